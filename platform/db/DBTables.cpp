@@ -1012,7 +1012,7 @@ void TQuery::ExecSQL() {
     FRowsAffected = sqlite3_changes(engine.Handle());
   }
   if (t.Kind == TStatementKind::DDL || t.Kind == TStatementKind::SelectInto) {
-    engine.ClearTranslationCache();
+    engine.ForgetChangedTranslations();
     FTranslation.reset();
   }
 }
@@ -1563,7 +1563,7 @@ int TDatabase::Execute(const QString& sql, TParams* params) {
     }
     changes = sqlite3_changes(engine.Handle());
   }
-  if (t->Kind == TStatementKind::DDL || t->Kind == TStatementKind::SelectInto) engine.ClearTranslationCache();
+  if (t->Kind == TStatementKind::DDL || t->Kind == TStatementKind::SelectInto) engine.ForgetChangedTranslations();
   return changes;
 }
 

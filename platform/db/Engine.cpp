@@ -46,14 +46,6 @@ std::unique_ptr<TEngine>& EngineInstance() {
 
 QString Lower(const QString& s) { return s.toLower(); }
 
-// SQLite's NOCASE: only the ASCII letters fold.
-QString NocaseKey(const QString& name) {
-  QString k = name;
-  for (QChar& c : k)
-    if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
-  return k;
-}
-
 QString NocaseKey(const char* name) { return name ? NocaseKey(QString::fromUtf8(name)) : QString(); }
 
 // Whether the engine keeps any statement that changes names (TEngine::FChangingStatements is not empty): every
@@ -512,6 +504,8 @@ void TEngine::NoteNameChange(int action, const char* a, const char* b, const cha
   }
   // Prepared elsewhere (or again by SQLite as a statement runs, or by a virtual table making its own tables): when
   // and whether it runs is not known here.
+  FChangedUnknown = true;
+  FViewWords.clear();
   if (action == SQLITE_ATTACH || action == SQLITE_DETACH || action == SQLITE_SAVEPOINT) FSchemaNames.clear();
   else ForgetNames(change.Schema);
 }
@@ -585,6 +579,19 @@ bool TEngine::StepChangingNames(sqlite3_stmt* stmt, const QString& sql) {
     failure = std::current_exception();
   }
   const bool done = !failure && !row;
+  // What the translations read of these names is no longer sure (a failed statement may have changed some).
+  for (const TNameChange& c : changes) {
+    if (c.Action == SQLITE_ATTACH || c.Action == SQLITE_DETACH || c.Action == SQLITE_SAVEPOINT ||
+        c.Action == SQLITE_ALTER_TABLE || c.Name.isEmpty())
+      FChangedUnknown = true;
+    if (c.Action == SQLITE_CREATE_VIEW || c.Action == SQLITE_CREATE_TEMP_VIEW || c.Action == SQLITE_DROP_VIEW ||
+        c.Action == SQLITE_DROP_TEMP_VIEW)
+      FViewWords.clear();
+    // An index or a trigger is its own name to a translation (which reads a table's indexes by name only, and
+    // its triggers not at all): its table's translations stay.
+    FChangedNames.insert(c.Name);
+  }
+  if (sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0) != reprepares) FChangedUnknown = true;
   if (everySchema) {
     FSchemaNames.clear();
   } else {
@@ -815,11 +822,12 @@ std::shared_ptr<const TTranslation> TEngine::Translate(const QString& sql, const
   const QString key = schema + QChar(0) + sql;
   auto known = FByText.constFind(key);
   if (known == FByText.constEnd()) {
-    std::shared_ptr<const TTranslation> lifted = TranslateLifted(sql);
+    TTranslationLookups lookups;
+    std::shared_ptr<const TTranslation> lifted = TranslateLifted(sql, lookups);
     if (FByText.size() >= 4096) FByText.clear();
-    known = FByText.insert(key, std::move(lifted));
+    known = FByText.insert(key, {std::move(lifted), std::move(lookups)});
   }
-  if (*known) return *known;
+  if (known->Translation) return known->Translation;
   return FCache.Get(sql, *this);
 }
 
@@ -980,7 +988,7 @@ bool TEngine::MayLift(const QString& sql) {
          !sql.contains(StandInMark) && !sql.contains(QLatin1String("7170000"));
 }
 
-std::shared_ptr<const TTranslation> TEngine::TranslateLifted(const QString& sql) {
+std::shared_ptr<const TTranslation> TEngine::TranslateLifted(const QString& sql, TTranslationLookups& lookups) {
   // Statements built from values differ in their values only; translated with the values lifted out, one
   // translation and one prepared statement serve them all.
   if (!MayLift(sql)) return nullptr;
@@ -1065,12 +1073,13 @@ std::shared_ptr<const TTranslation> TEngine::TranslateLifted(const QString& sql)
   auto found = FLifted.constFind(key);
   if (found == FLifted.constEnd()) {
     std::shared_ptr<const TTranslation> lifted;
+    TTranslationLookups read;
     try {
-      const std::shared_ptr<const TTranslation> shape = FCache.Get(shapeText, *this);
+      const std::shared_ptr<const TTranslation> shape = FCache.Get(shapeText, *this, &read);
       if (shape->Cacheable && !shape->Pivot &&
           (shape->Kind == TStatementKind::Select || shape->Kind == TStatementKind::Exec)) {
         // The first statement of a shape is translated as written too: the lifted form must give it exactly.
-        const std::shared_ptr<const TTranslation> direct = FCache.Get(sql, *this);
+        const std::shared_ptr<const TTranslation> direct = FCache.Get(sql, *this, &read);
         // A parameter left in the text by name would take a number SQLite gives it, which may be a lifted one's.
         static const QRegularExpression named(QStringLiteral("[:@$][A-Za-z_]"));
         bool same = !direct->Statements.join(QChar(0)).contains(named) && direct->Kind == shape->Kind &&
@@ -1092,10 +1101,11 @@ std::shared_ptr<const TTranslation> TEngine::TranslateLifted(const QString& sql)
       // translated as written below, which raises what is wrong with it
     }
     if (FLifted.size() >= 4096) FLifted.clear();
-    found = FLifted.insert(key, lifted);
+    found = FLifted.insert(key, {lifted, std::move(read)});
   }
-  if (!*found) return nullptr;
-  auto t = std::make_shared<TTranslation>(**found);
+  lookups.Merge(found->Lookups);
+  if (!found->Translation) return nullptr;
+  auto t = std::make_shared<TTranslation>(*found->Translation);
   t->Literals = std::move(values);
   return t;
 }
@@ -1106,6 +1116,65 @@ void TEngine::ClearTranslationCache() {
   FByText.clear();
   FCache.Clear();
   FColumnCache.clear();
+  FChangedNames.clear();
+  FChangedUnknown = false;
+  FViewWords.clear();
+}
+
+bool TEngine::ViewsName(const QString& schema, const QSet<QString>& names) {
+  const QString key = NocaseKey(schema);
+  const qint64 count =
+      Scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'view'").arg(SqlName(schema))).toLongLong();
+  if (count == 0) return false;
+  TViewWords& views = FViewWords[key];
+  if (views.Count != count) {
+    views = {count, QString(), {}};
+    TReadStatement texts(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'view'").arg(SqlName(schema)));
+    while (texts.Step()) {
+      views.Text += NocaseKey(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(texts.Handle(), 0))));
+      views.Text += QChar(0);
+    }
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= views.Text.size(); ++i) {
+      const bool word = i < views.Text.size() && (views.Text[i].isLetterOrNumber() || views.Text[i] == u'_');
+      if (word && start < 0) start = i;
+      if (!word && start >= 0) {
+        views.Words.insert(views.Text.mid(start, i - start));
+        start = -1;
+      }
+    }
+  }
+  for (const QString& name : names) {
+    const bool plain = std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
+    if (plain ? views.Words.contains(name) : views.Text.contains(name)) return true;
+  }
+  return false;
+}
+
+void TEngine::ForgetChangedTranslations() {
+  // A view's columns follow the tables it reads, and a translation of the view notes the view's name only: a
+  // changed name that any view's text mentions (by its letters, so never too few) drops every translation.
+  bool known = !FChangedUnknown && !FChangedNames.isEmpty();
+  if (known) {
+    QStringList schemas;
+    for (const TAttachment& a : FAttached) schemas << a.Schema;
+    schemas << QStringLiteral("main") << QStringLiteral("temp");
+    for (const QString& schema : schemas)
+      if (ViewsName(schema, FChangedNames)) {
+        known = false;
+        break;
+      }
+  }
+  if (!known) {
+    ClearTranslationCache();
+    return;
+  }
+  const QSet<QString> changed = std::exchange(FChangedNames, {});
+  FTranslationGeneration = NewStatementGeneration();
+  FCache.Forget(changed);
+  for (auto* kept : {&FLifted, &FByText})
+    for (auto it = kept->begin(); it != kept->end();)
+      it = it->Lookups.Touches(changed) ? kept->erase(it) : std::next(it);
 }
 
 int TEngine::Exec(const QString& sql) { return Exec(sql, {}); }

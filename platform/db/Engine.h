@@ -77,6 +77,9 @@ class TEngine : public ICatalogInfo {
   // Translation of desktop-dialect text for a default schema, cached per distinct text and schema.
   std::shared_ptr<const TTranslation> Translate(const QString& sql, const QString& schema);
   void ClearTranslationCache();
+  // After a statement that changed the schema (DDL, SELECT ... INTO): the translations that read the names its
+  // statements made, dropped or changed go; every translation goes where those are not all known.
+  void ForgetChangedTranslations();
   // Changes whenever the translations are emptied, so a holder of one knows to ask again.
   quint64 TranslationGeneration() const { return FTranslationGeneration; }
 
@@ -189,14 +192,32 @@ class TEngine : public ICatalogInfo {
   TSqlTranslationCache FCache;
   // Translations of statements whose compared values were lifted out, by default schema and the text with
   // stand-ins for those values; null where lifting did not give the same statements (see Translate).
-  QHash<QString, std::shared_ptr<const TTranslation>> FLifted;
-  std::shared_ptr<const TTranslation> TranslateLifted(const QString& sql);
+  struct TKeptTranslation {
+    std::shared_ptr<const TTranslation> Translation;
+    TTranslationLookups Lookups;
+  };
+  QHash<QString, TKeptTranslation> FLifted;
+  std::shared_ptr<const TTranslation> TranslateLifted(const QString& sql, TTranslationLookups& lookups);
   // Whether a text is one whose compared values may be lifted out (selects, updates and deletes).
   static bool MayLift(const QString& sql);
   // What lifting gave a text as written, by default schema and text (null: translated as written), emptied with
   // the other translations.
-  QHash<QString, std::shared_ptr<const TTranslation>> FByText;
+  QHash<QString, TKeptTranslation> FByText;
   quint64 FTranslationGeneration;
+  // The names that this connection's statements made, dropped or changed since the translations were last
+  // looked through (NOCASE form), and whether a change of unknown names ran meanwhile.
+  QSet<QString> FChangedNames;
+  bool FChangedUnknown = false;
+  // Whether any view of a schema names one of the names (see ForgetChangedTranslations).
+  bool ViewsName(const QString& schema, const QSet<QString>& names);
+  // The text of a schema's views (NOCASE form) and the words in it, read again when this connection makes or
+  // drops a view, the translations are emptied, or the schema's number of views changes.
+  struct TViewWords {
+    qint64 Count = -1;
+    QString Text;
+    QSet<QString> Words;
+  };
+  QHash<QString, TViewWords> FViewWords;
   // Column descriptions per schema and table (lower case, joined by \x1f), read once: statements are translated
   // column by column. Emptied wherever the translations are, and by any statement that changes a table's shape.
   QHash<QString, std::vector<TColumnInfo>> FColumnCache;

@@ -4,6 +4,49 @@
 
 namespace {
 
+// The catalog as the translator sees it, noting each name it asks about.
+class TRecordingCatalog final : public ICatalogInfo {
+public:
+    TRecordingCatalog(ICatalogInfo &inner, TTranslationLookups &lookups) : FInner(inner), FLookups(lookups) {}
+    QString DefaultSchema() override { return FInner.DefaultSchema(); }
+    std::optional<QString> SchemaOfTable(const QString &table) override
+    {
+        Note(table);
+        return FInner.SchemaOfTable(table);
+    }
+    std::optional<TColumnInfo> Column(const QString &schema, const QString &table, const QString &column) override
+    {
+        Note(table);
+        return FInner.Column(schema, table, column);
+    }
+    std::vector<TColumnInfo> Columns(const QString &schema, const QString &table) override
+    {
+        Note(table);
+        return FInner.Columns(schema, table);
+    }
+    std::optional<TIndexInfo> Index(const QString &schema, const QString &table, const QString &index) override
+    {
+        Note(table);
+        Note(index);
+        return FInner.Index(schema, table, index);
+    }
+    std::optional<TSavedQuery> SavedQuery(const QString &schema, const QString &name) override
+    {
+        Note(name);
+        return FInner.SavedQuery(schema, name);
+    }
+    QString AttachFile(const QString &path) override
+    {
+        FLookups.Any = true;
+        return FInner.AttachFile(path);
+    }
+
+private:
+    void Note(const QString &name) { FLookups.Names.insert(NocaseKey(name)); }
+    ICatalogInfo &FInner;
+    TTranslationLookups &FLookups;
+};
+
 qsizetype CharsOf(const QString &key, const TTranslation &t)
 {
     qsizetype n = key.size();
@@ -16,19 +59,42 @@ qsizetype CharsOf(const QString &key, const TTranslation &t)
 
 }  // namespace
 
-std::shared_ptr<const TTranslation> TSqlTranslationCache::Get(const QString &sql, ICatalogInfo &catalog)
+QString NocaseKey(const QString &name)
+{
+    QString k = name;
+    for (QChar &c : k)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return k;
+}
+
+std::shared_ptr<const TTranslation> TSqlTranslationCache::Get(const QString &sql, ICatalogInfo &catalog,
+                                                              TTranslationLookups *lookups)
 {
     const QString key = catalog.DefaultSchema() + QChar(0) + sql;
     if (const auto it = FIndex.constFind(key); it != FIndex.constEnd()) {
         ++FHits;
         FOrder.splice(FOrder.begin(), FOrder, it.value());
+        if (lookups)
+            lookups->Merge(it.value()->Lookups);
         return it.value()->Value;
     }
     ++FMisses;
-    auto t = std::make_shared<const TTranslation>(SqlTranslator::Translate(sql, catalog));
+    TTranslationLookups read;
+    TRecordingCatalog recording(catalog, read);
+    std::shared_ptr<const TTranslation> t;
+    try {
+        t = std::make_shared<const TTranslation>(SqlTranslator::Translate(sql, recording));
+    } catch (...) {
+        if (lookups)
+            lookups->Merge(read);
+        throw;
+    }
+    if (lookups)
+        lookups->Merge(read);
     if (t->Cacheable && FCapacity > 0) {
         const qsizetype chars = CharsOf(key, *t);
-        FOrder.push_front(TEntry{key, t, chars});
+        FOrder.push_front(TEntry{key, t, chars, std::move(read)});
         FIndex.insert(key, FOrder.begin());
         FChars += chars;
         Trim();
@@ -41,6 +107,19 @@ void TSqlTranslationCache::Clear()
     FIndex.clear();
     FOrder.clear();
     FChars = 0;
+}
+
+void TSqlTranslationCache::Forget(const QSet<QString> &names)
+{
+    for (auto it = FOrder.begin(); it != FOrder.end();) {
+        if (it->Lookups.Touches(names)) {
+            FChars -= it->Chars;
+            FIndex.remove(it->Key);
+            it = FOrder.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void TSqlTranslationCache::SetCapacity(int capacity, qsizetype charBudget)

@@ -3,10 +3,28 @@
 #include "platform/db/CatalogInfo.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <list>
 #include <memory>
+
+// SQLite's NOCASE form of a name: only the ASCII letters fold.
+QString NocaseKey(const QString &name);
+
+// The names of tables, views and saved queries whose catalog entries a translation read (NOCASE form), and
+// whether it read beyond them (a file named by IN). A change of schema that makes or drops other names leaves the
+// translation as it was.
+struct TTranslationLookups {
+    QSet<QString> Names;
+    bool Any = false;
+    void Merge(const TTranslationLookups &other)
+    {
+        Names.unite(other.Names);
+        Any = Any || other.Any;
+    }
+    bool Touches(const QSet<QString> &changed) const { return Any || Names.intersects(changed); }
+};
 
 // Translations keyed by text and default schema, so a text already seen costs one look-up.
 //
@@ -18,8 +36,12 @@ public:
     static constexpr int DefaultCapacity = 2048;
     static constexpr qsizetype DefaultCharBudget = qsizetype(4) << 20;
 
-    std::shared_ptr<const TTranslation> Get(const QString &sql, ICatalogInfo &catalog);
+    // Lookups, when given, gains the names the translation read.
+    std::shared_ptr<const TTranslation> Get(const QString &sql, ICatalogInfo &catalog,
+                                            TTranslationLookups *lookups = nullptr);
     void Clear();
+    // Drops the translations that read any of the names (NOCASE form).
+    void Forget(const QSet<QString> &names);
     int Count() const { return int(FIndex.size()); }
     int Capacity() const { return FCapacity; }
     // Shrinking drops the least recently used translations at once.
@@ -35,6 +57,7 @@ private:
         QString Key;
         std::shared_ptr<const TTranslation> Value;
         qsizetype Chars = 0;
+        TTranslationLookups Lookups;
     };
     void Trim();
 

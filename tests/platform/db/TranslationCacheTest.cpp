@@ -1,6 +1,7 @@
 // The translation cache stays within its bound and keeps a screen's repeated statements.
 
 #include "platform/db/SqlTranslator.h"
+#include "tests/platform/db/DbFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,104 @@ TEST(TranslationCacheTest, CharacterBudgetAndCapacityChanges) {
   EXPECT_EQ(cache.Chars(), 0);
   cache.Get(OneOff(7), catalog);
   EXPECT_EQ(cache.Count(), 0);
+}
+
+// Two tables, A (one column) and B (two), and whatever a translation asks of them noted.
+class TTwoTables : public TNoTables {
+ public:
+  std::optional<QString> SchemaOfTable(const QString& t) override {
+    return t.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0
+               ? std::optional<QString>(QStringLiteral("main"))
+               : std::nullopt;
+  }
+  std::vector<TColumnInfo> Columns(const QString& schema, const QString& table) override {
+    std::vector<TColumnInfo> out;
+    for (const char* c : {"ID", "Name"}) {
+      TColumnInfo i;
+      i.Schema = schema;
+      i.Table = table;
+      i.Name = QString::fromLatin1(c);
+      out.push_back(i);
+      if (table.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) break;
+    }
+    return out;
+  }
+  std::optional<TColumnInfo> Column(const QString& schema, const QString& table, const QString& column) override {
+    for (const TColumnInfo& c : Columns(schema, table))
+      if (c.Name.compare(column, Qt::CaseInsensitive) == 0) return c;
+    return std::nullopt;
+  }
+};
+
+TEST(TranslationCacheTest, ForgettingANameDropsOnlyTheTranslationsThatReadIt) {
+  TTwoTables catalog;
+  TSqlTranslationCache cache;
+  TTranslationLookups read;
+  cache.Get(QStringLiteral("SELECT * FROM A"), catalog, &read);
+  EXPECT_TRUE(read.Names.contains(QStringLiteral("a"))) << read.Names.values().join(u',').toStdString();
+  EXPECT_FALSE(read.Any);
+  cache.Get(QStringLiteral("SELECT * FROM [b] WHERE ID = 1"), catalog);
+  cache.Get(QStringLiteral("SELECT 1 + 2 AS Three"), catalog);
+  // A name no translation read, then one of them in another case.
+  cache.Forget({QStringLiteral("zwork")});
+  EXPECT_EQ(cache.Count(), 3);
+  cache.Forget({QStringLiteral("b")});
+  EXPECT_EQ(cache.Count(), 2);
+  const qint64 misses = cache.Misses();
+  cache.Get(QStringLiteral("SELECT * FROM A"), catalog);
+  cache.Get(QStringLiteral("SELECT 1 + 2 AS Three"), catalog);
+  EXPECT_EQ(cache.Misses(), misses);
+  cache.Get(QStringLiteral("SELECT * FROM [b] WHERE ID = 1"), catalog);
+  EXPECT_EQ(cache.Misses(), misses + 1);
+  // A hit gives the names the entry read.
+  TTranslationLookups again;
+  cache.Get(QStringLiteral("SELECT * FROM [b] WHERE ID = 1"), catalog, &again);
+  EXPECT_TRUE(again.Names.contains(QStringLiteral("b")));
+}
+
+// Through the dataset layer: work tables made and dropped leave the other translations as they are, and every
+// statement still sees the schema as it now is.
+class SchemaChangeTranslationTest : public DbFixture {
+ protected:
+  QStringList Fields(const QString& sql) {
+    auto q = Query(sql);
+    q->Open();
+    QStringList names;
+    for (int i = 0; i < q->FieldCount(); ++i) names << q->Field(i)->FieldName();
+    return names;
+  }
+};
+
+TEST_F(SchemaChangeTranslationTest, EachStatementSeesTheSchemaAsItIsAfterTablesAndViewsChange) {
+  MakeTable(QStringLiteral("Recs"), {{"ID", ftInteger}, {"Name", ftString, 20}});
+  Exec(QStringLiteral("INSERT INTO Recs (ID, Name) VALUES (1, 'Ewe')"));
+  EXPECT_EQ(Fields(QStringLiteral("SELECT * FROM Recs")), QStringList({"ID", "Name"}));
+  // A table the statement names, missing at first, then made: the statement finds it.
+  EXPECT_ANY_THROW(Fields(QStringLiteral("SELECT * FROM Later")));
+  Exec(QStringLiteral("CREATE TABLE Later (A INTEGER, B INTEGER)"));
+  EXPECT_EQ(Fields(QStringLiteral("SELECT * FROM Later")), QStringList({"A", "B"}));
+  // Made again with other columns: the statement reads the new ones.
+  Exec(QStringLiteral("DROP TABLE Later"));
+  Exec(QStringLiteral("CREATE TABLE Later (C INTEGER)"));
+  EXPECT_EQ(Fields(QStringLiteral("SELECT * FROM Later")), QStringList({"C"}));
+  // A work table made from another and dropped, as the stock rebuild does, again and again.
+  for (int i = 0; i < 3; ++i) {
+    auto into = Query(QStringLiteral("SELECT * INTO zWork FROM Recs WHERE ID = %1").arg(1));
+    into->ExecSQL();
+    EXPECT_EQ(Fields(QStringLiteral("SELECT * FROM zWork")), QStringList({"ID", "Name"}));
+    Exec(QStringLiteral("DROP TABLE zWork"));
+    EXPECT_ANY_THROW(Fields(QStringLiteral("SELECT * FROM zWork")));
+    EXPECT_EQ(Fields(QStringLiteral("SELECT * FROM Recs")), QStringList({"ID", "Name"}));
+  }
+  // A view's columns follow its table: a table a view reads, made again, changes what the view gives.
+  Exec(QStringLiteral("CREATE TABLE Base (X INTEGER)"));
+  Exec(QStringLiteral("CREATE VIEW Shown AS SELECT * FROM Base"));
+  EXPECT_EQ(Fields(QStringLiteral("SELECT * FROM Shown")), QStringList({"X"}));
+  EXPECT_EQ(Fields(QStringLiteral("SELECT Shown.* FROM Shown WHERE X = 1")), QStringList({"X"}));
+  Exec(QStringLiteral("DROP TABLE Base"));
+  Exec(QStringLiteral("CREATE TABLE Base (X INTEGER, Y INTEGER)"));
+  EXPECT_EQ(Fields(QStringLiteral("SELECT * FROM Shown")), QStringList({"X", "Y"}));
+  EXPECT_EQ(Fields(QStringLiteral("SELECT Shown.* FROM Shown WHERE X = 1")), QStringList({"X", "Y"}));
 }
 
 }  // namespace
