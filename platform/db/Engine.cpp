@@ -582,7 +582,7 @@ bool TEngine::StepChangingNames(sqlite3_stmt* stmt, const QString& sql) {
   // What the translations read of these names is no longer sure (a failed statement may have changed some).
   for (const TNameChange& c : changes) {
     if (c.Action == SQLITE_ATTACH || c.Action == SQLITE_DETACH || c.Action == SQLITE_SAVEPOINT ||
-        c.Action == SQLITE_ALTER_TABLE || c.Name.isEmpty())
+        c.Action == SQLITE_ALTER_TABLE || c.Name.isEmpty() || c.Schema.isEmpty())
       FChangedUnknown = true;
     if (c.Action == SQLITE_CREATE_VIEW || c.Action == SQLITE_CREATE_TEMP_VIEW || c.Action == SQLITE_DROP_VIEW ||
         c.Action == SQLITE_DROP_TEMP_VIEW)
@@ -590,6 +590,7 @@ bool TEngine::StepChangingNames(sqlite3_stmt* stmt, const QString& sql) {
     // An index or a trigger is its own name to a translation (which reads a table's indexes by name only, and
     // its triggers not at all): its table's translations stay.
     FChangedNames.insert(c.Name);
+    FChangedSchemas.insert(c.Schema);
   }
   if (sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0) != reprepares) FChangedUnknown = true;
   if (everySchema) {
@@ -1117,6 +1118,7 @@ void TEngine::ClearTranslationCache() {
   FCache.Clear();
   FColumnCache.clear();
   FChangedNames.clear();
+  FChangedSchemas.clear();
   FChangedUnknown = false;
   FViewWords.clear();
 }
@@ -1154,17 +1156,12 @@ bool TEngine::ViewsName(const QString& schema, const QSet<QString>& names) {
 void TEngine::ForgetChangedTranslations() {
   // A view's columns follow the tables it reads, and a translation of the view notes the view's name only: a
   // changed name that any view's text mentions (by its letters, so never too few) drops every translation.
+  // Only the views of the changed schemas and the temporary ones can read the names.
   bool known = !FChangedUnknown && !FChangedNames.isEmpty();
-  if (known) {
-    QStringList schemas;
-    for (const TAttachment& a : FAttached) schemas << a.Schema;
-    schemas << QStringLiteral("main") << QStringLiteral("temp");
-    for (const QString& schema : schemas)
-      if (ViewsName(schema, FChangedNames)) {
-        known = false;
-        break;
-      }
-  }
+  QSet<QString> schemas = std::exchange(FChangedSchemas, {});
+  schemas.insert(QStringLiteral("temp"));
+  for (const QString& schema : schemas)
+    if (known && !schema.isEmpty() && ViewsName(schema, FChangedNames)) known = false;
   if (!known) {
     ClearTranslationCache();
     return;

@@ -207,6 +207,8 @@ class TEngine : public ICatalogInfo {
   // The names that this connection's statements made, dropped or changed since the translations were last
   // looked through (NOCASE form), and whether a change of unknown names ran meanwhile.
   QSet<QString> FChangedNames;
+  // The schemas they changed (NOCASE form): a view reads its own schema's tables only, a temporary view any.
+  QSet<QString> FChangedSchemas;
   bool FChangedUnknown = false;
   // Whether any view of a schema names one of the names (see ForgetChangedTranslations).
   bool ViewsName(const QString& schema, const QSet<QString>& names);
