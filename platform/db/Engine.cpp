@@ -201,6 +201,8 @@ bool TStatement::Step() { return StepStatement(FStmt, FSql); }
 
 void TStatement::Reset() { sqlite3_reset(FStmt); }
 
+sqlite3_stmt* TStatement::Release() { return std::exchange(FStmt, nullptr); }
+
 // ---------------------------------------------------------------------------------------------------------------
 
 TEngine& TEngine::Instance() {
@@ -282,6 +284,21 @@ sqlite3_stmt* PrepareRead(TEngine& e, const QString& sql, unsigned flags) {
 
 }  // namespace
 
+QHash<QString, TEngine::TRead>::iterator TEngine::KeepRead(const QString& sql, sqlite3_stmt* stmt) {
+  if (FReads.size() >= MaxCachedReads) {
+    auto oldest = FReads.end();
+    for (auto r = FReads.begin(); r != FReads.end(); ++r)
+      if (!r->Busy && (oldest == FReads.end() || r->Used < oldest->Used)) oldest = r;
+    if (oldest != FReads.end()) {
+      Finalize(oldest->Stmt);
+      FReads.erase(oldest);
+    }
+  }
+  TRead r;
+  r.Stmt = stmt;
+  return FReads.insert(sql, r);
+}
+
 TReadStatement::TReadStatement(const QString& sql) : FSql(sql) {
   TEngine& e = TEngine::Instance();
   auto it = e.FReads.find(sql);
@@ -291,20 +308,7 @@ TReadStatement::TReadStatement(const QString& sql) : FSql(sql) {
     FPrivate = true;
     return;
   }
-  if (it == e.FReads.end()) {
-    if (e.FReads.size() >= MaxCachedReads) {
-      auto oldest = e.FReads.end();
-      for (auto r = e.FReads.begin(); r != e.FReads.end(); ++r)
-        if (!r->Busy && (oldest == e.FReads.end() || r->Used < oldest->Used)) oldest = r;
-      if (oldest != e.FReads.end()) {
-        TEngine::Finalize(oldest->Stmt);
-        e.FReads.erase(oldest);
-      }
-    }
-    TEngine::TRead r;
-    r.Stmt = PrepareRead(e, sql, SQLITE_PREPARE_PERSISTENT);
-    it = e.FReads.insert(sql, r);
-  }
+  if (it == e.FReads.end()) it = e.KeepRead(sql, PrepareRead(e, sql, SQLITE_PREPARE_PERSISTENT));
   it->Busy = true;
   it->Used = ++e.FReadClock;
   FStmt = it->Stmt;
@@ -1184,11 +1188,9 @@ int TEngine::Exec(const QString& sql, const QVariantList& binds) {
   return sqlite3_changes(FDb);
 }
 
-QVariant TEngine::Scalar(const QString& sql, const QVariantList& binds) {
-  TStatement st(FDb, sql);
-  for (int i = 0; i < binds.size(); ++i) st.Bind(i + 1, binds[i]);
-  if (!st.Step()) return QVariant();
-  sqlite3_stmt* s = st.Handle();
+namespace {
+
+QVariant FirstColumn(sqlite3_stmt* s) {
   switch (sqlite3_column_type(s, 0)) {
     case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(s, 0)));
     case SQLITE_FLOAT: return sqlite3_column_double(s, 0);
@@ -1198,6 +1200,30 @@ QVariant TEngine::Scalar(const QString& sql, const QVariantList& binds) {
       return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, 0)), sqlite3_column_bytes(s, 0));
     default: return QVariant();
   }
+}
+
+}  // namespace
+
+QVariant TEngine::Scalar(const QString& sql, const QVariantList& binds) {
+  // A text that has read before is stepped through its kept statement: checks and look-ups ask the same few
+  // questions again and again, and preparing one costs more than answering it.
+  if (FReads.contains(sql)) {
+    TReadStatement st(sql);
+    for (int i = 0; i < binds.size(); ++i)
+      if (BindVariant(st.Handle(), i + 1, binds[i]) != SQLITE_OK) Fail(sql);
+    return st.Step() ? FirstColumn(st.Handle()) : QVariant();
+  }
+  TStatement st(FDb, sql);
+  for (int i = 0; i < binds.size(); ++i) st.Bind(i + 1, binds[i]);
+  const QVariant value = st.Step() ? FirstColumn(st.Handle()) : QVariant();
+  // Kept only when it reads: no write, and no change of the connection's files or names (ATTACH and DETACH count
+  // as reads to SQLite, but their preparation noted the change).
+  if (sqlite3_stmt* s = st.Handle(); sqlite3_stmt_readonly(s) && !FChangingStatements.contains(s)) {
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    KeepRead(sql, st.Release());
+  }
+  return value;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -32,6 +32,8 @@ class TStatement {
   // Steps once: true while there is a row. Raises on error.
   bool Step();
   void Reset();
+  // Gives the statement up to the caller, who finalizes it (TEngine::Finalize).
+  sqlite3_stmt* Release();
   const QString& Sql() const { return FSql; }
 
  private:
@@ -320,6 +322,8 @@ class TEngine : public ICatalogInfo {
   };
   QHash<QString, TRead> FReads;
   quint64 FReadClock = 0;
+  // Keeps a prepared read under its text, dropping the least recently used one when the cache is full.
+  QHash<QString, TRead>::iterator KeepRead(const QString& sql, sqlite3_stmt* stmt);
 };
 
 // Borrows the cached prepared statement of a read (or prepares a private one while the cached one is in use),
