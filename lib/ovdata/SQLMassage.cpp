@@ -168,17 +168,28 @@ QList<TSQLTextSpan> SQLTextSpans(const QString &SQL)
         else
             spans.append({kind, start, end - start});
     };
+    const char16_t *const text = reinterpret_cast<const char16_t *>(SQL.constData());
+    // Where a quoted text, a bracketed name or a comment begins.
+    const auto opens = [text, n](int i) {
+        const char16_t c = text[i];
+        return c == u'\'' || c == u'"' || c == u'[' || c == u'`' ||
+               (i + 1 < n && ((c == u'-' && text[i + 1] == u'-') || (c == u'/' && text[i + 1] == u'*')));
+    };
     int i = 0;
     while (i < n) {
-        const QChar c = SQL.at(i);
-        const QChar next = i + 1 < n ? SQL.at(i + 1) : QChar();
+        const char16_t c = text[i];
         const int start = i;
-        if (c == u'\'' || c == u'"') {
+        if (!opens(i)) {
+            // A run of code, up to the next opening.
+            while (++i < n && !opens(i)) {
+            }
+            add(TSQLTextKind::Code, start, i);
+        } else if (c == u'\'' || c == u'"') {
             // A doubled quote stands for itself; the text goes on.
             for (++i; i < n; ++i) {
-                if (SQL.at(i) != c)
+                if (text[i] != c)
                     continue;
-                if (i + 1 < n && SQL.at(i + 1) == c) {
+                if (i + 1 < n && text[i + 1] == c) {
                     ++i;
                     continue;
                 }
@@ -187,20 +198,17 @@ QList<TSQLTextSpan> SQLTextSpans(const QString &SQL)
             }
             add(TSQLTextKind::Literal, start, i);
         } else if (c == u'[' || c == u'`') {
-            const int close = static_cast<int>(SQL.indexOf(c == u'[' ? u']' : u'`', i + 1));
+            const int close = static_cast<int>(SQL.indexOf(QChar(c == u'[' ? u']' : u'`'), i + 1));
             i = close < 0 ? n : close + 1;
             add(TSQLTextKind::Name, start, i);
-        } else if (c == u'-' && next == u'-') {
-            while (i < n && SQL.at(i) != u'\n' && SQL.at(i) != u'\r')
+        } else if (c == u'-') {
+            while (i < n && text[i] != u'\n' && text[i] != u'\r')
                 ++i;
             add(TSQLTextKind::Comment, start, i);
-        } else if (c == u'/' && next == u'*') {
+        } else {
             const int close = static_cast<int>(SQL.indexOf(QLatin1String("*/"), i + 2));
             i = close < 0 ? n : close + 2;
             add(TSQLTextKind::Comment, start, i);
-        } else {
-            add(TSQLTextKind::Code, i, i + 1);
-            ++i;
         }
     }
     return spans;

@@ -664,31 +664,32 @@ namespace {
 QStringList ScanParamNames(const QString& sql) {
   QStringList out;
   const int n = sql.size();
+  const QChar* const text = sql.constData();
   int i = 0;
   while (i < n) {
-    const QChar c = sql[i];
+    const QChar c = text[i];
     if (c == '\'' || c == '"') {
       ++i;
-      while (i < n && !(sql[i] == c && (i + 1 >= n || sql[i + 1] != c))) i += sql[i] == c ? 2 : 1;
+      while (i < n && !(text[i] == c && (i + 1 >= n || text[i + 1] != c))) i += text[i] == c ? 2 : 1;
       ++i;
     } else if (c == '[') {
-      while (i < n && sql[i] != ']') ++i;
+      while (i < n && text[i] != ']') ++i;
       ++i;
-    } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-      while (i < n && sql[i] != '\n') ++i;
-    } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+    } else if (c == '-' && i + 1 < n && text[i + 1] == '-') {
+      while (i < n && text[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
       const int e = sql.indexOf(QLatin1String("*/"), i + 2);
       i = e < 0 ? n : e + 2;
     } else if (c == '#') {
       // A date literal may hold ':' (#14:05:30#); anything else starting with '#' is a name.
       int e = i + 1;
-      while (e < n && (sql[e].isDigit() || QStringLiteral("/:. -apmAPM").contains(sql[e]))) ++e;
-      i = (e < n && sql[e] == '#') ? e + 1 : i + 1;
-    } else if (c == ':' && i + 1 < n && sql[i + 1] == ':') {
+      while (e < n && (text[e].isDigit() || QStringLiteral("/:. -apmAPM").contains(text[e]))) ++e;
+      i = (e < n && text[e] == '#') ? e + 1 : i + 1;
+    } else if (c == ':' && i + 1 < n && text[i + 1] == ':') {
       i += 2;
-    } else if (c == ':' && i + 1 < n && (sql[i + 1].isLetterOrNumber() || sql[i + 1] == '_')) {
+    } else if (c == ':' && i + 1 < n && (text[i + 1].isLetterOrNumber() || text[i + 1] == '_')) {
       int e = i + 1;
-      while (e < n && (sql[e].isLetterOrNumber() || sql[e] == '_')) ++e;
+      while (e < n && (text[e].isLetterOrNumber() || text[e] == '_')) ++e;
       const QString name = sql.mid(i + 1, e - i - 1);
       if (!out.contains(name, Qt::CaseInsensitive)) out << name;
       i = e;

@@ -1127,6 +1127,17 @@ void TEngine::ClearTranslationCache() {
   FViewWords.clear();
 }
 
+namespace {
+
+// A letter, digit or underscore: a character of a name written without brackets.
+bool IsWordChar(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+  return c.isLetterOrNumber();
+}
+
+}  // namespace
+
 bool TEngine::ViewsName(const QString& schema, const QSet<QString>& names) {
   const QString key = NocaseKey(schema);
   const qint64 count =
@@ -1140,18 +1151,20 @@ bool TEngine::ViewsName(const QString& schema, const QSet<QString>& names) {
       views.Text += NocaseKey(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(texts.Handle(), 0))));
       views.Text += QChar(0);
     }
+    const QChar* const text = views.Text.constData();
+    const qsizetype n = views.Text.size();
     qsizetype start = -1;
-    for (qsizetype i = 0; i <= views.Text.size(); ++i) {
-      const bool word = i < views.Text.size() && (views.Text[i].isLetterOrNumber() || views.Text[i] == u'_');
+    for (qsizetype i = 0; i <= n; ++i) {
+      const bool word = i < n && IsWordChar(text[i]);
       if (word && start < 0) start = i;
       if (!word && start >= 0) {
-        views.Words.insert(views.Text.mid(start, i - start));
+        views.Words.insert(QString(text + start, i - start));
         start = -1;
       }
     }
   }
   for (const QString& name : names) {
-    const bool plain = std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
+    const bool plain = std::all_of(name.cbegin(), name.cend(), IsWordChar);
     if (plain ? views.Words.contains(name) : views.Text.contains(name)) return true;
   }
   return false;

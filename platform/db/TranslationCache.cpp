@@ -61,10 +61,19 @@ qsizetype CharsOf(const QString &key, const TTranslation &t)
 
 QString NocaseKey(const QString &name)
 {
+    // Most names asked about are already lower case: they are shared, not copied.
+    const char16_t *const from = reinterpret_cast<const char16_t *>(name.constData());
+    const qsizetype n = name.size();
+    qsizetype i = 0;
+    while (i < n && !(from[i] >= u'A' && from[i] <= u'Z'))
+        ++i;
+    if (i == n)
+        return name;
     QString k = name;
-    for (QChar &c : k)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(c.unicode() + ('a' - 'A'));
+    char16_t *const to = reinterpret_cast<char16_t *>(k.data());
+    for (; i < n; ++i)
+        if (to[i] >= u'A' && to[i] <= u'Z')
+            to[i] = char16_t(to[i] + (u'a' - u'A'));
     return k;
 }
 
