@@ -1186,9 +1186,10 @@ void TEngine::ForgetChangedTranslations() {
   const QSet<QString> changed = std::exchange(FChangedNames, {});
   FTranslationGeneration = NewStatementGeneration();
   FCache.Forget(changed);
+  const quint64 mask = TTranslationLookups::MaskOf(changed);
   for (auto* kept : {&FLifted, &FByText})
     for (auto it = kept->begin(); it != kept->end();)
-      it = it->Lookups.Touches(changed) ? kept->erase(it) : std::next(it);
+      it = it->Lookups.Touches(changed, mask) ? kept->erase(it) : std::next(it);
 }
 
 int TEngine::Exec(const QString& sql) { return Exec(sql, {}); }

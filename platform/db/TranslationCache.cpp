@@ -42,7 +42,7 @@ public:
     }
 
 private:
-    void Note(const QString &name) { FLookups.Names.insert(NocaseKey(name)); }
+    void Note(const QString &name) { FLookups.Add(NocaseKey(name)); }
     ICatalogInfo &FInner;
     TTranslationLookups &FLookups;
 };
@@ -120,8 +120,9 @@ void TSqlTranslationCache::Clear()
 
 void TSqlTranslationCache::Forget(const QSet<QString> &names)
 {
+    const quint64 mask = TTranslationLookups::MaskOf(names);
     for (auto it = FOrder.begin(); it != FOrder.end();) {
-        if (it->Lookups.Touches(names)) {
+        if (it->Lookups.Touches(names, mask)) {
             FChars -= it->Chars;
             FIndex.remove(it->Key);
             it = FOrder.erase(it);

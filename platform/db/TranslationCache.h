@@ -18,12 +18,33 @@ QString NocaseKey(const QString &name);
 struct TTranslationLookups {
     QSet<QString> Names;
     bool Any = false;
+    // One bit per name (by its hash): a set of changed names that shares no bit with it shares no name, which
+    // answers most translations at a schema change without comparing names.
+    quint64 Mask = 0;
+    static quint64 Bit(const QString &key) { return quint64(1) << (qHash(key) & 63); }
+    static quint64 MaskOf(const QSet<QString> &keys)
+    {
+        quint64 mask = 0;
+        for (const QString &k : keys)
+            mask |= Bit(k);
+        return mask;
+    }
+    void Add(const QString &key)
+    {
+        Names.insert(key);
+        Mask |= Bit(key);
+    }
     void Merge(const TTranslationLookups &other)
     {
         Names.unite(other.Names);
         Any = Any || other.Any;
+        Mask |= other.Mask;
     }
-    bool Touches(const QSet<QString> &changed) const { return Any || Names.intersects(changed); }
+    // changedMask is MaskOf(changed).
+    bool Touches(const QSet<QString> &changed, quint64 changedMask) const
+    {
+        return Any || ((Mask & changedMask) != 0 && Names.intersects(changed));
+    }
 };
 
 // Translations keyed by text and default schema, so a text already seen costs one look-up.
