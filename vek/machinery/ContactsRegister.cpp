@@ -84,6 +84,33 @@ struct TRepoint {
     QStringList Tables;
 };
 
+// Of Tables, those the current dataset holds with Field: the ones a re-point writes.
+QStringList RepointTargets(const QStringList &Tables, const QString &Field)
+{
+    TStringList present;
+    ovData::ovSession()->GetTableNames(dbUtil::CurrentDataAlias, QStringLiteral("*"), false, false, present);
+    present.SetCaseSensitive(false);
+    QStringList targets;
+    for (const QString &table : Tables) {
+        if (present.IndexOf(table) < 0)
+            continue;
+        std::unique_ptr<TovQuery> shape =
+            dbUtil::OpenQuery(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0"), dbUtil::ooReRaise);
+        if (shape->FindField(Field))
+            targets << table;
+    }
+    return targets;
+}
+
+// Field = NewID where it was OldID in each of the targets.
+void RepointIn(const QStringList &Targets, const QString &Field, int OldID, int NewID)
+{
+    for (const QString &table : Targets)
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + Field +
+                                 QStringLiteral(" = :new WHERE ") + Field + QStringLiteral(" = :old"),
+                             {{QStringLiteral("new"), NewID}, {QStringLiteral("old"), OldID}});
+}
+
 const QList<TRepoint> &LabourReferences()
 {
     static const QList<TRepoint> refs = {
@@ -111,6 +138,23 @@ void ImportRows(TDataSet *Source, const QString &NameField, const TContactKinds 
     std::unique_ptr<TovQuery> contacts =
         dbUtil::OpenQuery(QStringLiteral("SELECT * FROM InvSuppliers"), dbUtil::ooLive | dbUtil::ooReRaise);
     const bool hasSupplierType = contacts->FindField(QStringLiteral("SupplierType")) != nullptr;
+    // Where the rows' references are re-pointed, looked up once for the whole import (each table's presence and
+    // fields do not change while it runs).
+    QList<QPair<QString, QStringList>> repoints;
+    const auto repointsOf = [&repoints](const QStringList &Tables, const QString &Field) {
+        repoints.append({Field, RepointTargets(Tables, Field)});
+    };
+    if (acquirers)
+        repointsOf({QStringLiteral("CropStats"), QStringLiteral("CropStats_Budget")}, QStringLiteral("AcquirerID"));
+    if (firmSuppliers) {
+        repointsOf({QStringLiteral("QV_SAN")}, QStringLiteral("ConsigneeID"));
+        repointsOf({QStringLiteral("QV_SAN")}, QStringLiteral("ConsignedToID"));
+        repointsOf({QStringLiteral("QV_SANOtherCharges")}, QStringLiteral("OCSupplierID"));
+        repointsOf({QStringLiteral("QV_Transport")}, QStringLiteral("CarrierID"));
+    }
+    if (labour)
+        for (const TRepoint &r : LabourReferences())
+            repointsOf(r.Tables, QString::fromLatin1(r.Field));
     const int client = Version::Flags().UseEnterprise || Version::Flags().UseKZQ ? 0 : AppContext::CurrentClientID;
     TField *nameField = Source->FieldByName(NameField);
     for (Source->First(); !Source->Eof(); Source->Next()) {
@@ -188,19 +232,11 @@ void ImportRows(TDataSet *Source, const QString &NameField, const TContactKinds 
         if (contacts->FieldByName(QStringLiteral("URI"))->IsNull())
             contacts->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());
         contacts->Post();
-        if (!found && acquirers)
-            RepointContactReferences({QStringLiteral("CropStats"), QStringLiteral("CropStats_Budget")},
-                                     QStringLiteral("AcquirerID"), oldID, id);
-        if (!found && firmSuppliers) {
-            RepointContactReferences({QStringLiteral("QV_SAN")}, QStringLiteral("ConsigneeID"), oldID, id);
-            RepointContactReferences({QStringLiteral("QV_SAN")}, QStringLiteral("ConsignedToID"), oldID, id);
-            RepointContactReferences({QStringLiteral("QV_SANOtherCharges")}, QStringLiteral("OCSupplierID"), oldID,
-                                     id);
-            RepointContactReferences({QStringLiteral("QV_Transport")}, QStringLiteral("CarrierID"), oldID, id);
-        }
-        if (labour)
-            for (const TRepoint &r : LabourReferences())
-                RepointContactReferences(r.Tables, QString::fromLatin1(r.Field), oldID, id);
+        // An acquirer or a firm's supplier already in the register keeps its references; a labour row's always
+        // move to the contact.
+        if (labour || !found)
+            for (const auto &[field, targets] : repoints)
+                RepointIn(targets, field, oldID, id);
     }
     contacts->Close();
     Source->Close();
@@ -260,20 +296,7 @@ QString ContactsComboSQL(const TContactKinds &Kinds, bool CurrentOnly)
 
 void RepointContactReferences(const QStringList &Tables, const QString &Field, int OldID, int NewID)
 {
-    TStringList present;
-    ovData::ovSession()->GetTableNames(dbUtil::CurrentDataAlias, QStringLiteral("*"), false, false, present);
-    present.SetCaseSensitive(false);
-    for (const QString &table : Tables) {
-        if (present.IndexOf(table) < 0)
-            continue;
-        std::unique_ptr<TovQuery> shape =
-            dbUtil::OpenQuery(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0"), dbUtil::ooReRaise);
-        if (!shape->FindField(Field))
-            continue;
-        dbUtil::RunSQL(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + Field + QStringLiteral(" = ") +
-                       QString::number(NewID) + QStringLiteral(" WHERE ") + Field + QStringLiteral(" = ") +
-                       QString::number(OldID));
-    }
+    RepointIn(RepointTargets(Tables, Field), Field, OldID, NewID);
 }
 
 void ImportContacts(TDataSet *Source, const QString &NameField, const TContactKinds &Kinds)
