@@ -807,11 +807,22 @@ void TQuery::SyncParams() {
   const QString text = FSQL->Text();
   if (text == FParsedText && (FParams.Count() > 0 || text.isEmpty())) return;
   FParsedText = text;
+  // The parameters a text names, kept by text: a statement run row by row builds a query for each row.
+  struct TNamed {
+    QList<QPair<QString, QString>> Declared;
+    QStringList Scanned;
+  };
+  thread_local QHash<QString, TNamed> named;
+  auto found = named.constFind(text);
+  if (found == named.constEnd()) {
+    if (named.size() >= 512) named.clear();
+    found = named.insert(text, {SqlTranslator::DeclaredParameters(text), ScanParamNames(text)});
+  }
   TParams fresh;
   // A PARAMETERS clause declares its parameters with their types, ahead of any ':name' of the text.
-  for (const auto& [name, engineType] : SqlTranslator::DeclaredParameters(text))
+  for (const auto& [name, engineType] : found->Declared)
     if (!fresh.FindParam(name)) fresh.CreateParam(FieldTypeOfEngineType(engineType), name);
-  for (const QString& name : ScanParamNames(text))
+  for (const QString& name : found->Scanned)
     if (!fresh.FindParam(name)) fresh.CreateParam(ftUnknown, name);
   fresh.AssignValues(FParams);
   FParams.Assign(fresh);
