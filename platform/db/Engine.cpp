@@ -588,9 +588,14 @@ bool TEngine::StepChangingNames(sqlite3_stmt* stmt, const QString& sql) {
     if (c.Action == SQLITE_ATTACH || c.Action == SQLITE_DETACH || c.Action == SQLITE_SAVEPOINT ||
         c.Action == SQLITE_ALTER_TABLE || c.Name.isEmpty() || c.Schema.isEmpty())
       FChangedUnknown = true;
+    // A view made or dropped drops every translation, as the view words would have to be read again: a schema
+    // being applied makes its views one after another, and reading all of them again after each one cost more
+    // than translating again.
     if (c.Action == SQLITE_CREATE_VIEW || c.Action == SQLITE_CREATE_TEMP_VIEW || c.Action == SQLITE_DROP_VIEW ||
-        c.Action == SQLITE_DROP_TEMP_VIEW)
+        c.Action == SQLITE_DROP_TEMP_VIEW) {
+      FChangedUnknown = true;
       FViewWords.clear();
+    }
     // An index or a trigger is its own name to a translation (which reads a table's indexes by name only, and
     // its triggers not at all): its table's translations stay.
     FChangedNames.insert(c.Name);
