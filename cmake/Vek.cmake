@@ -78,7 +78,12 @@ function(_vek_common_options target)
   target_compile_options(${target} PRIVATE "-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.")
   # The debug information stays whole but beside the objects (.dwo), so the linker does not copy it into every
   # test program: links are several times faster and the build folder and the cache much smaller.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-gsplit-dwarf>)
+  if(VEK_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-gsplit-dwarf>)
+  else()
+    # After the build type's -g, so it wins.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g0>)
+  endif()
   if(VEK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
