@@ -159,14 +159,25 @@ function(_vek_moc_where_needed)
   endforeach()
 endfunction()
 
-# A test program's sources are compiled eight to a unit: the headers every test file includes (the test framework,
-# widgets, fixtures) are then read once for the eight instead of once for each, which halves the tests' compile time
-# in a fresh build folder. CMake's own unity build names each file by its absolute path, so a unit would miss the
-# shared build cache in every other clone; these units name the files from the checkout's top, which is on every
-# target's include path. Left out and compiled alone: a file automatic moc must see (its own or its header's QObject
-# class, a moc include), and the files a test lists under ALONE (what they define clashes with another file's).
+# The sources of a test program or a library are compiled eight to a unit: the headers every test file includes (the
+# test framework, widgets, fixtures) are then read once for the eight instead of once for each, which halves the
+# tests' compile time in a fresh build folder; a library's files, whose common headers are precompiled, save a fifth.
+# CMake's own unity build names each file by its absolute path, so a unit would miss the shared build cache in every
+# other clone; these units name the files from the checkout's top, which is on every target's include path. Left out
+# and compiled alone: a file automatic moc must see (its own or its header's QObject class, a moc include), and the
+# files a target lists under ALONE (what they define clashes with another file's). A library's object file links
+# into a program when the program refers to anything in it, so a program now holds all eight files or none.
 # Called after _vek_moc_where_needed, which reads the sources as declared.
-set(VEK_UNITY_BATCH 8 CACHE STRING "Test files compiled together in one unit (1 compiles each alone)")
+set(VEK_UNITY_BATCH 8 CACHE STRING "Source files compiled together in one unit (1 compiles each alone)")
+# Asks for a target's sources to be compiled in units, but for the files named in alone.
+function(_vek_compile_in_units target alone)
+  get_property(_unity_targets GLOBAL PROPERTY VEK_UNITY_TARGETS)
+  if(NOT _unity_targets)
+    cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _vek_unity_where_asked)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VEK_UNITY_TARGETS ${target})
+  set_target_properties(${target} PROPERTIES VEK_ALONE "${alone}")
+endfunction()
 function(_vek_unity_where_asked)
   get_property(_targets GLOBAL PROPERTY VEK_UNITY_TARGETS)
   foreach(_target IN LISTS _targets)
@@ -231,7 +242,7 @@ function(_vek_unity_where_asked)
     foreach(_unit IN LISTS _units)
       set(_out "${_bin}/${_target}_unit_${_index}.cpp")
       # Written only when it changes, so a new configure run recompiles nothing.
-      file(CONFIGURE OUTPUT "${_out}" CONTENT "// Made by the build: test files compiled as one unit.\n${_unit}" @ONLY)
+      file(CONFIGURE OUTPUT "${_out}" CONTENT "// Made by the build: source files compiled as one unit.\n${_unit}" @ONLY)
       list(APPEND _sources "${_out}")
       math(EXPR _index "${_index} + 1")
     endforeach()
@@ -262,11 +273,12 @@ if(NOT TARGET vek_pch_data)
   target_precompile_headers(vek_pch_data PRIVATE ${_pch_lines})
 endif()
 
-# vek_add_library(name [KIND data|widgets] SOURCES ... [DEPENDS ...])
+# vek_add_library(name [KIND data|widgets] SOURCES ... [DEPENDS ...] [ALONE file ...])
 # A data library links Qt Core and Gui only and may depend on data libraries only (scripts/check-floors checks the
-# whole graph); a widget library links Qt Widgets as well. Without KIND a library is a widget library.
+# whole graph); a widget library links Qt Widgets as well. Without KIND a library is a widget library. ALONE as for
+# vek_add_test.
 function(vek_add_library name)
-  cmake_parse_arguments(ARG "" "KIND" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "KIND" "SOURCES;DEPENDS;ALONE" ${ARGN})
   if(NOT ARG_KIND)
     set(ARG_KIND widgets)
   endif()
@@ -275,6 +287,7 @@ function(vek_add_library name)
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES VEK_KIND ${ARG_KIND})
+  _vek_compile_in_units(${name} "${ARG_ALONE}")
   if(ARG_KIND STREQUAL "data")
     if("Qt6::Widgets" IN_LIST ARG_DEPENDS)
       message(FATAL_ERROR "vek_add_library(${name}): a data library does not link Qt6::Widgets")
@@ -304,12 +317,7 @@ function(vek_add_test name)
     set(ARG_KIND widgets)
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  get_property(_unity_targets GLOBAL PROPERTY VEK_UNITY_TARGETS)
-  if(NOT _unity_targets)
-    cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _vek_unity_where_asked)
-  endif()
-  set_property(GLOBAL APPEND PROPERTY VEK_UNITY_TARGETS ${name})
-  set_target_properties(${name} PROPERTIES VEK_ALONE "${ARG_ALONE}")
+  _vek_compile_in_units(${name} "${ARG_ALONE}")
   if(ARG_KIND STREQUAL "data")
     foreach(_dep Qt6::Widgets vek_test_support)
       if(_dep IN_LIST ARG_DEPENDS)

@@ -94,6 +94,7 @@ const TLeftEmpty kByDesign[] = {
     {"ScafoldConfigCommands::TPrecisionMapHooks::LoadLayerGroup",
      "the precision data processor needs the maker's outside module"},
     {"ScafoldServices::TServices::CalculatorProgram", "empty: the first calculator program found on the system"},
+    {"SelectFolderDlg::TFolderBrowser", "a test's answer; empty: the file dialog"},
     {"ShowTipForm::TTipAnswer", "a test's answer in the user's place"},
     {"TMapAreaConfigForm::TColourPicker", "a test's answer; empty: the colour dialog"},
     {"Version::TConfigSaver", "empty: the file writer"},
@@ -161,12 +162,25 @@ TEST_F(WiringTest, ConnectFillsEveryEntryAndScreenTheCodeUsesButThoseListed)
          {std::span<const TLeftEmpty>(kByDesign), std::span<const TLeftEmpty>(kFilledLater)})
         for (const TLeftEmpty &item : list)
             listed.insert(QString::fromLatin1(item.Name));
+    // A listed name the registry does not see at all is code this program does not hold (a library's object file
+    // links only when something refers to it, or to a file compiled in one unit with it): neither empty nor filled.
+    QSet<QString> seen;
+    for (const Registry::TEntryState &state : Registry::EntryStates())
+        seen.insert(QString::fromStdString(state.Type));
+    for (const QString &creator : ScafoldCommands::OpenedScreens())
+        seen.insert(creator);
+    const auto isSeen = [&seen](const QString &name) {
+        if (seen.contains(name))
+            return true;
+        const qsizetype member = name.lastIndexOf(QStringLiteral("::"));
+        return member > 0 && seen.contains(name.left(member));
+    };
     QStringList unlisted, filled;
     for (const QString &name : empty)
         if (!listed.contains(name))
             unlisted << name;
     for (const QString &name : listed)
-        if (!empty.contains(name))
+        if (!empty.contains(name) && isSeen(name))
             filled << name;
     filled.sort();
     EXPECT_TRUE(unlisted.isEmpty()) << "left empty by the wiring (" << unlisted.size() << "):\n  "
