@@ -159,16 +159,16 @@ function(_vek_moc_where_needed)
   endforeach()
 endfunction()
 
-# The sources of a test program or a library are compiled eight to a unit: the headers every test file includes (the
-# test framework, widgets, fixtures) are then read once for the eight instead of once for each, which halves the
-# tests' compile time in a fresh build folder; a library's files, whose common headers are precompiled, save a fifth.
+# The sources of a test program or a library are compiled up to sixteen to a unit: the headers every file includes
+# (the test framework, widgets, fixtures) are read, and the templates they all use instantiated, once for the sixteen
+# instead of once for each (the livestock library: 50 s of CPU file by file, 23 s eight to a unit, 19 s sixteen).
 # CMake's own unity build names each file by its absolute path, so a unit would miss the shared build cache in every
 # other clone; these units name the files from the checkout's top, which is on every target's include path. Left out
 # and compiled alone: a file automatic moc must see (its own or its header's QObject class, a moc include), and the
 # files a target lists under ALONE (what they define clashes with another file's). A library's object file links
-# into a program when the program refers to anything in it, so a program now holds all eight files or none.
+# into a program when the program refers to anything in it, so a program now holds all of a unit's files or none.
 # Called after _vek_moc_where_needed, which reads the sources as declared.
-set(VEK_UNITY_BATCH 8 CACHE STRING "Source files compiled together in one unit (1 compiles each alone)")
+set(VEK_UNITY_BATCH 16 CACHE STRING "Source files compiled together in one unit (1 compiles each alone)")
 # Asks for a target's sources to be compiled in units, but for the files named in alone.
 function(_vek_compile_in_units target alone)
   get_property(_unity_targets GLOBAL PROPERTY VEK_UNITY_TARGETS)
