@@ -164,8 +164,8 @@ endfunction()
 # instead of once for each (the livestock library: 50 s of CPU file by file, 23 s eight to a unit, 19 s sixteen).
 # CMake's own unity build names each file by its absolute path, so a unit would miss the shared build cache in every
 # other clone; these units name the files from the checkout's top, which is on every target's include path. Left out
-# and compiled alone: a file automatic moc must see (its own or its header's QObject class, a moc include), and the
-# files a target lists under ALONE (what they define clashes with another file's). A library's object file links
+# and compiled alone: a file automatic moc must see (a QObject class of its own, a moc include), and the files a
+# target lists under ALONE (what they define clashes with another file's). A library's object file links
 # into a program when the program refers to anything in it, so a program now holds all of a unit's files or none.
 # Called after _vek_moc_where_needed, which reads the sources as declared.
 set(VEK_UNITY_BATCH 16 CACHE STRING "Source files compiled together in one unit (1 compiles each alone)")
@@ -198,10 +198,24 @@ function(_vek_unity_where_asked)
       cmake_path(GET _file FILENAME _name)
       list(APPEND _names "${_name}")
       cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${_file}" NORMALIZE _inside)
-      # On its own unless it is one of our .cpp files, not listed ALONE and nothing automatic moc must see.
+      # On its own unless it is one of our .cpp files, not listed ALONE, that automatic moc need not see itself: one
+      # without a class to moc or an include of moc output. A header beside it of the same name that has a class to
+      # moc automatic moc finds as well among the target's sources, where it goes.
       set(_own ON)
-      if(_inside AND _file MATCHES "\\.cpp$" AND NOT _name IN_LIST _alone)
-        _vek_file_needs_moc("${_file}" _own)
+      if(_inside AND _file MATCHES "\\.cpp$" AND NOT _name IN_LIST _alone AND EXISTS "${_file}")
+        file(STRINGS "${_file}" _hit REGEX "${VEK_MOC_REGEX}" LIMIT_COUNT 1)
+        if(NOT _hit)
+          set(_own OFF)
+          cmake_path(REMOVE_EXTENSION _file LAST_ONLY OUTPUT_VARIABLE _stem)
+          foreach(_ext .h .hpp .hxx _p.h)
+            if(EXISTS "${_stem}${_ext}")
+              file(STRINGS "${_stem}${_ext}" _hit REGEX "${VEK_MOC_REGEX}" LIMIT_COUNT 1)
+              if(_hit)
+                list(APPEND _kept "${_stem}${_ext}")
+              endif()
+            endif()
+          endforeach()
+        endif()
       endif()
       if(_own)
         list(APPEND _kept "${_file}")
@@ -238,6 +252,7 @@ function(_vek_unity_where_asked)
     if(_in GREATER 0)
       list(APPEND _units "${_text}")
     endif()
+    list(REMOVE_DUPLICATES _kept)
     set(_sources "${_kept}")
     foreach(_unit IN LISTS _units)
       set(_out "${_bin}/${_target}_unit_${_index}.cpp")
