@@ -293,10 +293,10 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
         "WoolBrandForm: edBrand=BBB cbWoolType=Pieces btOK; "
         "ls_NewShearingForm: eName=Spring%20Shed btOK; "
         "WizardForm: DoToday Next cbFromFarm=Riverside moMobCodes=F\u00ad25* moMobCodes=N\u00ad24* "
-        "Selected[4,1]=100 edMiscPerHead=2 stTotal?=350 lblTotalCosts?=700 grab Commit Cancel; "
+        "Selected[4,1]=100 edMiscPerHead=2 stTotal?=350 lblTotalCosts?=700 grab Next Commit Cancel; "
         // A crutching of 20 of the maiden ewes on the same day, from the livestock diary's Add.
         "WizardForm: lbActivity=Shearing%20and%20Crutching DoToday Next cbFromFarm=Riverside moMobCodes=F\u00ad25* "
-        "Selected[4,1]=20 cbCrutching cbxShearing?=Spring%20Shed Commit Cancel; "
+        "Selected[4,1]=20 cbCrutching cbxShearing?=Spring%20Shed Next Commit Cancel; "
         "AllocateWoolForm: btFetch lbBrands=AAA grdBales[0,0]>>grdBales[0,2] lbBrands=BBB "
         "grdBales[1,3]>>grdBales[1,3] grdBales[2,0]=200 grdBales[2,1]=200 grdBales[2,2]=180 grdBales[2,3]=150 grab "
         "btCommit btOK; "

@@ -442,9 +442,9 @@ TEST(LSAnimalsJourney, TagsImportedTwoEwesAddedThenMovedByHandAndWithTheirMobThe
               QString(tag1 + u'|' + nick1 + placed + u'\n' + tag2 + u'|' + nick2 + placed).toStdString());
     EXPECT_EQ(Rows(data, sheep).value(0).toInt(), before.value(0).toInt() + 2);
 
-    // 3. "Add Transaction..." over the two shown: the movement's animal tab has them ticked; to the river flat.
+    // 3. "Add Transaction..." over the two shown (the females: the demonstration's steers are not among them): the movement's animal tab has them ticked; to the river flat.
     const TRun byHand = Journey(home.path(),
-                                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miCurrent btnAddTransaction"),
+                                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales btnAddTransaction"),
                                 QStringLiteral("WizardForm: lbActivity=Livestock%20Movements DoToday Next grab "
                                                "moDestPaddocks=River%20Flat "
                                                "MobsSelected?=2%20Animals%20Selected grab Next grab Commit Cancel"));
