@@ -6,6 +6,7 @@
 #include "platform/db/FileReplace.h"
 #include "platform/rtl/Random.h"
 #include "platform/rtl/TextFiles.h"
+#include "platform/zip/Zip.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/pt_Globals.h"
 #include "vek/base/BusyCursor.h"
@@ -34,7 +35,6 @@
 #include <cstring>
 #include <memory>
 
-#include <zip.h>
 #include <unordered_map>
 
 namespace Restore {
@@ -407,18 +407,12 @@ bool IsFloatType(TFieldType Type)
 QList<TArchiveMember> ArchiveMembers(const QString &ZipFile)
 {
     QList<TArchiveMember> members;
-    int error = 0;
-    zip_t *za = zip_open(QFile::encodeName(ZipFile).constData(), ZIP_RDONLY, &error);
-    if (!za)
-        return members;
-    const zip_int64_t count = zip_get_num_entries(za, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-            continue;
-        members << TArchiveMember{QString::fromUtf8(st.name), (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0};
+    try {
+        for (const Zip::TZipMember &m : Zip::ListMembers(ZipFile))
+            members << TArchiveMember{m.Name, m.Size};
+    } catch (const Zip::EZipError &) {
+        // Unreadable: none.
     }
-    zip_discard(za);
     return members;
 }
 
@@ -1184,6 +1178,9 @@ bool TRestoreRun::DoRestore()
                 io->Cancelled = true;
                 return false;
             }
+            // A member that proves larger than it declares is refused under the restore's caption.
+            if (io->OperationCaption.isEmpty())
+                io->OperationCaption = kCaption;
             io->UnZip.ArchiveFile = FileName;
             io->UnZip.ExtractDir = folder;
             io->UnZip.FileList = entries;

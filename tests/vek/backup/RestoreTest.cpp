@@ -4,6 +4,7 @@
 
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "platform/rtl/TextFiles.h"
+#include "tests/support/LyingZip.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/KilledChild.h"
 #include "platform/db/FileReplace.h"
@@ -840,6 +841,34 @@ TEST_F(RestoreRun, MembersLargerThanTheFreeSpaceAreRefusedBeforeExtraction)
     ASSERT_EQ(Shell.Messages.size(), 1);
     EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("There is not enough free space"))) << Shell.Messages[0].Text.toStdString();
     EXPECT_EQ(FileBytes(client7), clientBytes);
+    EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+}
+
+// A backup whose dataset inflates past the size it declares (it passes the free-space check on that size) is
+// refused with the restore's error once the declared size is passed; what was unpacked goes and no target changes.
+TEST_F(RestoreRun, AMemberInflatingPastItsDeclaredSizeIsRefusedAndRemoved)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
+    const QByteArray clientBytes = FileBytes(client7), mapBytes = FileBytes(maps7);
+    const QString bomb = Dir() + QStringLiteral("/lying.zip");
+    WriteArchive(bomb, {{"KRN map7.xml", ReadMember(Zip, QStringLiteral("KRN map7.xml")), 0},
+                        {"KRN CLIENT7.xml", ReadMember(Zip, QStringLiteral("KRN CLIENT7.xml")) + QByteArray(8 << 20, ' '), 0}});
+    ASSERT_TRUE(TestSupport::DeclareMemberSize(bomb, "KRN CLIENT7.xml", 1000));
+    TFakeVolumesScope volumes;
+    volumes.Set(QStringLiteral("/"), Volumes::vtFixed, 4 << 20);
+    Restore::TRestoreRun run;
+    run.FileName = bomb;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+    run.AutoReplaceCreate = true;
+    EXPECT_FALSE(run.DoRestore());
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Restore Data from Backup"));
+    EXPECT_TRUE(Shell.Messages[0].Text.contains(QStringLiteral("\"KRN CLIENT7.xml\" holds more than the 1000 bytes it declares")))
+        << Shell.Messages[0].Text.toStdString();
+    EXPECT_EQ(Switches, QList<int>());
+    EXPECT_EQ(FileBytes(client7), clientBytes);
+    EXPECT_EQ(FileBytes(maps7), mapBytes);
     EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
 }
 
