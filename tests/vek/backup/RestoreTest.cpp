@@ -4,6 +4,7 @@
 
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "platform/rtl/TextFiles.h"
+#include "platform/rtl/Win1252.h"
 #include "tests/support/LyingZip.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/KilledChild.h"
@@ -842,6 +843,40 @@ TEST_F(RestoreRun, MembersLargerThanTheFreeSpaceAreRefusedBeforeExtraction)
     EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("There is not enough free space"))) << Shell.Messages[0].Text.toStdString();
     EXPECT_EQ(FileBytes(client7), clientBytes);
     EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+}
+
+// A crop named in several scripts comes back from its backup as it was (the archive's XML is UTF-8 and says so);
+// an archive of an earlier version, its XML in the code page without a declared encoding, still restores.
+TEST_F(RestoreRun, EveryCharacterComesBackAndAnEarlierArchiveStillRestores)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QString name = QStringLiteral("Łódź Ω Nguyễn 北");
+    RunSql(client7, QStringLiteral("UPDATE CropNames SET CropName = '%1'").arg(name).toUtf8().constData());
+    ASSERT_TRUE(BackUp(Zip, {{QStringLiteral("c"), 7, pt_Globals::dkClient}}));
+    const QByteArray member = ReadMember(Zip, QStringLiteral("KRN CLIENT7.xml"));
+    EXPECT_TRUE(member.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")) << member.left(60).constData();
+    RunSql(client7, "UPDATE CropNames SET CropName = 'changed'");
+    const auto restore = [&](const QString &Archive) {
+        Restore::TRestoreRun run;
+        run.FileName = Archive;
+        run.Datasets = {{QStringLiteral("Smith & Sons"), 1}};
+        run.AutoReplaceCreate = true;
+        EXPECT_TRUE(run.DoRestore()) << Shell.TrapTexts().join(u'\n').toStdString();
+        return FileRows(client7, "SELECT CropName FROM CropNames");
+    };
+    EXPECT_EQ(restore(Zip), QStringList({name}));
+
+    // The earlier writer's form: no encoding declared, the code page's bytes (the euro sign is 0x80 there).
+    const QString earlier = QStringLiteral("Crème Brûlée €5");
+    QString text = QString::fromUtf8(member);
+    text.replace(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), QStringLiteral("<?xml version=\"1.0\"?>"));
+    text.replace(name, earlier);
+    const QByteArray oldMember = Win1252::Encode(text);
+    ASSERT_TRUE(oldMember.contains("Cr\xE8me Br\xFBl\xE9" "e \x80" "5"));
+    const QString old = Dir() + QStringLiteral("/earlier.zip");
+    WriteArchive(old, {{"Backup.inf", ReadMember(Zip, QStringLiteral("Backup.inf")).mid(3), 0}, {"KRN CLIENT7.xml", oldMember, 0}});
+    RunSql(client7, "UPDATE CropNames SET CropName = 'changed'");
+    EXPECT_EQ(restore(old), QStringList({earlier}));
 }
 
 // A backup whose dataset inflates past the size it declares (it passes the free-space check on that size) is
