@@ -798,6 +798,15 @@ bool TRestoreRun::CommitPending()
     }
     const int back = DBFiles::FinishReplacements(journal, unopened != nullptr);
     if (unopened) {
+        // A new client's file is gone again with the others: so is its register row.
+        for (const TPending &p : Pending)
+            if (p.NewlyRegistered) {
+                TovQuery drop;
+                drop.SetDatabaseName(dbUtil::ClientsAndBudgetsAlias);
+                drop.SetSQL(QStringLiteral("DELETE FROM ClientBudget WHERE ID = :ID"));
+                drop.ParamByName(QStringLiteral("ID")).SetAsInteger(p.ClientID);
+                drop.ExecSQL();
+            }
         ShowProblem(CopyErrorText(unopened->MDBFile, unopened->Target, back));
         IO()->Cancelled = true;
         return false;
@@ -1053,6 +1062,7 @@ bool TRestoreRun::RestoreDataset(const QString &Name, int Block, const QString &
                 q->FieldByName(QStringLiteral("ChildType"))->SetAsString(QStringLiteral("CLIENT"));
                 q->FieldByName(QStringLiteral("GUID"))->SetAsString(guid);
                 q->Post();
+                P.NewlyRegistered = true;
             } else {
                 clientID = q->FieldByName(QStringLiteral("ID"))->AsInteger();
                 if (q->FieldByName(QStringLiteral("GUID"))->AsString() != guid) {

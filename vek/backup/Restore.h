@@ -103,6 +103,8 @@ class TRestoreRun {
         // The register name (empty for maps) and ID (0 until a new client is registered).
         QString TargetName;
         int ClientID = 0;
+        // The register row was added by Switch (taken out again when the old files go back).
+        bool NewlyRegistered = false;
     };
     QList<TPending> Pending;
     // The pending dataset (not maps) of a register name; the last one for an empty name; null when none.

@@ -413,6 +413,32 @@ TEST_F(RestoreRun, ASwitchThatCannotOpenTheRestoredFilePutsTheOldOneBack)
     EXPECT_EQ(FileRows(client7, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
     EXPECT_EQ(QDir(Data + QStringLiteral("Clients")).entryList({QStringLiteral("*.vekcopy-*"), QStringLiteral("*.old*")}),
               QStringList());
+
+    // Restored as a new client whose file cannot be opened: neither its file nor its register row stays.
+    QString file;
+    Registry::Entry<Restore::TAskTarget>() = [&file](const QString &, const QString &, int, QString &File, QString &Name) {
+        Name = QStringLiteral("New Farm");
+        pt_Globals::GetNewClientDBFileName(pt_Globals::dkClient, false, File);
+        file = File;
+        return true;
+    };
+    Registry::Entry<ClientScreenSwitch::TSwitcher>() = [this](int ID, TSwitchOptions, TValidateOptions, TProgress *, bool) {
+        Switches << ID;
+        return ID == 1;
+    };
+    Shell.Messages.clear();
+    Restore::TRestoreRun asNew;
+    asNew.FileName = Zip;
+    asNew.Datasets = {{QStringLiteral("Smith & Sons"), 1}};
+    EXPECT_FALSE(asNew.DoRestore());
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_FALSE(file.isEmpty());
+    EXPECT_FALSE(QFile::exists(file));
+    TovQuery reg;
+    reg.SetDatabaseName(QStringLiteral("VEKCBLocal"));
+    reg.SetSQL(QStringLiteral("SELECT Count(*) FROM ClientBudget WHERE ChildName = 'New Farm'"));
+    reg.Open();
+    EXPECT_EQ(reg.Field(0)->AsInteger(), 0);
 }
 
 } // namespace
