@@ -231,9 +231,7 @@ TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATra
     const auto has = [](const QList<TItem> &Items, const QString &Name) {
         return std::any_of(Items.begin(), Items.end(), [&](const TItem &I) { return I.Name == Name; });
     };
-    // The individual animals' menu too: the configuration the build writes keeps every module that runs beside
-    // livestock.
-    for (const char *name : {"PaddockActivitiesDiary1", "Selectaclient1", "Customise", "About1", "GPD", "SARecord"})
+    for (const char *name : {"PaddockActivitiesDiary1", "Selectaclient1", "Customise", "About1", "GPD"})
         EXPECT_TRUE(has(main, QString::fromLatin1(name))) << name;
     EXPECT_TRUE(has(demo, QStringLiteral("DemoSwitch")));
 

@@ -161,7 +161,9 @@ TEST(TemplateMaker, MachineSettingsKeepDataPerUserAndNameTheQueriesDatabase)
               TRegValue::FromDWord(1));
 }
 
-TEST(TemplateMaker, ConfigurationFileIsTheMultiClientEditionWithPrecisionMapsAndLivestock)
+// Every module that runs beside livestock and several clients; none of the editions that leave livestock out or
+// need a server.
+TEST(TemplateMaker, ConfigurationFileHasEveryModuleThatRunsBesideLivestockAndSeveralClients)
 {
     Global::SetProgramFolder(Program());
     Version::Flags() = Version::TVersionFlags();
@@ -172,7 +174,12 @@ TEST(TemplateMaker, ConfigurationFileIsTheMultiClientEditionWithPrecisionMapsAnd
     EXPECT_TRUE(flags.UseMultiClient);
     EXPECT_TRUE(flags.UsePrecisionMaps);
     EXPECT_TRUE(flags.UseLivestock);
-    EXPECT_FALSE(flags.EnterpriseOrMidTier);
+    for (const bool on : {flags.UseSA, flags.UseHarvestTests, flags.UseMacadamia, flags.UseDataMerging,
+                          flags.UseCapitalPaddocks, flags.LivestockWithAnimals})
+        EXPECT_TRUE(on);
+    for (const bool off : {flags.UseViticulture, flags.UseCropOnly, flags.UseTalmerend, flags.EnterpriseOrMidTier,
+                           flags.UseNet, flags.UseCentral, flags.UseConsumableInterfacing})
+        EXPECT_FALSE(off);
     EXPECT_EQ(flags.ExeTarget, 0);
 }
 
