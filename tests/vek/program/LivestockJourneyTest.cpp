@@ -77,7 +77,7 @@ TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndSt
     // The mob's name holds both quotes, ";", "%2" and a letter outside ASCII (written encoded in the script).
     const QString name = QStringLiteral("O'Neil \"Big\";%2 \u00c9t\u00e9");
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "MobsFrm: btnAdd CloseBtn; "
         "AddFrm: btnNewCat btnNewSubCat cbSex=Female cbYearBorn=2020 seStartNumber=100 "
         "eCommonName=O'Neil%20\"Big\"%3B%252%20\u00c9t\u00e9 btOK; "
@@ -137,7 +137,7 @@ TEST(LivestockJourney, ATreatmentOfTwoMobsIsRecordedThroughTheWizardAndStoredPer
     // A drenching activity made in the activities setup; then 100 of the 120 maiden ewes and all 250 wethers of
     // Riverside drenched through the wizard from the diary's Add.
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "frmJobsList: btAdd; "
         "TfrmLSActivityMaint: edActivity=Drenching btOK; "
         "WizardForm: lbActivity=Veterinary%20Treatments DoToday Next cbFromFarm=Riverside "
@@ -180,7 +180,7 @@ TEST(LivestockJourney, AFeedMadeOnTheFeedingPageIsGivenToTwoMobsAndStoredPerMob)
     // 100 of the 120 maiden ewes and all 250 wethers of Riverside fed through the wizard from the diary's Add, with a
     // feed made through the page's "New Consumable..." at 2.00 a unit.
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "WizardForm: lbActivity=Supplementary%20Feed DoToday Next cbFromFarm=Riverside "
         "moMobCodes=F\u00ad25* moMobCodes=N\u00ad24* Selected[4,1]=100 Next Next NewConsumable "
         "Selections[0,Consumable]=Lucerne%20Hay Commit Cancel; "
@@ -209,7 +209,7 @@ TEST(LivestockJourney, PartOfAMobTransferredOutLeavesItsPaddockWithTheExpensesOn
     QTemporaryDir home;
     // 100 of the 120 maiden ewes of Riverside transferred out at 2.50 a head, with 10.00 of other costs.
     const QString dialogs =
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+        QStringLiteral("MoreGeneralSettingsForm: btOK; "
                        "WizardForm: lbActivity=Mob%20Transfers DoToday Next cbFromFarm=Riverside moMobCodes=F\u00ad25* "
                        "grdSel[0,Tally]=100 grdSel[0,CostPerHead]=2.5 edMiscCosts=10 Next Commit Cancel");
     const TRun run = RunJourney(
@@ -240,7 +240,7 @@ TEST(LivestockJourney, AMobMadeInTheMobDialogIsPurchasedIntoAPaddockWithItsCosts
     QTemporaryDir home;
     // 12 head of a new merino mob bought at 80.00 a head into the river flat, with 24.00 of other costs.
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "WizardForm: lbActivity=Livestock%20Purchases DoToday Next Selections[0,MobCode] "
         "Selections[0,PdkID]=River%20Flat%20:%20Riverside Selections[0,Tally]=12 Selections[0,CostPerHead]=80 "
         "edMiscCosts=24 grab Commit Cancel; "
@@ -270,7 +270,7 @@ TEST(LivestockJourney, PartOfAMobSoldInTwoSaleRowsIsStoredPerRowWithItsPrices)
     QTemporaryDir home;
     // 100 of the 120 maiden ewes sold: 60 of 45 kg at 3.00 a kilogram, the 40 left at 120.00 a head.
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "WizardForm: lbActivity=Livestock%20Sales DoToday Next cbFromFarm=Riverside moMobCodes=F\u00ad25* "
         "grdSel[0,Tally]=100 Next Selections[0,Tally]=60 Selections[0,AveWeight]=45 Selections[0,PriceKg]=3 "
         "Selections[1,CostPerHead]=120 eMiscCosts=50 grab Next Next Next grab Commit Cancel");
@@ -301,7 +301,7 @@ TEST(LivestockJourney, OnACattleStationASaleOfTwoSaleGroupsAndAGroupTransferAreS
     // 80.00) and 10 hoggets (group B, at 90.00), each group's head shared over its own mobs. Then 10 more of the
     // ewes and 10 hoggets transferred out as a group at 70.00 and 60.00. Each job's notice is made from the page.
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock PageControl1=3 cbCattleStation btOK; "
+        "MoreGeneralSettingsForm: PageControl1=3 cbCattleStation btOK; "
         "LS_SupplierList: btAdd1 edStations=Home%20Station btPost1 btClose; "
         "MobsFrm: btnAdd CloseBtn; "
         "AddFrm: cbCategory=Sheep btnNewSubCat cbSex=Female cbYearBorn=2020 seStartNumber=100 "
@@ -367,7 +367,7 @@ TEST(LivestockJourney, BirthsToTheMaidenEwesGoIntoANewMobInTheirPaddockAndAMatin
     // tested with 80 pregnant. The diary lists the mating under its season and the test as a pregnancy test; the
     // test opened from there shows its numbers.
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "WizardForm: lbActivity=Livestock%20Births DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* "
         "edtMothers=100 edtLive=90 edtStillborn=2 btnNewSeason grdOffspring[0,MobCode] grdOffspring[0,Tally]=90 grab "
         "Commit "

@@ -231,7 +231,8 @@ TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATra
     const auto has = [](const QList<TItem> &Items, const QString &Name) {
         return std::any_of(Items.begin(), Items.end(), [&](const TItem &I) { return I.Name == Name; });
     };
-    for (const char *name : {"PaddockActivitiesDiary1", "Selectaclient1", "Customise", "About1", "GPD"})
+    // The individual animals' menu too: livestock and its animals are on in a new installation.
+    for (const char *name : {"PaddockActivitiesDiary1", "Selectaclient1", "Customise", "About1", "GPD", "SARecord"})
         EXPECT_TRUE(has(main, QString::fromLatin1(name))) << name;
     EXPECT_TRUE(has(demo, QStringLiteral("DemoSwitch")));
 

@@ -115,7 +115,7 @@ TEST(TemplateMaker, ClientDatabasesStartWithTheStandardUnitsOfTheMasterList)
     }
 }
 
-TEST(TemplateMaker, ClientDatabasesStartWithTheLivestockOperationsAndLivestockSwitchedOff)
+TEST(TemplateMaker, ClientDatabasesStartWithTheLivestockOperationsAndLivestockSwitchedOn)
 {
     const QString sql = QStringLiteral("SELECT OperationID, PrimaryActivityID, Operation FROM Operations WHERE GroupID = 1 "
                                        "ORDER BY OperationID");
@@ -128,10 +128,11 @@ TEST(TemplateMaker, ClientDatabasesStartWithTheLivestockOperationsAndLivestockSw
         EXPECT_TRUE(master.contains(QLatin1String(row))) << row;
     for (const char *client : {"Template/VEK.mdb", "Template/Budgets/Budget1.mdb"})
         EXPECT_EQ(Column(Program() + QLatin1String(client), sql), master) << client;
-    // The edition has the livestock module; a new installation starts with its features off until Customise.
+    // The edition has the livestock module; a new installation starts with its features on (Customise turns them
+    // off).
     EXPECT_EQ(Column(Program() + QStringLiteral("Template/ClientsAndBudgets.mdb"),
                      QStringLiteral("SELECT Value1 FROM Config WHERE Domain = 'Livestock' AND ClientID = 0")),
-              QStringList{QStringLiteral("0")});
+              QStringList{QStringLiteral("1")});
 }
 
 TEST(TemplateMaker, ClientTemplateHoldsTheViewsTheStartUpReads)
