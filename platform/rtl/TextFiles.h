@@ -62,6 +62,11 @@ QStringList SplitLines(const QString &text);
 // A file larger than maxBytes (when not negative) is refused with EInOutError before it is read.
 QStringList ReadAllLines(const QString &fileName, qint64 maxBytes = -1);
 QString ReadAllText(const QString &fileName, qint64 maxBytes = -1);
+QByteArray ReadAllBytes(const QString &fileName, qint64 maxBytes = -1);
+// A text file from elsewhere (an import): decoded by its byte-order mark, as UTF-8 when it is valid UTF-8 and not
+// ASCII, otherwise as the code page (TextCodec::Decode).
+QString ReadImportText(const QString &fileName, qint64 maxBytes = -1);
+QStringList ReadImportLines(const QString &fileName, qint64 maxBytes = -1);
 // Writes the text as it is (no line ends added), Windows-1252, whole (WriteFileWhole).
 void WriteAllText(const QString &fileName, const QString &text);
 // Every line followed by CR LF.
