@@ -16,41 +16,44 @@ bool IsLineEnd(QChar c)
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-bool IsBlank(QChar c, QChar separator)
+bool IsBlank(QChar c, QStringView separators)
 {
-    return (c == QLatin1Char(' ') || c == QLatin1Char('\t')) && c != separator;
+    return (c == QLatin1Char(' ') || c == QLatin1Char('\t')) && !separators.contains(c);
 }
 
-bool NeedsQuotes(const QString &value, QChar separator)
+bool NeedsQuotes(const QString &value, QChar separator, TQuoting quoting)
 {
     if (value.isEmpty())
         return false;
-    if (IsBlank(value.front(), separator) || IsBlank(value.back(), separator))
+    if (quoting == TQuoting::Blanks && std::any_of(value.begin(), value.end(), [](QChar c) { return c.unicode() <= ' '; }))
+        return true;
+    const QStringView sep(&separator, 1);
+    if (IsBlank(value.front(), sep) || IsBlank(value.back(), sep))
         return true;
     return std::any_of(value.begin(), value.end(),
                        [&](QChar c) { return c == separator || c == kQuote || IsLineEnd(c); });
 }
 
 // The text from i up to the separator or a line end, trimmed of blanks; leaves i there.
-QString UnquotedRun(const QString &text, qsizetype &i, QChar separator)
+QString UnquotedRun(const QString &text, qsizetype &i, QStringView separators)
 {
     const qsizetype n = text.size();
-    while (i < n && IsBlank(text[i], separator))
+    while (i < n && IsBlank(text[i], separators))
         ++i;
     const qsizetype start = i;
-    while (i < n && text[i] != separator && !IsLineEnd(text[i]))
+    while (i < n && !separators.contains(text[i]) && !IsLineEnd(text[i]))
         ++i;
     qsizetype end = i;
-    while (end > start && IsBlank(text[end - 1], separator))
+    while (end > start && IsBlank(text[end - 1], separators))
         --end;
     return text.mid(start, end - start);
 }
 
 // The value from i on; leaves i at the separator, a line end or the end of the text.
-QString ReadValue(const QString &text, qsizetype &i, QChar separator)
+QString ReadValue(const QString &text, qsizetype &i, QStringView separators)
 {
     const qsizetype n = text.size();
-    while (i < n && IsBlank(text[i], separator))
+    while (i < n && IsBlank(text[i], separators))
         ++i;
     if (i < n && text[i] == kQuote) {
         QString value;
@@ -68,14 +71,14 @@ QString ReadValue(const QString &text, qsizetype &i, QChar separator)
             value += text[i++];
         }
         // Text after the closing quote (not written by the program) is kept, blanks around it trimmed.
-        return value + UnquotedRun(text, i, separator);
+        return value + UnquotedRun(text, i, separators);
     }
-    return UnquotedRun(text, i, separator);
+    return UnquotedRun(text, i, separators);
 }
 
 } // namespace
 
-QString JoinRecord(const QStringList &values, QChar separator)
+QString JoinRecord(const QStringList &values, QChar separator, TQuoting quoting)
 {
     // A record of one empty value would otherwise read back as one of none.
     if (values.size() == 1 && values.front().isEmpty())
@@ -85,7 +88,7 @@ QString JoinRecord(const QStringList &values, QChar separator)
         if (i > 0)
             out += separator;
         const QString &v = values[i];
-        if (!NeedsQuotes(v, separator)) {
+        if (!NeedsQuotes(v, separator, quoting)) {
             out += v;
             continue;
         }
@@ -100,47 +103,62 @@ QString JoinRecord(const QStringList &values, QChar separator)
     return out;
 }
 
-QString JoinRecords(const QList<QStringList> &records, QChar separator)
+QString JoinRecords(const QList<QStringList> &records, QChar separator, TQuoting quoting)
 {
     QString out;
     for (const QStringList &record : records)
-        out += JoinRecord(record, separator) + QLatin1String("\r\n");
+        out += JoinRecord(record, separator, quoting) + QLatin1String("\r\n");
     return out;
 }
 
-QList<QStringList> SplitRecords(const QString &text, QChar separator)
+// Reads the records of the text, handing each to take with its values and where its text starts and ends.
+template <typename Take> void ForEachRecord(const QString &text, QStringView separators, Take take)
 {
-    QList<QStringList> records;
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
         QStringList record;
+        const qsizetype start = i;
         if (!IsLineEnd(text[i])) {
             for (;;) {
-                record << ReadValue(text, i, separator);
-                if (i < n && text[i] == separator) {
+                record << ReadValue(text, i, separators);
+                if (i < n && separators.contains(text[i])) {
                     ++i;
                     continue;
                 }
                 break;
             }
         }
-        records << record;
+        take(std::move(record), start, i);
         if (i < n && text[i] == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
             ++i;
         ++i;
     }
+}
+
+QList<QStringList> SplitRecords(const QString &text, QStringView separators)
+{
+    QList<QStringList> records;
+    ForEachRecord(text, separators, [&](QStringList &&record, qsizetype, qsizetype) { records << std::move(record); });
     return records;
 }
 
-QStringList SplitRecord(const QString &line, QChar separator)
+QStringList SplitRecord(const QString &line, QStringView separators)
 {
-    return SplitRecords(line, separator).value(0);
+    return SplitRecords(line, separators).value(0);
 }
 
-QList<QStringList> SplitRecordBytes(const QByteArray &bytes, QChar separator)
+QStringList SplitRecordTexts(const QString &text, QStringView separators)
 {
-    return SplitRecords(TextCodec::Decode(bytes), separator);
+    QStringList texts;
+    ForEachRecord(text, separators,
+                  [&](QStringList &&, qsizetype start, qsizetype end) { texts << text.mid(start, end - start); });
+    return texts;
+}
+
+QList<QStringList> SplitRecordBytes(const QByteArray &bytes, QStringView separators)
+{
+    return SplitRecords(TextCodec::Decode(bytes), separators);
 }
 
 QByteArray RecordBytes(const QList<QStringList> &records, QChar separator)
@@ -148,9 +166,9 @@ QByteArray RecordBytes(const QList<QStringList> &records, QChar separator)
     return TextCodec::Encode(JoinRecords(records, separator));
 }
 
-QList<QStringList> ReadRecords(const QString &fileName, QChar separator, qint64 maxBytes)
+QList<QStringList> ReadRecords(const QString &fileName, QStringView separators, qint64 maxBytes)
 {
-    return SplitRecordBytes(TextFiles::ReadAllBytes(fileName, maxBytes), separator);
+    return SplitRecordBytes(TextFiles::ReadAllBytes(fileName, maxBytes), separators);
 }
 
 void WriteRecords(const QString &fileName, const QList<QStringList> &records, QChar separator)

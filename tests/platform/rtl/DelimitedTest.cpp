@@ -47,9 +47,15 @@ TEST(Delimited, EveryValueReadsBackAsWrittenForEverySeparator)
             records << QStringList{v} << QStringList{QStringLiteral("x"), v, QStringLiteral("y")};
         records << HostileValues();
         const QString text = Delimited::JoinRecords(records, separator);
-        EXPECT_EQ(Delimited::SplitRecords(text, separator), records) << int(separator.unicode());
+        const QStringView separators(&separator, 1);
+        EXPECT_EQ(Delimited::SplitRecords(text, separators), records) << int(separator.unicode());
         // Through the bytes of a file too, whatever encoding they take.
-        EXPECT_EQ(Delimited::SplitRecordBytes(Delimited::RecordBytes(records, separator), separator), records);
+        EXPECT_EQ(Delimited::SplitRecordBytes(Delimited::RecordBytes(records, separator), separators), records);
+        // Each record's own text reads as the record.
+        const QStringList texts = Delimited::SplitRecordTexts(text, separators);
+        ASSERT_EQ(texts.size(), records.size());
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(Delimited::SplitRecord(texts[i], separators), records[i]) << texts[i].toStdString();
     }
 }
 
@@ -75,7 +81,10 @@ TEST(Delimited, ReadsWhatOtherProgramsWrite)
     };
     for (const Case &c : cases)
         EXPECT_EQ(Delimited::SplitRecords(QString::fromUtf8(c.text)), c.records) << c.text;
-    EXPECT_EQ(Delimited::SplitRecord(QStringLiteral("a\tb c"), QLatin1Char('\t')), (QStringList{"a", "b c"}));
+    EXPECT_EQ(Delimited::SplitRecord(QStringLiteral("a\tb c"), u"\t"), (QStringList{"a", "b c"}));
+    EXPECT_EQ(Delimited::SplitRecord(QStringLiteral("a,b\t\"c\td\""), u",\t"), (QStringList{"a", "b", "c\td"}));
+    EXPECT_EQ(Delimited::SplitRecordTexts(QStringLiteral("a,\"b\r\nc\"\r\n\nd")),
+              (QStringList{"a,\"b\r\nc\"", "", "d"}));
 }
 
 TEST(Delimited, QuotesOnlyWhatNeedsIt)
@@ -84,6 +93,8 @@ TEST(Delimited, QuotesOnlyWhatNeedsIt)
               QStringLiteral("3ABCD123XBE01234,\"V1,23\",\"a\"\"b\",,\" c\""));
     EXPECT_EQ(Delimited::JoinRecord({""}), QStringLiteral("\"\""));
     EXPECT_EQ(Delimited::JoinRecord({"a b", "c;d"}), QStringLiteral("a b,c;d"));
+    EXPECT_EQ(Delimited::JoinRecord({"a b", "c;d", "e\x01"}, QLatin1Char(','), Delimited::TQuoting::Blanks),
+              QStringLiteral("\"a b\",c;d,\"e\x01\""));
 }
 
 TEST(TextCodec, DetectsTheEncodingOfAFile)
@@ -142,7 +153,7 @@ TEST(Delimited, FilesReadBackWhole)
     const QList<QStringList> records = {{"Name", "Note"}, HostileValues()};
     Delimited::WriteRecords(path, records);
     EXPECT_EQ(Delimited::ReadRecords(path), records);
-    EXPECT_THROW(Delimited::ReadRecords(path, QLatin1Char(','), 4), EInOutError);
+    EXPECT_THROW(Delimited::ReadRecords(path, u",", 4), EInOutError);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\xEF\xBB\xBFVisualID,Name\r\n1,\xC3\x89" "clat\r\n");
