@@ -21,17 +21,40 @@ bool IsBlank(QChar c, QStringView separators)
     return (c == QLatin1Char(' ') || c == QLatin1Char('\t')) && !separators.contains(c);
 }
 
-bool NeedsQuotes(const QString &value, QChar separator, TQuoting quoting)
+} // namespace
+
+bool NeedsQuotes(const QString &value, QChar separator)
 {
     if (value.isEmpty())
         return false;
-    if (quoting == TQuoting::Blanks && std::any_of(value.begin(), value.end(), [](QChar c) { return c.unicode() <= ' '; }))
-        return true;
     const QStringView sep(&separator, 1);
     if (IsBlank(value.front(), sep) || IsBlank(value.back(), sep))
         return true;
     return std::any_of(value.begin(), value.end(),
                        [&](QChar c) { return c == separator || c == kQuote || IsLineEnd(c); });
+}
+
+QString Quoted(const QString &value, QChar quote)
+{
+    QString out;
+    out.reserve(value.size() + 2);
+    out += quote;
+    for (const QChar c : value) {
+        out += c;
+        if (c == quote)
+            out += quote;
+    }
+    out += quote;
+    return out;
+}
+
+namespace {
+
+bool MustQuote(const QString &value, QChar separator, TQuoting quoting)
+{
+    if (quoting == TQuoting::Blanks && std::any_of(value.begin(), value.end(), [](QChar c) { return c.unicode() <= ' '; }))
+        return true;
+    return NeedsQuotes(value, separator);
 }
 
 // The text from i up to the separator or a line end, trimmed of blanks; leaves i there.
@@ -88,17 +111,7 @@ QString JoinRecord(const QStringList &values, QChar separator, TQuoting quoting)
         if (i > 0)
             out += separator;
         const QString &v = values[i];
-        if (!NeedsQuotes(v, separator, quoting)) {
-            out += v;
-            continue;
-        }
-        out += kQuote;
-        for (const QChar c : v) {
-            out += c;
-            if (c == kQuote)
-                out += kQuote;
-        }
-        out += kQuote;
+        out += MustQuote(v, separator, quoting) ? Quoted(v) : v;
     }
     return out;
 }

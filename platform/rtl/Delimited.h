@@ -19,6 +19,11 @@ namespace Delimited {
 // control character.
 enum class TQuoting { AsNeeded, Blanks };
 
+// True when the value must be quoted to read back (a separator, a double quote, a line end, blanks at either end).
+bool NeedsQuotes(const QString &value, QChar separator = QLatin1Char(','));
+// The value in quotes, each quote inside doubled.
+QString Quoted(const QString &value, QChar quote = QLatin1Char('"'));
+
 // One record's line, without a line end.
 QString JoinRecord(const QStringList &values, QChar separator = QLatin1Char(','),
                    TQuoting quoting = TQuoting::AsNeeded);

@@ -297,12 +297,31 @@ void WriteAllText(const QString &fileName, const QString &text)
     WriteFileWhole(fileName, Win1252::Encode(text));
 }
 
-void WriteAllLines(const QString &fileName, const QStringList &lines)
+namespace {
+
+QString CrLfText(const QStringList &lines)
 {
     QString text;
     for (const QString &line : lines)
         text += line + QLatin1String("\r\n");
-    WriteAllText(fileName, text);
+    return text;
+}
+
+} // namespace
+
+void WriteAllLines(const QString &fileName, const QStringList &lines)
+{
+    WriteAllText(fileName, CrLfText(lines));
+}
+
+void WriteExportText(const QString &fileName, const QString &text)
+{
+    WriteFileWhole(fileName, TextCodec::Encode(text));
+}
+
+void WriteExportLines(const QString &fileName, const QStringList &lines)
+{
+    WriteExportText(fileName, CrLfText(lines));
 }
 
 } // namespace TextFiles

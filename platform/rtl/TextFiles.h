@@ -71,6 +71,11 @@ QStringList ReadImportLines(const QString &fileName, qint64 maxBytes = -1);
 void WriteAllText(const QString &fileName, const QString &text);
 // Every line followed by CR LF.
 void WriteAllLines(const QString &fileName, const QStringList &lines);
+// A file written for the user or another program to read (an export): whole, in the encoding TextCodec::Encode
+// picks (the code page where it holds every character, else UTF-8 after a byte-order mark), so that it reads back.
+void WriteExportText(const QString &fileName, const QString &text);
+// Every line followed by CR LF.
+void WriteExportLines(const QString &fileName, const QStringList &lines);
 
 // The one way a file the user keeps is written: the bytes go into a temporary file in the same folder, which is
 // flushed to the disk, given the mode of the file it replaces and renamed into its place; the folder is synced.
