@@ -30,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -995,6 +996,19 @@ bool Init()
         return false;
     }
     Global::InitialiseGlobalPaths();
+    // A second copy on the same data folder would clear the first one's work tables and trace and fail its own
+    // updates on the other's locks: it says so and ends before it touches anything.
+    if (!Global::DatabasePath.isEmpty() && !Global::HoldDataFolder(Global::DatabasePath)) {
+        const QString title = QCoreApplication::applicationName();
+        VekMessage::ShowMessageBox(
+            title, QStringLiteral("Problem"),
+            QStringLiteral("The data folder \"%1\" is in use by another running copy of %2.\n\nOnly one copy can "
+                           "use it at a time: please close the other copy first.\n\nThis copy will now close.")
+                .arg(QDir::toNativeSeparators(Global::DatabasePath), title),
+            VekMessage::mkError, VekMessage::taCenter);
+        Global::EndBusyCursor();
+        return false;
+    }
     dbUtil::DebugMode = debug;
     dbUtil::StartDebugLog();
     dbUtil::DebugLog(kInit, QStringLiteral("Start"));
