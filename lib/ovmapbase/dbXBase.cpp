@@ -1,4 +1,5 @@
 #include "lib/ovmapbase/dbXBase.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovutil/AppRequests.h"
 #include "platform/rtl/Win1252.h"
@@ -613,7 +614,7 @@ void TXBase::UpdateMemoData(int N, const QString &Text)
 
 void TXBase::DBFSetDateAMJ(char *Date3)
 {
-    DbfFormat::PutDate(Date3, QDate::currentDate(), WriteRules());
+    DbfFormat::PutDate(Date3, SysUtils::TodayDate(), WriteRules());
 }
 
 bool TXBase::DBFCreate(const QString &Name, const QStringList &Fields)
@@ -662,7 +663,7 @@ bool TXBase::DBFCreate(const QString &Name, const QStringList &Fields)
         field.Decimals = decimals;
         fields.push_back(field);
     }
-    const QByteArray header = DbfFormat::HeaderBytes(3, QDate::currentDate(), 0, fields, WriteRules());
+    const QByteArray header = DbfFormat::HeaderBytes(3, SysUtils::TodayDate(), 0, fields, WriteRules());
     return file.write(header) == header.size();
 }
 

@@ -1,4 +1,5 @@
 #include "vek/shell/Initialise.h"
+#include "platform/rtl/ProgramClock.h"
 #include "vek/paddocks/CalculateTotals.h"
 
 #include "lib/ovcont/ovProgress.h"
@@ -316,7 +317,7 @@ TInitialiseForm::TInitialiseForm(QWidget *parent) : QWidget(parent, Qt::Frameles
     QPalette pale = lblVersion->palette();
     pale.setColor(QPalette::WindowText, QColor(235, 235, 200));
     lblVersion->setPalette(pale);
-    lblCopyright = label("lblCopyright", CopyrightText(QDate::currentDate().year()));
+    lblCopyright = label("lblCopyright", CopyrightText(SysUtils::TodayDate().year()));
     lblCopyright->setGeometry(12, 0, 410, 14);
     lblCopyright2 = label("lblCopyright2", QStringLiteral("VEK is a trade mark of Olvenmar Technologies."));
     lblCopyright2->setGeometry(12, 0, 410, 14);

@@ -1,4 +1,5 @@
 #include "vek/labtests/forms/TestRecordForms.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovcont/ovDBDate.h"
 #include "lib/ovglob/AppHooks.h"
@@ -1233,7 +1234,7 @@ void TfrmTestRecs::AddRecord()
         record.GrowthID = h.GrowthID;
     } else {
         record.TheDate = SysUtils::Date();
-        record.Year = QString::number(QDate::currentDate().year());
+        record.Year = QString::number(SysUtils::TodayDate().year());
     }
     if (!TestRecordForms::AddTestRec(FMember, record))
         return;
