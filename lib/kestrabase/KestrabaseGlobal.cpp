@@ -24,11 +24,6 @@ namespace {
 // The type letters in the order of the chemical types after cdctAny.
 const QString kLetters = QStringLiteral("DRHIFWAOSNTGZVE");
 
-const char *const kDescriptions[] = {"Defoliant",   "Regulator",   "Herbicide",     "Insecticide",
-                                     "Fungicide",   "Wetting Agent", "Adjuvant",    "Spraying Oil",
-                                     "Seed Dressing", "Nutrient",   "Attractant",    "Organic",
-                                     "Fertiliser",  "Veterinary Treatment", "Rodenticide"};
-
 TBusyCount &Busy()
 {
     static TBusyCount count;
@@ -273,16 +268,6 @@ QString ChemTypeLetter(TKestrabaseChemType Type)
 {
     const int index = int(Type) - 1;
     return index >= 0 && index < kLetters.size() ? QString(kLetters.at(index)) : QString();
-}
-
-QString GetConsumableTypeDescriptionForChemType(const QString &Letter)
-{
-    if (Letter.size() == 1) {
-        const qsizetype at = kLetters.indexOf(Letter.at(0).toUpper());
-        if (at >= 0)
-            return QLatin1String(kDescriptions[at]);
-    }
-    return QStringLiteral("Other");
 }
 
 QString GetKestrabaseTargetNameForTargetType(TKestrabaseTargetType Type)

@@ -6,6 +6,7 @@
 
 #include "lib/kestrabase/KestrabaseTypes.h"
 #include "lib/ovutil/AppRequests.h"
+#include "lib/ovutil/ChemTypes.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -71,8 +72,8 @@ void SetChemTypeWhereForDataset(const TKestrabaseChemTypes &Types, TovQuery *Que
 // ---- Code conversions
 // The type letter of a chemical type ("" for cdctAny).
 QString ChemTypeLetter(TKestrabaseChemType Type);
-// "Herbicide" for "h" or "H", ..., "Other" for any other text.
-QString GetConsumableTypeDescriptionForChemType(const QString &Letter);
+// The one naming of the type letters, shared with the program's consumables.
+using ChemTypes::GetConsumableTypeDescriptionForChemType;
 QString GetKestrabaseTargetNameForTargetType(TKestrabaseTargetType Type);
 QString IndustryTypeLetter(TKestrabaseIndustryType Type);
 QString Kestrabase_GetCompanyCodeNameForCompanyCode(TKestrabaseCompanyCode Code);

@@ -194,6 +194,12 @@ TUpdateClient::TUpdateClient()
     };
 }
 
+void TUpdateClient::RequireHttps(const QString &Server)
+{
+    if (!Server.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        throw Exception(QStringLiteral("The update server's address must start with https://."));
+}
+
 void TUpdateClient::WatchBegin(bool *Refuse)
 {
     FClient.OnWorkBegin = [this, Refuse](Http::TWorkMode Mode, qint64 Expected) {
@@ -210,16 +216,16 @@ QString TUpdateClient::FetchVersionFile()
 {
     if (UpdateServer().isEmpty())
         throw Exception(QStringLiteral("Unable to read version information from website."));
-    FClient.HttpsOnly = false;
+    // What the version file says decides what is fetched with the access value: it comes over TLS as well.
+    RequireHttps(UpdateServer());
+    FClient.HttpsOnly = true;
     return QString::fromUtf8(FClient.Get(VersionFileUrl()));
 }
 
 void TUpdateClient::DownloadArchive(const QString &Target)
 {
-    const QString server = UpdateServer();
     // The request carries the access value: refused before anything is sent unless it goes over TLS.
-    if (!server.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        throw Exception(QStringLiteral("The update server's address must start with https://."));
+    RequireHttps(UpdateServer());
     QDir().mkpath(QFileInfo(Target).path());
     if (QFileInfo::exists(Target)) {
         QFile::setPermissions(Target, QFile::permissions(Target) | QFileDevice::WriteOwner);

@@ -60,7 +60,7 @@ public:
     std::function<void(qint64 Count)> OnProgress;
     std::function<void()> OnEnd;
 
-    // The version file's text. EHttpError or Exception when it cannot be read.
+    // The version file's text, from an https server only. EHttpError or Exception when it cannot be read.
     QString FetchVersionFile();
     // The archive into Target, replaced; removed again after any failure. Refuses an address that is not https,
     // an answer declared or grown above kMaxArchiveBytes.
@@ -69,6 +69,8 @@ public:
 private:
     // The begin event for the caller; with Refuse, a declared size above the archive cap sets it.
     void WatchBegin(bool *Refuse);
+    // Refuses, before anything is sent, a server address that is not https.
+    static void RequireHttps(const QString &Server);
     Http::THttpClient FClient;
 };
 

@@ -91,6 +91,8 @@ QString TovWebInterface::DoInvoke(const QString &FunctionName, TStringList &Para
     FHttp.ContentType = QStringLiteral("text/plain");
     FHttp.Proxy = Http::TProxySettings{ProxyServer, ProxyPort, Username, Password};
     FHttp.FollowRedirects = false;
+    // The commands carry the registration's login and keys: only to a verified https service.
+    FHttp.HttpsOnly = true;
     // Every call stands alone: no cookies carry over from the last one.
     FHttp.ClearCookies();
     const QByteArray answer = FHttp.Post(HostURL, body);

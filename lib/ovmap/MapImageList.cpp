@@ -1,4 +1,5 @@
 #include "lib/ovmap/MapImageList.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
@@ -26,7 +27,7 @@ TMapImageListForm::TMapImageListForm(QWidget *Parent) : QDialog(Parent)
     edYear = new QSpinBox(this);
     edYear->setObjectName(QStringLiteral("edYear"));
     edYear->setRange(1900, 9999);
-    edYear->setValue(QDate::currentDate().year());
+    edYear->setValue(SysUtils::TodayDate().year());
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);

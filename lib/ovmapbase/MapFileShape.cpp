@@ -1,4 +1,5 @@
 #include "lib/ovmapbase/MapFileShape.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovmapbase/CoordConverter.h"
 #include "lib/ovmapbase/MapCoords.h"
@@ -524,7 +525,7 @@ void WriteBytes(const QString &FileName, const QByteArray &Bytes)
 QByteArray AttributeHeader()
 {
     QByteArray h(97, '\0');
-    const QDate today = QDate::currentDate();
+    const QDate today = SysUtils::TodayDate();
     h[0] = 3;
     h[1] = char(today.year() - 1900);
     h[2] = char(today.month());

@@ -1,4 +1,5 @@
 #include "lib/ovmapbase/dbXBase.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovutil/AppRequests.h"
 #include "platform/rtl/TextFiles.h"
@@ -614,7 +615,7 @@ void TXBase::UpdateMemoData(int N, const QString &Text)
 
 void TXBase::DBFSetDateAMJ(char *Date3)
 {
-    DbfFormat::PutDate(Date3, QDate::currentDate(), WriteRules());
+    DbfFormat::PutDate(Date3, SysUtils::TodayDate(), WriteRules());
 }
 
 bool TXBase::DBFCreate(const QString &Name, const QStringList &Fields)
@@ -660,7 +661,7 @@ bool TXBase::DBFCreate(const QString &Name, const QStringList &Fields)
         field.Decimals = decimals;
         fields.push_back(field);
     }
-    const QByteArray header = DbfFormat::HeaderBytes(3, QDate::currentDate(), 0, fields, WriteRules());
+    const QByteArray header = DbfFormat::HeaderBytes(3, SysUtils::TodayDate(), 0, fields, WriteRules());
     try {
         TextFiles::WriteFileWhole(StandardDBFName(Name), header);
     } catch (const EInOutError &) {

@@ -263,13 +263,13 @@ int WriteProgramConfig(const TInstallVarBlock *Block)
         SetChildElementText(database, QStringLiteral("Server"), var("S8792"));
         const QString authMode = var("S8793");
         SetChildElementText(database, QStringLiteral("AuthMode"), authMode);
-        if (authMode == QLatin1String("0")) {
+        if (authMode == QLatin1String("0"))
             SetChildElementText(database, QStringLiteral("UserName"), var("S8804"));
-            SetChildElementText(database, QStringLiteral("Password"), var("S8805"));
-        } else {
+        else
             RemoveChildElement(database, QStringLiteral("UserName"));
-            RemoveChildElement(database, QStringLiteral("Password"));
-        }
+        // The server's password is never kept in the file in clear: it is left out (one an older install wrote is
+        // removed), and the login asks for it.
+        RemoveChildElement(database, QStringLiteral("Password"));
         SetChildElementText(database, QStringLiteral("VEKDatabase"), var("S8794"));
         SetChildElementText(database, QStringLiteral("VEKMappingDatabase"), var("S8795"));
         SetChildElementText(database, QStringLiteral("VEKCandBDatabase"), var("S8796"));

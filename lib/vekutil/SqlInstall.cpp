@@ -17,6 +17,13 @@ namespace SqlInstall {
 
 namespace {
 
+// What the log and the variables list show for the password: a mask of fixed length, so that neither tells how
+// long it is (nothing for no password).
+QString PasswordMask(const QString &Password)
+{
+    return Password.isEmpty() ? QString() : QStringLiteral("********");
+}
+
 const QString kNotAvailable = QStringLiteral("SQL Server is not available on this system.");
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -140,7 +147,7 @@ TSqlVars GetSQLVarsFromWise(const TInstallVarBlock *Block)
     WriteInstallLog(QStringLiteral("SQL Server = ") + Quoted(v.Server));
     WriteInstallLog(QStringLiteral("Auth Mode = ") + v.AuthMode);
     WriteInstallLog(QStringLiteral("UserName = ") + Quoted(v.UserName));
-    WriteInstallLog(QStringLiteral("Password = ") + QString(v.Password.size(), QLatin1Char('*')));
+    WriteInstallLog(QStringLiteral("Password = ") + PasswordMask(v.Password));
     WriteInstallLog(QStringLiteral("SQL_DSTPATH = ") + Quoted(v.DestPath));
     WriteInstallLog(QStringLiteral("SQL_SRCPATH = ") + Quoted(v.SourcePath));
     WriteInstallLog(QStringLiteral("SQL_SCRIPT = ") + v.Script);
@@ -339,7 +346,7 @@ int TestVars(const TInstallVarBlock *Block)
         const std::pair<const char *, QString> lines[] = {
             {"SQL_SERVER=", v.Server},
             {"SQL_USERNAME=", v.UserName},
-            {"SQL_PWORD=", QString(v.Password.size(), QLatin1Char('*'))},
+            {"SQL_PWORD=", PasswordMask(v.Password)},
             {"SQL_SRCPATH=", v.SourcePath},
             {"SQL_SCRIPT=", v.Script},
             {"GRP_ADMIN=", v.GroupAdmin},

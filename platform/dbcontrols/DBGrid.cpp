@@ -54,8 +54,12 @@ protected:
         text.insert(std::min<qsizetype>(at, text.size()), key);
         FGrid->EditorKeyState = {editor->text(), int(editor->cursorPosition()),
                                  editor->hasSelectedText() ? int(editor->selectionStart()) : int(editor->cursorPosition()),
-                                 int(editor->selectedText().size())};
+                                 int(editor->selectedText().size()), QString()};
         FGrid->OnEditorKeyPress(FGrid, FField, key, text);
+        if (!FGrid->EditorKeyState.Replacement.isNull()) {
+            editor->setText(FGrid->EditorKeyState.Replacement);
+            return true;
+        }
         return key.isNull();
     }
 

@@ -105,10 +105,12 @@ public:
     // Each character typed into a cell's text editor, with the text it would give; a key set to null is dropped.
     // Control characters (Backspace and the like) are not offered.
     std::function<void(TDBGrid *grid, TField *field, QChar &key, const QString &text)> OnEditorKeyPress;
-    // The editor as the key found it (its text, caret and selection), while OnEditorKeyPress runs.
+    // The editor as the key found it (its text, caret and selection), while OnEditorKeyPress runs. A hook that sets
+    // Replacement has the editor show that text instead of taking the key.
     struct TEditorKeyState {
         QString Text;
         int Caret = 0, SelStart = 0, SelLength = 0;
+        QString Replacement;
     };
     TEditorKeyState EditorKeyState;
 

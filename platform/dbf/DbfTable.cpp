@@ -1,4 +1,5 @@
 #include "platform/dbf/DbfTable.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include <QDate>
 #include <QFile>
@@ -170,7 +171,7 @@ void Write(const QString &FileName, const std::vector<TField> &Fields, const std
         described.push_back(d);
     }
     const QByteArray header =
-        DbfFormat::HeaderBytes(Version, QDate::currentDate(), quint32(Rows.size()), described, DbfFormat::TWriteRules());
+        DbfFormat::HeaderBytes(Version, SysUtils::TodayDate(), quint32(Rows.size()), described, DbfFormat::TWriteRules());
 
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly))

@@ -195,6 +195,8 @@ void THttpClient::Perform(const QString &Url, const QByteArray *Body, QIODevice 
                          scheme.isEmpty() ? QStringLiteral("The address names no http or https protocol.")
                                           : QStringLiteral("Protocol \"%1\" is not allowed: only http and https are.")
                                                 .arg(scheme));
+    if (HttpsOnly && scheme != QLatin1String("https"))
+        throw EHttpError(TErrorKind::General, 0, QStringLiteral("Only an https address is allowed here."));
     const QByteArray proxy = Proxy.Host.trimmed().isEmpty() ? QByteArray() : ProxyAddress(Proxy);
 
     if (!FState->Curl) {

@@ -1,5 +1,6 @@
 // TDateTime arithmetic, FormatDateTime and the date and time parsers.
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include <QTime>
 
@@ -157,7 +158,7 @@ void DecodeTime(TDateTime time, quint16 &hour, quint16 &min, quint16 &sec, quint
     msec = quint16(p.msec);
 }
 
-TDateTime Now()
+TDateTime SystemNow()
 {
     // The local time asks the time-zone rules on every reading, which bulk work that stamps each row feels: the
     // offset from UTC is asked again after a second, and a change of offset within that second is never cached.
@@ -178,15 +179,6 @@ TDateTime Now()
     return FromStamp(day + kDayOfUnixEpoch, local - day * kMSecsPerDay);
 }
 
-TDateTime Date()
-{
-    return QDateToDateTime(QDate::currentDate());
-}
-
-TDateTime Time()
-{
-    return double(QTime::currentTime().msecsSinceStartOfDay()) / double(kMSecsPerDay);
-}
 
 namespace {
 
@@ -206,7 +198,33 @@ void SetProgramClock(std::function<TDateTime()> Source)
 TDateTime ProgramNow()
 {
     const std::function<TDateTime()> &source = ProgramClock();
-    return source ? source() : Now();
+    return source ? source() : SystemNow();
+}
+
+TDateTime Now()
+{
+    return ProgramNow();
+}
+
+TDateTime Date()
+{
+    return std::floor(double(ProgramNow()));
+}
+
+TDateTime Time()
+{
+    const double now = ProgramNow();
+    return now - std::floor(now);
+}
+
+QDate TodayDate()
+{
+    return DateTimeToQDate(Date());
+}
+
+QDateTime NowDateTime()
+{
+    return DateTimeToQDateTime(Now());
 }
 
 int DayOfWeek(TDateTime date)
@@ -620,7 +638,7 @@ bool ScanDate(TScanner &sc, const TFormatSettings &fs, TDateTime &date)
     const TDateOrder order = DateOrder(fs.ShortDateFormat);
     int y = 0, m = 0, d = 0, yearDigits = 0;
     if (!haveThird) {
-        y = QDate::currentDate().year();
+        y = YearOf(Date());
         yearDigits = 4;
         if (order == doMDY) {
             m = n1;
@@ -655,7 +673,7 @@ bool ScanDate(TScanner &sc, const TFormatSettings &fs, TDateTime &date)
         }
     }
     if (yearDigits <= 2)
-        y = ExpandTwoDigitYear(y, fs.TwoDigitYearCenturyWindow, QDate::currentDate().year());
+        y = ExpandTwoDigitYear(y, fs.TwoDigitYearCenturyWindow, YearOf(Date()));
     return TryEncodeDate(y, m, d, date);
 }
 

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-enum class TSexType { sexAll, sexMales, sexFemales, sexNeuters, sexUnknown };
+// The sex an animal or mob filter stands for. Unscoped, so the livestock pages' sexMales and the register's
+// TSexType::sexMales both name it.
+enum TSexType { sexAll, sexMales, sexFemales, sexNeuters, sexUnknown };
 
 namespace AnimalCodes {
 

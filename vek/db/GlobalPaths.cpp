@@ -26,6 +26,12 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace Global {
 
 namespace {
@@ -256,6 +262,30 @@ void InitialiseGlobalPaths()
         Errors::ShowErrorTrap(std::current_exception(),
                               QStringLiteral("FilePaths.InitialiseGlobalPaths() - Unable to config program paths"));
     }
+}
+
+bool HoldDataFolder(const QString &Folder)
+{
+    // One descriptor for the program's life: closing it (or the program ending, however) lets the lock go.
+    static int held = -1;
+    static QString heldFolder;
+    const QString folder = Folder.endsWith(u'/') ? Folder : Folder + u'/';
+    if (held >= 0 && heldFolder == folder)
+        return true;
+    const QByteArray name = QFile::encodeName(folder + DataFolderLockName);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !busy;
+    }
+    if (held >= 0)
+        ::close(held);
+    held = fd;
+    heldFolder = folder;
+    return true;
 }
 
 QStringList GetPathReport()

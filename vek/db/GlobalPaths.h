@@ -73,6 +73,11 @@ QString GetUserPath();
 QString GetMappingUserDataPath();
 // Sets the path variables; a failure goes to the error trap.
 void InitialiseGlobalPaths();
+// Holds the data folder for this run of the program (a lock on the file DataFolderLockName in it, kept until the
+// program ends): false while another running copy of the program holds it. A folder that cannot take the lock
+// file is not refused here; the start-up's own checks find what is wrong with it.
+bool HoldDataFolder(const QString &Folder);
+inline const QString DataFolderLockName = QStringLiteral("VekRunning.lock");
 // The lines of the start-up log's path report.
 QStringList GetPathReport();
 // Puts every path variable and flag back to its start value (tests).

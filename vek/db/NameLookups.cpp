@@ -414,18 +414,6 @@ QString GetConsumableTypeName(int Type)
     }
 }
 
-QString GetConsumableTypeDescriptionForChemType(const QString &Letter)
-{
-    static const char *const kTypes[][2] = {
-        {"D", "Defoliant"},     {"R", "Regulator"}, {"H", "Herbicide"},    {"I", "Insecticide"},   {"F", "Fungicide"},
-        {"W", "Wetting Agent"}, {"A", "Adjuvant"},  {"O", "Spraying Oil"}, {"S", "Seed Dressing"}, {"N", "Nutrient"},
-        {"T", "Attractant"},    {"G", "Organic"},   {"Z", "Fertiliser"},   {"E", "Rodenticide"}};
-    for (const auto &type : kTypes)
-        if (Letter.compare(QLatin1String(type[0]), Qt::CaseInsensitive) == 0)
-            return QLatin1String(type[1]);
-    return QStringLiteral("Other");
-}
-
 bool IsCottonCropName(const QString &Text)
 {
     return CottonCrops && Text.contains(QLatin1String("cotton"), Qt::CaseInsensitive);

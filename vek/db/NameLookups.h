@@ -7,6 +7,7 @@
 // Lookups on farms and paddocks keep to the current client (and the overhead paddocks while they are in use).
 // Lookups without a named error report pass database errors to their caller.
 
+#include "lib/ovutil/ChemTypes.h"
 #include "vek/db/Context.h"
 #include <QString>
 
@@ -55,7 +56,8 @@ QString GetMachOpDescription(int ID, const QString &Text);
 // The caption of a work method's cost-rate letter.
 QString GetCostTypeCaption(const QString &Letter);
 QString GetConsumableTypeName(int Type);
-QString GetConsumableTypeDescriptionForChemType(const QString &Letter);
+// The chemical type letter's name, as the chemical database names it.
+using ChemTypes::GetConsumableTypeDescriptionForChemType;
 // The current client has cotton crops (as found when it was loaded) and Text names cotton.
 bool IsCottonCropName(const QString &Text);
 // Set when a client is loaded from ClientHasCottonCrops.

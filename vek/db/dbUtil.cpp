@@ -1,6 +1,7 @@
 // The query helpers: factories, safe open and close, statement runners, the fetch query, readers and record tests.
 #include "vek/db/dbUtil.h"
 
+#include "platform/rtl/ProgramClock.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Global.h"
 #include "vek/base/Errors.h"
@@ -517,7 +518,7 @@ void ForceFieldValue(TField *Field, const QVariant &Value, TDataSource *DataSour
 
 TDateTime GetCurrentDateTime()
 {
-    return Registry::Entry<TClock>() ? Registry::Entry<TClock>()() : SysUtils::Now();
+    return Registry::Entry<TClock>() ? Registry::Entry<TClock>()() : SysUtils::SystemNow();
 }
 
 namespace {

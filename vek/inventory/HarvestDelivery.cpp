@@ -1,4 +1,5 @@
 #include "vek/inventory/HarvestDelivery.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovxml/XMLSimpleDoc.h"
@@ -485,7 +486,7 @@ TImportResult ImportFile(TMapListItems &Lists, const QString &Season, TProgress 
                     if (tare.isEmpty() || !SysUtils::TryStrToDate(tare, date)) {
                         bool ok = false;
                         const int year = Season.toInt(&ok);
-                        date = SysUtils::EncodeDate(ok ? year : QDate::currentDate().year() - 1, 12, 31);
+                        date = SysUtils::EncodeDate(ok ? year : SysUtils::TodayDate().year() - 1, 12, 31);
                     }
                     theDate = std::floor(date);
                 } else {

@@ -407,6 +407,13 @@ int CountMissingItems(const TMemberInfo &M, int JobNo)
     return q->Eof() ? 0 : Int(q.get(), "N");
 }
 
+int ItemsInUse(const TMemberInfo &M)
+{
+    auto q = dbUtil::OpenQuery(QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE (UserPick > 0)").arg(M.Master),
+                               dbUtil::ooReRaise);
+    return q->Eof() ? 0 : Int(q.get(), "N");
+}
+
 void SetNotes(const TMemberInfo &M, int JobNo, const QString &Notes)
 {
     dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET Notes = :n WHERE JobNo = :j").arg(M.Header),

@@ -100,6 +100,8 @@ void SaveHeader(const TMemberInfo &M, const THeaderRow &Values);
 int GenerateDetails(const TMemberInfo &M, int JobNo);
 // Items in use that the record has no row for.
 int CountMissingItems(const TMemberInfo &M, int JobNo);
+// The kind's test items in use (UserPick above 0).
+int ItemsInUse(const TMemberInfo &M);
 // Writes the notes; an empty text stores NULL.
 void SetNotes(const TMemberInfo &M, int JobNo, const QString &Notes);
 // Writes an item's result (null when the variant is null) and comment (cut to 20 characters).

@@ -26,7 +26,7 @@ QString TMobObj::GetSexFromSexType() const
         return QStringLiteral("X");
     if (Sex == sexUnknown)
         throw Exception(QStringLiteral("TMobObj.GetSexFromSexType() - Unknown Sex Type code"));
-    return LSMobObjects::SexCodes(Sex);
+    return AnimalCodes::SexTypeToCode(Sex);
 }
 
 TMobObj *TMobObjList::Add(std::unique_ptr<TMobObj> Mob)
@@ -69,22 +69,6 @@ void Bool(TDataSet &D, const char *Name, bool &Target)
 }
 
 } // namespace
-
-QString SexCodes(TSexType Sex)
-{
-    switch (Sex) {
-    case sexMales:
-        return QStringLiteral("M");
-    case sexFemales:
-        return QStringLiteral("F");
-    case sexNeuters:
-        return QStringLiteral("N");
-    case sexUnknown:
-        return QStringLiteral("U");
-    default:
-        return QString();
-    }
-}
 
 TSexType SexTypeOfCode(const QString &Code)
 {
@@ -250,7 +234,7 @@ bool SexMatches(TSexType Filter, bool Default, const QString &SexCode)
         return Default;
     if (Filter == sexAll)
         return true;
-    return SexCode == SexCodes(Filter);
+    return SexCode == AnimalCodes::SexTypeToCode(Filter);
 }
 
 double GetDefaultLSUnitRating(int MobID)

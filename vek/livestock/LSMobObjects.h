@@ -4,6 +4,7 @@
 // are filled from a query row and copied; the sex codes.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/animals/AnimalCodes.h"
 #include "vek/base/KeyedList.h"
 
 #include <QList>
@@ -15,8 +16,6 @@
 
 class TDataSet;
 class TMobObjList;
-
-enum TSexType { sexAll, sexMales, sexFemales, sexNeuters, sexUnknown };
 
 // A mob, optionally as it stands in one paddock.
 //
@@ -116,8 +115,6 @@ struct TStringObj {
 
 namespace LSMobObjects {
 
-// The sex code of each TSexType, sexAll having none.
-QString SexCodes(TSexType Sex);
 // The sex read from a mob's code: "M", "F", "N", anything else sexAll.
 TSexType SexTypeOfCode(const QString &Code);
 

@@ -175,6 +175,19 @@ bool NewRowGroup(const TShadowRows &Rows, int TotalTally, const QList<TSaleGroup
     return true;
 }
 
+int ClampTypedTally(const TShadowRows &Rows, const QList<TSaleGroup> &Groups, const QString &Group, int Key,
+                    int Typed)
+{
+    const TSaleGroup *g = FindGroup(Groups, Group);
+    if (!g)
+        return Typed;
+    int others = Rows.GroupTally(Group);
+    for (const TShadowRow &r : Rows.Rows())
+        if (Key > 0 && r.Key == Key)
+            others -= r.Tally;
+    return g->Count < others + Typed || g->Count < others ? std::abs(g->Count - others) : Typed;
+}
+
 int GetSellingMethodIndex(int Stored)
 {
     return Stored == 0 ? -1 : Stored == 2 ? 1 : 0;

@@ -64,6 +64,12 @@ bool TotalsAgree(const TShadowRows &Rows, int TotalTally, const QList<TSaleGroup
 bool NewRowGroup(const TShadowRows &Rows, int TotalTally, const QList<TSaleGroup> &Groups, QString &Group,
                  int &Tally);
 
+// A tally typed into the row of Key (in Group): with the group's other rows, more than the group's head (or the
+// other rows alone holding more) gives what the group has left beside them, abs(Count - others); otherwise Typed
+// stands. A group not in the list never clamps.
+int ClampTypedTally(const TShadowRows &Rows, const QList<TSaleGroup> &Groups, const QString &Group, int Key,
+                    int Typed);
+
 // ---- The selling method of a sale row (stored 0 none, 1 a kilogram, 2 a head) and the animal pages' choice
 // (-1 none, 0 "Price/Kg", 1 "Price/Head").
 int GetSellingMethodIndex(int Stored);

@@ -1,4 +1,5 @@
 #include "vek/paddocks/CalculateTotals.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
@@ -32,7 +33,7 @@ const QString kCaption = QStringLiteral("Calculate Totals");
 
 int CurrentYear()
 {
-    return QDate::currentDate().year();
+    return SysUtils::TodayDate().year();
 }
 
 // The record kinds whose costs the summaries take.

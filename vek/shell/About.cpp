@@ -1,4 +1,5 @@
 #include "vek/shell/About.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
@@ -392,7 +393,7 @@ void ShowAboutBox()
     box.lDataMode->setText(
         TAboutBox::DataModeText(Global::SharedData, Version::Flags().UseMultiClient, Global::SharedMapMode()));
     box.ShowCompany();
-    box.lblCopyright->setText(QStringLiteral("Copyright \u00a9 Olvenmar Pty Ltd %1").arg(QDate::currentDate().year()));
+    box.lblCopyright->setText(QStringLiteral("Copyright \u00a9 Olvenmar Pty Ltd %1").arg(SysUtils::TodayDate().year()));
     if (Registry::Entry<TAboutBoxAnswer>()) {
         box.show();
         Registry::Entry<TAboutBoxAnswer>()(&box);

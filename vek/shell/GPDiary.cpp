@@ -1,4 +1,5 @@
 #include "vek/shell/GPDiary.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "vek/base/Screens.h"
 #include "lib/ovdata/ovData.h"
@@ -887,7 +888,7 @@ void TGPDiaryForm::Navigate(TNavigate Button)
 
 void TGPDiaryForm::TodayClick()
 {
-    SetCalendarDate(QDate::currentDate());
+    SetCalendarDate(SysUtils::TodayDate());
 }
 
 void TGPDiaryForm::MonthChosen(int Month)

@@ -6,6 +6,7 @@
 // A note belongs to the day it was typed for: when the user moves to another day with unsaved changes, the
 // question to save them is asked and the note is stored under the day it was typed for.
 
+#include "platform/rtl/ProgramClock.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/Registry.h"
 
@@ -41,7 +42,7 @@ public:
     // The marks of a day; none without a provider.
     std::function<TMonthData(const QDate &)> Marks;
     // The day the red frame goes round (today; tests pin it).
-    QDate Today = QDate::currentDate();
+    QDate Today = SysUtils::TodayDate();
 
     // The three squares of a cell: lime, yellow, red from top to bottom, at the top right corner.
     static QList<QRect> MarkRects(const QRect &Cell);

@@ -1,4 +1,5 @@
 #include "vek/shell/Initialise.h"
+#include "platform/rtl/ProgramClock.h"
 #include "vek/paddocks/CalculateTotals.h"
 
 #include "lib/ovcont/ovProgress.h"
@@ -30,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -315,7 +317,7 @@ TInitialiseForm::TInitialiseForm(QWidget *parent) : QWidget(parent, Qt::Frameles
     QPalette pale = lblVersion->palette();
     pale.setColor(QPalette::WindowText, QColor(235, 235, 200));
     lblVersion->setPalette(pale);
-    lblCopyright = label("lblCopyright", CopyrightText(QDate::currentDate().year()));
+    lblCopyright = label("lblCopyright", CopyrightText(SysUtils::TodayDate().year()));
     lblCopyright->setGeometry(12, 0, 410, 14);
     lblCopyright2 = label("lblCopyright2", QStringLiteral("VEK is a trade mark of Olvenmar Technologies."));
     lblCopyright2->setGeometry(12, 0, 410, 14);
@@ -999,6 +1001,19 @@ bool Init()
         return false;
     }
     Global::InitialiseGlobalPaths();
+    // A second copy on the same data folder would clear the first one's work tables and trace and fail its own
+    // updates on the other's locks: it says so and ends before it touches anything.
+    if (!Global::DatabasePath.isEmpty() && !Global::HoldDataFolder(Global::DatabasePath)) {
+        const QString title = QCoreApplication::applicationName();
+        VekMessage::ShowMessageBox(
+            title, QStringLiteral("Problem"),
+            QStringLiteral("The data folder \"%1\" is in use by another running copy of %2.\n\nOnly one copy can "
+                           "use it at a time: please close the other copy first.\n\nThis copy will now close.")
+                .arg(QDir::toNativeSeparators(Global::DatabasePath), title),
+            VekMessage::mkError, VekMessage::taCenter);
+        Global::EndBusyCursor();
+        return false;
+    }
     dbUtil::DebugMode = debug;
     dbUtil::StartDebugLog();
     dbUtil::DebugLog(kInit, QStringLiteral("Start"));

@@ -7,6 +7,7 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/GlobalTools.h"
 #include "platform/db/DB.h"
+#include "platform/rtl/ProgramClock.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/BulkTables.h"
@@ -1085,7 +1086,7 @@ void TMoreGeneralSettingsForm::SeasonMonthChanged()
                                                              : cbSeasonMonth->currentIndex() + 1;
     const int selected = cbSeasonYear->currentIndex();
     cbSeasonYear->clear();
-    QStringList texts = SeasonChoiceTexts(std::clamp(month, 1, 12), QDate::currentDate().year());
+    QStringList texts = SeasonChoiceTexts(std::clamp(month, 1, 12), SysUtils::TodayDate().year());
     if (FIn.VitOnly)
         for (QString &t : texts)
             t = Global::ApplyTerminologyToText(t);

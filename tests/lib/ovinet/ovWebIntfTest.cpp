@@ -1,6 +1,6 @@
 // The web-service client against a loopback stand-in of the service: the posted command, answers with and without
 // parameters, every failure mapped to its message, progress above the threshold, the proxy login inside TLS only,
-// TLS verification and addresses other than http and https refused.
+// TLS verification and addresses other than https refused.
 #include "lib/ovinet/ovWebIntf.h"
 
 #include "lib/ovinet/Mime64.h"
@@ -12,6 +12,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QUrl>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -142,12 +143,13 @@ protected:
     void SetUp() override
     {
         Client.HostURL = Server.Url(kHandler);
+        Client.HttpClient().TrustedCAFile = TLoopbackHttpServer::TestCAFile();
         Client.ProductName = QStringLiteral("VEK");
         Client.ProductVersion = QStringLiteral("7.0");
     }
     TWebTestKeys Keys;
     Random::TSeedKeeper Seed{2026};
-    TLoopbackHttpServer Server{Service};
+    TLoopbackHttpServer Server{Service, TLoopbackHttpServer::TestServerTls()};
     TovWebInterface Client;
 };
 
@@ -218,9 +220,15 @@ TEST_F(ovWebIntfTest, EveryFailureReachesTheCallerAsOneOfThreeErrors)
     EXPECT_EQ(Client.Invoke(QStringLiteral("NoParams"), params, 0), QStringLiteral("7"));
     EXPECT_TRUE(Client.LastError().isEmpty());
 
-    Client.HostURL = QStringLiteral("http://127.0.0.1:%1/x").arg(ClosedPort());
+    Client.HostURL = QStringLiteral("https://127.0.0.1:%1/x").arg(ClosedPort());
     EXPECT_EQ(MessageOf([&] { Client.Invoke(QStringLiteral("Echo"), params, 0); }),
               QStringLiteral("The Web Service did not respond (Socket Error #%1)").arg(ECONNREFUSED));
+    // The command carries the login and keys: a plain http service is refused before anything is sent.
+    TLoopbackHttpServer plain(Service);
+    Client.HostURL = plain.Url(kHandler);
+    EXPECT_EQ(MessageOf([&] { Client.Invoke(QStringLiteral("Echo"), params, 0); }),
+              QStringLiteral("Communications error - \"Only an https address is allowed here.\" (EHttpError)"));
+    EXPECT_EQ(plain.Connections(), 0);
     for (const char *address : {"file:///etc/passwd", "ftp://127.0.0.1/handler"}) {
         Client.HostURL = QString::fromLatin1(address);
         const QString message = MessageOf([&] { Client.Invoke(QStringLiteral("Echo"), params, 0); });
@@ -298,11 +306,12 @@ TEST_F(ovWebIntfTest, SendFileTravelsAsAPlainDataBlock)
 
 TEST_F(ovWebIntfTest, TheProxyLoginTravelsOnlyInsideTls)
 {
+    // The service is https, so the proxy is asked for a tunnel; this stand-in opens none once it has the login.
     TLoopbackHttpServer proxy(
         [](const THttpRequest &r) {
             if (r.Header("Proxy-Authorization").isEmpty())
                 return Status(407, {{"Proxy-Authenticate", "Basic realm=\"farm\""}});
-            return Service(r);
+            return Status(403);
         },
         TLoopbackHttpServer::TestServerTls());
     Client.HttpClient().TrustedCAFile = TLoopbackHttpServer::TestCAFile();
@@ -311,10 +320,12 @@ TEST_F(ovWebIntfTest, TheProxyLoginTravelsOnlyInsideTls)
     Client.Username = QStringLiteral("farm\"er");
     Client.Password = QStringLiteral("pa:ss wörd");
     TStringList params = List({QStringLiteral("A=1")});
-    EXPECT_EQ(Client.Invoke(QStringLiteral("Echo"), params, 0), QStringLiteral("42"));
+    EXPECT_THROW(Client.Invoke(QStringLiteral("Echo"), params, 0), EovInternetError);
+    ASSERT_FALSE(proxy.Requests().isEmpty());
     const THttpRequest last = proxy.Requests().last();
     EXPECT_TRUE(last.OverTls);
-    EXPECT_EQ(last.Target, Client.HostURL.toLatin1());
+    EXPECT_EQ(last.Method, "CONNECT");
+    EXPECT_EQ(last.Target, QUrl(Client.HostURL).authority().toLatin1());
     EXPECT_EQ(last.Header("Proxy-Authorization"), "Basic " + QStringLiteral("farm\"er:pa:ss wörd").toUtf8().toBase64());
     EXPECT_TRUE(Server.Requests().isEmpty());
 

@@ -4,6 +4,7 @@
 
 #include "lib/vekutil/ProgramConfig.h"
 #include "tests/support/KilledWriter.h"
+#include "tests/support/TestSupport.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Version.h"
 
@@ -155,14 +156,16 @@ TEST_F(ProgramConfigFile, AnExistingFileIsUpdatedInPlaceAndKeepsWhatTheWriterDoe
                                                "    <DatabaseSettings>\r\n"
                                                "      <Server/>\r\n"
                                                "      <UserName>newuser</UserName>\r\n"
-                                               "      <Password>p&lt;w&gt;&quot;d&apos;</Password>\r\n"
                                                "      <Timeout>30</Timeout>\r\n"
                                                "      <AuthMode>0</AuthMode>\r\n")))
         << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("    <UseMacadamia>0</UseMacadamia>\r\n    <CompanySettings>")));
     EXPECT_EQ(text.count(QStringLiteral("<UseHarvestTests>")), 1);
-    // The password is in the file: others may not read it.
-    EXPECT_EQ(Mode(), 0640);
+    // The password is never written, and the one an older install left in the file is gone.
+    EXPECT_FALSE(text.contains(QStringLiteral("Password")));
+    EXPECT_FALSE(text.contains(QStringLiteral("oldpw")));
+    EXPECT_FALSE(text.contains(QStringLiteral("p&lt;w")));
+    EXPECT_EQ(Mode(), 0644);
 
     // Rewritten for Windows authentication, the login goes.
     TBlock windows;
@@ -231,13 +234,11 @@ TEST_F(ProgramConfigFile, TheProgramReadsBackTheFlagsWritten)
 
 TEST_F(ProgramConfigFile, AFileWithAPasswordGoesToTheNamedGroup)
 {
+    // An older install's file holding a password, repaired on disk before the update: others may not read it.
     const struct group *own = ::getgrgid(::getegid());
     ASSERT_NE(own, nullptr);
-    TBlock b;
-    b.Put("S8793", QStringLiteral("0"));
-    b.Put("S8805", QStringLiteral("pw"));
-    b.Put("NT_GROUPNAME", QString::fromLocal8Bit(own->gr_name));
-    ASSERT_EQ(Write(b), 0);
+    ProgramConfig::WriteConfigFile(File(), "<Function><Config><DatabaseSettings><Password>pw</Password>", true,
+                                   QString::fromLocal8Bit(own->gr_name));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(File()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -264,12 +265,14 @@ TEST_F(ProgramConfigFile, AWriterKilledHalfWayLeavesTheOldFileWhole)
     b.Put("S8805", QStringLiteral("topsecret"));
     EXPECT_TRUE(TestSupport::KilledWhileWriting(old.size() / 2, [&b] { ProgramConfig::WriteProgramConfig(&b.Block); }));
     EXPECT_EQ(Bytes(), old);
-    // What the killed writer left beside it is no more readable than the finished file would be.
+    // What the killed writer left beside it holds no password either, and is no more readable than the finished
+    // file would be.
     for (const QFileInfo &left : QDir(Dir()).entryInfoList(QDir::Files)) {
         if (left.fileName() == QLatin1String("VEKExe.config"))
             continue;
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(left.filePath()).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0007, 0u) << qPrintable(left.fileName());
+        EXPECT_EQ(st.st_mode & 0777, 0644u) << qPrintable(left.fileName());
+        EXPECT_FALSE(TestSupport::FileBytes(left.filePath()).contains("topsecret")) << qPrintable(left.fileName());
     }
 }

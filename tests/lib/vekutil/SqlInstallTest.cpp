@@ -101,7 +101,7 @@ TEST_F(ServerScripts, VariablesAreLoggedWithThePasswordMaskedAndTheLoginFollowsT
     EXPECT_EQ(log.at(0), stamp + QStringLiteral("begin GetSQLVarsFromWise()"));
     EXPECT_EQ(log.at(1), stamp + QStringLiteral("  SQL Server = \"FarmSql\""));
     EXPECT_EQ(log.at(2), stamp + QStringLiteral("  Auth Mode = "));
-    EXPECT_EQ(log.at(4), stamp + QStringLiteral("  Password = ******"));
+    EXPECT_EQ(log.at(4), stamp + QStringLiteral("  Password = ********"));
     EXPECT_EQ(log.at(7), stamp + QStringLiteral("  SQL_SCRIPT = ") + Script());
     // A domain of blanks takes the server's name.
     EXPECT_EQ(log.at(16), stamp + QStringLiteral("  NT_DOMAIN = \"HOST1\""));
@@ -114,7 +114,7 @@ TEST_F(ServerScripts, VariablesAreLoggedWithThePasswordMaskedAndTheLoginFollowsT
     EXPECT_FALSE(Record.Logins.first().WindowsAuthentication);
     EXPECT_EQ(Record.Logins.first().Password, QStringLiteral("s3cret"));
     ASSERT_EQ(Warnings.size(), 1);
-    EXPECT_TRUE(Warnings.first().startsWith(QStringLiteral("SQL_SERVER=FarmSql\r\nSQL_USERNAME=sa\r\nSQL_PWORD=******\r\n")));
+    EXPECT_TRUE(Warnings.first().startsWith(QStringLiteral("SQL_SERVER=FarmSql\r\nSQL_USERNAME=sa\r\nSQL_PWORD=********\r\n")));
     EXPECT_TRUE(Warnings.first().endsWith(QStringLiteral("NT_SERVER=HOST1\r\nNT_DOMAIN=HOST1\r\n")));
 
     TBlock windows;

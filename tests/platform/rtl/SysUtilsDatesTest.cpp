@@ -1,7 +1,10 @@
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/ProgramClock.h"
 #include "tests/platform/rtl/RtlTestPrint.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace SysUtils;
 
@@ -260,4 +263,21 @@ TEST(StrToDateTime, ReadsWhatDateTimeToStrWrites)
     EXPECT_EQ(Message([] { StrToDateTime("5/3/2024 99:00"); }), "'5/3/2024 99:00' is not a valid date and time");
     // Before 1899 the time is subtracted, so the fraction still reads forward.
     EXPECT_EQ(FormatDateTime("d/mm/yyyy hh:nn", StrToDateTime("29/12/1899 06:00")), "29/12/1899 06:00");
+}
+
+// The program's today and now are the program clock's, whatever reads them; only SystemNow is the machine's.
+TEST(ProgramClock, TodayAndNowFollowTheProgramClock)
+{
+    const TDateTime pinned = EncodeDate(2001, 2, 3) + EncodeTime(13, 30, 0, 0);
+    SetProgramClock([pinned] { return pinned; });
+    EXPECT_EQ(Now(), pinned);
+    EXPECT_EQ(Date(), EncodeDate(2001, 2, 3));
+    EXPECT_DOUBLE_EQ(Time(), EncodeTime(13, 30, 0, 0));
+    EXPECT_EQ(TodayDate(), QDate(2001, 2, 3));
+    EXPECT_EQ(NowDateTime(), QDateTime(QDate(2001, 2, 3), QTime(13, 30)));
+    // A date typed without its year is in the program's year.
+    EXPECT_EQ(YearOf(StrToDate("5/3")), 2001);
+    EXPECT_NE(YearOf(SystemNow()), 2001);
+    SetProgramClock(nullptr);
+    EXPECT_LT(std::abs(double(Now()) - double(SystemNow())), 1.0 / 24);
 }

@@ -228,7 +228,8 @@ TEST_F(NameLookups, CaptionsWithoutTheDatabase)
         {"D", "Defoliant"},     {"r", "Regulator"},     {"H", "Herbicide"},  {"I", "Insecticide"},
         {"F", "Fungicide"},     {"W", "Wetting Agent"}, {"A", "Adjuvant"},   {"O", "Spraying Oil"},
         {"S", "Seed Dressing"}, {"N", "Nutrient"},      {"T", "Attractant"}, {"G", "Organic"},
-        {"Z", "Fertiliser"},    {"e", "Rodenticide"},   {"Q", "Other"},      {"", "Other"}};
+        {"Z", "Fertiliser"},    {"e", "Rodenticide"},   {"v", "Veterinary Treatment"}, {"Q", "Other"},
+        {"", "Other"},         {"HF", "Other"}};
     for (const auto &[letter, name] : chemicals)
         EXPECT_EQ(GetConsumableTypeDescriptionForChemType(QLatin1String(letter)), QLatin1String(name)) << letter;
 

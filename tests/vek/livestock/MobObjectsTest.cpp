@@ -2,6 +2,7 @@
 // record IDs.
 
 #include "tests/vek/livestock/LivestockTestBase.h"
+#include "vek/animals/AnimalCodes.h"
 #include "vek/livestock/LSMobObjects.h"
 
 using namespace LSMobObjects;
@@ -127,4 +128,15 @@ TEST_F(TLivestockTest, SexCodesAndValidRecordIDs)
         EXPECT_TRUE(LSJobServices::IsValidRecordID(id)) << id;
     for (int id : {0, -1, -999})
         EXPECT_FALSE(LSJobServices::IsValidRecordID(id)) << id;
+}
+
+// The register's sex filter and the mob pages' are one type: a value passes between them unchanged.
+TEST(MobSexType, TheRegisterAndTheMobPagesShareOneSexType)
+{
+    for (TSexType sex : {TSexType::sexMales, TSexType::sexFemales, TSexType::sexNeuters}) {
+        const QString code = AnimalCodes::SexTypeToCode(sex);
+        EXPECT_EQ(SexTypeOfCode(code), sex) << code.toStdString();
+        EXPECT_TRUE(SexMatches(sex, false, code)) << code.toStdString();
+    }
+    EXPECT_EQ(SexTypeOfCode(AnimalCodes::SexTypeToCode(sexAll)), sexAll);
 }

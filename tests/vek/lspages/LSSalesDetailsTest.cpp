@@ -83,6 +83,30 @@ TEST(LSSalesDetails, TheStripReadsTheShadowRowsInTheMoneyFormat)
     f = kept;
 }
 
+// A tally typed into a row is held to what its group has left beside the group's other rows.
+TEST(LSSalesDetails, ATypedTallyIsHeldToWhatItsGroupHasLeft)
+{
+    const QList<TSaleGroup> groups{{QStringLiteral("A"), 10, {}}};
+    TShadowRows rows;
+    rows.Set(rows.NewRow(), {0, 6, 0, 0, 0, 0, QStringLiteral("A")});
+    const int row = rows.NewRow();
+    rows.Set(row, {0, 4, 0, 0, 0, 0, QStringLiteral("A")});
+    const struct {
+        const char *What;
+        const char *Group;
+        int Key, Typed, Tally;
+    } cases[] = {{"more than is left", "A", row, 7, 4},
+                 {"what is left", "A", row, 4, 4},
+                 {"less than is left", "A", row, 3, 3},
+                 {"a group not in the list", "B", row, 70, 70},
+                 {"a row not yet shadowed, the others over the head", "A", 0, 1, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ClampTypedTally(rows, groups, QLatin1String(c.Group), c.Key, c.Typed), c.Tally) << c.What;
+    // The other rows alone over the head: abs(Count - others) as well.
+    rows.Set(rows.NewRow(), {0, 8, 0, 0, 0, 0, QStringLiteral("A")});
+    EXPECT_EQ(ClampTypedTally(rows, groups, QStringLiteral("A"), row, 0), 4);
+}
+
 TEST(LSSalesDetails, TheRowsFinishWhenTheyHoldTheHeadOfThePageAndOfEachGroup)
 {
     const QList<TSaleGroup> groups{{QStringLiteral("A"), 6, {}}, {QStringLiteral("B"), 4, {}}};

@@ -1,8 +1,9 @@
 // The worked areas of a job through the activity wizard with the program wired, on the spray operation, which needs
-// no area: two areas of no size share the line once (half each, never the whole line per area); an area below
-// nothing or beyond any number is refused by the area page with its message, and nothing is saved.
+// no area: an area of nothing, below nothing or beyond any number is refused by the area page with its message, and
+// nothing is saved; an area above its paddock's asks first, and No stays on the page.
 
 #include "tests/vek/program/WiredSprayJob.h"
+#include "vek/base/VekMessage.h"
 
 #include <limits>
 
@@ -27,28 +28,10 @@ protected:
 
 } // namespace
 
-TEST_F(AreaShares, TwoAreasOfNoSizeShareTheLineOnce)
+TEST_F(AreaShares, AnAreaOfNothingBelowNothingOrBeyondAnyNumberIsRefusedOnEveryOperation)
 {
-    double deducted = 0, cost = 0;
-    const auto line = [&] {
-        TovQuery *lines = Page<TChemPanelForm>()->NewRecs.get();
-        deducted = lines->FieldByName(QStringLiteral("AmountToDeductFromInventory"))->AsFloat();
-        cost = lines->FieldByName(QStringLiteral("TotCst"))->AsFloat();
-    };
-    ASSERT_TRUE(Run({Choose(false), Next(), PickAreas(true), WorkedAreas(0, 0), Next(), PostHerbicide(20), line,
-                     Finish()}));
-    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
-    EXPECT_EQ(deducted, 20);
-    const QString half = QStringLiteral("|0|%1|%2").arg(deducted / 2).arg(cost / 2);
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, Area, AmountToDeductFromInventory, TotCst FROM ChemRecs WHERE "
-                                       "TheDate = %1 ORDER BY PdkID")
-                            .arg(Day)),
-              (QStringList{QStringLiteral("10") + half, QStringLiteral("11") + half}));
-}
-
-TEST_F(AreaShares, AnAreaBelowNothingOrBeyondAnyNumberIsRefusedOnEveryOperation)
-{
-    const double refused[] = {-5, -0.001, std::numeric_limits<double>::quiet_NaN()};
+    const double refused[] = {0, -5, -0.001, std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity()};
     for (const double area : refused) {
         SCOPED_TRACE(area);
         Shell.Messages.clear();
@@ -62,6 +45,30 @@ TEST_F(AreaShares, AnAreaBelowNothingOrBeyondAnyNumberIsRefusedOnEveryOperation)
         EXPECT_TRUE(texts.contains(QStringLiteral("Please specify the Worked Area before proceeding.\n\nPlease try "
                                                   "again.")))
             << texts.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE TheDate = %1").arg(Day)), "0");
+}
+
+TEST_F(AreaShares, AnAreaAboveItsPaddocksAsksFirst)
+{
+    for (const double area : {1e9, 1e300}) {
+        SCOPED_TRACE(area);
+        for (const int answer : {VekMessage::mrNo, VekMessage::mrYes}) {
+            Shell.Messages.clear();
+            Shell.MessageAnswers = {answer};
+            bool stayed = false;
+            Run({Choose(false), Next(), PickAreas(true), WorkedAreas(60, area), Next(),
+                 [&] {
+                     stayed = Page<TAreaPanelForm>() != nullptr;
+                     ovWizard::WizardForm->Cancel->click();
+                 }});
+            EXPECT_EQ(stayed, answer == VekMessage::mrNo);
+            QStringList asked;
+            for (const auto &m : Shell.Messages)
+                if (m.Text.contains(QStringLiteral("is greater than")))
+                    asked << m.Text;
+            EXPECT_EQ(asked.size(), 1) << asked.join(u'\n').toStdString();
+        }
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE TheDate = %1").arg(Day)), "0");
 }

@@ -38,25 +38,44 @@ QString Money(double Value)
     return QLocale(QLocale::English).toString(std::floor(Value * 100 + 0.5 + 1e-6) / 100, 'f', 2);
 }
 
-TEST(GraphChooserJourney, TheGraphMenusOpenTheChooser)
+// A run on the demonstration data with these commands and dialog steps (screenshots named "Shots-%1.png"): it ends
+// cleanly without a trap, and the dialogs' steps are done in the order Ended gives (a dialog opened from another
+// ends before it).
+TRun DemoRun(const QString &Commands, const QStringList &Dialogs, const char *Shots, const QStringList &Ended)
 {
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const TRun run =
         RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
-                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,GraphsPaddock,GraphsCropped")},
-                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("Graphs: grab btCancel; Graphs: btCancel")},
+                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,") + Commands},
+                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs.join(u';')},
                     {QStringLiteral("VEK_SCREENSHOT"),
-                     shots.isEmpty() ? QString() : shots + QStringLiteral("/graph-chooser-%1.png")}});
+                     shots.isEmpty() ? QString() : shots + u'/' + QLatin1String(Shots) + QStringLiteral("-%1.png")}});
     const QString all = run.Lines.join(u'\n');
-    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_TRUE(run.Finished) << all.toStdString();
     EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")),
-              QStringList({QStringLiteral("Dialog: Graphs: grab btCancel -> done"),
-                           QStringLiteral("Dialog: Graphs: btCancel -> done")}))
-        << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
+    QStringList done;
+    for (const QString &step : Ended)
+        done << QStringLiteral("Dialog: ") + step + QStringLiteral(" -> done");
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")), done) << all.toStdString();
+    return run;
+}
+
+TEST(GraphChooserJourney, TheGraphMenusOpenTheChooser)
+{
+    const QStringList dialogs = {QStringLiteral("Graphs: grab btCancel"), QStringLiteral("Graphs: btCancel")};
+    const TRun run = DemoRun(QStringLiteral("GraphsPaddock,GraphsCropped"), dialogs, "graph-chooser", dialogs);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << Transcript(run);
+}
+
+// The paddock graphs' fifth row, with soil and leaf tests on (as they are by default): the lab tests' soil and
+// leaf graphs, from the row's place in the list.
+TEST(GraphChooserJourney, TheSoilAndLeafTestsRowOpensTheLabTestsGraphs)
+{
+    const QStringList dialogs = {QStringLiteral("Graphs: GraphList@50x319 btnShowGraph btCancel"),
+                                 QStringLiteral("SoilLeafRepForm: grab btCancel")};
+    DemoRun(QStringLiteral("GraphsPaddock"), dialogs, "graph-soil-leaf", {dialogs[1], dialogs[0]});
 }
 
 // The paddock graphs' first row, the season's income and expenses of every paddock, and the crop graphs' second,
@@ -82,8 +101,6 @@ TEST(GraphChooserJourney, TheChoosersRowsOpenTheirPiesOnTheDemonstrationData)
     const QString usage = QStringLiteral("Wheat=%1").arg(QLocale(QLocale::English).toString(wheat, 'f', 2));
     const QString outOfCrop = QStringLiteral("Out Of Crop=%1").arg(QLocale(QLocale::English).toString(uncropped, 'f', 2));
 
-    QTemporaryDir home;
-    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const QStringList dialogs = {
         QStringLiteral("Graphs: GraphList@50x35 btnShowGraph btCancel"),
         QStringLiteral("PdkYearGraphForm: YearList=") + season + QStringLiteral(" Chart1?=") + Step(income1) +
@@ -94,23 +111,9 @@ TEST(GraphChooserJourney, TheChoosersRowsOpenTheirPiesOnTheDemonstrationData)
             Step(QStringLiteral("Area Usage for Season: 2026")) + QStringLiteral(" Chart1?=") + Step(usage) +
             QStringLiteral(" Chart1?=") + Step(outOfCrop) + QStringLiteral(" grab CloseButton"),
     };
-    const TRun run =
-        RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
-                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,GraphsPaddock,GraphsCropped")},
-                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(u';')},
-                    {QStringLiteral("VEK_SCREENSHOT"),
-                     shots.isEmpty() ? QString() : shots + QStringLiteral("/graph-pies-%1.png")}});
-    const QString all = run.Lines.join(u'\n');
-    ASSERT_TRUE(run.Finished) << all.toStdString();
-    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
     // Each graph's entry ends before its chooser's.
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")),
-              QStringList({QStringLiteral("Dialog: ") + dialogs[1] + QStringLiteral(" -> done"),
-                           QStringLiteral("Dialog: ") + dialogs[0] + QStringLiteral(" -> done"),
-                           QStringLiteral("Dialog: ") + dialogs[3] + QStringLiteral(" -> done"),
-                           QStringLiteral("Dialog: ") + dialogs[2] + QStringLiteral(" -> done")}))
-        << all.toStdString();
+    DemoRun(QStringLiteral("GraphsPaddock,GraphsCropped"), dialogs, "graph-pies",
+            {dialogs[1], dialogs[0], dialogs[3], dialogs[2]});
 }
 
 // The paddock graphs' second row: the season's gross margin of each paddock per arable area.
@@ -128,28 +131,13 @@ TEST(GraphChooserJourney, TheGrossMarginRowOpensItsBarsOnTheDemonstrationData)
     ASSERT_GT(net, 0);
     const QString bar = row[0] + QLatin1Char('=') + QString::number(std::trunc(net * 1e4) / 1e4, 'f', 4);
 
-    QTemporaryDir home;
-    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const QStringList dialogs = {
         QStringLiteral("Graphs: GraphList@50x105 btnShowGraph btCancel"),
         QStringLiteral("GrossMarginGraphForm: YearList=2026 Chart1?=") +
             Step(QStringLiteral("Gross Margins for ALL AREAS for the year :   2026")) + QStringLiteral(" Chart1?=") +
             Step(bar) + QStringLiteral(" grab CloseButton"),
     };
-    const TRun run =
-        RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
-                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,GraphsPaddock")},
-                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(u';')},
-                    {QStringLiteral("VEK_SCREENSHOT"),
-                     shots.isEmpty() ? QString() : shots + QStringLiteral("/graph-margins-%1.png")}});
-    const QString all = run.Lines.join(u'\n');
-    ASSERT_TRUE(run.Finished) << all.toStdString();
-    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")),
-              QStringList({QStringLiteral("Dialog: ") + dialogs[1] + QStringLiteral(" -> done"),
-                           QStringLiteral("Dialog: ") + dialogs[0] + QStringLiteral(" -> done")}))
-        << all.toStdString();
+    DemoRun(QStringLiteral("GraphsPaddock"), dialogs, "graph-margins", {dialogs[1], dialogs[0]});
 }
 
 // The main menu's water use efficiency reports: every kind of water ticked, the listing previewed and closed, the

@@ -58,12 +58,12 @@ QString Typed(const QString &Name)
 
 TEST_F(MixNames, ALongNameSavedTwiceIsReplacedUnderTheNameStored)
 {
-    int maxLength = -1;
+    QString held;
     QString typed;
     KeyForms::SetModalRunner([&](QDialog *Dialog) {
         auto *form = qobject_cast<TMixesForm *>(Dialog);
-        maxLength = form->MixName->maxLength();
         form->MixName->setText(typed);
+        held = form->MixName->text();
         form->btOK()->click();
         return form->result();
     });
@@ -75,7 +75,7 @@ TEST_F(MixNames, ALongNameSavedTwiceIsReplacedUnderTheNameStored)
         Shell.MessageAnswers = {6};
         ASSERT_TRUE(Mixes::SaveItemsAsMix({&FLine}, 3));
         ASSERT_TRUE(Mixes::SaveItemsAsMix({&FLine}, 3));
-        EXPECT_EQ(maxLength, 50);
+        EXPECT_EQ(held, typed.left(50));
         ASSERT_EQ(Shell.Messages.size(), 1);
         EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Replace existing Mix of the same name?"));
         const QStringList rows = QueryRows(QStringLiteral("SELECT MixName, ConID FROM ChemMixes ORDER BY MixID"));

@@ -15,6 +15,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 // The trace's entries without their time stamps and indents.
@@ -98,6 +102,36 @@ TEST(ProgramRun, DdfallValidatesAndEndsWithoutAMainWindow)
     const QStringList trace = Trace(home.path() + QStringLiteral("/Documents/VEK/VekDebug.txt"));
     EXPECT_GE(trace.indexOf(QStringLiteral("Start Forced DDF")), 0) << trace.join(u'\n').toStdString();
     EXPECT_LT(trace.indexOf(QStringLiteral("Initialisation process Successfull")), 0);
+}
+
+// A second copy started on a data folder another running copy holds (here the test holds it as a running copy
+// does) says so and ends cleanly, leaving the first copy's trace alone; once it is free the program starts.
+TEST(ProgramRun, ASecondCopyOnADataFolderInUseSaysSoAndEnds)
+{
+    QTemporaryDir home;
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    ASSERT_EQ(RunProgram(home.path(), answers, {QStringLiteral("/nosplash")}).ExitCode, 0);
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/");
+    const QByteArray trace = TestSupport::FileBytes(data + QStringLiteral("VekDebug.txt"));
+    TRun run;
+    {
+        const int fd = ::open(QFile::encodeName(data + QStringLiteral("VekRunning.lock")).constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        run = RunProgram(home.path(), answers, {QStringLiteral("/nosplash"), QStringLiteral("/debug")});
+        ::close(fd);
+    }
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0);
+    const QStringList said = Matching(run.Lines, QStringLiteral("Message: VEK | Problem | The data folder "));
+    ASSERT_EQ(said.size(), 1) << Transcript(run);
+    EXPECT_TRUE(said[0].contains(QStringLiteral("is in use by another running copy of VEK."))) << said[0].toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Main window shown")), QStringList());
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList());
+    EXPECT_EQ(TestSupport::FileBytes(data + QStringLiteral("VekDebug.txt")), trace);
+    const TRun free = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")});
+    EXPECT_EQ(Matching(free.Lines, QStringLiteral("Main window shown")).size(), 1) << Transcript(free);
 }
 
 TEST(ProgramRun, AddsAClientSwitchesToItAndBackThroughTheMultiClientMenu)

@@ -1,4 +1,5 @@
 #include "vek/advices/forms/SANListForm.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "vek/advices/forms/AdvicesForms.h"
 #include "lib/ovdata/ConfigFiler.h"
@@ -457,9 +458,9 @@ TSANListFilterForm::TSANListFilterForm(QWidget *Parent) : T_KeyDlgForm(Parent)
     for (QCheckBox *c : {chkOpen, chkClosed, chkCancelled})
         statuses->addWidget(c);
     auto *dates = new QHBoxLayout;
-    dtFrom = new QDateEdit(QDate::currentDate(), this);
+    dtFrom = new QDateEdit(SysUtils::TodayDate(), this);
     dtFrom->setObjectName(QStringLiteral("dtFrom"));
-    dtTo = new QDateEdit(QDate::currentDate(), this);
+    dtTo = new QDateEdit(SysUtils::TodayDate(), this);
     dtTo->setObjectName(QStringLiteral("dtTo"));
     dates->addWidget(dtFrom);
     dates->addWidget(new QLabel(QStringLiteral("to"), this));
@@ -556,8 +557,8 @@ TSANListFilterForm::TSANListFilterForm(QWidget *Parent) : T_KeyDlgForm(Parent)
     connect(cbDate, &QCheckBox::toggled, this, [this](bool On) {
         if (!On) {
             const QSignalBlocker a(dtFrom), b(dtTo);
-            dtFrom->setDate(QDate::currentDate());
-            dtTo->setDate(QDate::currentDate());
+            dtFrom->setDate(SysUtils::TodayDate());
+            dtTo->setDate(SysUtils::TodayDate());
         }
     });
     for (auto [box, edit] : {std::pair{cbNumber, edNumber}, std::pair{cbFrom, edFrom}, std::pair{cbTo, edTo}})

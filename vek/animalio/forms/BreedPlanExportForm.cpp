@@ -1,4 +1,5 @@
 #include "vek/animalio/forms/BreedPlanExportForm.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "platform/rtl/TextFiles.h"
 #include "vek/animalio/NLISExport.h"
@@ -110,7 +111,7 @@ TfmExportBreedPlan::TfmExportBreedPlan(QWidget *parent, bool LambPlan) : QDialog
         a->setChecked(flags[d.Option - 1]);
         connect(a, &QAction::triggered, this, [this, a, option = d.Option] { DisplayItemClick(a, option); });
     }
-    dtpDate = new QDateEdit(QDate::currentDate(), this);
+    dtpDate = new QDateEdit(SysUtils::TodayDate(), this);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dtpDate->setCalendarPopup(true);

@@ -1,4 +1,5 @@
 #include "vek/animalio/forms/BreedPlanImportForm.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "vek/animalio/BreedPlanFiles.h"
 #include "vek/animalio/CSVImport.h"
@@ -80,7 +81,7 @@ TfmImportBreedPlan::TfmImportBreedPlan(QWidget *parent, bool LambPlan) : QDialog
                                    : QStringLiteral("Step 3) Click on Continue button..."),
                           this);
     lblStep3->setObjectName(QStringLiteral("lblStep3"));
-    dtpTraitsDate = new QDateTimeEdit(QDateTime::currentDateTime(), this);
+    dtpTraitsDate = new QDateTimeEdit(SysUtils::NowDateTime(), this);
     dtpTraitsDate->setObjectName(QStringLiteral("dtpTraitsDate"));
     dtpTraitsDate->setCalendarPopup(true);
     dtpTraitsDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -101,7 +102,7 @@ TfmImportBreedPlan::TfmImportBreedPlan(QWidget *parent, bool LambPlan) : QDialog
     btnNewWeight->setObjectName(QStringLiteral("btnNewWeight"));
     lblWeighingDate = new QLabel(QStringLiteral("Step 4) Weighing Date"), this);
     lblWeighingDate->setObjectName(QStringLiteral("lblWeighingDate"));
-    dtpWeighingDate = new QDateTimeEdit(QDate::currentDate(), this);
+    dtpWeighingDate = new QDateTimeEdit(SysUtils::TodayDate(), this);
     dtpWeighingDate->setObjectName(QStringLiteral("dtpWeighingDate"));
     dtpWeighingDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     for (QWidget *hidden : std::initializer_list<QWidget *>{lbWeights, btnNewWeight, lblWeighingDate, dtpWeighingDate})

@@ -1,5 +1,6 @@
 #include "vek/animalio/forms/UnknownValueForm.h"
 
+#include "platform/rtl/ProgramClock.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -49,7 +50,7 @@ TfmCSVPrompUser::TfmCSVPrompUser(const TUnknownValueRequest &Request, QWidget *p
         layout->addLayout(row);
         setFixedHeight(256);
     } else {
-        dtpDate = new QDateEdit(QDate::currentDate(), this);
+        dtpDate = new QDateEdit(SysUtils::TodayDate(), this);
         dtpDate->setObjectName(QStringLiteral("dtpDate"));
         dtpDate->setCalendarPopup(true);
         layout->addWidget(dtpDate);

@@ -1,4 +1,5 @@
 #include "vek/animals/forms/GroupEditForm.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/GlobalTools.h"
@@ -447,8 +448,8 @@ void TfmGroupEdit::cbxDetailsChange()
     FDetail = cbxDetails->currentData().toString();
     btnOK->setEnabled(false);
     edtText->clear();
-    cbxDate->setDate(QDate::currentDate());
-    cbxDate2->setDate(QDate::currentDate());
+    cbxDate->setDate(SysUtils::TodayDate());
+    cbxDate2->setDate(SysUtils::TodayDate());
     edtParent->clear();
     FParentAID = -1;
     FParentVID.clear();
@@ -727,7 +728,7 @@ bool TfmGroupEdit::OpenCellEditor(int Col, int Row)
     } else {
         const QString text = grd->Cells(Col, cell).trimmed();
         const TDateTime d = text.isEmpty() ? 0 : SysUtils::StrToDateDef(text, 0);
-        cbxCellDate->setDate(d > 0 ? SysUtils::DateTimeToQDate(d) : QDate::currentDate());
+        cbxCellDate->setDate(d > 0 ? SysUtils::DateTimeToQDate(d) : SysUtils::TodayDate());
         w = cbxCellDate;
     }
     if (!r.isEmpty())

@@ -1,4 +1,5 @@
 #include "vek/animals/forms/SearchAnimalForm.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/animals/AnimalCodes.h"
@@ -52,7 +53,7 @@ void RestoreComboText(QComboBox *Combo, const QString &Text, bool First)
 QDate RestoredDate(const QString &Text)
 {
     const QDate d = QDate::fromString(Text, kDateText);
-    return d.isValid() ? d : QDate::currentDate();
+    return d.isValid() ? d : SysUtils::TodayDate();
 }
 
 int ComboID(const QComboBox *Combo)
@@ -101,7 +102,7 @@ TfmSearchAnimal::TfmSearchAnimal(QWidget *Parent) : T_KeyForm(Parent)
         return Widget;
     };
     const auto date = [&](const char *Name) {
-        auto *d = named(new QDateEdit(QDate::currentDate(), this), Name);
+        auto *d = named(new QDateEdit(SysUtils::TodayDate(), this), Name);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
         return d;
@@ -450,7 +451,7 @@ void TfmSearchAnimal::BuildFilterPage()
         return Widget;
     };
     const auto date = [&](const char *Name) {
-        auto *d = named(new QDateEdit(QDate::currentDate(), this), Name);
+        auto *d = named(new QDateEdit(SysUtils::TodayDate(), this), Name);
         d->setDisplayFormat(kDateText);
         d->setCalendarPopup(true);
         return d;

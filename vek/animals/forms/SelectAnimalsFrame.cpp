@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/Classes.h"
+#include "vek/animals/AnimalCodes.h"
 #include "vek/animals/AnimalObjects.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
@@ -206,7 +207,7 @@ QString TFrameSelectAnimals::FrameSexLong() const
 
 QString TFrameSelectAnimals::FrameSexChar() const
 {
-    return FSexType == sexUnknown ? QStringLiteral("U") : LSMobObjects::SexCodes(FSexType);
+    return AnimalCodes::SexTypeToCode(FSexType);
 }
 
 TAnimalObj *TFrameSelectAnimals::Record(int Row) const

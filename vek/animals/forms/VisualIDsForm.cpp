@@ -4,6 +4,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "platform/rtl/ProgramClock.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Screens.h"
@@ -246,7 +247,7 @@ void TfmVisualIDs::FormCreate()
     const VIDFormat::TVIDFormat &f = VIDFormat::Format();
     if (!FEnterprise) {
         edtYear->setText(
-            GetPrivateConfigString(QStringLiteral("SA_VIDYear"), QString::number(QDate::currentDate().year())));
+            GetPrivateConfigString(QStringLiteral("SA_VIDYear"), QString::number(SysUtils::TodayDate().year())));
         chkLeadingZeros->setChecked(f.LeadingZeros);
         chkIncDashes->setChecked(!f.Separator.isEmpty());
     } else {
@@ -296,7 +297,7 @@ void TfmVisualIDs::LayOutGroups()
         grpYear->setTitle(QStringLiteral("Year (%1)").arg(QString(std::max(0, f.YearDigits), QLatin1Char('9'))));
         grpTag->setTitle(QStringLiteral("Prefix (%1)").arg(QString(std::max(0, f.TagDigits), QLatin1Char('X'))));
         grpNumber->setTitle(QStringLiteral("Number (%1)").arg(QString(std::max(0, f.NumDigits), QLatin1Char('9'))));
-        edtYear->setText(VisualIDFormat::FormatVIDYear(QDate::currentDate().year()));
+        edtYear->setText(VisualIDFormat::FormatVIDYear(SysUtils::TodayDate().year()));
         edtTag->setText(QString(std::max(0, f.TagDigits), QLatin1Char('A')));
         FLastTag = edtTag->text();
         const bool enforced = VIDFormat::IsVIDFormatEnforced();

@@ -1,4 +1,5 @@
 #include "vek/backup/forms/DataMaintenance.h"
+#include "platform/rtl/ProgramClock.h"
 #include "vek/backup/forms/DataIntegrityPage.h"
 #include "vek/backup/forms/RecordRepairsRun.h"
 
@@ -684,7 +685,7 @@ void TDataMaintenance::ExportOrCopyResultsGrid(bool ToClipboard, TResultsFormat 
     Global::BeginBusyCursor();
     const auto idle = qScopeGuard([] { Global::EndBusyCursor(); });
     const QString title =
-        QStringLiteral("VEK data export ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd HHmmss"));
+        QStringLiteral("VEK data export ") + SysUtils::NowDateTime().toString(QStringLiteral("yyyyMMdd HHmmss"));
     if (ToClipboard) {
         QApplication::clipboard()->clear();
         QApplication::clipboard()->setText(ResultsText(Format, title));
@@ -706,7 +707,7 @@ void TDataMaintenance::btnSaveResultsToFileClick()
     }
     const QString name = AskFileName
                              ? AskFileName(QStringLiteral("VEK data export ") +
-                                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd HHmmss")) +
+                                           SysUtils::NowDateTime().toString(QStringLiteral("yyyyMMdd HHmmss")) +
                                            QStringLiteral(".CSV"))
                              : QString();
     if (!name.isEmpty())

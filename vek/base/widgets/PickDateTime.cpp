@@ -1,4 +1,5 @@
 #include "vek/base/widgets/PickDateTime.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/base/VekMessage.h"
@@ -109,7 +110,7 @@ void TPickDateTimeForm::Prepare()
     if (ShowDate) {
         QDate start = SysUtils::DateTimeToQDate(StartDate);
         if (!start.isValid())
-            start = QDate::currentDate();
+            start = SysUtils::TodayDate();
         FCalendar->setSelectedDate(start);
         FPnlCal->show();
     } else {

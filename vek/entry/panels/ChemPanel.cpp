@@ -527,7 +527,9 @@ TSprayContext TChemPanelForm::SprayContext() const
 {
     TSprayContext c;
     c.JobArea = PadWizGlobals::GetJobTotalArea();
-    if (ChemRecsSprayWork && ChemRecsSprayWork->Active() && !ChemRecsSprayWork->IsEmpty()) {
+    // The row being appended counts as well: its values are the job's from the start.
+    if (ChemRecsSprayWork && ChemRecsSprayWork->Active() &&
+        (!ChemRecsSprayWork->IsEmpty() || Global::IsEditOrInsert(ChemRecsSprayWork.get()))) {
         c.WaterRate = FloatOf(ChemRecsSprayWork.get(), "WaterRate");
         c.BandPc = FloatOf(ChemRecsSprayWork.get(), "BandPc");
         c.ConfigPc = FloatOf(ChemRecsSprayWork.get(), "ConfigPc");
@@ -1099,6 +1101,8 @@ void TChemPanelForm::CreateSprayRow()
     s->FieldByName(QStringLiteral("TotalWater"))->SetAsFloat(defaults.TotalWater);
     s->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());
     Recalculating = false;
+    // The latest spray gives the rate; the total water is this job's, for its areas.
+    WaterRateChanged();
     s->Post();
 }
 

@@ -3,6 +3,7 @@
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/db/DB.h"
+#include "platform/rtl/SysUtils.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/widgets/ListFillMixes.h"
 #include "vek/entry/dbDirect.h"
@@ -84,8 +85,18 @@ TMixesForm::TMixesForm(int ActivityID, const QList<const TMixInfo *> &Lines, int
     btCancel()->setVisible(!browse);
     Prompt->setVisible(!browse);
     MixName->setVisible(!browse);
-    if (!browse)
-        MixName->setMaxLength(MixStore::NameSize(FMix));
+    if (!browse) {
+        // The edit holds no more characters than the column keeps, counted in whole characters: a length limit in
+        // UTF-16 units would split a character outside the basic plane at the edge.
+        connect(MixName, &QLineEdit::textChanged, this, [this, size = MixStore::NameSize(FMix)](const QString &Text) {
+            const QString kept = SysUtils::LeftChars(Text, size);
+            if (kept.size() < Text.size()) {
+                const int caret = std::min<int>(MixName->cursorPosition(), kept.size());
+                MixName->setText(kept);
+                MixName->setCursorPosition(caret);
+            }
+        });
+    }
     QObject::disconnect(btOK(), &QPushButton::clicked, this, nullptr);
     connect(btOK(), &QPushButton::clicked, this, [this, browse] {
         if (browse)

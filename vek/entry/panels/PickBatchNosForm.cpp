@@ -1,4 +1,5 @@
 #include "vek/entry/panels/PickBatchNosForm.h"
+#include "platform/rtl/ProgramClock.h"
 #include "platform/rtl/SysUtils.h"
 
 #include "lib/ovdata/ovData.h"
@@ -78,7 +79,7 @@ TPickBatchNosForm::TPickBatchNosForm(int BatchID_, int ItemID_, TDateTime JobDat
     stInfo->setWordWrap(true);
     stInfo->setGeometry(10, 320, 480, 32);
     cbShowTodaysSOH = new QCheckBox(QStringLiteral("Display stock on hand as at Today : ") +
-                                        QDate::currentDate().toString(QStringLiteral("d/MM/yyyy")),
+                                        SysUtils::TodayDate().toString(QStringLiteral("d/MM/yyyy")),
                                     this);
     cbShowTodaysSOH->setObjectName(QStringLiteral("cbShowTodaysSOH"));
     cbShowTodaysSOH->setGeometry(10, 356, 400, 20);

@@ -1,4 +1,5 @@
 #include "vek/inventory/forms/HarvestDeliveryImport.h"
+#include "platform/rtl/ProgramClock.h"
 #include "vek/base/widgets/ActiveForm.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -37,7 +38,7 @@ const QString kLine(80, QLatin1Char('-'));
 
 QString Stamp()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SysUtils::NowDateTime();
     return QLocale().toString(now.date(), QLocale::LongFormat) + QStringLiteral("  ") +
            QLocale().toString(now.time(), QLocale::LongFormat);
 }

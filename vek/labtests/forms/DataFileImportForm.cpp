@@ -1,4 +1,5 @@
 #include "vek/labtests/forms/DataFileImportForm.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/AppHooks.h"
@@ -108,7 +109,7 @@ TTextFileImport::TTextFileImport(int Kind, QWidget *Parent) : T_KeyForm(Parent),
 
     Formulae::FillYears(cbxSeason);
     if (cbxSeason->count() == 0)
-        cbxSeason->addItem(QString::number(QDate::currentDate().year()));
+        cbxSeason->addItem(QString::number(SysUtils::TodayDate().year()));
     cbxSeason->setCurrentIndex(0);
     connect(cbxSeason, &QComboBox::currentIndexChanged, this, [this] { UpdateButtons(); });
     connect(btnBrowse, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { BrowseClick(); }); });

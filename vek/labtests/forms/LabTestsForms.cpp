@@ -5,6 +5,7 @@
 #include "vek/labtests/forms/DataFileImportForm.h"
 #include "vek/labtests/forms/SoilTypesForms.h"
 #include "vek/labtests/forms/TestRecordForms.h"
+#include "vek/reports/GraphChooser.h"
 
 namespace LabTestsForms {
 
@@ -69,6 +70,9 @@ void Register(const TScreenRegistrar &Register)
         SoilLeafReports::ShowSoilLeafTestGraphs();
         return QVariant();
     });
+    // The paddock graph chooser's "Soil && Leaf Tests" row opens the same graphs.
+    GraphChooser::RegisterGraphCreator(QStringLiteral("ShowSoilLeafTestGraphs"),
+                                       [](int) { SoilLeafReports::ShowSoilLeafTestGraphs(); });
     Register(QStringLiteral("ShowWaterTestReports"), [](const QVariantList &) {
         SoilLeafReports::ShowWaterTestReports();
         return QVariant();

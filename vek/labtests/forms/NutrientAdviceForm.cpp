@@ -1,4 +1,5 @@
 #include "vek/labtests/forms/NutrientAdviceForm.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovglob/AppHooks.h"
 #include "platform/report/QRPrepared.h"
@@ -374,7 +375,7 @@ void TMeradoNutrientRecmd::btnPrintClick()
         return;
     try {
         const QString when =
-            QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("dddd, d MMMM yyyy h:mm ap"));
+            QLocale::c().toString(SysUtils::NowDateTime(), QStringLiteral("dddd, d MMMM yyyy h:mm ap"));
         const QStringList lines = PrintLines(windowTitle(), when, FRecord,
                                              AreaText(FCrop, Global::GetAreaUnitShortName()),
                                              MeradoWeatherAndModels::GetGrowthStageName(FRecord.GrowthID), advice);

@@ -1,4 +1,5 @@
 #include "vek/labtests/forms/TestRecordForms.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovcont/ovDBDate.h"
 #include "lib/ovglob/AppHooks.h"
@@ -1212,6 +1213,7 @@ void TfrmTestRecs::AddRecord()
     if (FReadOnly)
         return;
     if (Water()) {
+        OfferTestItems();
         // A new record in the window: its number is drawn now (an abandoned one uses it up).
         FNewWaterJobNo = Formulae::GetNextPrimaryID();
         FItems.clear();
@@ -1233,11 +1235,32 @@ void TfrmTestRecs::AddRecord()
         record.GrowthID = h.GrowthID;
     } else {
         record.TheDate = SysUtils::Date();
-        record.Year = QString::number(QDate::currentDate().year());
+        record.Year = QString::number(SysUtils::TodayDate().year());
     }
     if (!TestRecordForms::AddTestRec(FMember, record))
         return;
+    // The record takes the items made in the list.
+    if (OfferTestItems())
+        GenerateDetails(FMember, record.JobNo);
     SelectRecord(RecordPath(record), record.JobNo);
+}
+
+bool TfrmTestRecs::OfferTestItems()
+{
+    // The kinds whose items the user makes (none are shipped for them).
+    const bool userItems = FMember.Member == TMember::Soil || FMember.Member == TMember::Leaf ||
+                           FMember.Member == TMember::Sap || FMember.Member == TMember::Water;
+    if (!userItems || FMember.SetupCaption.isEmpty() || ItemsInUse(FMember) > 0)
+        return false;
+    if (VekMessage::AskYesNoYesDefault(windowTitle(), QStringLiteral("Confirmation"),
+                                       QStringLiteral("There are no %1 Test Items in use yet, so a record has no "
+                                                      "results to enter.\n\nWould you like to add them now?")
+                                           .arg(FMember.Kind),
+                                       VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+        return false;
+    ScafoldCommands::OpenScreenFor(FMember.SetupCaption, ScafoldCommands::Screen<"ShowLabTestItemsSetup">(),
+                                   {FMember.SetupPage}, FMember.SetupCaption);
+    return true;
 }
 
 void TfrmTestRecs::EditRecord()

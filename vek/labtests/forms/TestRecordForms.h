@@ -153,6 +153,9 @@ public:
     void SortChanged();
     // The member's test item setup, then the check for items in use the current record lacks.
     void TestItemsSetup();
+    // With no test items of the kind in use, offers the test item list (whose Add makes them); true when it was
+    // opened.
+    bool OfferTestItems();
     // Asks whether to add the items in use the record lacks, and adds them on Yes.
     void CheckTestItemsChanged(int JobNo);
     // Writes a result (text; empty clears it) or a comment of an item row.

@@ -1,4 +1,5 @@
 #include "vek/livestock/forms/LSAddMobForm.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovcont/RightEdit.h"
 #include "lib/ovdata/ConfigFiler.h"
@@ -57,14 +58,14 @@ TAddFrm::TAddFrm(bool ChangeMode, QWidget *Parent)
     cbYearBorn = new QComboBox(this);
     cbYearBorn->setObjectName(QStringLiteral("cbYearBorn"));
     cbYearBorn->addItem(QStringLiteral("Mixed"));
-    for (int y = QDate::currentDate().year() + 1; y >= 1971; --y)
+    for (int y = SysUtils::TodayDate().year() + 1; y >= 1971; --y)
         cbYearBorn->addItem(QString::number(y));
     cbYearBorn->setCurrentIndex(-1);
     seStartNumber = new QSpinBox(this);
     seStartNumber->setObjectName(QStringLiteral("seStartNumber"));
     seStartNumber->setRange(0, 1000000000);
     seStartNumber->setValue(1);
-    dtDate = new QDateEdit(QDate::currentDate(), this);
+    dtDate = new QDateEdit(SysUtils::TodayDate(), this);
     dtDate->setObjectName(QStringLiteral("dtDate"));
     dtDate->setCalendarPopup(true);
     eTag = LSDialogs::TextEdit(this, "eTag", 3, false);

@@ -1,4 +1,5 @@
 #include "vek/livestock/forms/LSMobsForm.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/AppHooks.h"
@@ -364,7 +365,7 @@ void TMobsFrm::btnAddClick()
 {
     PostDetails();
     TAddFrm form(false, this);
-    form.dtDate->setDate(QDate::currentDate());
+    form.dtDate->setDate(SysUtils::TodayDate());
     form.paMapSymbol->SetSymbol(ConfigFiler::GetConfigString(5, QStringLiteral("LSMapSymbol"), QStringLiteral("5")), 0);
     if (KeyForms::ShowModal(&form) != 1)
         return;

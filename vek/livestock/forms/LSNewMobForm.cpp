@@ -1,4 +1,5 @@
 #include "vek/livestock/forms/LSNewMobForm.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovcont/RightEdit.h"
 #include "lib/ovdata/ConfigFiler.h"
@@ -310,7 +311,7 @@ void TNewExistingMobFrm::FillYearBornList(bool AddMixed, bool StopAfterMixed, TD
     } else if (!Options.YearBorn.isEmpty()) {
         cbYearBorn->addItem(Options.YearBorn);
     } else {
-        const int top = (AtDate > 0 ? SysUtils::DateTimeToQDate(AtDate) : QDate::currentDate()).year() + 1;
+        const int top = (AtDate > 0 ? SysUtils::DateTimeToQDate(AtDate) : SysUtils::TodayDate()).year() + 1;
         for (int y = top; y >= 1971; --y)
             cbYearBorn->addItem(QString::number(y));
     }

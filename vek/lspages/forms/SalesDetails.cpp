@@ -238,6 +238,25 @@ TSalesDetFrm::TSalesDetFrm(QWidget *Parent) : TMultiPanelForm(kSalesDetailsPage,
         changed();
         RefreshTotals();
     };
+    // A tally typed past what the row's group has left is put back to what is left.
+    Selections->OnEditorKeyPress = [this](TDBGrid *Grid, TField *F, QChar &, const QString &Text) {
+        AppHooks::Guarded([this, Grid, F, &Text] {
+            if (!F || F->FieldName() != QLatin1String("Tally") || FFilling)
+                return;
+            TovQuery *q = NewRecs.get();
+            bool number = false;
+            const int typed = Text.trimmed().toInt(&number);
+            const int tally = ClampTypedTally(Shadow, Groups, Field(q, "SaleGroup")->AsString(),
+                                              Field(q, "AutoID")->AsInteger(), number ? typed : 0);
+            if (tally != (number ? typed : 0)) {
+                if (!Global::IsEditOrInsert(q))
+                    q->Edit();
+                Field(q, "Tally")->SetAsInteger(tally);
+                Grid->EditorKeyState.Replacement = QString::number(tally);
+            }
+            RefreshTotals();
+        });
+    };
     Selections->OnCalcCellColors = [this](TDBGrid *, TField *F, int State, bool Highlight, TCellAttributes &A) {
         if (F && !Highlight && !(State & gsFocused) && !F->ReadOnly() && F->FieldName() == QLatin1String("Tally"))
             A.Brush = TallyColour;

@@ -1,4 +1,5 @@
 #include "vek/machinery/forms/SprayCalibrationReport.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
@@ -214,7 +215,7 @@ TfrmRepSprayCalibration::TfrmRepSprayCalibration(QWidget *Parent) : T_KeyForm(Pa
     buttons->addWidget(btnClose);
     outer->addLayout(buttons);
     Formulae::FillYears(cbYear);
-    cbYear->setCurrentIndex(cbYear->findText(QString::number(QDate::currentDate().year())));
+    cbYear->setCurrentIndex(cbYear->findText(QString::number(SysUtils::TodayDate().year())));
     btnGenerate->setEnabled(cbYear->currentIndex() >= 0);
     connect(cbYear, &QComboBox::currentIndexChanged, this,
             [this] { btnGenerate->setEnabled(cbYear->currentIndex() >= 0); });

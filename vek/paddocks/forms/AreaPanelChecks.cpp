@@ -555,27 +555,22 @@ bool TAreaPanelForm::ValidateAreas()
                     QStringLiteral("\n\nPlease try again."));
     };
     const QString worked = IsIrrigationJob() ? QStringLiteral("Irrigated Area") : QStringLiteral("Worked Area");
-    // An area below nothing or beyond any number cannot be shared out, on any operation.
-    for (int i = 0; i < data.AreaList->Count(); ++i)
-        if (const double area = data.AreaList->Items(i)->WorkedArea; area < 0 || !std::isfinite(area))
-            return specify(worked);
-    if (!op || !op->NeedArea)
-        return true;
     const QString unit = AreaUnit();
     auto soft = [&](const QString &text) {
         return VekMessage::AskYesNoYesDefault(windowTitle(), QStringLiteral("Confirmation"),
                                               text + QStringLiteral("\n\nDo you wish to proceed?"),
                                               VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes;
     };
-    if (data.AreaList->Count() == 0)
+    if (op && op->NeedArea && data.AreaList->Count() == 0)
         return hard(QStringLiteral("Please select at least one area before proceeding."));
+    // Every area chosen is worked, on any operation: an area of nothing, below nothing or beyond any number cannot
+    // be worked or shared out, and one above its paddock's or crop's area is asked about.
     for (int i = 0; i < data.AreaList->Count(); ++i) {
         TAreaInfo *a = data.AreaList->Items(i);
-        // An area of nothing, below nothing or beyond any number cannot be worked or shared out.
         const auto unusable = [](double Area) { return !(Area > 0) || !std::isfinite(Area); };
         if (unusable(a->WorkedArea))
             return specify(worked);
-        if (op->OperationID == 1144) {
+        if (op && op->OperationID == 1144) {
             if (unusable(a->CropArea))
                 return specify(QStringLiteral("Cropped Area"));
             if (std::trunc(a->CropArea) > std::trunc(a->AArea) &&

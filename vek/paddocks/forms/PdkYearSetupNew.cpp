@@ -2,6 +2,7 @@
 
 #include "vek/paddocks/PaddockSeasons.h"
 
+#include "platform/rtl/ProgramClock.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Formulae.h"
@@ -77,7 +78,7 @@ bool TPdkYearSetupNewForm::Prepare(int FarmID, int PdkID, const QString &Season)
 {
     bool isNumber = false;
     const int season = Season.trimmed().toInt(&isNumber);
-    FSeason->setValue(isNumber ? season : QDate::currentDate().year());
+    FSeason->setValue(isNumber ? season : SysUtils::TodayDate().year());
     dBLists::FillFarmsAndPaddocks(FPaddocks, dBLists::fpFarmPdkTexts, 0, QString());
     // Sorted by the text shown; the area objects move with their items.
     FPaddocks->model()->sort(0);

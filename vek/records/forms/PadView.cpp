@@ -1,4 +1,5 @@
 #include "vek/records/forms/PadView.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovcont/ovOutlookBar.h"
 #include "lib/ovdata/ConfigFiler.h"
@@ -820,7 +821,7 @@ void TPadViewForm::FillDateList()
     bool ok = false;
     int year = YearList->currentText().toInt(&ok);
     if (!ok)
-        year = QDate::currentDate().year();
+        year = SysUtils::TodayDate().year();
     DateList->setToolTip(SysUtils::Format(QStringLiteral("Activities for %s"), QString::number(year)));
     try {
         std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(

@@ -1,4 +1,5 @@
 #include "vek/records/forms/PadWizard.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovcont/ovDBDate.h"
 #include "lib/ovglob/AppHooks.h"
@@ -541,7 +542,7 @@ void TPadWizardForm::FormExit()
         d.TheDate = cbDates->currentIndex() >= 0 ? cbDates->currentData().toDouble() : 0;
         bool ok = false;
         const int typed = edSeason->text().trimmed().toInt(&ok);
-        const QVariant fallback = ok ? typed : QDate::currentDate().year();
+        const QVariant fallback = ok ? typed : SysUtils::TodayDate().year();
         d.Year = PABR::GetPABRValue(QStringLiteral("Season"), QStringLiteral("PABRID = %1").arg(BudgetID), fallback, true)
                      .toString();
     } else {

@@ -1,4 +1,5 @@
 #include "vek/reports/forms/PdkSelector.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovglob/MultiOutline.h"
 #include "vek/base/BusyCursor.h"
@@ -38,7 +39,7 @@ struct TBusy {
 
 QString CurrentYear()
 {
-    return QString::number(QDate::currentDate().year());
+    return QString::number(SysUtils::TodayDate().year());
 }
 
 QCheckBox *OptionBox(const QString &Caption, QWidget *Parent, QVBoxLayout *Layout)

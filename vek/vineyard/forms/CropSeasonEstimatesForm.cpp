@@ -1,4 +1,5 @@
 #include "vek/vineyard/forms/CropSeasonEstimatesForm.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovdata/ovData.h"
 #include "platform/db/MemTable.h"
@@ -168,7 +169,7 @@ bool TfmCropSeasonEstimates::Prepare()
     Global::SetItemObject(cbFarms, 0, Global::IDSlot(-999));
     Formulae::FillYears(cbSeasons);
     if (cbSeasons->count() == 0)
-        cbSeasons->addItem(QString::number(QDate::currentDate().year()));
+        cbSeasons->addItem(QString::number(SysUtils::TodayDate().year()));
     dBLists::FillCropNames(cbCrops, 1);
     if (cbCrops->count() == 0) {
         const QString word = ProgramOptions::PerennialTerm();

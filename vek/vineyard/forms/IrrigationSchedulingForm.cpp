@@ -1,4 +1,5 @@
 #include "vek/vineyard/forms/IrrigationSchedulingForm.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "vek/vineyard/forms/SoilMoistureForms.h"
 
@@ -516,7 +517,7 @@ void TfmMeradoIrriSched::ClearRecordControls(bool CloseDatasets)
     dBLists::FreeAreaInfoObjects(cbCrops);
     cbCrops->clear();
     cbGrowthStage->setCurrentIndex(-1);
-    edTheDate->setDate(QDate::currentDate());
+    edTheDate->setDate(SysUtils::TodayDate());
     for (QLineEdit *e : edTension)
         e->clear();
     for (QLineEdit *e : edShoot)
@@ -549,7 +550,7 @@ void TfmMeradoIrriSched::LoadReading()
         }
         UpdateTitle();
         const QString year = FReadings->FieldByName(QStringLiteral("Year"))->AsString();
-        edSeason->setValue(year.toInt() > 0 ? year.toInt() : QDate::currentDate().year());
+        edSeason->setValue(year.toInt() > 0 ? year.toInt() : SysUtils::TodayDate().year());
         edTheDate->setDate(DateTimeToQDate(FieldNumber(FReadings.get(), QStringLiteral("TheDate"))));
         FillPlantings(true);
         SetPhenology(FReadings->FieldByName(QStringLiteral("GrowthID"))->AsInteger());

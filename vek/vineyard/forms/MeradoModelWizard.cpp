@@ -1,4 +1,5 @@
 #include "vek/vineyard/forms/MeradoModelWizard.h"
+#include "platform/rtl/ProgramClock.h"
 
 #include "lib/ovcont/ovDBDate.h"
 #include "lib/ovcont/ovWizard.h"
@@ -284,7 +285,7 @@ void TfmMeradoCMonWizard::FormCreate()
     d.Reset();
     d.JobNos.clear();
     d.TheDate = std::floor(dbUtil::GetCurrentDateTime());
-    d.Year = QString::number(QDate::currentDate().year());
+    d.Year = QString::number(SysUtils::TodayDate().year());
     d.WeatherDataEndTime = 0;
     d.EntryRowCount = 0;
     d.SelectedModels.clear();

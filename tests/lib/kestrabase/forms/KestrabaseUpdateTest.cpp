@@ -275,16 +275,18 @@ TEST_F(KestrabaseUpdateTest, NoChangesNothingAndTheAccessValueNeverLeavesWithout
         return R.Target.startsWith("/Clients/Kestrabase/Version.txt") ? Answer(kVersion) : Answer("not a zip");
     };
     TLoopbackHttpServer plain(handler);
+    TLoopbackHttpServer secure(handler, TLoopbackHttpServer::TestServerTls());
     const QStringList before = Everything();
     Recorded.Answers << kAppResultNo;
-    RunUpdateFromTheMenu(plain.Url(QString()));
+    RunUpdateFromTheMenu(secure.Url(QString()));
+    EXPECT_EQ(secure.Requests().size(), 1);
     EXPECT_EQ(archives, 0);
     EXPECT_EQ(J(Everything()), J(before));
 
-    // Yes over http: refused before the request, the window enabled again.
+    // Over http even the version check is refused before the request: no question, the window enabled again.
     Recorded.Boxes.clear();
-    Recorded.Answers << kAppResultYes;
     RunUpdateFromTheMenu(plain.Url(QString()));
+    EXPECT_EQ(plain.Connections(), 0);
     EXPECT_EQ(archives, 0);
     ASSERT_FALSE(Recorded.Boxes.isEmpty());
     EXPECT_EQ(Recorded.Boxes.last().Text,

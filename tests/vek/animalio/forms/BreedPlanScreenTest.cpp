@@ -2,6 +2,7 @@
 // Continue enabled by a file, the file dialog's filter, each failure's message with whether the screen stays open,
 // and a file read and handed to the matching screen as the selected data type; pictures of each data type.
 
+#include "platform/rtl/ProgramClock.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/animalio/AnimalIOFixture.h"
 #include "vek/animalio/forms/AnimalioForms.h"
@@ -211,7 +212,7 @@ TEST_F(BreedPlanScreen, LambPlanModeOffersTheDBaseTableAndTheTraitsDate)
     EXPECT_EQ(step4, QStringLiteral("Step 4) Click on Continue button..."));
     EXPECT_EQ(weights, QStringLiteral("New...|Step 4) Weighing Date|hidden|hidden"));
     EXPECT_TRUE(dateShown);
-    EXPECT_EQ(date, QDate::currentDate());
+    EXPECT_EQ(date, SysUtils::TodayDate());
     EXPECT_EQ(filter, QStringLiteral("dBaseFiles|*.dbf|All Files|*.*"));
     ASSERT_FALSE(Shell.Messages.isEmpty());
     EXPECT_EQ(Shell.Messages.first().Caption, QStringLiteral("Import LambPlan Files"));

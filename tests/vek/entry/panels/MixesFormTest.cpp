@@ -169,4 +169,37 @@ TEST_F(MixesForm, CropMonitoringMixesAreListedForTheirOwnKind)
     }
 }
 
+// A name whose cut at the column's 50 characters falls on a character outside the basic plane: the character is
+// kept or dropped whole, so the same name typed again is found and the replace question asked.
+TEST_F(MixesForm, ANameCutAtACharacterOutsideTheBasicPlaneIsFoundAgain)
+{
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    const QString grin = QString::fromUcs4(U"\U0001F601");
+    const QString stem = QString(49, u'm');
+    QString typed;
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        auto *form = qobject_cast<TMixesForm *>(Dialog);
+        form->MixName->setText(typed);
+        form->btOK()->click();
+        return form->result();
+    });
+    const struct {
+        QString Typed;
+        bool Asked;
+    } saves[] = {{stem + face + QStringLiteral("xyz"), false},
+                 {stem + face, true},
+                 {stem + grin + QStringLiteral("!"), false},
+                 {stem + grin, true}};
+    for (const auto &save : saves) {
+        typed = save.Typed;
+        Shell.Messages.clear();
+        Shell.MessageAnswers = {6};
+        EXPECT_TRUE(Mixes::SaveItemsAsMix({&FLine}, 3));
+        EXPECT_EQ(Shell.Messages.size(), save.Asked ? 1 : 0) << typed.toStdString();
+    }
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MixName FROM ChemMixes WHERE ConID = 9 ORDER BY MixID")),
+              QStringList({stem + face, stem + grin}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
 } // namespace

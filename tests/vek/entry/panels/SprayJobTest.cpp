@@ -203,6 +203,26 @@ TEST_F(SprayJobRun, TheSavedJobReachesTheDockedDiaryOnceTheWizardHasClosed)
 // The spray page's handlers as a user meets them: a water rate typed in the spray operation marks the manual
 // page's cost units; the cost per area unit; a concentration factor (horticulture) doses the line; a typed amount
 // from stock re-splits the line's batches; the wind direction's display and key filter.
+// The page takes the latest spray's water rate, and its total water is this job's: the rate over the job's areas
+// (100), not the latest spray's total.
+TEST_F(SprayJobRun, TheTotalWaterOfANewSprayIsTheLatestRateOverThisJobsAreas)
+{
+    ExecValues(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, TheDate, URI, SprayID) VALUES "
+                              "(1, 900, 45400, 'ZZZZ', 91)"));
+    ExecValues(QStringLiteral("INSERT INTO ChemRecsSpray (ClientID, SprayID, WaterRate, TankVolume, BandPc, ConfigPc, "
+                              "TotalWater) VALUES (1, 91, 80, 0, 100, 100, 6400)"));
+    QStringList seen;
+    Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             TovQuery *spray = page->ChemRecsSprayWork.get();
+             seen << spray->FieldByName(QStringLiteral("WaterRate"))->AsString() + QLatin1Char('|') +
+                         spray->FieldByName(QStringLiteral("TotalWater"))->AsString();
+             WizardForm->Cancel->click();
+         }});
+    EXPECT_EQ(seen, QStringList{QStringLiteral("80|8000")});
+}
+
 TEST_F(SprayJobRun, SprayPageHandlersFollowWhatTheUserTypes)
 {
     ProgramOptions::Flags().Manual = true;

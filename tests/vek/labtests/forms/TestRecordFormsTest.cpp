@@ -353,4 +353,42 @@ TEST_F(SaltWindow, TheNutrientWindowTakesItsItemsFromTheNutrientsAndOffersTheSet
     EXPECT_EQ(w.DBGrid1->rowCount(), 2);
 }
 
+// A kind with no test items in use: adding a record offers its test item list, and the record takes the items
+// made there; once items are in use nothing is asked.
+TEST_F(SaltWindow, ALeafOrSapRecordWithNoTestItemsOffersTheTestItemListAndTakesItsItems)
+{
+    for (const bool sap : {false, true}) {
+        const TMemberInfo &m = Member(sap ? TMember::Sap : TMember::Leaf);
+        SCOPED_TRACE(m.Kind.toStdString());
+        int page = -1;
+        ScafoldCommands::RegisterScreen(QStringLiteral("ShowLabTestItemsSetup"), [&](const QVariantList &Args) {
+            page = Args.value(0).toInt();
+            Exec(QStringLiteral("INSERT INTO %1 (Id, LongName, UserPick, TextOrNum) VALUES (7, 'N', 1, 'N')")
+                     .arg(m.Master));
+            return QVariant();
+        });
+        const auto unregister = qScopeGuard([] { ScafoldCommands::ResetScreens(); });
+        TfrmLeafRecs w(sap);
+        const auto fill = [this](const char *Site) {
+            FFill = [this, Site](TfrmTestRecsMaint &d) {
+                Pick(d.cbxPdkId, QStringLiteral("North : Top"));
+                d.cbxYear->setCurrentText(QStringLiteral("2025"));
+                d.edtSite->setText(QLatin1String(Site));
+            };
+        };
+        const QString asked = QStringLiteral("There are no %1 Test Items in use yet").arg(m.Kind);
+        fill("1");
+        Shell.MessageAnswers = {VekMessage::mrYes};
+        w.AddRecord();
+        EXPECT_EQ(Shell.TakeMessageTexts().filter(asked).size(), 1);
+        EXPECT_EQ(page, m.SetupPage);
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT ID FROM %1").arg(m.Detail)), QStringList{QStringLiteral("7")});
+        EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+        fill("2");
+        w.AddRecord();
+        EXPECT_EQ(Shell.TakeMessageTexts().filter(asked).size(), 0);
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(m.Detail)), QStringList{QStringLiteral("2")});
+    }
+}
+
 } // namespace

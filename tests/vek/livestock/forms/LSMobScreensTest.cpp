@@ -3,6 +3,7 @@
 // close, changing and deleting mobs, the category dialogs, the categories maintenance tree with its drag and drop,
 // the mob picker's two pages and entry routines, and the notes and mob filter dialog.
 
+#include "platform/rtl/ProgramClock.h"
 #include "tests/vek/livestock/LivestockTestBase.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/SaveShot.h"
@@ -500,7 +501,7 @@ TEST_F(TMobScreensTest, TheClientCompanyModeTakesAnyCodeLengthDropsMixedYearsAnd
         EXPECT_EQ(f.btnNewCat->text(), QStringLiteral("New Herd..."));
         EXPECT_EQ(f.btnNewSubCat->text(), QStringLiteral("New Stock Class..."));
         EXPECT_EQ(f.cbYearBorn->findText(QStringLiteral("Mixed")), -1);
-        EXPECT_EQ(f.cbYearBorn->itemText(0), QString::number(QDate::currentDate().year() + 1));
+        EXPECT_EQ(f.cbYearBorn->itemText(0), QString::number(SysUtils::TodayDate().year() + 1));
         EXPECT_EQ(ClickOK(&f), 1);
         EXPECT_TRUE(Shell.Messages.isEmpty());
         EXPECT_EQ(Points(f.Details().MobCode).size(), 13);

@@ -5,7 +5,10 @@
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/lspages/forms/SelectTreatMobs.h"
 
+#include "platform/dbcontrols/DBGrid.h"
+
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <functional>
 #include <initializer_list>
@@ -68,5 +71,21 @@ protected:
         this->Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
     }
 };
+
+// The text editor of the field's cell in that row, opened as a typed key opens it; null when none shows.
+inline QLineEdit *OpenCellEditor(TDBGrid *Grid, int Row, const char *Field)
+{
+    for (int column = 0; column < Grid->ColumnCount(); ++column) {
+        if (Grid->ColumnField(column)->FieldName() != QLatin1String(Field))
+            continue;
+        const QModelIndex cell = Grid->model()->index(Row, column);
+        Grid->setCurrentIndex(cell);
+        Grid->edit(cell);
+        for (QLineEdit *e : Grid->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+    }
+    return nullptr;
+}
 
 } // namespace LSPageSteps

@@ -1606,6 +1606,33 @@ TEST_F(StationSales, ASaleOfThreeMobsInTwoSaleGroupsGivesEachMobTheHeadItSold)
     ExpectRebuildKeepsStocking();
 }
 
+// A tally typed into a row of a sale group past what the group has left goes back to what is left.
+TEST_F(StationSales, ATallyTypedPastWhatItsGroupHasLeftGoesBackToWhatIsLeft)
+{
+    ASSERT_FALSE(Run({Choose("Sales"), TenOfEach({MobEwes, MobRams, MobHoggets}), [this] {
+                         auto *s = Page<TSalesDetFrm>();
+                         ASSERT_TRUE(s);
+                         TovQuery *q = s->NewRecs.get();
+                         ASSERT_TRUE(FindRow(s, "A", 0));
+                         SetCurrent(s, {{"Tally", 15}});
+                         q->Append();
+                         ASSERT_EQ(q->FieldByName(QStringLiteral("Tally"))->AsInteger(), 5);
+                         q->Post();
+                         // Group A: 15 in one row, 5 in the other; the group's head is 20.
+                         for (const auto &[typed, shown] : {std::pair{Qt::Key_7, "5"}, std::pair{Qt::Key_3, "3"}}) {
+                             QLineEdit *editor = LSPageSteps::OpenCellEditor(s->Selections, q->RecNo() - 1, "Tally");
+                             ASSERT_TRUE(editor);
+                             editor->selectAll();
+                             QTest::keyClick(editor, typed);
+                             EXPECT_EQ(editor->text(), QLatin1String(shown));
+                             QTest::keyClick(editor, Qt::Key_Escape);
+                         }
+                         EXPECT_EQ(q->FieldByName(QStringLiteral("Tally"))->AsInteger(), 5);
+                         WizardForm->Cancel->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
 TEST_F(StationSales, AGroupTransferGoesThroughTheMobPageAndTheSaleRowsAndIsStoredAsTransfers)
 {
     ASSERT_TRUE(Run({Choose("Stock Transfers Out"), TenOfEach({MobEwes, MobHoggets}), [this] {

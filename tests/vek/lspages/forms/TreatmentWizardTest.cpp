@@ -4,6 +4,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "tests/vek/lspages/forms/LSPageSteps.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/db/Units.h"
 #include "vek/livestock/LSEditRecs.h"
@@ -265,18 +266,7 @@ TEST_F(TreatmentWizard, TheNumberColumnsRefuseKeysTypedIntoTheCellEditorBeyondTh
                  {"Cost", "1.234", 5, 5, 0, '5', "1.2345"},
              };
              for (const auto &c : cases) {
-                 int column = -1;
-                 for (int i = 0; i < grid->ColumnCount(); ++i)
-                     if (grid->ColumnField(i)->FieldName() == QLatin1String(c.Field))
-                         column = i;
-                 ASSERT_GE(column, 0) << c.Field;
-                 const QModelIndex cell = grid->model()->index(0, column);
-                 grid->setCurrentIndex(cell);
-                 grid->edit(cell);
-                 QLineEdit *editor = nullptr;
-                 for (QLineEdit *e : grid->findChildren<QLineEdit *>())
-                     if (e->isVisible())
-                         editor = e;
+                 QLineEdit *editor = LSPageSteps::OpenCellEditor(grid, 0, c.Field);
                  ASSERT_TRUE(editor) << c.Field;
                  editor->setText(QLatin1String(c.Text));
                  if (c.Selected > 0)
