@@ -1256,7 +1256,7 @@ QVariant ValueOf(sqlite3_value* v) {
     case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
     case SQLITE_FLOAT: return sqlite3_value_double(v);
     case SQLITE_TEXT:
-      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+      return TextCodec::FromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     case SQLITE_BLOB:
       return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
     default: return QVariant();

@@ -140,6 +140,10 @@ TEST_F(StorageTest, TextKeepsALeadingByteOrderMarkCharacter) {
     q->Open();
     EXPECT_EQ(q->FieldByName("Name")->AsString(), texts[i]);
     EXPECT_EQ(q->FieldByName("Note")->AsString(), texts[i]);
+    // Through the program's own functions too: "&" joins texts as it finds them.
+    auto joined = Query("SELECT Name & Note AS Both FROM Names WHERE ID = " + id);
+    joined->Open();
+    EXPECT_EQ(joined->FieldByName("Both")->AsString(), texts[i] + texts[i]);
     auto r = Query("SELECT Name FROM Names WHERE ID = " + id);
     TRowReader rows(*r);
     ASSERT_TRUE(rows.Next());
