@@ -1012,7 +1012,7 @@ int ShowKestrabaseDlg(int Mode, const QString &Caption, const TKestrabaseCompany
     const TKestrabaseDialog &window = Dialog() ? Dialog() : Browser();
     if (!window) {
         ShowMessageRequest(QString(), QStringLiteral("Please Note"),
-                           QStringLiteral("The Chemical Database window is not available in this version."), pminfo,
+                           QStringLiteral("The Chemical Database window is not available in this program."), pminfo,
                            pmCenter);
         return 0;
     }

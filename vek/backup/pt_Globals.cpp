@@ -66,6 +66,9 @@ QString GetDatasetDescription(const QString &ChildMDB, const QString &ChildName,
     const bool main = ChildMDB.compare(QStringLiteral("VEK.MDB"), Qt::CaseInsensitive) == 0;
     const QString kind = main ? (Mapping ? QStringLiteral("Main Mapping Dataset") : QStringLiteral("Main Dataset"))
                               : (Mapping ? QStringLiteral("Client Mapping Dataset") : QStringLiteral("Client Dataset"));
+    // A client still called by its kind ("Main Dataset", the register's first name) is named once.
+    if (ChildName.trimmed().compare(kind, Qt::CaseInsensitive) == 0)
+        return kind;
     return ChildName + QStringLiteral(", ") + kind;
 }
 

@@ -96,7 +96,7 @@ QString PlainCaption(QString Caption)
 void ShowScreenNotAvailable(const QString &What)
 {
     VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Please Note"),
-                               QStringLiteral("\"%1\" is not available in this version yet.").arg(PlainCaption(What)),
+                               QStringLiteral("\"%1\" is not available in this program.").arg(PlainCaption(What)),
                                VekMessage::mkNote, VekMessage::taCenter);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The screens of other parts of the program, reached by the name of their creator routine ("ShowSoilTestRecords"):
 // each part connects its own screens when it is built (RegisterScreen), and a command whose screen is not
-// connected tells the user plainly that it is not available yet. The main window's commands add their menu
+// connected tells the user plainly that it is not available. The main window's commands add their menu
 // conventions on top (ScafoldCommands.h); views below the main window open screens through OpenScreenFor.
 // Code names a screen it opens as Screen<"ShowSoilTestRecords">(): every name so written is noted when the program
 // is loaded, and names held in data are noted when they are wired (NoteOpenedScreen), so that a test can check that
@@ -57,7 +57,7 @@ void ResetScreens();
 
 // A menu caption as a name: "..." and accelerators dropped, "&&" kept as "&", trimmed.
 QString PlainCaption(QString Caption);
-// The note that the screen named What (a caption) is not available in this version yet.
+// The note that the screen named What (a caption) is not available in this program.
 void ShowScreenNotAvailable(const QString &What);
 // Opens the creator's screen with Args, or, without one, the note naming What. A failure of the screen goes to the
 // error trap under Context. Returns what the screen returns (invalid without a screen or after a failure).

@@ -45,8 +45,8 @@ QString MessageOf(std::exception_ptr E)
 void RefuseEnterpriseMode()
 {
     if (EnterpriseMode())
-        throw EUnsupported(QStringLiteral("The enterprise and mid-tier editions are not available in this version: "
-                                          "they need a user log-in, which this version does not have."));
+        throw EUnsupported(QStringLiteral("The enterprise and mid-tier editions are not available in this program: "
+                                          "they need a database server and a user log-in."));
 }
 
 // The register's file for the fatal message; never raises (it is shown while another error is handled).

@@ -115,7 +115,7 @@ void ShowHelpTopic(const QString &Topic)
 void ShowNotImplemented()
 {
     VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Please Note"),
-                               QStringLiteral("Function has not been implemented yet."), VekMessage::mkNote,
+                               QStringLiteral("This function is not part of %1.").arg(QCoreApplication::applicationName()), VekMessage::mkNote,
                                VekMessage::taCenter);
 }
 

@@ -148,15 +148,30 @@ QVariant OpenScreen(const QString &Creator, const QVariantList &Args)
 {
     const TScreen screen = FindScreen(Creator);
     if (!screen) {
-        ShowNotAvailableYet(Creator);
+        ShowNotAvailable(Creator);
         return {};
     }
     return screen(Args);
 }
 
-void ShowNotAvailableYet(const QString &What)
+void ShowNotAvailable(const QString &What)
 {
     ShowScreenNotAvailable(LastMenuItem() ? LastMenuItem()->text() : What);
+}
+
+void ShowNoCommand(const QString &Caption)
+{
+    VekMessage::ShowMessageBox(QApplication::applicationName(), QStringLiteral("Please Note"),
+                               QStringLiteral("\"%1\" is a menu item without a command.").arg(PlainCaption(Caption)),
+                               VekMessage::mkNote, VekMessage::taCenter);
+}
+
+void ShowHelpFileMissing(const QString &Caption)
+{
+    VekMessage::ShowMessageBox(QApplication::applicationName(), QStringLiteral("Please Note"),
+                               QStringLiteral("\"%1\" opens the help file, which is not installed with this program.")
+                                   .arg(PlainCaption(Caption)),
+                               VekMessage::mkNote, VekMessage::taCenter);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -324,7 +339,7 @@ void RegisterCommandDefs(const QList<TCommandDef> &Defs)
 void RegisterNoCommandItems(const QStringList &Items)
 {
     for (const QString &item : Items)
-        Scafold::RegisterMenuCommand(item, [item] { ShowNotAvailableYet(item); });
+        Scafold::RegisterMenuCommand(item, [item] { ShowNoCommand(LastMenuItem() ? LastMenuItem()->text() : item); });
 }
 
 void AnimalTraitsBrowse()
@@ -465,7 +480,7 @@ void RegisterBuiltScreens()
             if (const std::function<void()> show = Hook())
                 show();
             else
-                ShowNotAvailableYet(Creator);
+                ShowNotAvailable(Creator);
             return {};
         });
     };

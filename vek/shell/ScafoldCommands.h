@@ -23,10 +23,14 @@ namespace ScafoldCommands {
 
 // ---- Screens of other parts, by creator routine name (the registry: Screens.h)
 // Runs the creator and returns what it returns; without one the user is told that the chosen item is not
-// available yet and an invalid QVariant comes back.
+// available and an invalid QVariant comes back.
 QVariant OpenScreen(const QString &Creator, const QVariantList &Args = {});
 // The note for a screen that is not in this build, naming the menu item last chosen (or What).
-void ShowNotAvailableYet(const QString &What);
+void ShowNotAvailable(const QString &What);
+// The note for a menu item that has no command, naming it by its caption (accelerators and "..." dropped).
+void ShowNoCommand(const QString &Caption);
+// The note for a help topic while the help file is not installed.
+void ShowHelpFileMissing(const QString &Caption);
 
 // ---- Conventions
 // Repaints the active form (processing pending events with ProcessMessages).
@@ -102,7 +106,7 @@ QVariant RunCommandDef(const TCommandDef &Def);
 // Registers each definition under each of its items.
 void RegisterCommandDefs(const QList<TCommandDef> &Defs);
 // Registers items that exist in the menus without a command of their own: choosing one tells the user plainly that
-// it is not available in this version yet, so that no item does nothing.
+// it has none, so that no item does nothing.
 void RegisterNoCommandItems(const QStringList &Items);
 
 // "Individual Animals Traits && Weights Browse...": the per-user-and-client "ShowAnimalsMenuTag" is stored as -1

@@ -418,12 +418,7 @@ void TScafoldForm::RunMenuCommand(const QString &Name, QAction *Sender)
             Global::RefreshActiveForm(false);
             return;
         }
-        QString caption = action ? action->text() : Name;
-        caption.remove(QStringLiteral("...")).replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-        caption.remove(QLatin1Char('&')).replace(QStringLiteral("\x01"), QStringLiteral("&"));
-        VekMessage::ShowMessageBox(QApplication::applicationName(), QStringLiteral("Please Note"),
-                                   QStringLiteral("\"%1\" is not available in this version yet.").arg(caption.trimmed()),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+        ScafoldCommands::ShowNoCommand(action ? action->text() : Name);
     } catch (...) {
         // The error trap forgets the command, so that a failed one is not offered again.
         Scafold::LastMenuCommand = nullptr;

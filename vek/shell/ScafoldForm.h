@@ -7,7 +7,7 @@
 // Every menu item and toolbar button is a QAction named as in the form ("Selectaclient1", "FarmMap"). Choosing one
 // runs the command registered for that name (Scafold::RegisterMenuCommand); a toolbar button without a command of
 // its own runs the command of the menu item with the same handler. Without any command the user is told plainly
-// that the screen is not available in this version yet.
+// that the item has none.
 
 #include "vek/base/Scafold.h"
 

@@ -186,7 +186,7 @@ void ShowHelpTopic(int Context)
     if (QFileInfo::exists(Global::HelpFile()))
         Global::ShowHelpContext(Context);
     else
-        ShowNotAvailableYet(QStringLiteral("Help"));
+        ShowHelpFileMissing(LastMenuItem() ? LastMenuItem()->text() : QStringLiteral("Help"));
 }
 
 void RunServerProcedure(const QString &Procedure)

@@ -177,8 +177,15 @@ void WriteConfigFile(const QString &FileName)
     QFile file(FileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Exception(QStringLiteral("Unable to write \"%1\"").arg(FileName));
-    file.write("<?xml version=\"1.0\"?>\r\n<Function>\r\n  <Config>\r\n    <UseMultiClient>1</UseMultiClient>\r\n"
-               "    <UsePrecisionMaps>1</UsePrecisionMaps>\r\n    <UseLivestock>1</UseLivestock>\r\n  </Config>\r\n</Function>\r\n");
+    // Every module that can run beside livestock and several clients; the editions that leave livestock out
+    // (viticulture, crop only) and those that need a database server or a network (enterprise, mid-tier, network
+    // client, head office, consumable interfacing) are an installation's own choice.
+    QByteArray text = "<?xml version=\"1.0\"?>\r\n<Function>\r\n  <Config>\r\n";
+    for (const char *flag : {"UseMultiClient", "UsePrecisionMaps", "UseLivestock", "UseSA", "UseHarvestTests",
+                             "UseMacadamia", "UseDataMerging", "UseCapitalPaddocks"})
+        text += QByteArray("    <") + flag + ">1</" + flag + ">\r\n";
+    text += "  </Config>\r\n</Function>\r\n";
+    file.write(text);
     if (!file.flush())
         throw Exception(QStringLiteral("Unable to write \"%1\"").arg(FileName));
 }

@@ -9,6 +9,7 @@
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/animals/BulkAdd.h"
 #include "vek/db/AreaUnit.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Formulae.h"
@@ -34,6 +35,7 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/YearAlloc.h"
+#include "vek/traits/TraitRecords.h"
 
 #include <QDate>
 #include <QDir>
@@ -716,6 +718,34 @@ void Split(const QString &What, int MobID, int PdkID, int IntoMobID, int ToPdkID
     Env->Check(What);
 }
 
+// Three of the steers as individual animals, each with its ear tag's visual, electronic and NLIS IDs, placed on
+// their mob on the lucerne, and each weighed once in the spring.
+void AddSteerAnimals(int MobID, int PdkID)
+{
+    BulkAdd::TCommon common;
+    common.Sex = QStringLiteral("N");
+    common.BirthDate = Day(8, 20, 2025);
+    common.MobID = MobID;
+    common.PdkID = PdkID;
+    const struct {
+        const char *Visual, *Electronic, *NLIS;
+        double Weight;
+    } steers[] = {{"S001", "982 000123456701", "3ABCD001XBE00001", 412},
+                  {"S002", "982 000123456702", "3ABCD001XBE00002", 398.5},
+                  {"S003", "982 000123456703", "3ABCD001XBE00003", 431}};
+    for (const auto &steer : steers) {
+        const int animal = BulkAdd::AddAnimal({QString::fromLatin1(steer.Visual), QString::fromLatin1(steer.Electronic),
+                                               QString::fromLatin1(steer.NLIS)},
+                                              common, ClientID);
+        TraitRecords::TWeighing weighing;
+        weighing.AnimalID = animal;
+        weighing.TheDate = Day(9, 1);
+        weighing.Weight = steer.Weight;
+        TraitRecords::SaveWeighing(weighing, nullptr, ClientID);
+        Env->Check(QStringLiteral("Added and weighed the steer ") + QString::fromLatin1(steer.Visual));
+    }
+}
+
 void RecordLivestock()
 {
     const int ewes = AddMob(QStringLiteral("Merino Ewes"), QStringLiteral("F"), CatSheep, 2023, QStringLiteral("001"),
@@ -743,6 +773,7 @@ void RecordLivestock()
     const int maidenMob = LSMobConfig::CreatePickedMob(maidens, false, Day(10, 15));
     Split(QStringLiteral("Maiden ewes split off"), ewes, PdkBackRun, maidenMob, PdkHome, 120, Day(10, 15));
     Move(QStringLiteral("Wethers onto the wheat stubble"), wethers, PdkHome, PdkRiverFlat, 250, Day(12, 12));
+    AddSteerAnimals(steers, PdkLucerne);
     LADiary::RebuildLADiary(Day(1, 1), false, true, false);
     Env->Check(QStringLiteral("Rebuilt the livestock diary"));
 }

@@ -51,15 +51,21 @@ TEST_F(Catalogue, TheDatasetListFollowsTheEditionAndTheMappingMode)
 
     const struct {
         const char *Mdb;
+        const char *Name;
         bool Mapping;
         const char *Text;
-    } descriptions[] = {{"VEK.MDB", false, "F, Main Dataset"},
-                        {"vek.mdb", true, "F, Main Mapping Dataset"},
-                        {"CLIENT3.MDB", false, "F, Client Dataset"},
-                        {"CLIENT3.MDB", true, "F, Client Mapping Dataset"}};
+    } descriptions[] = {{"VEK.MDB", "F", false, "F, Main Dataset"},
+                        {"vek.mdb", "F", true, "F, Main Mapping Dataset"},
+                        {"CLIENT3.MDB", "F", false, "F, Client Dataset"},
+                        {"CLIENT3.MDB", "F", true, "F, Client Mapping Dataset"},
+                        // The register's own first name is said once, not "Main Dataset, Main Dataset".
+                        {"VEK.MDB", "Main Dataset", false, "Main Dataset"},
+                        {"VEK.MDB", "main dataset", false, "Main Dataset"},
+                        {"VEK.MDB", "Main Dataset", true, "Main Dataset, Main Mapping Dataset"}};
     for (const auto &d : descriptions)
-        EXPECT_EQ(GetDatasetDescription(QString::fromLatin1(d.Mdb), QStringLiteral("F"), d.Mapping),
-                  QString::fromLatin1(d.Text));
+        EXPECT_EQ(GetDatasetDescription(QString::fromLatin1(d.Mdb), QString::fromLatin1(d.Name), d.Mapping),
+                  QString::fromLatin1(d.Text))
+            << d.Name;
 }
 
 TEST_F(Catalogue, TheCatalogueHoldsOneBlockPerDatasetAndReadsBack)

@@ -18,7 +18,7 @@ TEST(AdvicesJourney, ThePickListsAreFilledFromTheMainMenuAndTheListOpens)
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock PageControl1=3 cbCattleStation btOK; "
+        "MoreGeneralSettingsForm: PageControl1=3 cbCattleStation btOK; "
         // The stations page first; then transport modes, yards and other charges.
         "LS_SupplierList: btAdd1 edStations=Home%20Station btPost1 "
         "pcLists=2 btAdd3 edTransportModes=Road%20Train btPost3 btAdd3 edTransportModes=Road%20Train btPost3 "
@@ -84,7 +84,7 @@ TEST(AdvicesJourney, ANoticeEditedFromTheListGetsItsPartiesTransportAndAChargeAn
                            {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + Shots}});
     };
     const TRun first = run(QStringLiteral("Customise,LivestockServices1"),
-                           QStringLiteral("MoreGeneralSettingsForm: cbLivestock PageControl1=3 cbCattleStation btOK; "
+                           QStringLiteral("MoreGeneralSettingsForm: PageControl1=3 cbCattleStation btOK; "
                                           "LS_SupplierList: btAdd1 edStations=Home%20Station btPost1 pcLists=2 btAdd3 "
                                           "edTransportModes=Road%20Train btPost3 pcLists=1 btAdd2 "
                                           "edOtherCharges=Rail%20Freight btPost2 btClose"),
@@ -162,7 +162,7 @@ TEST(AdvicesJourney, AMobsDescriptionIsTypedIntoTheDescriptionEditorFromTheDiary
 {
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
-    const QString dialogs = QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+    const QString dialogs = QStringLiteral("MoreGeneralSettingsForm: btOK; "
                                            "AlterDecriptions: "
                                            "grdDescriptions[0,Group]=Weaner%20O'Neil grab btOK");
     const TRun run = RunProgram(
@@ -199,7 +199,7 @@ TEST(AdvicesJourney, WoolBrandsAreAddedAndEditedFromTheProduceItemsList)
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "lsProduceConfig: pcLists=0 btCommand4 btCommand4 btCommand5 grab btClose; "
         "WoolBrandForm: edBrand=Bar%20O'Neil cbWoolType=Pieces grab btOK; "
         "WoolBrandForm: edBrand=bar%20o'neil btOK btCancel; "
@@ -233,7 +233,7 @@ TEST(AdvicesJourney, AShearingIsAddedAndRenamedInTheWoolBook)
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "ls_NewShearingForm: eName=Spring%20Shed grab btOK; "
         "ls_NewShearingForm: eName=spring%20shed%202 btOK; "
         "AllocateWoolForm: btFetch grab btOK; "
@@ -287,16 +287,16 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "lsProduceConfig: pcLists=0 btCommand4 btCommand4; "
         "WoolBrandForm: edBrand=AAA btOK; "
         "WoolBrandForm: edBrand=BBB cbWoolType=Pieces btOK; "
         "ls_NewShearingForm: eName=Spring%20Shed btOK; "
         "WizardForm: DoToday Next cbFromFarm=Riverside moMobCodes=F\u00ad25* moMobCodes=N\u00ad24* "
-        "Selected[4,1]=100 edMiscPerHead=2 stTotal?=350 lblTotalCosts?=700 grab Commit Cancel; "
+        "Selected[4,1]=100 edMiscPerHead=2 stTotal?=350 lblTotalCosts?=700 grab Next Commit Cancel; "
         // A crutching of 20 of the maiden ewes on the same day, from the livestock diary's Add.
         "WizardForm: lbActivity=Shearing%20and%20Crutching DoToday Next cbFromFarm=Riverside moMobCodes=F\u00ad25* "
-        "Selected[4,1]=20 cbCrutching cbxShearing?=Spring%20Shed Commit Cancel; "
+        "Selected[4,1]=20 cbCrutching cbxShearing?=Spring%20Shed Next Commit Cancel; "
         "AllocateWoolForm: btFetch lbBrands=AAA grdBales[0,0]>>grdBales[0,2] lbBrands=BBB "
         "grdBales[1,3]>>grdBales[1,3] grdBales[2,0]=200 grdBales[2,1]=200 grdBales[2,2]=180 grdBales[2,3]=150 grab "
         "btCommit btOK; "

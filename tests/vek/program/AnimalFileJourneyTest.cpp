@@ -275,7 +275,7 @@ TEST(AnimalFileJourney, TheLivestockWizardReadsAJobsAnimalsAndTreatmentsFromAFil
     const TRun run = Journey(
         home.path(), answers,
         QStringLiteral("Customise,DemoSwitch,mniLS_Act,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; frmJobsList: btAdd; "
+        QStringLiteral("MoreGeneralSettingsForm: btOK; frmJobsList: btAdd; "
                        "WizardForm: lbActivity=Veterinary%20Treatments DoToday chkImportFromCSV Next btnBrowse "
                        "grdLayout[1,0]=Animal grdLayout[2,0]=Visual%20ID grdLayout[1,1]=Veterinary%20Treatments "
                        "grdLayout[2,1]=Operation grdLayout[1,2]=Veterinary%20Treatments "

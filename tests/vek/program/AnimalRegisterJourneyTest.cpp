@@ -503,7 +503,7 @@ TEST(AnimalRegisterJourney, AnEwesFateChangedInTheEditorTakesHerOutOfHerMob)
     const TRun rebuild = Journey(
         home.path(), answers,
         QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: RebuildStockNumbers1"),
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; TfmRebuildStockNumbers: btnImport"), QString());
+        QStringLiteral("MoreGeneralSettingsForm: btOK; TfmRebuildStockNumbers: btnImport"), QString());
     ASSERT_TRUE(rebuild.Finished) << All(rebuild);
     EXPECT_EQ(Matching(rebuild.Lines, QStringLiteral("Trap:")), QStringList()) << All(rebuild);
     EXPECT_EQ(Matching(rebuild.Lines, QStringLiteral("Dialog: TfmRebuildStockNumbers: btnImport -> done")).size(), 1)

@@ -64,7 +64,7 @@ TEST(AnimalReportsJourney, ThePregnancyReportsListTheEweAndHerMating)
     const QString list = home.filePath(QStringLiteral("pregnant.pdf")), results = home.filePath(QStringLiteral("results.pdf"));
     const TRun run = Journey(
         home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miPregnancyReports"),
-        QStringLiteral("fmSAPregListSelect: lbxAnimals=JR001 grab btnGenerateReport cbReportList=Pregnancy%20Test%20Results "
+        QStringLiteral("fmSAPregListSelect: lbxAnimals=JR001,%20Ewe grab btnGenerateReport cbReportList=Pregnancy%20Test%20Results "
                        "btnGenerateReport btnCancel;") +
             PreviewToPdfSteps(list) + QLatin1Char(';') + PreviewToPdfSteps(results));
     Finished(run, {"fmSAPregListSelect", "ovPreviewForm", "ExportReportDialog"});
@@ -90,9 +90,9 @@ TEST(AnimalReportsJourney, TheBirthGroupsOfTheSeasonAndTheMissingElectronicID)
     const TRun run = Journey(
         home.path(),
         QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miPredictedParturition miMissingInformation"),
-        QStringLiteral("fmSAPregTestListSelect: lbxAnimals=JR001 rbYear grab btnGenerateReport btnCancel;") +
+        QStringLiteral("fmSAPregTestListSelect: lbxAnimals=JR001,%20Ewe rbYear grab btnGenerateReport btnCancel;") +
             PreviewToPdfSteps(groups) +
-            QStringLiteral(";fmMissingTraitsSelect: lbxAnimals=JR001 lbxFixedInfo=Electronic%20ID grab btnGenerateReport "
+            QStringLiteral(";fmMissingTraitsSelect: lbxAnimals=JR001,%20Ewe lbxFixedInfo=Electronic%20ID grab btnGenerateReport "
                            "btnCancel;") +
             PreviewToPdfSteps(missing));
     Finished(run, {"fmSAPregTestListSelect", "fmMissingTraitsSelect", "ovPreviewForm", "ExportReportDialog"});

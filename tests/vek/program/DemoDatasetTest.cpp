@@ -163,6 +163,17 @@ TEST(DemoDataset, StocksThreeMobsThroughTheirMovesDeathsAndSplit)
     EXPECT_EQ(db.Value(QStringLiteral("SELECT Count(*) FROM LA_Diary WHERE TheDate = %1 AND splitrecs <> 0")
                            .arg(DayOf(2026, 10, 15))),
               "1");
+    // Three of the steers are individual animals with their tags, on their mob, each weighed once.
+    EXPECT_EQ(db.Rows(QStringLiteral("SELECT a.VisualID, a.ElectronicID, a.NLISID, m.Nickname, a.PdkID, w.Weight, "
+                                     "w.TheDate FROM SA_AllAnimals a INNER JOIN LS_MobsList m ON m.MobID = a.MobID "
+                                     "INNER JOIN SA_WeightRecs w ON w.AnimalID = a.AnimalID WHERE a.ClientID = 2 "
+                                     "ORDER BY a.VisualID")),
+              (QStringList{QStringLiteral("S001|982 000123456701|3ABCD001XBE00001|Angus Steers|5|412.0|%1")
+                               .arg(DayOf(2026, 9, 1)),
+                           QStringLiteral("S002|982 000123456702|3ABCD001XBE00002|Angus Steers|5|398.5|%1")
+                               .arg(DayOf(2026, 9, 1)),
+                           QStringLiteral("S003|982 000123456703|3ABCD001XBE00003|Angus Steers|5|431.0|%1")
+                               .arg(DayOf(2026, 9, 1))}));
 }
 
 TEST(DemoDataset, DrawsThePaddocksOnTheUserMapLinkedToThem)

@@ -191,7 +191,7 @@ TEST_F(LSAnimalEditJourney, EachAnimalJobEnteredAndEditedFromTheDiaryStoresItsAn
         const QString jobData = own.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
         const TRun added = Journey(
             own.path(), jobProgram, QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
-            QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; WizardForm: ") + job.Add + QStringLiteral(" Cancel"));
+            QStringLiteral("MoreGeneralSettingsForm: btOK; WizardForm: ") + job.Add + QStringLiteral(" Cancel"));
         ASSERT_TRUE(ScriptedRunDone(added, 2)) << Transcript(added);
         EXPECT_EQ(Rows(jobData, job.Rows), job.Added) << Transcript(added);
         const QString &moved = job.Moved;

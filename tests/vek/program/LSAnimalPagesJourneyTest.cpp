@@ -54,7 +54,7 @@ protected:
     {
         return Journey(home.path(), program,
                        QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
-                       QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; WizardForm: ") + Steps + Dialogs);
+                       QStringLiteral("MoreGeneralSettingsForm: btOK; WizardForm: ") + Steps + Dialogs);
     }
     // The failures of a change to the data between runs; none when it was made.
     QStringList Write(const QString &Sql) const { return Rows(data, Sql, true); }

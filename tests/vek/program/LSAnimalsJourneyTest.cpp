@@ -175,7 +175,7 @@ TEST(LSAnimalsJourney, TwoEwesPickedByHandMoveAloneToTheOnePaddock)
     // The animal tab; the river flat; the current animals shown, two ewes ticked; the movements page finishes.
     const TRun run = Journey(
         home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+        QStringLiteral("MoreGeneralSettingsForm: btOK; "
                        "WizardForm: lbActivity=Livestock%20Movements DoToday Next pcSelect=1 "
                        "moDestPaddocks=River%20Flat AllCurrent lstAnimals=ME9101 lstAnimals=ME9102 "
                        "MobsSelected?=1%20Mobs%20Selected,%202%20Animals%20Selected grab Next grab Commit Cancel"));
@@ -209,7 +209,7 @@ TEST(LSAnimalsJourney, AWholeMobMovedFromTheDiaryTakesItsTaggedEwesAlong)
 
     const TRun run = Journey(
         home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+        QStringLiteral("MoreGeneralSettingsForm: btOK; "
                        "WizardForm: lbActivity=Livestock%20Movements DoToday Next cbFromFarm=Riverside "
                        "moMobCodes=F\u00ad25* moDestPaddocks=River%20Flat Next Next grab Commit Cancel"));
     ExpectCleanRun(run);
@@ -245,7 +245,7 @@ TEST(LSAnimalsJourney, APregnancyTestOfTheTaggedEwesStoresEachOnesResult)
         return;
     const TRun run = Journey(
         home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+        QStringLiteral("MoreGeneralSettingsForm: btOK; "
                        "WizardForm: lbActivity=Pregnancy%20Tests DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* "
                        "edtNum=4 cbxMatingSeason=Spring%20Joining grab Next btnIncAll grab Next chkbxPregSel edtNumEmbryos=2 btnApply grab Commit Cancel"));
     ASSERT_TRUE(run.Finished) << All(run);
@@ -271,7 +271,7 @@ TEST(LSAnimalsJourney, APregnancyTestOfTwoEwesPickedOnTheAnimalTab)
         return;
     const TRun run = Journey(
         home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+        QStringLiteral("MoreGeneralSettingsForm: btOK; "
                        "WizardForm: lbActivity=Pregnancy%20Tests DoToday Next pcSelect=1 AllFemales "
                        "lstAnimals=ME9101 lstAnimals=ME9103 cbxMatingSeason=Spring%20Joining edtNum?=2 grab Next "
                        "lbxFemale=ME9103 chkbxPregSel btnApply grab Commit Cancel"));
@@ -305,7 +305,7 @@ TEST(LSAnimalsJourney, AMatingOfTwoEwesPickedOnTheAnimalTabWithARam)
         ASSERT_EQ(Rows(data, sql.arg(kMaidenEwes).arg(kHomePaddock), true), QStringList());
     const TRun run = Journey(
         home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+        QStringLiteral("MoreGeneralSettingsForm: btOK; "
                        "WizardForm: lbActivity=Mating%20Records DoToday Next pcSelect=1 AllFemales "
                        "lstAnimals=ME9101 lstAnimals=ME9103 cbxMatingSeason=Spring%20Joining edtNum?=2 btnSelectSires "
                        "edtTotalSires?=1 grab Next lbxLeft=ME9101 btnInclude lbxLeft=ME9103 btnInclude "
@@ -379,7 +379,7 @@ TEST(LSAnimalsJourney, TagsImportedTwoEwesAddedThenMovedByHandAndWithTheirMobThe
     ASSERT_EQ(tags.size(), 294);
     const TRun import = Journey(
         home.path(), QStringLiteral("Customise,DemoSwitch,SAVIDList"),
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; fmVIDList: miImportCustom grab btnClose; "
+        QStringLiteral("MoreGeneralSettingsForm: btOK; fmVIDList: miImportCustom grab btnClose; "
                        "fmImportTagBucket: btnBrowse spnLines=1 spnColumnNLIS=1 spnColumnEID=2 spnColumnVID=3 "
                        "btnPreviewVID grab btnImport; OpenDialog: fileNameEdit=") +
             QString(file).replace(u' ', QStringLiteral("%20")) +
@@ -442,9 +442,9 @@ TEST(LSAnimalsJourney, TagsImportedTwoEwesAddedThenMovedByHandAndWithTheirMobThe
               QString(tag1 + u'|' + nick1 + placed + u'\n' + tag2 + u'|' + nick2 + placed).toStdString());
     EXPECT_EQ(Rows(data, sheep).value(0).toInt(), before.value(0).toInt() + 2);
 
-    // 3. "Add Transaction..." over the two shown: the movement's animal tab has them ticked; to the river flat.
+    // 3. "Add Transaction..." over the two shown (the females: the demonstration's steers are not among them): the movement's animal tab has them ticked; to the river flat.
     const TRun byHand = Journey(home.path(),
-                                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miCurrent btnAddTransaction"),
+                                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales btnAddTransaction"),
                                 QStringLiteral("WizardForm: lbActivity=Livestock%20Movements DoToday Next grab "
                                                "moDestPaddocks=River%20Flat "
                                                "MobsSelected?=2%20Animals%20Selected grab Next grab Commit Cancel"));

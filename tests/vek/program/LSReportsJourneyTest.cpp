@@ -44,7 +44,7 @@ TEST(LSReportsJourney, TheStockReturnAndCategoryNumbersFromTheReconciliationMenu
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "LS_ReconReps: cbReportList=Stock%20Return%20:%20For%20Selected%20Period AvailableItems=Sheep "
         "edFromDate=1/07/2026 edToDate=31/07/2026 grab btDoIt; "
         "ovPreviewForm: grab CloseBtn; "
@@ -87,7 +87,7 @@ TEST(LSReportsJourney, DeathsAndAllChangesFromTheNumbersReportsMenu)
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "LSNumbersRepForm: cbReportList=Deaths%20and%20Causes%20report:%20Listed%20by%20Mobs edFromDate=1/07/2026 "
         "edToDate=31/07/2026 grab btDoIt; "
         "ovPreviewForm: grab CloseBtn; "
@@ -121,7 +121,7 @@ TEST(LSReportsJourney, TheClientCompanyStockReturnsFromTheQuvoReportsMenu)
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "AboutBox: cbQuvo BitBtn1 OKButton; "
         "LS_ReconReps1: cbReportList=Consolidated%20Quvo%20Stock%20Return AvailableItems=Sheep cbMonth=July "
         "seYear=2026 btDoIt; "
@@ -162,7 +162,7 @@ TEST(LSReportsJourney, TheMobHistoriesFromTheLivestockReportsMenu)
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "MobHistoryRepsForm: cbReportList=All%20Mob%20Operations%20and%20Transactions edFromDate=1/07/2026 "
         "edToDate=31/07/2026 grab btDoIt; "
         "ovPreviewForm: grab CloseBtn; "
@@ -202,7 +202,7 @@ TEST(LSReportsJourney, ThePaddockStatusAndGrazingHistoriesFromTheLivestockReport
                QString(File).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox; ");
     };
     const QString dialogs =
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+        QStringLiteral("MoreGeneralSettingsForm: btOK; "
                        "PdkLSHistoriesForm: cbReportList=Paddock%20stocking%20rate%20status%20(Any%20Date) grab btDoIt "
                        "cbReportList=Mob%20movements%20in%20and%20out%20of%20Paddocks edFromDate=1/01/2026 "
                        "edToDate=31/12/2026 grab btDoIt "
@@ -271,7 +271,7 @@ TEST(LSReportsJourney, TheGrossMarginsAndTheCombinedReportFromTheMainMenu)
                QString(File).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox; ");
     };
     const QString dialogs =
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+        QStringLiteral("MoreGeneralSettingsForm: btOK; "
                        "LSGrossMarginForm: cbReportList=Livestock%20Gross%20Margins%20by%20Mobs edFromDate=1/01/2026 "
                        "edToDate=31/12/2026 grab btDoIt cbReportList=Livestock%20Gross%20Margins%20by%20Paddocks grab "
                        "btDoIt cbReportList=Special%20%20Paddock-Livestock%20Gross%20Margins grab btDoIt btCancel; "
@@ -336,7 +336,7 @@ TEST(LSReportsJourney, TheMobWeightsAndWeightBandsFromTheLivestockReportsMenu)
                                   {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
                                    {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,DemoSwitch")},
                                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
-                                    QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK")}});
+                                    QStringLiteral("MoreGeneralSettingsForm: btOK")}});
     ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     ASSERT_EQ(Rows(demo, QStringLiteral("UPDATE LS_StkdPdks SET BodyWgt = 40 + (StkdID % 5) * 10 WHERE Tally > 0"), true),
@@ -404,7 +404,7 @@ TEST(LSReportsJourney, TheClientCompanysDiaryGivesTheLossesBalances)
                                   {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
                                    {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,DemoSwitch")},
                                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
-                                    QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK")}});
+                                    QStringLiteral("MoreGeneralSettingsForm: btOK")}});
     ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     ASSERT_EQ(Rows(demo, QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, Sequence, TheDate, MobID, PdkID, "
@@ -450,7 +450,7 @@ TEST(LSReportsJourney, TheActivitiesDiaryReportByPaddockWithTheDiaryDocked)
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const QString pdf = home.filePath(QStringLiteral("diary.pdf"));
     const QString dialogs =
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+        QStringLiteral("MoreGeneralSettingsForm: btOK; "
                        "Rep_LSDiaryfrm: cbReportList=Livestock%20Activities%20:%20Grouped%20by%20Paddocks "
                        "edFromDate=1/07/2026 edToDate=31/07/2026 grab btDoIt btCancel; "
                        "ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
@@ -499,7 +499,7 @@ TEST(LSReportsJourney, TheTreatmentsByMobsWithBatchesFromTheLivestockReportsMenu
                                   {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
                                    {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,DemoSwitch")},
                                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
-                                    QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK")}});
+                                    QStringLiteral("MoreGeneralSettingsForm: btOK")}});
     ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     for (const char *sql :
@@ -564,7 +564,7 @@ TEST(LSReportsJourney, TheMatingsAndOffspringPercentagesFromTheLivestockReportsM
                                   {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
                                    {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,DemoSwitch")},
                                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
-                                    QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK")}});
+                                    QStringLiteral("MoreGeneralSettingsForm: btOK")}});
     ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     for (const char *sql :
@@ -633,7 +633,7 @@ TEST(LSReportsJourney, TheAgistmentsAndTheProduceFromTheLivestockReportsMenu)
                                   {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
                                    {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,DemoSwitch")},
                                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
-                                    QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK")}});
+                                    QStringLiteral("MoreGeneralSettingsForm: btOK")}});
     ASSERT_TRUE(first.Finished) << first.Lines.join(u'\n').toStdString();
     const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const QString mob = Rows(demo, QStringLiteral("SELECT MobCode FROM LS_MobsList WHERE MobID = (SELECT Min(MobID) FROM "

@@ -19,8 +19,9 @@
 
 namespace {
 
-// A run of the program on the home folder with the window commands and dialog steps.
-TRun RunJourney(const QString &Home, const QString &Commands, const QString &Dialogs)
+// A run of the program (the built one when Program is empty) on the home folder with the window commands and
+// dialog steps.
+TRun RunJourney(const QString &Home, const QString &Commands, const QString &Dialogs, const QString &Program = {})
 {
     // The machine's locale is of no account: the C locale's named-month dates are not the date boxes' own.
     QList<QPair<QString, QString>> extra{{QStringLiteral("LC_ALL"), QStringLiteral("C")},
@@ -28,7 +29,19 @@ TRun RunJourney(const QString &Home, const QString &Commands, const QString &Dia
                                          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs}};
     if (const QString shots = qEnvironmentVariable("VEK_SHOT_DIR"); !shots.isEmpty())
         extra.append({QStringLiteral("VEK_SCREENSHOT"), shots + QStringLiteral("/livestock-%1.png")});
-    return RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")}, extra);
+    return RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")}, extra,
+                      Program);
+}
+
+// A program folder under Home whose edition keeps mobs only (several clients, maps, livestock, no individual
+// animals): the journeys of a mob's whole numbers, without the animal pages the wizard adds for identified animals.
+QString MobsOnlyProgram(const QString &Home)
+{
+    return CopyProgramFolder(Home + QStringLiteral("/program"),
+                             "<?xml version=\"1.0\"?>\n<Function>\n  <Config>\n"
+                             "    <UseMultiClient>1</UseMultiClient>\n"
+                             "    <UsePrecisionMaps>1</UsePrecisionMaps>\n"
+                             "    <UseLivestock>1</UseLivestock>\n  </Config>\n</Function>\n");
 }
 
 // The run's transcript as one text.
@@ -64,7 +77,7 @@ TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndSt
     // The mob's name holds both quotes, ";", "%2" and a letter outside ASCII (written encoded in the script).
     const QString name = QStringLiteral("O'Neil \"Big\";%2 \u00c9t\u00e9");
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "MobsFrm: btnAdd CloseBtn; "
         "AddFrm: btnNewCat btnNewSubCat cbSex=Female cbYearBorn=2020 seStartNumber=100 "
         "eCommonName=O'Neil%20\"Big\"%3B%252%20\u00c9t\u00e9 btOK; "
@@ -82,7 +95,7 @@ TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndSt
         "StockRemain: edtDeaths=3 edtMoving=40 edtLeaving=57 Ok_Btn");
     const TRun run = RunJourney(
         home.path(), QStringLiteral("Customise,DemoSwitch,mniLS_CatMobs,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
-        dialogs);
+        dialogs, MobsOnlyProgram(home.path()));
     ASSERT_TRUE(CleanRun(run));
     const std::string all = All(run);
     const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
@@ -124,11 +137,11 @@ TEST(LivestockJourney, ATreatmentOfTwoMobsIsRecordedThroughTheWizardAndStoredPer
     // A drenching activity made in the activities setup; then 100 of the 120 maiden ewes and all 250 wethers of
     // Riverside drenched through the wizard from the diary's Add.
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "frmJobsList: btAdd; "
         "TfrmLSActivityMaint: edActivity=Drenching btOK; "
         "WizardForm: lbActivity=Veterinary%20Treatments DoToday Next cbFromFarm=Riverside "
-        "moMobCodes=F\u00ad25* moMobCodes=N\u00ad24* Selected[4,1]=100 Next Selections[0,ActivityID]=Drenching "
+        "moMobCodes=F\u00ad25* moMobCodes=N\u00ad24* Selected[4,1]=100 Next Next Selections[0,ActivityID]=Drenching "
         "Commit Cancel");
     const TRun run = RunJourney(
         home.path(), QStringLiteral("Customise,DemoSwitch,mniLS_Act,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
@@ -167,9 +180,9 @@ TEST(LivestockJourney, AFeedMadeOnTheFeedingPageIsGivenToTwoMobsAndStoredPerMob)
     // 100 of the 120 maiden ewes and all 250 wethers of Riverside fed through the wizard from the diary's Add, with a
     // feed made through the page's "New Consumable..." at 2.00 a unit.
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "WizardForm: lbActivity=Supplementary%20Feed DoToday Next cbFromFarm=Riverside "
-        "moMobCodes=F\u00ad25* moMobCodes=N\u00ad24* Selected[4,1]=100 Next NewConsumable "
+        "moMobCodes=F\u00ad25* moMobCodes=N\u00ad24* Selected[4,1]=100 Next Next NewConsumable "
         "Selections[0,Consumable]=Lucerne%20Hay Commit Cancel; "
         "TfrmLSConsum: edName=Lucerne%20Hay edCost=2 btOK");
     const TRun run = RunJourney(
@@ -196,9 +209,9 @@ TEST(LivestockJourney, PartOfAMobTransferredOutLeavesItsPaddockWithTheExpensesOn
     QTemporaryDir home;
     // 100 of the 120 maiden ewes of Riverside transferred out at 2.50 a head, with 10.00 of other costs.
     const QString dialogs =
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+        QStringLiteral("MoreGeneralSettingsForm: btOK; "
                        "WizardForm: lbActivity=Mob%20Transfers DoToday Next cbFromFarm=Riverside moMobCodes=F\u00ad25* "
-                       "grdSel[0,Tally]=100 grdSel[0,CostPerHead]=2.5 edMiscCosts=10 Commit Cancel");
+                       "grdSel[0,Tally]=100 grdSel[0,CostPerHead]=2.5 edMiscCosts=10 Next Commit Cancel");
     const TRun run = RunJourney(
         home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"), dialogs);
     ASSERT_TRUE(CleanRun(run));
@@ -227,7 +240,7 @@ TEST(LivestockJourney, AMobMadeInTheMobDialogIsPurchasedIntoAPaddockWithItsCosts
     QTemporaryDir home;
     // 12 head of a new merino mob bought at 80.00 a head into the river flat, with 24.00 of other costs.
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "WizardForm: lbActivity=Livestock%20Purchases DoToday Next Selections[0,MobCode] "
         "Selections[0,PdkID]=River%20Flat%20:%20Riverside Selections[0,Tally]=12 Selections[0,CostPerHead]=80 "
         "edMiscCosts=24 grab Commit Cancel; "
@@ -257,10 +270,10 @@ TEST(LivestockJourney, PartOfAMobSoldInTwoSaleRowsIsStoredPerRowWithItsPrices)
     QTemporaryDir home;
     // 100 of the 120 maiden ewes sold: 60 of 45 kg at 3.00 a kilogram, the 40 left at 120.00 a head.
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "WizardForm: lbActivity=Livestock%20Sales DoToday Next cbFromFarm=Riverside moMobCodes=F\u00ad25* "
         "grdSel[0,Tally]=100 Next Selections[0,Tally]=60 Selections[0,AveWeight]=45 Selections[0,PriceKg]=3 "
-        "Selections[1,CostPerHead]=120 eMiscCosts=50 grab Commit Cancel");
+        "Selections[1,CostPerHead]=120 eMiscCosts=50 grab Next Next Next grab Commit Cancel");
     const TRun run = RunJourney(
         home.path(), QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"), dialogs);
     ASSERT_TRUE(CleanRun(run));
@@ -288,7 +301,7 @@ TEST(LivestockJourney, OnACattleStationASaleOfTwoSaleGroupsAndAGroupTransferAreS
     // 80.00) and 10 hoggets (group B, at 90.00), each group's head shared over its own mobs. Then 10 more of the
     // ewes and 10 hoggets transferred out as a group at 70.00 and 60.00. Each job's notice is made from the page.
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock PageControl1=3 cbCattleStation btOK; "
+        "MoreGeneralSettingsForm: PageControl1=3 cbCattleStation btOK; "
         "LS_SupplierList: btAdd1 edStations=Home%20Station btPost1 btClose; "
         "MobsFrm: btnAdd CloseBtn; "
         "AddFrm: cbCategory=Sheep btnNewSubCat cbSex=Female cbYearBorn=2020 seStartNumber=100 "
@@ -297,9 +310,9 @@ TEST(LivestockJourney, OnACattleStationASaleOfTwoSaleGroupsAndAGroupTransferAreS
         "WizardForm: lbActivity=Livestock%20Sales DoToday Next cbFromFarm=Riverside cbStocktype=Sheep "
         "moMobCodes=F\u00ad25* moMobCodes=N\u00ad24* moMobCodes=F\u00ad20* grdSel[0,Tally]=10 grdSel[1,Tally]=20 "
         "grdSel[2,Tally]=10 grab Next Selections[0,Tally]=25 Selections[0,CostPerHead]=100 Selections[2,CostPerHead]=80 "
-        "Selections[1,CostPerHead]=90 btnSAN grab Commit "
+        "Selections[1,CostPerHead]=90 btnSAN grab Next Next Next Commit "
         "lbActivity=Stock%20Transfers%20Out DoToday Next cbFromFarm=Riverside cbStocktype=Sheep "
-        "moMobCodes=F\u00ad25* moMobCodes=F\u00ad20* grdSel[0,Tally]=10 grdSel[1,Tally]=10 Next "
+        "moMobCodes=F\u00ad25* moMobCodes=F\u00ad20* grdSel[0,Tally]=10 grdSel[1,Tally]=10 Next Next "
         "Selections[0,CostPerHead]=70 Selections[1,CostPerHead]=60 btnSAN grab Commit Cancel; "
         "ls_SANRecs: grab btSave; "
         "ls_SANRecs: btSave");
@@ -354,7 +367,7 @@ TEST(LivestockJourney, BirthsToTheMaidenEwesGoIntoANewMobInTheirPaddockAndAMatin
     // tested with 80 pregnant. The diary lists the mating under its season and the test as a pregnancy test; the
     // test opened from there shows its numbers.
     const QString dialogs = QStringLiteral(
-        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MoreGeneralSettingsForm: btOK; "
         "WizardForm: lbActivity=Livestock%20Births DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* "
         "edtMothers=100 edtLive=90 edtStillborn=2 btnNewSeason grdOffspring[0,MobCode] grdOffspring[0,Tally]=90 grab "
         "Commit "
@@ -371,7 +384,7 @@ TEST(LivestockJourney, BirthsToTheMaidenEwesGoIntoANewMobInTheirPaddockAndAMatin
                                 QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add,"
                                                "@LS_DiaryForm: RecList=Spring%202026 RecList=Pregnancy%20Test grab "
                                                "EditRec"),
-                                dialogs);
+                                dialogs, MobsOnlyProgram(home.path()));
     ASSERT_TRUE(CleanRun(run));
     const std::string all = All(run);
     EXPECT_EQ(DoneCount(Matching(run.Lines, QStringLiteral("Dialog: "))), 6) << all;

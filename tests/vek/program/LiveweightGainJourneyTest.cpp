@@ -41,7 +41,7 @@ TEST(LiveweightGainJourney, TheRegistersReportsMenuPreviewsTheDaysToATargetWeigh
     if (HasFatalFailure())
         return;
     const TRun run = Journey(home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miDLWGReport"),
-                             QStringLiteral("fmSARep_DLWG: cbReportList=0 lbxAnimals=JR001 edTargetWeight=60 "
+                             QStringLiteral("fmSARep_DLWG: cbReportList=0 lbxAnimals=JR001,%20Ewe edTargetWeight=60 "
                                             "edDefaultGain=0.25 grab btnGenerateReport btnCancel;"
                                             "ovPreviewForm: grab CloseBtn"));
     ASSERT_TRUE(run.Finished) << Transcript(run);
@@ -65,7 +65,7 @@ TEST(LiveweightGainJourney, TheMainMenusCommandRefusesToGenerateWithoutAnAnimal)
     if (HasFatalFailure())
         return;
     const TRun run = Journey(home.path(), QStringLiteral("DemoSwitch,SADLGainRepSel1"),
-                             QStringLiteral("fmSARep_DLWG: btnGenerateReport AllFemales1 lbxAnimals=JR001 "
+                             QStringLiteral("fmSARep_DLWG: btnGenerateReport AllFemales1 lbxAnimals=JR001,%20Ewe "
                                             "btnGenerateReport btnCancel;"
                                             "ovPreviewForm: CloseBtn"));
     ASSERT_TRUE(run.Finished) << Transcript(run);

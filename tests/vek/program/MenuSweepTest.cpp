@@ -1,6 +1,7 @@
 // Every command of the main window's menus and toolbar, one run of the program each, on a fresh home folder and on
-// the demonstration dataset: each run ends with exit code 0 and without an error trap. The commands that only say
-// they are not available in this version are listed by menu, and so are those that showed nothing at all.
+// the demonstration dataset: each run ends with exit code 0 and without an error trap, and no command opens a screen
+// that is not connected. The commands that only say they have no command (or that the help file is not installed)
+// are listed by menu, and so are those that showed nothing at all.
 
 #include "tests/vek/support/ProgramEnvironment.h"
 #include "tests/vek/support/ProgramFile.h"
@@ -141,15 +142,25 @@ QStringList CommandLines(const TRun &Run)
     return lines;
 }
 
-bool OnlyNotAvailable(const QStringList &Lines)
+// The notes of a command that does nothing else: an item without a command, a help topic without the help file, a
+// screen the program does not connect.
+const QString NoCommand = QStringLiteral(" is a menu item without a command.");
+const QString NoHelpFile = QStringLiteral(" opens the help file, which is not installed with this program.");
+const QString NotConnected = QStringLiteral(" is not available in this program.");
+
+bool OnlySays(const QStringList &Lines, const QString &Note)
 {
     if (Lines.isEmpty())
         return false;
     for (const QString &line : Lines)
-        if (!(line.startsWith(QStringLiteral("Message: ")) &&
-              line.contains(QStringLiteral(" is not available in this version yet."))))
+        if (!(line.startsWith(QStringLiteral("Message: ")) && line.contains(Note)))
             return false;
     return true;
+}
+
+bool OnlyNotAvailable(const QStringList &Lines)
+{
+    return OnlySays(Lines, NoCommand) || OnlySays(Lines, NoHelpFile) || OnlySays(Lines, NotConnected);
 }
 
 QList<TItem> Items(const QStringList &Lines, const QString &After)
@@ -220,7 +231,8 @@ TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATra
     const auto has = [](const QList<TItem> &Items, const QString &Name) {
         return std::any_of(Items.begin(), Items.end(), [&](const TItem &I) { return I.Name == Name; });
     };
-    for (const char *name : {"PaddockActivitiesDiary1", "Selectaclient1", "Customise", "About1", "GPD"})
+    // The individual animals' menu too: livestock and its animals are on in a new installation.
+    for (const char *name : {"PaddockActivitiesDiary1", "Selectaclient1", "Customise", "About1", "GPD", "SARecord"})
         EXPECT_TRUE(has(main, QString::fromLatin1(name))) << name;
     EXPECT_TRUE(has(demo, QStringLiteral("DemoSwitch")));
 
@@ -266,6 +278,13 @@ TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATra
             << run.Item.Path.toStdString() << " (" << run.Item.Name.toStdString() << (run.Demo ? ", demo" : "")
             << ") shows nothing";
     }
+
+    // Every screen a command opens is connected: none says only that it is not available.
+    for (const TRun &run : runs)
+        EXPECT_FALSE(std::any_of(run.Lines.begin(), run.Lines.end(),
+                                 [](const QString &L) { return L.contains(NotConnected); }))
+            << run.Item.Path.toStdString() << " (" << run.Item.Name.toStdString() << (run.Demo ? ", demo" : "")
+            << ") opens a screen that is not connected";
 
     const auto notAvailable = [](const TRun &Run) { return OnlyNotAvailable(CommandLines(Run)); };
     const auto silent = [](const TRun &Run) { return CommandLines(Run).isEmpty(); };

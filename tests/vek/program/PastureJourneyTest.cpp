@@ -188,8 +188,8 @@ TEST(PastureJourney, ThePastureGrowthRateGraphOpensFromThePaddockGraphs)
     const QString row = QStringLiteral("Pasture Growth Rate~This line graph shows the change in pasture growth rates "
                                        "as recorded between two selected dates !KRN!3");
     const auto step = [](QString Text) { return Text.replace(QLatin1Char(' '), QStringLiteral("%20")); };
-    // Livestock switched on in Customise brings the pasture features with it.
-    const QString steps = QStringLiteral("MoreGeneralSettingsForm: cbLivestock cbPasture btOK; Graphs: grab GraphList=") + step(row) +
+    // Livestock, on in a new installation, brings the pasture features with it.
+    const QString steps = QStringLiteral("MoreGeneralSettingsForm: btOK; Graphs: grab GraphList=") + step(row) +
                           QStringLiteral(" btnShowGraph btCancel; FoodOnOfferGraph: cboYear?=") + year +
                           QStringLiteral(" Paddocks=") + step(names[0] + QStringLiteral(" : ") + names[1]) +
                           QStringLiteral(" Chart1?=") + step(QStringLiteral("Calculated PGR: =12 =20")) +
@@ -229,7 +229,7 @@ TEST(PastureJourney, TheCoverAndFeedWedgeGraphsOpenFromThePaddockGraphs)
     const QString wedge = QStringLiteral("Feed Wedge~This bar chart shows your Paddock Pasture Covers at a selected date "
                                          "in descending order of available pasture.!KRN!7");
     const QString steps =
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock cbPasture btOK; Graphs: GraphList=") + step(cover) +
+        QStringLiteral("MoreGeneralSettingsForm: btOK; Graphs: GraphList=") + step(cover) +
         QStringLiteral(" btnShowGraph btCancel; CummPGRGraph: cboYear=") + year + QStringLiteral(" Paddocks=") +
         step(names[0] + QStringLiteral(" : ") + names[1]) +
         QStringLiteral(" Chart1?=") + step(QStringLiteral("Total Dry Matter: =84 =224")) +
@@ -252,7 +252,7 @@ TEST(PastureJourney, TheAgeSexGraphOpensFromTheLivestockGraphs)
     const QString row = QStringLiteral("Age-Sex Numbers~This bar graph shows stacked bars of age groups and their "
                                        "tallies for selected cateogries!KRN!2");
     const auto step = [](QString Text) { return Text.replace(QLatin1Char(' '), QStringLiteral("%20")); };
-    const QString steps = QStringLiteral("MoreGeneralSettingsForm: cbLivestock cbPasture btOK; Graphs: GraphList=") +
+    const QString steps = QStringLiteral("MoreGeneralSettingsForm: btOK; Graphs: GraphList=") +
                           step(row) + QStringLiteral(" btnShowGraph btCancel; AgeSex: Chart1?=") +
                           step(QStringLiteral("Current Age - Sex - Numbers Graph for ")) + QStringLiteral(" grab CloseButton");
     const TRun run = RunPlanner(home.path(), QStringLiteral("Customise,DemoSwitch,GraphsLivestock"), steps,

@@ -136,18 +136,18 @@ TEST(ProgramRun, ProgramSettingsOpenFromCustomiseAndSaveOnOk)
 {
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
-    // Every page shown and pictured, the paddock word changed, then OK; the second time livestock switched on (its
-    // pages appear at once), pictured, then Cancel.
+    // Every page shown and pictured, the paddock word changed, then OK; the second time livestock switched off (its
+    // pages go at once, so the livestock page cannot be chosen), then Cancel.
     QString steps;
-    // A fresh dataset has no livestock: the Livestock, Individual Animals and Pasture pages (3-5) stay hidden.
-    for (int page : {0, 1, 2, 6, 7})
+    // A fresh dataset has livestock: the Livestock, Individual Animals and Pasture pages (3-5) are shown too.
+    for (int page : {0, 1, 2, 3, 4, 5, 6, 7})
         steps += QStringLiteral(" PageControl1=%1 grab").arg(page);
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,Customise")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
           QStringLiteral("MoreGeneralSettingsForm:") + steps +
-              QStringLiteral(" edPaddockName=Block btOK; MoreGeneralSettingsForm: cbLivestock PageControl1=3 grab btCancel")},
+              QStringLiteral(" edPaddockName=Block btOK; MoreGeneralSettingsForm: cbLivestock grab btCancel")},
          {QStringLiteral("VEK_SCREENSHOT"),
           shots.isEmpty() ? QString() : shots + QStringLiteral("/settings-%1.png")}});
     const QString all = run.Lines.join(u'\n');
@@ -184,7 +184,7 @@ TEST(ProgramRun, OpensTheDemonstrationDataShowsItsViewsAndMovesItsDatesOnAYear)
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
           QStringLiteral("Customise,DemoSwitch,DisplayFarmMap1,PaddockActivitiesDiary1,PaddockYearRecords1,"
                          "LivestockActivitiesDiary1,About1,SetDemoDates1")},
-         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; AboutBox: "
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("MoreGeneralSettingsForm: btOK; AboutBox: "
                                                          "cbOlvenmarAcceptance BitBtn1 OKButton")},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/demo-step%1.png")}});
     const QString all = run.Lines.join(u'\n');

@@ -80,7 +80,7 @@ TEST(TraitBrowseJourney, TheMainMenusCommandOpensTheSelectionWithNoAnimalsListed
     if (HasFatalFailure())
         return;
     const TRun run = Journey(home.path(), QStringLiteral("DemoSwitch,SAReports"),
-                             QStringLiteral("fmTraitBrowseSelect: btnGenerateReport AllFemales1 lbxAnimals=JR002 "
+                             QStringLiteral("fmTraitBrowseSelect: btnGenerateReport AllFemales1 lbxAnimals=JR002,%20Ewe "
                                             "lbxTraits=Journey%20Score btnGenerateReport btnCancel;"
                                             "fmTraitBrowse: lblStatus?=1%20Record(s) btnClose"));
     ASSERT_TRUE(run.Finished) << Transcript(run);

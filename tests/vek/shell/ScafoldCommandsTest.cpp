@@ -186,8 +186,8 @@ TEST_F(ScafoldCommandsTest, AScreenNotInThisBuildSaysSoNamingTheItem)
     Run(QStringLiteral("Soil1"));
     Run(QStringLiteral("CropRep4")); // after its budget context
     ASSERT_EQ(Shell.Messages.size(), 2);
-    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("\"Soil Tests\" is not available in this version yet."));
-    EXPECT_EQ(Shell.Messages[1].Text, QStringLiteral("\"Annual Crop Summary Report\" is not available in this version yet."));
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("\"Soil Tests\" is not available in this program."));
+    EXPECT_EQ(Shell.Messages[1].Text, QStringLiteral("\"Annual Crop Summary Report\" is not available in this program."));
     // A screen this build has is opened through its hook.
     int maps = 0;
     Registry::Entry<ScafoldServices::TServices>().ShowFarmMap = [&] { ++maps; };
@@ -202,25 +202,26 @@ TEST_F(ScafoldCommandsTest, ItemsWithoutACommandAndHelpWithoutItsFileSaySoInstea
 {
     ScafoldServices::RegisterScafoldCommands();
     Global::SetHelpFile(QStringLiteral("vek.chm"));
+    const QString noCommand = QStringLiteral("\"%1\" is a menu item without a command.");
+    const QString noHelp = QStringLiteral("\"%1\" opens the help file, which is not installed with this program.");
     const struct {
         const char *Item;
         const char *Caption;
+        const QString &Text;
     } cases[] = {
-        {"LivestockForecasting1", "Livestock Forecasting"},
-        {"HarvestTestsResults2", "Harvest Tests Results"},
-        {"ViewErrorLog1", "View Error Log"},
-        {"RestoreFromXML1", "Restore From XML"},
-        {"TruncateTransactionTables1", "Truncate Transaction Tables"},
-        {"Contents1", "Contents"},
-        {"FrequentlyAskedQuestions1", "Frequently Asked Questions"},
+        {"LivestockForecasting1", "Livestock Forecasting", noCommand},
+        {"HarvestTestsResults2", "Harvest Tests Results", noCommand},
+        {"ViewErrorLog1", "View Error Log", noCommand},
+        {"RestoreFromXML1", "Restore From XML", noCommand},
+        {"TruncateTransactionTables1", "Truncate Transaction Tables", noCommand},
+        {"Contents1", "Contents", noHelp},
+        {"FrequentlyAskedQuestions1", "Frequently Asked Questions", noHelp},
     };
     for (const auto &c : cases) {
         Shell.Messages.clear();
         Run(QString::fromLatin1(c.Item));
         ASSERT_EQ(Shell.Messages.size(), 1) << c.Item;
-        EXPECT_EQ(Shell.Messages[0].Text,
-                  QStringLiteral("\"%1\" is not available in this version yet.").arg(QString::fromLatin1(c.Caption)))
-            << c.Item;
+        EXPECT_EQ(Shell.Messages[0].Text, c.Text.arg(QString::fromLatin1(c.Caption))) << c.Item;
     }
     Global::SetHelpFile(QString());
 }

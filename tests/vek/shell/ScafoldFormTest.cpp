@@ -163,7 +163,7 @@ TEST_F(ScafoldFormTest, CommandsRunByNameAndButtonsShareTheirMenuItemsCommand)
     // Without a command the user is told plainly.
     form->Item(QStringLiteral("CropRep4"))->trigger();
     ASSERT_EQ(Shell.Messages.size(), 1);
-    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("\"Annual Crop Summary Report\" is not available in this version yet."));
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("\"Annual Crop Summary Report\" is a menu item without a command."));
 
     // A failing command goes to the error trap and is forgotten as the last command.
     Scafold::RegisterMenuCommand(QStringLiteral("Favourites1"), [] { throw Exception(QStringLiteral("broken")); });

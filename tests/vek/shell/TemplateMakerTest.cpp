@@ -115,7 +115,7 @@ TEST(TemplateMaker, ClientDatabasesStartWithTheStandardUnitsOfTheMasterList)
     }
 }
 
-TEST(TemplateMaker, ClientDatabasesStartWithTheLivestockOperationsAndLivestockSwitchedOff)
+TEST(TemplateMaker, ClientDatabasesStartWithTheLivestockOperationsAndLivestockSwitchedOn)
 {
     const QString sql = QStringLiteral("SELECT OperationID, PrimaryActivityID, Operation FROM Operations WHERE GroupID = 1 "
                                        "ORDER BY OperationID");
@@ -128,10 +128,11 @@ TEST(TemplateMaker, ClientDatabasesStartWithTheLivestockOperationsAndLivestockSw
         EXPECT_TRUE(master.contains(QLatin1String(row))) << row;
     for (const char *client : {"Template/VEK.mdb", "Template/Budgets/Budget1.mdb"})
         EXPECT_EQ(Column(Program() + QLatin1String(client), sql), master) << client;
-    // The edition has the livestock module; a new installation starts with its features off until Customise.
+    // The edition has the livestock module; a new installation starts with its features on (Customise turns them
+    // off).
     EXPECT_EQ(Column(Program() + QStringLiteral("Template/ClientsAndBudgets.mdb"),
                      QStringLiteral("SELECT Value1 FROM Config WHERE Domain = 'Livestock' AND ClientID = 0")),
-              QStringList{QStringLiteral("0")});
+              QStringList{QStringLiteral("1")});
 }
 
 TEST(TemplateMaker, ClientTemplateHoldsTheViewsTheStartUpReads)
@@ -161,7 +162,9 @@ TEST(TemplateMaker, MachineSettingsKeepDataPerUserAndNameTheQueriesDatabase)
               TRegValue::FromDWord(1));
 }
 
-TEST(TemplateMaker, ConfigurationFileIsTheMultiClientEditionWithPrecisionMapsAndLivestock)
+// Every module that runs beside livestock and several clients; none of the editions that leave livestock out or
+// need a server.
+TEST(TemplateMaker, ConfigurationFileHasEveryModuleThatRunsBesideLivestockAndSeveralClients)
 {
     Global::SetProgramFolder(Program());
     Version::Flags() = Version::TVersionFlags();
@@ -172,7 +175,12 @@ TEST(TemplateMaker, ConfigurationFileIsTheMultiClientEditionWithPrecisionMapsAnd
     EXPECT_TRUE(flags.UseMultiClient);
     EXPECT_TRUE(flags.UsePrecisionMaps);
     EXPECT_TRUE(flags.UseLivestock);
-    EXPECT_FALSE(flags.EnterpriseOrMidTier);
+    for (const bool on : {flags.UseSA, flags.UseHarvestTests, flags.UseMacadamia, flags.UseDataMerging,
+                          flags.UseCapitalPaddocks, flags.LivestockWithAnimals})
+        EXPECT_TRUE(on);
+    for (const bool off : {flags.UseViticulture, flags.UseCropOnly, flags.UseTalmerend, flags.EnterpriseOrMidTier,
+                           flags.UseNet, flags.UseCentral, flags.UseConsumableInterfacing})
+        EXPECT_FALSE(off);
     EXPECT_EQ(flags.ExeTarget, 0);
 }
 

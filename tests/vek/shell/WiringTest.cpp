@@ -81,6 +81,7 @@ const TLeftEmpty kByDesign[] = {
     {"PB_Globals::TWriteHook", "a test's failure injection"},
     {"PadCopy::TChooseAreasHook", "empty: the area page's dialog"},
     {"PadGlobals::TCopyActivityRecordsHook", "a test's failure injection"},
+    {"PadView::TDiaryServices::ViewJob", "empty: the diary's View opens the job details sheet itself"},
     {"PdkSetup::TRecordPassHook", "a test's failure injection"},
     {"PerennialRows::TRenumberHook", "a test's failure injection"},
     {"PickBrowse::TModalRunner", "empty: the modal loop"},
@@ -109,14 +110,8 @@ const TLeftEmpty kByDesign[] = {
     {"unDBDelete::TMapTablesModule", "the program makes no map tables module"},
 };
 
-// Entries and screens that later work fills (issue numbers).
-const TLeftEmpty kFilledLater[] = {
-    {"PickVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
-    {"ShowVRTProject", "the variable-rate screens, on the prescription units of issue 91"},
-    {"PadView::TDiaryServices::ViewJob", "no provider: the diary's View opens the job details sheet itself"},
-    {"ShowMapReports", "issue 125"},
-    {"ShowBrowseAnyDataset", "issue 151"},
-};
+// Entries and screens that later work fills (issue numbers); none now.
+const std::span<const TLeftEmpty> kFilledLater;
 
 QStringList EmptyNow()
 {
@@ -159,7 +154,7 @@ TEST_F(WiringTest, ConnectFillsEveryEntryAndScreenTheCodeUsesButThoseListed)
     const QStringList empty = EmptyNow();
     QSet<QString> listed;
     for (const std::span<const TLeftEmpty> list :
-         {std::span<const TLeftEmpty>(kByDesign), std::span<const TLeftEmpty>(kFilledLater)})
+         {std::span<const TLeftEmpty>(kByDesign), kFilledLater})
         for (const TLeftEmpty &item : list)
             listed.insert(QString::fromLatin1(item.Name));
     // A listed name the registry does not see at all is code this program does not hold (a library's object file

@@ -107,7 +107,7 @@ bool CheckEditUnique(TDataSet *Table, const QString &FieldName, QLineEdit *Edit,
 void ShowFeatureNotImplemented()
 {
     VekMessage::ShowMessageBox(QStringLiteral("Sorry..."), QStringLiteral("Feature Not Implemented"),
-                               QStringLiteral("This feature has not yet been implemented in this release of ") +
+                               QStringLiteral("This feature is not part of ") +
                                    QCoreApplication::applicationName() + QStringLiteral("\n\nThank you"),
                                VekMessage::mkNote, VekMessage::taCenter);
 }

@@ -340,7 +340,7 @@ bool Tpt_RestoreDataForm::ReadBackupFile()
     double backupVersion = 0;
     pt_Globals::ReadBackupInf(catalogue, when, client, multi, fileVersion, backupVersion);
     if (backupVersion > 0) {
-        Problem(windowTitle(), QStringLiteral("This backup cannot be imported in to this version of VEK"));
+        Problem(windowTitle(), QStringLiteral("This backup was written by a later version of VEK and cannot be imported"));
         return false;
     }
     int blocks = 0;

@@ -800,7 +800,9 @@ TPickBrowseForm::TPickBrowseForm(QWidget *Parent) : QDialog(Parent)
     FFilter->setVisible(Enterprise);
     FFilter->setEnabled(Enterprise);
     FBrowse = new QPushButton(tr("&Browse"), this);
+    FBrowse->setObjectName(QStringLiteral("btBrowse"));
     auto *Close = new QPushButton(tr("&Close"), this);
+    Close->setObjectName(QStringLiteral("btClose"));
     Buttons->addWidget(FFilter);
     Buttons->addStretch(1);
     Buttons->addWidget(FBrowse);

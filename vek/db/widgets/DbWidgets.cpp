@@ -75,6 +75,11 @@ void Register()
     DataModules::Register(
         DataModules::ModuleOf(50, QStringLiteral("LSBrowse"), LSBrowse, "  DataModule is NIL - Creating new"));
     NotesEditor::RegisterJobNotesEditor();
+    // "Browse Any Dataset (F4)": the data-table picker, which shows the chosen table in the browser.
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowBrowseAnyDataset"), [](const QVariantList &) {
+        PickBrowse::ShowPickBrowse();
+        return QVariant();
+    });
     // The records' long work under the shared progress window, whose bar follows the window's progress object;
     // at each report the window's Cancel is read and pending events run, as its own reports do.
     Registry::Entry<PadGlobals::TProgressWindow>().Run = [](const PadGlobals::TProgressWork &Work,

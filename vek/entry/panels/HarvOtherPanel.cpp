@@ -69,7 +69,7 @@ void RunMenuCommand(const QString &ActionName, const QString &What)
         return;
     }
     VekMessage::ShowMessageBox(QApplication::applicationName(), QStringLiteral("Please Note"),
-                               QStringLiteral("\"%1\" is not available in this version yet.").arg(What),
+                               QStringLiteral("\"%1\" is not available in this program.").arg(What),
                                VekMessage::mkNote, VekMessage::taCenter);
 }
 

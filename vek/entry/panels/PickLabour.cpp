@@ -131,7 +131,7 @@ TPickLabourForm::TPickLabourForm(const QString &CostType_, int WorkRecsKey_, dou
             if (const Scafold::TMenuCommand contacts = Scafold::MenuCommand(QStringLiteral("mniVendors")))
                 contacts();
             else
-                throw Exception(QStringLiteral("\"%1\" is not available on this system yet.")
+                throw Exception(QStringLiteral("\"%1\" is not available in this program.")
                                     .arg(QStringLiteral("Staff and Contractors")));
             FillLabourCombo(false);
         });

@@ -35,7 +35,7 @@ void AddCommands(TFarmMapViewForm *Form, QMenuBar *Bar)
         [](TMapView *View) { MapFileExchange::ImportMapInfoFile(View); });
     add("ImportDXF", QStringLiteral("Import AutoCad &DXF File..."),
         [](TMapView *View) { MapFileExchange::MapImportDXFFile(View); });
-    add("ExportDXF", QStringLiteral("Export AutoCad DXF Export AutoCad D&XF File...File..."),
+    add("ExportDXF", QStringLiteral("Export AutoCad D&XF File..."),
         [](TMapView *View) { MapFileExchange::MapExportDXFFile(View); });
     menu->addSeparator();
     add("ImportLayers", QStringLiteral("&Import Layers..."),

@@ -3,6 +3,8 @@
 #include "lib/ovmap/MapView.h"
 #include "vek/farmmap/forms/FarmMapView.h"
 #include "vek/farmmap/forms/JobMapReport.h"
+#include "vek/farmmap/forms/MapReports.h"
+#include "vek/farmmap/forms/VRTProjects.h"
 
 namespace FarmMapForms {
 
@@ -17,6 +19,18 @@ void Register(const TScreenRegistrar &Register)
         if (TFarmMapViewForm *form = FarmMapView::FarmMapViewForm())
             form->ShowImageManagerClick();
         return QVariant();
+    });
+    // The thematic map reports dialog.
+    Register(QStringLiteral("ShowMapReports"), [](const QVariantList &) {
+        MapReports::ShowMapReports();
+        return QVariant();
+    });
+    // The prescription projects: the picker answers the chosen ID, the set-up works on the farm map's view.
+    Register(QStringLiteral("PickVRTProject"),
+             [](const QVariantList &) { return QVariant(VRTProjects::PickVRTProject()); });
+    Register(QStringLiteral("ShowVRTProject"), [](const QVariantList &Args) {
+        TFarmMapViewForm *form = FarmMapView::FarmMapViewForm();
+        return QVariant(VRTProjects::ShowVRTProject(Args.value(0).toInt(), form ? form->MapView : nullptr));
     });
     // After the map reports: the farm map window, when open, draws its map again.
     Register(QStringLiteral("RedrawFarmMap"), [](const QVariantList &) {

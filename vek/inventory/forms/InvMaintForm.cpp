@@ -739,11 +739,8 @@ void TInventoryMaintenanceForm::SetFormLayout()
                     : IsTransfer ? QStringLiteral("Inventory Transfer Record")
                                  : QStringLiteral("Inventory Write-On / Write-Off Record");
     lbTitle->setText(title);
-    QString caption;
-    if (IsEdit)
-        caption = IsPurchase ? QStringLiteral("Edit a %1") : QStringLiteral("Edit an %1");
-    else
-        caption = IsAdjustment ? QStringLiteral("Add an %1") : QStringLiteral("Add a %1");
+    // Every title begins with "Inventory", so each caption takes "an".
+    const QString caption = IsEdit ? QStringLiteral("Edit an %1") : QStringLiteral("Add an %1");
     setWindowTitle(caption.arg(title) + QStringLiteral("..."));
 
     cbKind->setEnabled(IsPurchase && !IsEdit);

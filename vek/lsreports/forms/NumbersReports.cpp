@@ -742,17 +742,23 @@ void TLSNumbersRepForm::btDoItClick()
     QString season;
     GetSelections(season);
     const TDateTime from = DatePanel1->FromDate(), to = DatePanel1->ToDate();
-    const QString suffix = QStringLiteral(" ") + SysUtils::Format(QStringLiteral("Between %s and %s"),
-                                                                  {SysUtils::DateToStr(from), SysUtils::DateToStr(to)});
+    const QString period =
+        SysUtils::Format(QStringLiteral("Between %s and %s"), {SysUtils::DateToStr(from), SysUtils::DateToStr(to)});
+    const QString suffix = QStringLiteral(" ") + period;
     const bool full = FullorSummary->ItemIndex() == 0;
     const int entry = Entry();
     const QString sql = LSNumbers::EntrySQL(entry, from, to, LSSettings::IsQuvoClient(), AppContext::CurrentClientID);
-    const QString caption = cbReportList->currentText();
+    // A caption that says "Between Dates" gets the dates in those words' place, so the title says it once.
+    QString caption = cbReportList->currentText();
+    const bool inCaption = caption.contains(QStringLiteral("Between Dates"));
+    if (inCaption)
+        caption.replace(QStringLiteral("Between Dates"), period);
+    const QString titled = inCaption ? caption : caption + suffix;
     using namespace NumbersReports;
     switch (entry) {
     case LSNumbers::neAllChanges:
         StdReport::ShowStandardReport(QStringLiteral("qrep_AuditTrail"), QStringLiteral("Farm;Pdk;Category"), sql,
-                                      QStringLiteral("9999"), full, 0, caption + suffix);
+                                      QStringLiteral("9999"), full, 0, titled);
         break;
     case LSNumbers::neDeathsByMob: RunDeathsByCategoryReport(suffix, sql); break;
     case LSNumbers::neDeathsByPaddock: RunDeathsByPaddockReport(suffix, sql); break;
@@ -763,7 +769,7 @@ void TLSNumbersRepForm::btDoItClick()
     case LSNumbers::neLossesByMob: RunLossesReport(suffix, sql, true); break;
     case LSNumbers::neLossesByPaddock:
         StdReport::ShowStandardReport(QStringLiteral("qrep_losses2"), QStringLiteral("Farm;Pdk;Category"), sql,
-                                      QStringLiteral("9999"), true, 0, caption + suffix);
+                                      QStringLiteral("9999"), true, 0, titled);
         break;
     case LSNumbers::neLossBalances:
         StdReport::ShowStandardReport(QStringLiteral("qrep_alllosses"), QString(), sql, QStringLiteral("9999"), full, 0,

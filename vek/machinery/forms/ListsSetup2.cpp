@@ -1269,7 +1269,7 @@ void TLists2Form::MachineryQARecords()
 {
     if (FInputs.Sedrowick) {
         VekMessage::ShowMessageBox(AppTitle(), QStringLiteral("VEK Lite Edition"),
-                                   QStringLiteral("Machinery QA records not available in this version"),
+                                   QStringLiteral("Machinery QA records are not part of the Lite Edition"),
                                    VekMessage::mkNote, VekMessage::taCenter);
         return;
     }

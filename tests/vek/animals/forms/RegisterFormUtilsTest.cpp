@@ -87,8 +87,8 @@ TEST_F(RegisterForms, ChecksWarnUnderTheCaptionAndMoveTheFocus)
         shown << QStringLiteral("%1|%2|%3|%4").arg(m.Caption, m.Heading, m.Text).arg(m.MsgKind);
     EXPECT_EQ(shown, (QStringList{"Animal|Warning|Choose a breed.|0", "Trait|Warning|Enter a name.|0",
                                   "Trait|Warning|That name is in use.|0",
-                                  QStringLiteral("Sorry...|Feature Not Implemented|This feature has not yet been "
-                                                 "implemented in this release of %1\n\nThank you|5")
+                                  QStringLiteral("Sorry...|Feature Not Implemented|This feature is not part of "
+                                                 "%1\n\nThank you|5")
                                       .arg(QCoreApplication::applicationName())}));
 }
 

@@ -179,7 +179,7 @@ TEST_F(RestoreSelection, EachUnusableFileIsRefusedWithItsText)
         {plain, "Problem", "File "},
         {Archive(QStringLiteral("nocatalogue.zip"), {}), "Problem", "Unable to locate catalog file in File..."},
         {Archive(QStringLiteral("newer.zip"), Catalogue("BackupVersion=1.1")), "Problem",
-         "This backup cannot be imported in to this version of VEK"},
+         "This backup was written by a later version of VEK and cannot be imported"},
         {Archive(QStringLiteral("cropqa.zip"),
                  QStringList{QStringLiteral("FileVersion=2"), QString()} + Block("Home Farm, Crop QA", "VEK", "CROPQADATA")),
          "Problem", "You are attempting to restore VEK data but have chosen a Crop QA Data export file"},

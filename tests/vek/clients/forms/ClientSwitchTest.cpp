@@ -292,8 +292,8 @@ TEST_F(Switching, EnterpriseModeIsRefused)
 {
     Version::Flags().UseEnterprise = true;
     EXPECT_EQ(TestSupport::MessageOf([] { SwitchToClient(1, {soQuiet}, {}, nullptr); }),
-              QStringLiteral("The enterprise and mid-tier editions are not available in this version: they need a "
-                             "user log-in, which this version does not have."));
+              QStringLiteral("The enterprise and mid-tier editions are not available in this program: they need a "
+                             "database server and a user log-in."));
     EXPECT_FALSE(SetVekClient(1, {}, {}, nullptr));
 }
 

@@ -70,7 +70,7 @@ TEST_F(GlobalSystem, NotImplementedNotice)
     const auto &m = Shell.Messages.first();
     EXPECT_EQ(m.Caption, QCoreApplication::applicationName());
     EXPECT_EQ(m.Heading, QStringLiteral("Please Note"));
-    EXPECT_EQ(m.Text, QStringLiteral("Function has not been implemented yet."));
+    EXPECT_EQ(m.Text, QStringLiteral("This function is not part of %1.").arg(QCoreApplication::applicationName()));
     EXPECT_EQ(m.MsgKind, VekMessage::mkNote);
     EXPECT_EQ(m.Alignment, VekMessage::taCenter);
 }

@@ -321,7 +321,7 @@ TEST_F(HarvPanelTest, ToolsItemsMaintainTheListsTheRowsChooseFrom)
     Shell.Messages.clear();
     page.NewDestination->trigger();
     ASSERT_EQ(Shell.Messages.size(), 1);
-    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("\"Storage Locations\" is not available in this version yet."));
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("\"Storage Locations\" is not available in this program."));
 
     // Two loads; the crop gains a second monitoring item in the crop set-up.
     ExecValues(QStringLiteral("INSERT INTO HarvMonMaster (HarvMonId, Item) VALUES (1, 'Moisture'), (2, 'Protein')"));

@@ -288,13 +288,13 @@ TEST_F(InvMaintFormTest, EachMovementHasItsLayout)
         const char *Caption, *Quantity, *Date;
         bool Supplier, Price, Adjust, FromLocation, Package;
     } cases[] = {
-        {0, "Add a Inventory Stock Addition Record...", "Quantity of Packages or Units", "Purchase Date", true, true,
+        {0, "Add an Inventory Stock Addition Record...", "Quantity of Packages or Units", "Purchase Date", true, true,
          false, false, true},
         {1, "Add an Inventory Write-On / Write-Off Record...", "Quantity to Adjust", "Adjustment Date", false, false,
          true, false, false},
-        {2, "Add a Inventory Transfer Record...", "Quantity to Transfer", "Transfer Date", false, false, false, true,
+        {2, "Add an Inventory Transfer Record...", "Quantity to Transfer", "Transfer Date", false, false, false, true,
          false},
-        {3, "Edit a Inventory Stock Addition Record...", "Quantity of Packages or Units", "Purchase Date", true, true,
+        {3, "Edit an Inventory Stock Addition Record...", "Quantity of Packages or Units", "Purchase Date", true, true,
          false, false, true},
     };
     for (const auto &c : cases) {

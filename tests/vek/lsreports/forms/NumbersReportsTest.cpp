@@ -203,7 +203,7 @@ TEST_F(NumbersReportsTest, SelectorEntriesStandardReportsAndTheLossesBalances)
     form->btDoItClick();
     Recorder->Shot.clear();
     ASSERT_EQ(Recorder->Calls, 1);
-    EXPECT_TRUE(Recorder->Title.startsWith(QStringLiteral("All Number Changes: Between Dates Between 1/07/2024 and 5/07/2024")))
+    EXPECT_TRUE(Recorder->Title.startsWith(QStringLiteral("All Number Changes: Between 1/07/2024 and 5/07/2024")))
         << Recorder->Title.toStdString();
     const QString all = Recorder->Texts.join(u' ');
     for (const char *code : {"F-22-002-01A", "M-22-001-01A", "X-MX-004-01B"})

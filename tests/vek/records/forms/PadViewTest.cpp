@@ -854,7 +854,7 @@ TEST_F(PadViewTest, ReportItemsOpenTheirScreensForTheSelectedJob)
     form->NotesAndReportsClick(11);
     ASSERT_EQ(Shell.Messages.size(), 1);
     EXPECT_EQ(Shell.Messages.first().Text, QStringLiteral("\"Irrigation Plans Worksheet\" is not available in this "
-                                                          "version yet."));
+                                                          "program."));
 }
 
 } // namespace

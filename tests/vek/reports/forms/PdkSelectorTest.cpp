@@ -382,8 +382,8 @@ TEST_F(PdkSelectorTest, PaddockSummaryAndProductsConsumedGetTheChosenPaddocks)
     TScreens screens = Screens();
     for (const int kind : {0, 2})
         screens[QStringLiteral("ShowMultiClientReport")]({kind});
-    EXPECT_EQ(Messages, QStringList({"VEK | \"Paddock Summary Report\" is not available in this version yet.",
-                                     "VEK | \"Products Consumed Report\" is not available in this version yet."}));
+    EXPECT_EQ(Messages, QStringList({"VEK | \"Paddock Summary Report\" is not available in this program.",
+                                     "VEK | \"Products Consumed Report\" is not available in this program."}));
     Messages.clear();
     FillHooks();
     WhenShown([](TPdkSelector &d) {
