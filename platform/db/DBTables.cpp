@@ -2,6 +2,7 @@
 
 #include "platform/db/AttachmentHold.h"
 #include "platform/db/Engine.h"
+#include "platform/rtl/TextCodec.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/LiveSelect.h"
 #include "platform/registry/RegistryStore.h"
@@ -65,7 +66,7 @@ QVariant ReadValue(sqlite3_stmt* s, int c, TFieldType type) {
   if (storage == SQLITE_NULL) return QVariant();
   switch (type) {
     case ftString: case ftMemo: case ftFixedChar: case ftWideString: case ftGuid: case ftFmtMemo:
-      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+      return TextCodec::FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
     case ftInteger: case ftSmallint: case ftWord: case ftAutoInc:
       if (storage == SQLITE_INTEGER) {
         const qint64 v = sqlite3_column_int64(s, c);
@@ -95,7 +96,7 @@ QVariant ReadValue(sqlite3_stmt* s, int c, TFieldType type) {
     case SQLITE_BLOB:
       return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
     default:
-      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+      return TextCodec::FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/DB.h"
 #include "platform/db/SqlLexer.h"
+#include "platform/rtl/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -1214,7 +1215,7 @@ QVariant FirstColumn(sqlite3_stmt* s) {
     case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(s, 0)));
     case SQLITE_FLOAT: return sqlite3_column_double(s, 0);
     case SQLITE_TEXT:
-      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+      return TextCodec::FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
     case SQLITE_BLOB:
       return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, 0)), sqlite3_column_bytes(s, 0));
     default: return QVariant();
@@ -1255,7 +1256,7 @@ QVariant ValueOf(sqlite3_value* v) {
     case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
     case SQLITE_FLOAT: return sqlite3_value_double(v);
     case SQLITE_TEXT:
-      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+      return TextCodec::FromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     case SQLITE_BLOB:
       return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
     default: return QVariant();

@@ -1,4 +1,5 @@
 #include "platform/db/DB.h"
+#include "platform/rtl/TextCodec.h"
 
 #include <algorithm>
 
@@ -462,7 +463,7 @@ QString TBlobField::FormatValue(const QVariant& v, bool display) const {
     const QString name = DataType() == ftGraphic ? QStringLiteral("Graphic") : QStringLiteral("Blob");
     return QStringLiteral("(%1)").arg(v.isNull() ? name : name.toUpper());
   }
-  return v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+  return v.typeId() == QMetaType::QByteArray ? TextCodec::FromUtf8(v.toByteArray()) : v.toString();
 }
 
 void TBlobField::LoadFromFile(const QString& fileName) {
@@ -479,7 +480,7 @@ void TBlobField::SaveToFile(const QString& fileName) const {
 
 QVariant TMemoField::Coerce(const QVariant& v) const {
   if (v.isNull()) return QVariant();
-  if (v.typeId() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
+  if (v.typeId() == QMetaType::QByteArray) return TextCodec::FromUtf8(v.toByteArray());
   if (v.typeId() == QMetaType::Double) return FloatToStr(v.toDouble());
   return v.toString();
 }

@@ -1,4 +1,5 @@
 #include "platform/db/JetFunctions.h"
+#include "platform/rtl/TextCodec.h"
 
 #include <sqlite3.h>
 
@@ -29,7 +30,7 @@ bool IsNumber(sqlite3_value *v)
 
 QString Text(sqlite3_value *v)
 {
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    return TextCodec::FromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
 QString NumberToText(double d)

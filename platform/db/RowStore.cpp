@@ -1,4 +1,5 @@
 #include "platform/db/RowStore.h"
+#include "platform/rtl/TextCodec.h"
 
 #include <QStringEncoder>
 
@@ -127,7 +128,7 @@ QString TRowStore::TextOf(const char* at) {
   const quint32 word = LengthWord(at);
   const qsizetype n = qsizetype(word & ~AsciiBit);
   const char* utf8 = at + sizeof word;
-  return (word & AsciiBit) ? QString::fromLatin1(utf8, n) : QString::fromUtf8(utf8, n);
+  return (word & AsciiBit) ? QString::fromLatin1(utf8, n) : TextCodec::FromUtf8(utf8, n);
 }
 
 QVariant TRowStore::TextValue(const char* at) {
@@ -147,7 +148,7 @@ qsizetype TRowStore::TextLength(int rec, int col) const {
   const char* at = PayloadAt(rec, col)->P;
   const QByteArrayView utf8 = Data(rec, col);
   if (LengthWord(at) & AsciiBit) return utf8.size();
-  return QString::fromUtf8(utf8).size();
+  return TextCodec::FromUtf8(utf8.data(), utf8.size()).size();
 }
 
 void TRowStore::Set(int rec, int col, const QVariant& v) {

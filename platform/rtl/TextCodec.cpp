@@ -3,6 +3,7 @@
 #include "platform/rtl/Win1252.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace TextCodec {
 
@@ -100,11 +101,22 @@ TEncoding FromName(const QString &name, bool *found)
     return e;
 }
 
+QString FromUtf8(const char *bytes, qsizetype length)
+{
+    QString marks;
+    while (length >= 3 && std::memcmp(bytes, kUtf8Bom.constData(), 3) == 0) {
+        marks += QChar(0xFEFF);
+        bytes += 3;
+        length -= 3;
+    }
+    return marks.isEmpty() ? QString::fromUtf8(bytes, length) : marks + QString::fromUtf8(bytes, length);
+}
+
 QString Decode(const QByteArray &bytes, TEncoding encoding)
 {
     switch (encoding) {
     case TEncoding::Utf8:
-        return QString::fromUtf8(bytes.startsWith(kUtf8Bom) ? bytes.mid(3) : bytes);
+        return bytes.startsWith(kUtf8Bom) ? FromUtf8(bytes.constData() + 3, bytes.size() - 3) : FromUtf8(bytes);
     case TEncoding::Utf16LE:
         return DecodeUtf16(bytes.startsWith("\xFF\xFE") ? bytes.mid(2) : bytes, true);
     case TEncoding::Utf16BE:

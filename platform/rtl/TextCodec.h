@@ -21,6 +21,10 @@ TEncoding Detect(const QByteArray &bytes, int *bomLength = nullptr);
 TEncoding FromName(const QString &name, bool *found = nullptr);
 
 QString Decode(const QByteArray &bytes, TEncoding encoding);
+// UTF-8 bytes as text with every character: QString::fromUtf8 drops a U+FEFF at the start, which in a stored value
+// (or after a file's own byte-order mark) is part of the text.
+QString FromUtf8(const char *bytes, qsizetype length);
+inline QString FromUtf8(const QByteArray &bytes) { return FromUtf8(bytes.constData(), bytes.size()); }
 // The bytes in the encoding Detect finds, the byte-order mark left out.
 QString Decode(const QByteArray &bytes);
 

@@ -44,7 +44,9 @@ void TXMLLogOut::WriteHeaders()
     const bool vitOnly = ViticultureOnly::IsVitOnlyDataset(AppContext::Current.Session.CurrentClientID);
     const bool promoted = vitOnly && ViticultureOnly::VitiGetConfigFlag(S("VitOnlyPromoted"));
     const QString two = S("  ");
-    WriteLine(S("<?xml version=\"1.0\"?>"));
+    // Every character of the data is kept: the refresh reads the file back into the remote's copy.
+    Utf8 = true;
+    WriteLine(S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     WriteLine(S("<root>"));
     WriteLine(Element(two, S("databaseid"), Global::GetUniqueDataBaseID()));
     WriteLine(Element(two, S("clientid"), client.trimmed()));

@@ -691,7 +691,9 @@ void WriteRecommendations(const std::vector<TMappedArea> &Areas)
 
 void TDataExportXML::WriteHeaders()
 {
-    WriteLine(QStringLiteral("<?xml version=\"1.0\"?>"));
+    // Every character of the recommendation is kept for its import, which reads the declared encoding.
+    Utf8 = true;
+    WriteLine(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     WriteLine(QStringLiteral("<root>"));
     WriteLine(QStringLiteral("  <SourceVersion>7.2.9</SourceVersion>"));
     WriteLine(QStringLiteral("  <tables>"));

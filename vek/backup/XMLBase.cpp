@@ -212,10 +212,15 @@ QString TXMLImportBase::ReadLine()
         if (LineBuffer[length - 1] == '\n' || read < room - 1)
             break;
     }
-    if (length > 0 && LineBuffer[length - 1] == '\n')
+    LineEnd = {};
+    if (length > 0 && LineBuffer[length - 1] == '\n') {
         --length;
-    if (length > 0 && LineBuffer[length - 1] == '\r')
-        --length;
+        LineEnd = QLatin1StringView("\n");
+        if (length > 0 && LineBuffer[length - 1] == '\r') {
+            --length;
+            LineEnd = QLatin1StringView("\r\n");
+        }
+    }
     qsizetype from = 0;
     if (first) {
         // The byte-order mark, else the declaration's encoding; none is the code page of earlier versions.
@@ -242,7 +247,7 @@ QString TXMLImportBase::ReadLine()
             ReadsUtf8 = ReadsUtf8 || declared == TextCodec::TEncoding::Utf8;
         }
     }
-    return ReadsUtf8 ? QString::fromUtf8(LineBuffer.constData() + from, length - from)
+    return ReadsUtf8 ? TextCodec::FromUtf8(LineBuffer.constData() + from, length - from)
                  : Win1252::Decode(LineBuffer.constData() + from, length - from);
 }
 
@@ -325,8 +330,11 @@ void TXMLImportBase::ReadFieldValue()
     if (IsEndOfRecord())
         return;
     const QString closing = QStringLiteral("</") + CurrentTag + QLatin1Char('>');
-    while (!CurrentLine.contains(closing) && !Eof())
-        CurrentLine += CRLF + ReadLine();
+    // A value's line ends are its own, as written: an LF of a text typed in the program stays one character.
+    while (!CurrentLine.contains(closing) && !Eof()) {
+        const QLatin1StringView end = LineEnd;
+        CurrentLine += end + ReadLine();
+    }
     const qsizetype tagLength = CurrentTag.size();
     const qsizetype length = CurrentLine.size() - TagPosition - 2 * tagLength - 4;
     CurrentValue = XMLUnescape(length > 0 ? CurrentLine.mid(TagPosition + tagLength + 1, length) : QString());

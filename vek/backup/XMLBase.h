@@ -111,6 +111,8 @@ class TXMLImportBase : public TXMLBase {
     // the program does not read raises EInOutError); without either, the code page.
     QString ReadLine();
     QByteArray LineBuffer;
+    // The line end the last line read had ("\r\n", "\n" or none): a value's lines are joined by their own.
+    QLatin1StringView LineEnd;
     // Decided by the file's first line.
     bool ReadsUtf8 = false;
 };

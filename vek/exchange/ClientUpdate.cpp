@@ -89,7 +89,9 @@ void TXMLExportClient::WriteHeaders()
         clientID = QString::number(AppContext::Current.Session.CurrentClientID);
     const bool vitOnly = ViticultureOnly::IsVitOnlyDataset(AppContext::Current.Session.CurrentClientID);
     const bool promoted = vitOnly && ViticultureOnly::VitiGetConfigFlag(S("VitOnlyPromoted"));
-    WriteLine(S("<?xml version=\"1.0\"?>"));
+    // Every character of the remote's work is kept for the master's log-in.
+    Utf8 = true;
+    WriteLine(S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     WriteLine(S("<root>"));
     WriteLine(HeaderLine(S("databaseid"), databaseID));
     WriteLine(HeaderLine(S("clientid"), clientID));

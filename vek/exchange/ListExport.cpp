@@ -59,7 +59,9 @@ const char *const kMobOrder2 =
 
 void TXMLListExport::WriteHeaders()
 {
-    WriteLine(QStringLiteral("<?xml version=\"1.0\"?>"));
+    // Every character of the lists is kept for the list import, which reads the declared encoding.
+    Utf8 = true;
+    WriteLine(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     WriteLine(QStringLiteral("<root>"));
     WriteLine(QStringLiteral("  <SourceVersion>7.2.9</SourceVersion>"));
     WriteLine(QStringLiteral("  <contactdetails>"));

@@ -115,6 +115,44 @@ TEST_F(StorageTest, MemoTextKeepsLeadingZeros) {
   EXPECT_EQ(t->FieldByName("Code")->Size(), 5);
 }
 
+// A text that begins with U+FEFF (pasted from a file that had a byte-order mark) is stored and read back with it,
+// by a table, a row reader and a single-value question alike.
+TEST_F(StorageTest, TextKeepsALeadingByteOrderMarkCharacter) {
+  MakeTable("Names", {{"ID", ftInteger}, {"Name", ftString, 20}, {"Note", ftMemo}});
+  const QString bom(QChar(0xFEFF));
+  const QStringList texts = {bom + QStringLiteral("Łódź"), bom + bom + QStringLiteral("x"), bom,
+                             QStringLiteral("Ω") + bom};
+  auto t = Table("Names");
+  t->Open();
+  for (qsizetype i = 0; i < texts.size(); ++i) {
+    t->Append();
+    t->FieldByName("ID")->SetAsInteger(int(i));
+    t->FieldByName("Name")->SetAsString(texts[i]);
+    t->FieldByName("Note")->SetAsString(texts[i]);
+    t->Post();
+  }
+  for (qsizetype i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(i);
+    const QString id = QString::number(i);
+    EXPECT_EQ(TEngine::Instance().Scalar("SELECT hex(Name) FROM " + SqlName(Db->Schema()) + ".Names WHERE ID = " + id).toString(),
+              QString::fromLatin1(texts[i].toUtf8().toHex().toUpper()));
+    auto q = Query("SELECT Name, Note FROM Names WHERE ID = " + id);
+    q->Open();
+    EXPECT_EQ(q->FieldByName("Name")->AsString(), texts[i]);
+    EXPECT_EQ(q->FieldByName("Note")->AsString(), texts[i]);
+    // Through the program's own functions too: "&" joins texts as it finds them.
+    auto joined = Query("SELECT Name & Note AS Both FROM Names WHERE ID = " + id);
+    joined->Open();
+    EXPECT_EQ(joined->FieldByName("Both")->AsString(), texts[i] + texts[i]);
+    auto r = Query("SELECT Name FROM Names WHERE ID = " + id);
+    TRowReader rows(*r);
+    ASSERT_TRUE(rows.Next());
+    EXPECT_EQ(rows.Value(0).toString(), texts[i]);
+    EXPECT_EQ(TEngine::Instance().Scalar("SELECT Name FROM " + SqlName(Db->Schema()) + ".Names WHERE ID = " + id).toString(),
+              texts[i]);
+  }
+}
+
 TEST_F(StorageTest, RequiredFieldsMustHaveAValue) {
   MakeTable("Req", {{"Name", ftString, 10, true}, {"Other", ftInteger}});
   auto t = Table("Req");

@@ -77,7 +77,7 @@ TEST_F(ClientLogOutTest, TheFileHoldsTheHeaderTheContactDetailsAndTheListedTable
 
     const QStringList lines = Lines();
     ASSERT_GE(lines.size(), 16);
-    const QStringList header{S("<?xml version=\"1.0\"?>"),
+    const QStringList header{S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
                              S("<root>"),
                              S("  <databaseid>") + Global::GetUniqueDataBaseID() + S("</databaseid>"),
                              S("  <clientid>1</clientid>"),

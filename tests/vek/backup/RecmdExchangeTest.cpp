@@ -169,7 +169,7 @@ TEST_F(RecmdData, TheFileHoldsTheListsAndTheRowsInSelectionOrderUnderADecimalCom
     EXPECT_EQ(names, QStringList{QStringLiteral("KRN smith recommendations.xml")});
     EXPECT_TRUE(QFileInfo::exists(mine));
     ASSERT_GT(lines.size(), 6);
-    EXPECT_EQ(lines.mid(0, 4), (QStringList{QStringLiteral("<?xml version=\"1.0\"?>"), QStringLiteral("<root>"),
+    EXPECT_EQ(lines.mid(0, 4), (QStringList{QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), QStringLiteral("<root>"),
                                             QStringLiteral("  <SourceVersion>7.2.9</SourceVersion>"),
                                             QStringLiteral("  <tables>")}));
     // Lists with rows only, in the catalogue's order.
@@ -229,6 +229,9 @@ TEST_F(RecmdData, AFailingWriterLeavesTheEarlierZipAndNoFile)
 TEST_F(RecmdData, TheFileReadsBackTheSameNumbersUnderEitherSeparator)
 {
     TExportRows rows;
+    // A note outside the code page reads back as it was.
+    const QString note = QStringLiteral("Łódź Ω Nguyễn 北");
+    dbUtil::ExecSQL(QStringLiteral("UPDATE JobNotes SET Notes = Notes & '%1'").arg(note));
     const QString zip = Export({0, 1, 2, 3, 4}, rows);
     for (const QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
         SCOPED_TRACE(separator.toLatin1());
@@ -242,7 +245,7 @@ TEST_F(RecmdData, TheFileReadsBackTheSameNumbersUnderEitherSeparator)
         EXPECT_DOUBLE_EQ(table.Rows[1].Float(QStringLiteral("Rate")), 0.25);
         EXPECT_DOUBLE_EQ(table.Rows[1].Float(QStringLiteral("JobArea")), 12.5);
         EXPECT_EQ(table.Rows[1].Text(QStringLiteral("Item")), QStringLiteral("Wetter & Co"));
-        EXPECT_EQ(table.Rows[0].Text(QStringLiteral("Notes")), QStringLiteral("Spray & \"sow\" it's"));
+        EXPECT_EQ(table.Rows[0].Text(QStringLiteral("Notes")), QStringLiteral("Spray & \"sow\" it's") + note);
         EXPECT_DOUBLE_EQ(table.Rows[0].Date(QStringLiteral("StartOrRecheckedDate")), SysUtils::EncodeDate(2026, 3, 7));
         EXPECT_DOUBLE_EQ(table.Rows[4].Date(QStringLiteral("TheDate")), SysUtils::EncodeDate(2024, 7, 5));
         EXPECT_FALSE(table.Rows[4].Has(QStringLiteral("JobArea")));

@@ -928,6 +928,34 @@ TEST_F(RestoreRun, EveryCharacterComesBackAndAnEarlierArchiveStillRestores)
     EXPECT_EQ(restore(old), QStringList({earlier}));
 }
 
+// A name that begins with a byte-order mark character and holds quotes, ";" and "%2", and a text holding each kind
+// of line end, come back from the backup as they were, character for character.
+TEST_F(RestoreRun, ALeadingByteOrderMarkQuotesAndLineEndsComeBackAsTheyWere)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QString name = QChar(0xFEFF) + QStringLiteral("\"Jo\" O'Neil;%2 Łódź 北 \U0001D11E <&]]>");
+    const QString type = QStringLiteral("a\nb\r\nc\rd");
+    RunSql(client7, QStringLiteral("UPDATE CropNames SET CropName = '%1', CropType = 'a' || char(10) || 'b' || "
+                                   "char(13, 10) || 'c' || char(13) || 'd'")
+                        .arg(QString(name).replace(u'\'', QStringLiteral("''")))
+                        .toUtf8()
+                        .constData());
+    const QStringList stored = FileRows(client7, "SELECT hex(CropName), hex(CropType) FROM CropNames");
+    ASSERT_EQ(stored, QStringList({QString::fromLatin1(name.toUtf8().toHex().toUpper() + '|' +
+                                                       type.toUtf8().toHex().toUpper())}));
+    ASSERT_TRUE(BackUp(Zip, {{QStringLiteral("c"), 7, pt_Globals::dkClient}}));
+    const QByteArray member = ReadMember(Zip, QStringLiteral("KRN CLIENT7.xml"));
+    EXPECT_TRUE(member.contains("<CropName>\xEF\xBB\xBF&quot;Jo&quot; O&apos;Neil;%2 ")) << member.constData();
+    EXPECT_TRUE(member.contains("<CropType>a\nb\r\nc\rd</CropType>")) << member.constData();
+    RunSql(client7, "UPDATE CropNames SET CropName = 'changed', CropType = 'changed'");
+    Restore::TRestoreRun run;
+    run.FileName = Zip;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}};
+    run.AutoReplaceCreate = true;
+    EXPECT_TRUE(run.DoRestore()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(FileRows(client7, "SELECT hex(CropName), hex(CropType) FROM CropNames"), stored);
+}
+
 // A backup whose dataset inflates past the size it declares (it passes the free-space check on that size) is
 // refused with the restore's error once the declared size is passed; what was unpacked goes and no target changes.
 TEST_F(RestoreRun, AMemberInflatingPastItsDeclaredSizeIsRefusedAndRemoved)

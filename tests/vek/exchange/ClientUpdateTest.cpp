@@ -130,7 +130,7 @@ TEST_F(ClientUpdateTest, TheUpdateFileHoldsTheHeaderAndOnlyTheRowsTheRemoteMadeO
     const QStringList lines = Lines(Dir() + S("/work/update.xml"));
     ASSERT_GE(lines.size(), 16);
     EXPECT_EQ(lines.mid(0, 15),
-              QStringList({S("<?xml version=\"1.0\"?>"), S("<root>"), S("  <databaseid>M1</databaseid>"),
+              QStringList({S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), S("<root>"), S("  <databaseid>M1</databaseid>"),
                            S("  <clientid>1</clientid>"), S("  <primaryid>7000</primaryid>"),
                            S("  <exportedid>3</exportedid>"), S("  <lsedit>1</lsedit>"), S("  <isvitonly>0</isvitonly>"),
                            S("  <isvitpromoted>0</isvitpromoted>"), S("  <remotekeeplsedit>0</remotekeeplsedit>"),
@@ -464,6 +464,35 @@ TEST_F(ClientCycleTest, LogOutRefreshUpdateAndLogInBringTheRemotesWorkBack)
     EXPECT_EQ(QueryRows(S("SELECT CropID, URI FROM CropStats")), QStringList({S("7003|s1")}));
     EXPECT_EQ(Scalar(S("SELECT PrimaryId FROM Formulae")), S("7006"));
     EXPECT_EQ(QueryRows(S("SELECT exportedid, LoggedIn FROM BackupLog")), QStringList({S("0|True")}));
+}
+
+} // namespace
+
+namespace {
+
+// Names in several scripts, one beginning with a byte-order mark character, come through the log-out, the
+// remote's refresh from it and the update file's log-in on the master character for character.
+TEST_F(ClientCycleTest, EveryCharacterOfANameComesThroughTheLogOutRefreshAndLogIn)
+{
+    const QString master = QChar(0xFEFF) + S("\"Jo\" Łódź Ω Nguyễn 北 \U0001D11E");
+    const QString remote = S("Éclat Süd ;%2 北");
+    MasterRows();
+    Exec(S("UPDATE CropNames SET CropName = '%1' WHERE CropID = 10").arg(master));
+    LogOut(Dir() + S("/logout.xml"));
+    CopyAside();
+    Exec(S("UPDATE CropNames SET CropName = 'changed'"));
+    ASSERT_TRUE(Refresh(Dir() + S("/logout.xml")));
+    EXPECT_EQ(QueryRows(S("SELECT CropName FROM CropNames")), QStringList({master}));
+    Exec(S("INSERT INTO CropNames (CropID, CropName, URI) VALUES (%1, '%2', 'c-new')")
+             .arg(Formulae::GetNextPrimaryID())
+             .arg(remote));
+    ClientExchange::CreateClientUpdateFile(UpdateHost(Dir() + S("/Update.zip")));
+    PutBack();
+    Exec(S("UPDATE CropNames SET CropName = 'changed'"));
+    ClientLogIn::TLogInRun run = LogInRun(ClientExchange::ExchangeFileFromChosen(Dir() + S("/Update.zip"), Dir()));
+    ClientLogIn::LogInClientData(run);
+    EXPECT_FALSE(run.ErrorIndicator);
+    EXPECT_EQ(QueryRows(S("SELECT CropName FROM CropNames ORDER BY CropID")), QStringList({S("changed"), remote}));
 }
 
 } // namespace

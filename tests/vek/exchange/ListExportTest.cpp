@@ -125,7 +125,7 @@ TEST_F(ListExportTest, TheHeadersCarryTheClientFarmsPaddocksAndCurrentMobs)
     Exec(S("INSERT INTO LS_StkdPdks (StkdID, MobID, PdkID, Tally, [Current]) VALUES (3, 2, 3, 0, 1)"));
     const QString file = Dir() + S("/export.xml");
     const QString area = Global::GetAreaUnitShortName();
-    const QStringList contact{S("<?xml version=\"1.0\"?>"),
+    const QStringList contact{S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
                               S("<root>"),
                               S("  <SourceVersion>7.2.9</SourceVersion>"),
                               S("  <contactdetails>"),

@@ -63,7 +63,7 @@ TEST_F(LogOutRun, TheTransferWindowWritesTheLogOutFileOfItsActivity)
     QFile file(form.FileName);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\"?>"))) << text.left(80).toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))) << text.left(80).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("<Farm>Home</Farm>"), Qt::CaseInsensitive)) << text.toStdString();
     // The farm was given its URI before it was written, and the file holds it.
     const QStringList uri = QueryRows(QStringLiteral("SELECT URI FROM Farms"));
