@@ -5,6 +5,8 @@
 #include "vek/paddocks/forms/PdkYearView.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
+#include "vek/base/Registry.h"
+#include "platform/rtl/ProgramClock.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/shell/GPDiary.h"
 #include "vek/base/Errors.h"
@@ -27,6 +29,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -184,6 +187,14 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("VEK"));
     ShellHooks::InstallShellHooks();
     const bool scripted = ScriptedAnswers::InstallFromEnvironment();
+    // A scripted run may fix the program's day (VEK_SCRIPTED_TODAY, yyyy-mm-dd), the time of day going on as the
+    // machine's: a journey on the demonstration data then finds its season current whatever day it runs on.
+    if (const QDate today = QDate::fromString(qEnvironmentVariable("VEK_SCRIPTED_TODAY"), Qt::ISODate);
+        scripted && today.isValid())
+        Registry::Entry<dbUtil::TClock>() = [start = SysUtils::QDateToDateTime(today)] {
+            const TDateTime now = SysUtils::SystemNow();
+            return start + (now - std::floor(now));
+        };
     StartupServices::Connect();
     int result = 0;
     try {

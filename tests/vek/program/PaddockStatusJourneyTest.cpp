@@ -21,7 +21,8 @@ TEST(PaddockStatusJourney, TheStatisticsAndStatusFormsPreviewTheirListings)
           QStringLiteral("REP_Paddocks: grab btDoIt; ") + exportTo + ScriptedText(areas) +
               QStringLiteral(" buttonBox; REP_Paddocks: btClose; REP_Paddocks: grab cbReportList=") +
               ScriptedText(QStringLiteral("Paddock Status Report")) + QStringLiteral(" btDoIt; ") + exportTo +
-              ScriptedText(status) + QStringLiteral(" buttonBox; REP_Paddocks: btClose; PastRecsRepForm: grab btCancel")}});
+              ScriptedText(status) + QStringLiteral(" buttonBox; REP_Paddocks: btClose; PastRecsRepForm: grab btCancel")},
+         DemoSeasonDay()});
     const QString all = run.Lines.join(u'\n');
     ASSERT_TRUE(run.Finished) << all.toStdString();
     EXPECT_EQ(run.ExitCode, 0) << all.toStdString();

@@ -19,7 +19,8 @@ inline QStringList RunQARecord(const QString &Command, const QString &SelectorSt
           QStringLiteral("PdkSelector: grab ") + SelectorSteps +
               QStringLiteral(" btnOK btnCancel; ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
               ScriptedText(pdf) + QStringLiteral(" buttonBox")},
-         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QLatin1Char('/') + ShotName}});
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QLatin1Char('/') + ShotName},
+         DemoSeasonDay()});
     const QString all = run.Lines.join(u'\n');
     EXPECT_TRUE(run.Finished) << all.toStdString();
     EXPECT_EQ(run.ExitCode, 0) << all.toStdString();

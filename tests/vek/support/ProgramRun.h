@@ -32,6 +32,13 @@ struct TRun {
     QStringList Lines;
 };
 
+// The day a journey on the demonstration data runs as: its season is then the current one, whatever day the
+// journey runs on (the data is of one fixed season).
+inline QPair<QString, QString> DemoSeasonDay()
+{
+    return {QStringLiteral("VEK_SCRIPTED_TODAY"), QStringLiteral("2026-12-31")};
+}
+
 inline TRun RunProgram(const QString &Home, const QString &Answers, const QStringList &Args,
                        const QList<QPair<QString, QString>> &Extra = {}, const QString &Program = QString())
 {

@@ -25,6 +25,7 @@
 #include "vek/reports/CropReportHooks.h"
 #include "vek/reports/MonthlySpreadsheets.h"
 #include "vek/reports/ReportSelections.h"
+#include "tests/vek/support/PinnedClock.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -392,6 +393,8 @@ TEST_F(ConsumablesByMonthTest, QuantitiesPrintWithoutSignAndTheMarrickGate)
 
 TEST_F(ConsumablesByMonthTest, TheSelectorHandsOnKindAndSeason)
 {
+    // The selector offers the seasons up to the current one: the fixture's are of the day it was written on.
+    const TPinnedClock pinned(SysUtils::EncodeDate(2026, 12, 31) + 0.5);
     QStringList seen;
     QList<QVariantList> products;
     Registry::Entry<CropReportHooks::THooks>().ShowProductsConsumedReport =

@@ -14,6 +14,7 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/reports/GraphChooser.h"
+#include "tests/vek/support/PinnedClock.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -142,6 +143,8 @@ TEST_F(CmonGraphTest, BarsCompareTheAreasAverageReadingsWithGaps)
 
 TEST_F(CmonGraphTest, TheSelectorOffersItemsAndAreasAndOpensTheGraph)
 {
+    // The selector offers the seasons up to the current one: the fixture's are of the day it was written on.
+    const TPinnedClock pinned(SysUtils::EncodeDate(2026, 12, 31) + 0.5);
     QStringList messages, items, areas, title;
     QList<QStringList> series;
     VekMessage::SetPresenter([&](const VekMessage::TMessageRequest &r) {
@@ -220,6 +223,8 @@ TEST_F(CmonGraphTest, LeafAndSapResultsByGrowthStageOrOverDates)
 
 TEST_F(CmonGraphTest, TheAnalysisSelectorOffersTheTestsAndOpensTheLeafGraph)
 {
+    // The selector offers the seasons up to the current one: the fixture's are of the day it was written on.
+    const TPinnedClock pinned(SysUtils::EncodeDate(2026, 12, 31) + 0.5);
     QStringList heads, items, areas, captions, title;
     KeyForms::SetModalRunner([&](QDialog *d) {
         if (auto *selector = qobject_cast<TPdkSelector2 *>(d)) {

@@ -21,6 +21,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/reports/CropReportHooks.h"
 #include "vek/reports/ReportSelections.h"
+#include "tests/vek/support/PinnedClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -184,6 +185,8 @@ TEST_F(PdkGrossMarginTest, RankedListingKeepsTheStoredOrder)
 
 TEST_F(PdkGrossMarginTest, TheSelectorsEntriesStoriesAndBudget)
 {
+    // The selector offers the seasons up to the current one: the fixture's are of the day it was written on.
+    const TPinnedClock pinned(SysUtils::EncodeDate(2026, 12, 31) + 0.5);
     Overheads(true);
     QStringList seen;
     KeyForms::SetModalRunner([&](QDialog *Dialog) {
