@@ -93,6 +93,38 @@ protected:
     }
 };
 
+// The bars' scale beside them: the top label level with the bars' top, the middle one with their middle and the
+// zero with their foot, the unit over them.
+class TRainScale : public QWidget {
+public:
+    explicit TRainScale(QWidget *Parent) : QWidget(Parent) { setObjectName(QStringLiteral("pnlBarScale")); }
+    QLabel *Top = nullptr, *Middle = nullptr, *Zero = nullptr, *Unit = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        const int h = height(), w = width();
+        const auto place = [w, h](QLabel *Label, int Level) {
+            const int lh = Label->sizeHint().height();
+            Label->setGeometry(0, std::clamp(Level - lh / 2, 0, std::max(0, h - lh)), w, lh);
+        };
+        place(Top, 0);
+        place(Middle, h / 2);
+        place(Zero, h);
+        // The unit sits under the top figure while there is room, else beside the middle one's place.
+        const int lh = Unit->sizeHint().height();
+        Unit->setGeometry(0, std::min(Top->geometry().bottom() + 1, std::max(0, h / 2 - 2 * lh)), w, lh);
+    }
+    QSize sizeHint() const override
+    {
+        int w = 0;
+        for (QLabel *l : {Top, Middle, Zero, Unit})
+            w = std::max(w, l->fontMetrics().horizontalAdvance(QStringLiteral("99999")));
+        return {w + 4, 90};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 namespace {
 
 using RainfallFormHelpers::Button;
@@ -396,17 +428,24 @@ void TfrmRainfall::BuildDailyPage(QWidget *Page)
     connect(save, &QPushButton::clicked, this,
             [this] { Guarded(QStringLiteral("Rainfall.SaveDailyRow()"), [this] { SaveDaily(); }); });
     connect(cancel, &QPushButton::clicked, this, [this] { Guarded(QStringLiteral("Rainfall.LoadDaily()"), [this] { LoadDaily(); }); });
-    auto *bars = new QHBoxLayout;
-    auto *scale = new QVBoxLayout;
-    lblBarTop = Label(Page, "lblBarTop");
-    lblBarMiddle = Label(Page, "lblBarMiddle", QStringLiteral("-"));
-    scale->addWidget(lblBarTop);
-    scale->addWidget(lblBarMiddle);
-    bars->addLayout(scale);
+    // The scale stands in the bars' row, so that its figures are as high as the bars they measure.
+    auto *bars = new QGridLayout;
+    bars->setHorizontalSpacing(2);
+    bars->setVerticalSpacing(0);
+    auto *scale = new TRainScale(Page);
+    lblBarTop = Label(scale, "lblBarTop");
+    lblBarMiddle = Label(scale, "lblBarMiddle", QStringLiteral("-"));
+    scale->Top = lblBarTop;
+    scale->Middle = lblBarMiddle;
+    scale->Zero = Label(scale, "lblBarZero", QStringLiteral("0"));
+    scale->Unit = Label(scale, "lblBarUnit", Global::GetRainUnitShortNameDot());
+    for (QLabel *l : {scale->Top, scale->Middle, scale->Zero, scale->Unit})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bars->addWidget(scale, 0, 0);
     auto *barsAndLetters = new QVBoxLayout;
     Bars = new TRainBars(Page);
     Bars->OnMonth = [this](int Month) { ShowMonth(Month); };
-    barsAndLetters->addWidget(Bars, 1);
+    bars->addWidget(Bars, 0, 1);
     // The first letters of the locale's short month names, one under each bar.
     auto *letters = new QHBoxLayout;
     letters->setSpacing(0);
@@ -419,7 +458,9 @@ void TfrmRainfall::BuildDailyPage(QWidget *Page)
         MonthLetters << letter;
     }
     barsAndLetters->addLayout(letters);
-    bars->addLayout(barsAndLetters, 1);
+    bars->addLayout(barsAndLetters, 1, 1);
+    bars->setRowStretch(0, 1);
+    bars->setColumnStretch(1, 1);
     layout->addLayout(bars);
 }
 
@@ -887,7 +928,7 @@ void TfrmRainfall::LoadDaily()
     lblStation->setText(year.isEmpty() ? QString() : SelectedStation());
     lblYear->setText(year);
     const Rainfall::TLongTermMonth longTerm = Rainfall::LongTermOfMonth(gauge, FMonth);
-    lblLtAve->setText(year.isEmpty() ? QString() : ShowNumber(longTerm.Rain, "####.0"));
+    lblLtAve->setText(year.isEmpty() ? QString() : ShowNumber(longTerm.Rain, "###0.0"));
     lblLtaWets->setText(year.isEmpty() ? QString() : ShowNumber(longTerm.Wets, "##"));
     lblLtaToDate->setText(year.isEmpty() ? QString() : SysUtils::FormatFloat(QStringLiteral("0.0"), longTerm.ToDate));
     std::unique_ptr<TovQuery> month = dbUtil::OpenBoundQuery(
@@ -907,7 +948,7 @@ void TfrmRainfall::LoadDaily()
         QLineEdit *edit = DayEdits[d - 1];
         edit->setVisible(FDailyBasis && d <= days);
         edit->setReadOnly(!FCanWrite || FDailyWeather);
-        edit->setText(FDailyBasis ? ShowNumber(day->FieldByName(QStringLiteral("Day%1").arg(d))->AsFloat(), "####.0")
+        edit->setText(FDailyBasis ? ShowNumber(day->FieldByName(QStringLiteral("Day%1").arg(d))->AsFloat(), "###0.0")
                                   : QString());
         edit->setStyleSheet(thisMonth && d == SysUtils::DayOf(today) ? QStringLiteral("background: yellow")
                                                                       : QString());
@@ -916,13 +957,13 @@ void TfrmRainfall::LoadDaily()
                          ? QStringLiteral("Rainfall for the selected Station/Year has been entered on a \"Monthly "
                                           "Totals\" basis.")
                          : QString());
-    lblMonthTotal->setText(FDailyBasis ? QStringLiteral("Total ") + ShowNumber(day->FieldByName(QStringLiteral("MonthTot"))->AsFloat(), "####.0")
+    lblMonthTotal->setText(FDailyBasis ? QStringLiteral("Total ") + ShowNumber(day->FieldByName(QStringLiteral("MonthTot"))->AsFloat(), "###0.0")
                                        : QString());
     lblWets->setText(FDailyBasis ? QStringLiteral(" Wet Days ") + ShowNumber(day->FieldByName(QStringLiteral("Wets"))->AsFloat(), "##")
                                  : QString());
     lblAnnual->setText(year.isEmpty() ? QStringLiteral("Total")
                                       : year + QStringLiteral(" Total ") +
-                                            ShowNumber(month->FieldByName(QStringLiteral("Rain"))->AsFloat(), "##,###.0"));
+                                            ShowNumber(month->FieldByName(QStringLiteral("Rain"))->AsFloat(), "##,##0.0"));
     Bars->Values.clear();
     if (!month->IsEmpty())
         for (const char *m : MonthNames)
@@ -950,7 +991,7 @@ void TfrmRainfall::SaveDaily()
     for (int d = 0; d < DayEdits.size(); ++d) {
         const QLineEdit *edit = DayEdits[d];
         days << (edit->isVisible() || !edit->text().isEmpty()
-                     ? SavedValue(edit, stored.value(d), ShowNumber(stored.value(d), "####.0"))
+                     ? SavedValue(edit, stored.value(d), ShowNumber(stored.value(d), "###0.0"))
                      : 0.0);
     }
     if (Rainfall::SaveDailyRow(SelectedGauge(), SelectedYear(), FMonth, days, FDailyWeather))
@@ -971,7 +1012,7 @@ void TfrmRainfall::LoadMonthly()
                                 : QString());
     for (int m = 0; m < 12; ++m) {
         const bool row = !month->IsEmpty();
-        MonthEdits[m]->setText(row ? ShowNumber(month->FieldByName(QLatin1String(MonthNames[m]) + QStringLiteral("Tot"))->AsFloat(), "#####.0")
+        MonthEdits[m]->setText(row ? ShowNumber(month->FieldByName(QLatin1String(MonthNames[m]) + QStringLiteral("Tot"))->AsFloat(), "####0.0")
                                    : QString());
         WetEdits[m]->setText(row ? ShowNumber(month->FieldByName(QLatin1String(MonthNames[m]) + QStringLiteral("wet"))->AsFloat(), "##")
                                  : QString());
@@ -983,9 +1024,9 @@ void TfrmRainfall::LoadMonthly()
     }
     const double rain = month->IsEmpty() ? 0 : month->FieldByName(QStringLiteral("Rain"))->AsFloat();
     const double gsr = month->IsEmpty() ? 0 : month->FieldByName(QStringLiteral("Gsr"))->AsFloat();
-    lblRain->setText(QStringLiteral("Total ") + ShowNumber(rain, "##,###.0"));
-    lblGsr->setText(QStringLiteral("G.S. Rainfall ") + ShowNumber(gsr, "####.0") +
-                    QStringLiteral("  Non Growing Season Rainfall ") + ShowNumber(rain - gsr, "####.0"));
+    lblRain->setText(QStringLiteral("Total ") + ShowNumber(rain, "##,##0.0"));
+    lblGsr->setText(QStringLiteral("G.S. Rainfall ") + ShowNumber(gsr, "###0.0") +
+                    QStringLiteral("  Non Growing Season Rainfall ") + ShowNumber(rain - gsr, "###0.0"));
     lblPotYield->setText(month->IsEmpty() ? QString()
                                           : QStringLiteral("Default Potential Yield ") +
                                                 SysUtils::Format(QStringLiteral("%.2f"),
@@ -1003,7 +1044,7 @@ void TfrmRainfall::SaveMonthly()
     const QList<double> storedWets = StoredValues(sql, key, MonthFields(QString(), QStringLiteral("wet")));
     QList<double> totals, wets;
     for (int m = 0; m < 12; ++m) {
-        totals << SavedValue(MonthEdits[m], storedTotals[m], ShowNumber(storedTotals[m], "#####.0"));
+        totals << SavedValue(MonthEdits[m], storedTotals[m], ShowNumber(storedTotals[m], "####0.0"));
         wets << SavedValue(WetEdits[m], storedWets[m], ShowNumber(storedWets[m], "##"));
     }
     if (Rainfall::SaveMonthlyRow(SelectedGauge(), SelectedYear(), totals, wets))

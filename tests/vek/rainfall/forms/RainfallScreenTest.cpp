@@ -10,6 +10,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/Registry.h"
 #include "vek/clients/UserCaps.h"
+#include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/rainfall/RainfallTotals.h"
 #include "vek/rainfall/forms/RainPickers.h"
@@ -149,7 +150,7 @@ TEST_F(RainfallScreenTest, SavingKeepsTheStoredValuesTheEditsShowRounded)
     {
         TfrmRainfall form(1, 7, 2023);
         form.ShowMonth(4);
-        EXPECT_EQ(form.DayEdits[0]->text(), QStringLiteral(".3"));
+        EXPECT_EQ(form.DayEdits[0]->text(), QStringLiteral("0.3"));
         form.DayEdits[2]->setText(QStringLiteral("5.2"));
         // A shown value typed over with another one is the typed one.
         form.DayEdits[1]->setText(QStringLiteral("10.1"));
@@ -650,3 +651,38 @@ TEST_F(RainfallScreenTest, NewInTheViticultureEditionOpensTheStationsListAndKeep
 }
 
 } // namespace
+
+TEST_F(RainfallScreenTest, TheBarsScaleStartsAtZeroLevelWithTheBarsAndFiguresKeepTheirLeadingZero)
+{
+    Rainfall::CreateStationYear(7, QStringLiteral("2023"), true);
+    TfrmRainfall form(1, 7, 2023);
+    form.resize(900, 700);
+    form.PageControl->setCurrentIndex(TfrmRainfall::pgDaily);
+    form.show();
+    form.ShowMonth(1);
+    form.DayEdits[2]->setText(QStringLiteral("5.2"));
+    form.DayEdits[29]->setText(QStringLiteral("0.4"));
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btnSave")), Qt::LeftButton);
+    form.ShowMonth(1);
+    QApplication::processEvents();
+    EXPECT_EQ(form.DayEdits[29]->text(), QStringLiteral("0.4"));
+    EXPECT_EQ(form.DayEdits[2]->text(), QStringLiteral("5.2"));
+    auto *bars = form.findChild<QWidget *>(QStringLiteral("pnlBars"));
+    ASSERT_NE(bars, nullptr);
+    // Each figure stands level with what it measures: the top of the bars, their middle and their foot.
+    const auto level = [&](const char *Name) {
+        auto *label = form.findChild<QLabel *>(QLatin1String(Name));
+        return label ? label->mapTo(&form, label->rect().center()).y() : -1000;
+    };
+    const int top = bars->mapTo(&form, QPoint(0, 0)).y();
+    const int foot = top + bars->height();
+    const int half = form.findChild<QLabel *>(QStringLiteral("lblBarZero"))->height() / 2 + 1;
+    EXPECT_EQ(form.lblBarTop->text(), QStringLiteral("100"));
+    EXPECT_EQ(form.lblBarMiddle->text(), QStringLiteral("50"));
+    EXPECT_NEAR(level("lblBarTop"), top, half);
+    EXPECT_NEAR(level("lblBarMiddle"), (top + foot) / 2, 2);
+    EXPECT_NEAR(level("lblBarZero"), foot, half);
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("lblBarZero"))->text(), QStringLiteral("0"));
+    // The unit is the client's rain unit.
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("lblBarUnit"))->text(), Global::GetRainUnitShortNameDot());
+}
