@@ -719,7 +719,8 @@ class TDataSet {
 
   bool RecordVisible(const TRow& row);
   void DoScroll(int newPos, bool notify = true);
-  void SetFieldValue(TField* f, const QVariant& v);
+  // The coerced value is moved into the slot.
+  void SetFieldValue(TField* f, QVariant&& v);
   // A field's value. Browsing rows read from the engine, the current row's cells are found once, on the first
   // read after the row changed, and each further read goes straight to them.
   QVariant FieldRaw(const TField* f) const {

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -574,11 +575,15 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
     }
     if (several) engine.Exec(QStringLiteral("RELEASE vek_post"));
   } else {
-    // An insert writes the assigned columns of one table; the others take their defaults.
+    // An insert writes the assigned columns of one table; the others take their defaults. Which slots hold a
+    // value is asked once (a variant's null test is a call into Qt, and the loops below ask it of every slot).
+    const QList<QVariant>& row = std::as_const(values.V);
+    QVarLengthArray<bool, 64> given(row.size());
+    for (qsizetype slot = 0; slot < row.size(); ++slot) given[slot] = !row[slot].isNull();
     TEditTarget* target = nullptr;
     for (TEditTarget& t : FTargets)
       for (int slot : t.Slots)
-        if (!values.V[slot].isNull()) {
+        if (given[slot]) {
           if (target && target != &t)
             throw EDatabaseError(QStringLiteral("Cannot insert a row into more than one table (%1, %2)")
                                      .arg(target->Table, t.Table));
@@ -589,7 +594,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
     // values straight from the row.
     quint64 assigned = 0;
     for (int k = 0; k < target->Slots.size() && k < 64; ++k)
-      if (!values.V[target->Slots[k]].isNull()) assigned |= quint64(1) << k;
+      if (given[target->Slots[k]]) assigned |= quint64(1) << k;
     const bool memo = target->Slots.size() <= 64;
     TEditTarget::TInsert* insert = memo ? &target->Inserts[assigned] : nullptr;
     TEditTarget::TInsert unkept;
@@ -597,7 +602,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
     if (insert->Sql.isEmpty()) {
       QStringList cols, marks;
       for (int k = 0; k < target->Slots.size(); ++k) {
-        if (values.V[target->Slots[k]].isNull()) continue;
+        if (!given[target->Slots[k]]) continue;
         cols << SqlName(target->Columns[k]);
         marks << QStringLiteral("?");
       }
@@ -612,18 +617,20 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
       int index = 0;
       for (int k = 0; k < target->Slots.size(); ++k) {
         const int slot = target->Slots[k];
-        const QVariant& v = values.V[slot];
-        if (v.isNull()) continue;
-        if (BindStored(st.Handle(), ++index, v, FColumns[size_t(slot)].Type) != SQLITE_OK) engine.Fail(insert->Sql);
+        if (!given[slot]) continue;
+        if (BindStored(st.Handle(), ++index, row[slot], FColumns[size_t(slot)].Type) != SQLITE_OK) engine.Fail(insert->Sql);
       }
       st.Step();
     }
     const qint64 rowid = sqlite3_last_insert_rowid(engine.Handle());
     values.V[target->RowIdSlot] = rowid;
-    if (target->RowIdAliasSlot >= 0 && values.V[target->RowIdAliasSlot].isNull())
+    given[target->RowIdSlot] = true;
+    if (target->RowIdAliasSlot >= 0 && !given[target->RowIdAliasSlot]) {
       values.V[target->RowIdAliasSlot] = int(rowid);
+      given[target->RowIdAliasSlot] = true;
+    }
     for (int slot : target->Slots)
-      if (values.V[slot].isNull()) {
+      if (!given[slot]) {
         touched.push_back(target);
         break;
       }

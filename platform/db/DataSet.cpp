@@ -403,10 +403,10 @@ TDataSet::TRow* TDataSet::CurrentRowMutable() {
   return &FRows[FView[FCur]];
 }
 
-void TDataSet::SetFieldValue(TField* f, const QVariant& v) {
+void TDataSet::SetFieldValue(TField* f, QVariant&& v) {
   if (FState == dsCalcFields && FCalcRow) {
     if (f->FieldKind() == fkData) throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(f->FieldName()));
-    FCalcRow->V[f->FSlot] = v;
+    FCalcRow->V[f->FSlot] = std::move(v);
     return;
   }
   if (FState == dsFilter)
@@ -420,7 +420,7 @@ void TDataSet::SetFieldValue(TField* f, const QVariant& v) {
   if (f->FSlot < 0 || f->FSlot >= FEditRow.V.size()) return;
   if (f->OnValidate) {
     const QVariant old = FEditRow.V[f->FSlot];
-    FEditRow.V[f->FSlot] = v;
+    FEditRow.V[f->FSlot] = std::move(v);
     try {
       f->OnValidate(f);
     } catch (...) {
@@ -428,7 +428,7 @@ void TDataSet::SetFieldValue(TField* f, const QVariant& v) {
       throw;
     }
   } else {
-    FEditRow.V[f->FSlot] = v;
+    FEditRow.V[f->FSlot] = std::move(v);
   }
   FModified = true;
   if (f->FieldKind() == fkData && FHasCalcFields) CalculateRow(FEditRow);
