@@ -121,6 +121,27 @@ TEST_F(DataSetTest, EventsFireInTheEngineOrder)
                                 "AfterEdit", "BeforeCancel", "AfterCancel", "BeforeDelete", "AfterDelete"}));
 }
 
+TEST_F(DataSetTest, ANewRowWithOnlyItsDefaultsIsGivenUpWhenLeftAndPostedOnceChanged)
+{
+    auto t = Table("Jobs");
+    t->OnNewRecord = [](TDataSet *ds) { ds->FieldByName("Name")->SetAsString("New job"); };
+    t->Open();
+    const int rows = t->RecordCount();
+    t->Append();
+    EXPECT_FALSE(t->Modified());
+    EXPECT_EQ(t->FieldByName("Name")->AsString(), "New job");
+    t->First();
+    EXPECT_EQ(t->State(), dsBrowse);
+    EXPECT_EQ(t->RecordCount(), rows);
+    t->Append();
+    t->FieldByName("JobNo")->SetAsInteger(31);
+    EXPECT_TRUE(t->Modified());
+    t->First();
+    EXPECT_EQ(t->RecordCount(), rows + 1);
+    EXPECT_TRUE(t->Locate("JobNo", 31));
+    EXPECT_EQ(t->FieldByName("Name")->AsString(), "New job");
+}
+
 TEST_F(DataSetTest, PostWritesAndReReadsTheRow)
 {
     auto t = Table("Jobs");
