@@ -60,19 +60,26 @@ void TDataSetTableModel::Sync() {
   TDataSet* ds = DataSet();
   const int rows = LiveRows(ds);
   const int inserting = InsertRow();
-  if (ds && FKnownInsertRow < 0 && inserting >= 0 && rows == FKnownRows + 1) {
+  // Fields shown or hidden since: the columns are taken again with the rows.
+  QList<TField*> shown;
+  if (ds)
+    for (TField* f : ds->Fields())
+      if (f->Visible()) shown << f;
+  if (!ds || shown != FColumns) {
+    Reset();
+  } else if (FKnownInsertRow < 0 && inserting >= 0 && rows == FKnownRows + 1) {
     // A new row: the rows below it move down, the current cell keeps its column.
     beginInsertRows(QModelIndex(), inserting, inserting);
     FKnownRows = rows;
     FKnownInsertRow = inserting;
     endInsertRows();
-  } else if (ds && FKnownInsertRow >= 0 && inserting < 0 && rows == FKnownRows - 1) {
+  } else if (FKnownInsertRow >= 0 && inserting < 0 && rows == FKnownRows - 1) {
     // A new row given up.
     beginRemoveRows(QModelIndex(), FKnownInsertRow, FKnownInsertRow);
     FKnownRows = rows;
     FKnownInsertRow = -1;
     endRemoveRows();
-  } else if (!ds || rows != FKnownRows) {
+  } else if (rows != FKnownRows) {
     Reset();
   } else {
     // The same rows (a new row posted stays where it was shown).
