@@ -6,6 +6,7 @@
 #include "vek/db/dbUtil.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -90,8 +91,8 @@ void TXMLExportBase::WriteExtraInformation(TRowReader &) {}
 
 void TXMLExportBase::WriteLine(const QString &Text)
 {
-    const QByteArray bytes = Win1252::Encode(Text);
-    if (bytes.count('?') != Text.count(QLatin1Char('?')))
+    const QByteArray bytes = Utf8 ? Text.toUtf8() : Win1252::Encode(Text);
+    if (!Utf8 && bytes.count('?') != Text.count(QLatin1Char('?')))
         dbUtil::DebugLog(QStringLiteral("pt_XMLBase"),
                          QStringLiteral("Characters outside the code page written as \"?\": ") + Text.trimmed());
     if (XMLFile.write(bytes) != bytes.size() || XMLFile.write("\r\n", 2) != 2 || !XMLFile.flush())
@@ -195,6 +196,7 @@ bool TXMLImportBase::Eof() const
 
 QString TXMLImportBase::ReadLine()
 {
+    const bool first = XMLFile.pos() == 0;
     // Into a buffer kept from line to line: a line read without a limit takes a large block each time.
     qsizetype length = 0;
     for (;;) {
@@ -213,7 +215,21 @@ QString TXMLImportBase::ReadLine()
         --length;
     if (length > 0 && LineBuffer[length - 1] == '\r')
         --length;
-    return Win1252::Decode(LineBuffer.constData(), length);
+    qsizetype from = 0;
+    if (first) {
+        // The byte-order mark, else the declaration's encoding; none is the code page of earlier versions.
+        const QByteArray line = QByteArray::fromRawData(LineBuffer.constData(), length);
+        static const QRegularExpression declared(QStringLiteral("^\\s*<\\?xml[^>]*\\bencoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+        const QRegularExpressionMatch match = declared.match(QString::fromLatin1(line));
+        ReadsUtf8 = line.startsWith("\xEF\xBB\xBF") ||
+                    (match.hasMatch() && (match.captured(1).compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) == 0 ||
+                                          match.captured(1).compare(QStringLiteral("UTF8"), Qt::CaseInsensitive) == 0));
+        if (line.startsWith("\xEF\xBB\xBF"))
+            from = 3;
+    }
+    if (ReadsUtf8)
+        return QString::fromUtf8(LineBuffer.constData() + from, length - from);
+    return Win1252::Decode(LineBuffer.constData() + from, length - from);
 }
 
 void TXMLImportBase::GetNextLine()
