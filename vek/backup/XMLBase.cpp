@@ -2,6 +2,7 @@
 
 #include "lib/ovxml/ovXML.h"
 #include "platform/db/DBTables.h"
+#include "platform/rtl/TextCodec.h"
 #include "platform/rtl/Win1252.h"
 #include "vek/db/dbUtil.h"
 
@@ -219,17 +220,30 @@ QString TXMLImportBase::ReadLine()
     if (first) {
         // The byte-order mark, else the declaration's encoding; none is the code page of earlier versions.
         const QByteArray line = QByteArray::fromRawData(LineBuffer.constData(), length);
-        static const QRegularExpression declared(QStringLiteral("^\\s*<\\?xml[^>]*\\bencoding\\s*=\\s*[\"']([^\"']*)[\"']"));
-        const QRegularExpressionMatch match = declared.match(QString::fromLatin1(line));
-        ReadsUtf8 = line.startsWith("\xEF\xBB\xBF") ||
-                    (match.hasMatch() && (match.captured(1).compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) == 0 ||
-                                          match.captured(1).compare(QStringLiteral("UTF8"), Qt::CaseInsensitive) == 0));
-        if (line.startsWith("\xEF\xBB\xBF"))
+        const auto refuse = [this](const QString &Encoding) {
+            throw EInOutError(QStringLiteral("The file \"%1\" is written in the encoding \"%2\", which this program "
+                                             "does not read.")
+                                  .arg(XMLFile.fileName(), Encoding));
+        };
+        ReadsUtf8 = line.startsWith("\xEF\xBB\xBF");
+        if (ReadsUtf8)
             from = 3;
+        else if (line.startsWith("\xFF\xFE") || line.startsWith("\xFE\xFF"))
+            refuse(QStringLiteral("UTF-16"));
+        static const QRegularExpression declaration(
+            QStringLiteral("^\\s*<\\?xml\\b[^>]*\\bencoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+        const QRegularExpressionMatch m = declaration.match(QString::fromLatin1(line.mid(from)));
+        if (m.hasMatch()) {
+            bool known = false;
+            const TextCodec::TEncoding declared = TextCodec::FromName(m.captured(1), &known);
+            if (!known || declared == TextCodec::TEncoding::Utf16LE || declared == TextCodec::TEncoding::Utf16BE)
+                refuse(m.captured(1));
+            // A byte-order mark outweighs the declaration.
+            ReadsUtf8 = ReadsUtf8 || declared == TextCodec::TEncoding::Utf8;
+        }
     }
-    if (ReadsUtf8)
-        return QString::fromUtf8(LineBuffer.constData() + from, length - from);
-    return Win1252::Decode(LineBuffer.constData() + from, length - from);
+    return ReadsUtf8 ? QString::fromUtf8(LineBuffer.constData() + from, length - from)
+                 : Win1252::Decode(LineBuffer.constData() + from, length - from);
 }
 
 void TXMLImportBase::GetNextLine()

@@ -107,6 +107,8 @@ class TXMLImportBase : public TXMLBase {
     int TagPosition = 0; // 1-based position of the first "<"; 0 when none
 
   private:
+    // A line of the file in its encoding: the first line's byte-order mark or XML declaration names it (an encoding
+    // the program does not read raises EInOutError); without either, the code page.
     QString ReadLine();
     QByteArray LineBuffer;
     // Decided by the file's first line.
