@@ -170,6 +170,8 @@ public:
     void SetCellDialog(const QString &fieldName, TCellDialog dialog, bool DialogOnly = false);
     void ClearCellDialog(const QString &fieldName);
     bool HasCellDialog(int column) const;
+    // A column whose cells choose from a list (a pick list or a lookup).
+    bool IsDropDownColumn(int column) const;
     bool IsDialogOnlyColumn(int column) const;
     // Opens the dialog of the current cell; false when its column has none.
     bool OpenCellDialog();
@@ -252,7 +254,6 @@ private:
     };
     void DropUntouchedRow();
     bool AllowsInsert() const;
-    bool IsDropDownColumn(int column) const;
     // Appends (Down, Tab at the end) or inserts a row, posting the row being left; false when refused.
     bool AddRow(bool Append);
     // Writes the open editor into the record; raises what the dataset refused.
