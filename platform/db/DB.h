@@ -614,7 +614,8 @@ class TDataSet {
   void EnableControls();
   bool ControlsDisabled() const { return FDisableCount > 0; }
 
-  // Rows in buffer order, for grid models (no events, no scrolling). Index is 0-based in the filtered view.
+  // Rows in buffer order, for grid models (no events, no scrolling). Index is 0-based in the filtered view; a row
+  // being inserted is not among them (the current row keeps its stored values), a row in edit shows its edits.
   QVariant ValueAt(int row, const TField* field) const;
   QString DisplayTextAt(int row, const TField* field);
 

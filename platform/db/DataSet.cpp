@@ -438,13 +438,14 @@ void TDataSet::SetFieldValue(TField* f, QVariant&& v) {
 
 QVariant TDataSet::ValueAt(int row, const TField* field) const {
   if (row < 0 || row >= FView.size() || !field || field->FSlot < 0) return QVariant();
-  if (row == FCur && (FState == dsEdit || FState == dsInsert)) return FEditRow.V.value(field->FSlot);
+  // A row being inserted is not among the buffered rows: the current one still shows what it holds.
+  if (row == FCur && FState == dsEdit) return FEditRow.V.value(field->FSlot);
   return RowValue(FRows[FView[row]], field->FSlot);
 }
 
 QString TDataSet::DisplayTextAt(int row, const TField* field) {
   if (row < 0 || row >= FView.size() || !field) return QString();
-  if (row == FCur) return field->DisplayText();
+  if (row == FCur && FState != dsInsert) return field->DisplayText();
   const TRow* saved = FTempRow;
   FTempRow = &FRows[FView[row]];
   QString text;
@@ -653,6 +654,8 @@ void TDataSet::Insert() {
   SetState(dsInsert);
   DoOnNewRecord();
   if (FHasCalcFields) CalculateRow(FEditRow);
+  // The defaults of a new row are not the user's changes: a row left untouched is given up, not posted.
+  FModified = false;
   DataEvent(deDataSetChange);
   if (AfterInsert) AfterInsert(this);
   if (AfterScroll) AfterScroll(this);

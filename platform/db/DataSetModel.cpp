@@ -1,5 +1,7 @@
 #include "platform/db/DataSetModel.h"
 
+#include <algorithm>
+
 class TDataSetTableModel::TLink : public TDataLink {
  public:
   explicit TLink(TDataSetTableModel* model) : FModel(model) {}
@@ -7,26 +9,29 @@ class TDataSetTableModel::TLink : public TDataLink {
  protected:
   void ActiveChanged() override { FModel->Reset(); }
   void LayoutChanged() override { FModel->Reset(); }
-  void DataSetChanged() override {
-    // Rows added or removed: the views learn the new count through a reset (rowCount reads the live count).
-    if (!DataSet() || FModel->FKnownRows != DataSet()->RecordCount()) {
-      FModel->Reset();
-      return;
-    }
-    if (FModel->rowCount() > 0)
-      Q_EMIT FModel->dataChanged(FModel->index(0, 0), FModel->index(FModel->rowCount() - 1, FModel->columnCount() - 1));
-    Q_EMIT FModel->currentRowChanged(FModel->CurrentRow());
-  }
+  void DataSetChanged() override { FModel->Sync(); }
   void DataSetScrolled(int) override { Q_EMIT FModel->currentRowChanged(FModel->CurrentRow()); }
   void RecordChanged(TField*) override {
     const int row = FModel->CurrentRow();
     if (row >= 0 && row < FModel->rowCount())
       Q_EMIT FModel->dataChanged(FModel->index(row, 0), FModel->index(row, FModel->columnCount() - 1));
   }
+  void EditingChanged() override {
+    if (FModel->rowCount() > 0) Q_EMIT FModel->headerDataChanged(Qt::Vertical, 0, FModel->rowCount() - 1);
+  }
+  void UpdateData() override {
+    if (FModel->OnUpdateData) FModel->OnUpdateData();
+  }
 
  private:
   TDataSetTableModel* FModel;
 };
+
+namespace {
+
+int LiveRows(TDataSet* ds) { return ds ? ds->RecordCount() + (ds->State() == dsInsert ? 1 : 0) : 0; }
+
+}  // namespace
 
 TDataSetTableModel::TDataSetTableModel(QObject* parent) : QAbstractTableModel(parent), FLink(std::make_unique<TLink>(this)) {}
 
@@ -39,51 +44,124 @@ void TDataSetTableModel::SetDataSource(TDataSource* source) { FLink->SetDataSour
 TDataSet* TDataSetTableModel::DataSet() const { return FLink->Active() ? FLink->DataSet() : nullptr; }
 
 void TDataSetTableModel::Reset() {
+  TChanging hold(FChanging);
   beginResetModel();
   FColumns.clear();
   if (TDataSet* ds = DataSet())
     for (TField* f : ds->Fields())
       if (f->Visible()) FColumns << f;
-  FKnownRows = rowCount();
+  FKnownRows = LiveRows(DataSet());
+  FKnownInsertRow = InsertRow();
   endResetModel();
+}
+
+void TDataSetTableModel::Sync() {
+  const TChanging hold(FChanging);
+  TDataSet* ds = DataSet();
+  const int rows = LiveRows(ds);
+  const int inserting = InsertRow();
+  // Fields shown or hidden since: the columns are taken again with the rows.
+  QList<TField*> shown;
+  if (ds)
+    for (TField* f : ds->Fields())
+      if (f->Visible()) shown << f;
+  if (!ds || shown != FColumns) {
+    Reset();
+  } else if (FKnownInsertRow < 0 && inserting >= 0 && rows == FKnownRows + 1) {
+    // A new row: the rows below it move down, the current cell keeps its column.
+    beginInsertRows(QModelIndex(), inserting, inserting);
+    FKnownRows = rows;
+    FKnownInsertRow = inserting;
+    endInsertRows();
+  } else if (FKnownInsertRow >= 0 && inserting < 0 && rows == FKnownRows - 1) {
+    // A new row given up.
+    beginRemoveRows(QModelIndex(), FKnownInsertRow, FKnownInsertRow);
+    FKnownRows = rows;
+    FKnownInsertRow = -1;
+    endRemoveRows();
+  } else if (rows != FKnownRows) {
+    Reset();
+  } else {
+    // The same rows (a new row posted stays where it was shown).
+    FKnownInsertRow = inserting;
+    if (FKnownRows > 0 && columnCount() > 0) Q_EMIT dataChanged(index(0, 0), index(FKnownRows - 1, columnCount() - 1));
+  }
+  Q_EMIT currentRowChanged(CurrentRow());
 }
 
 TField* TDataSetTableModel::FieldAt(int column) const { return FColumns.value(column, nullptr); }
 
-int TDataSetTableModel::CurrentRow() const {
+int TDataSetTableModel::InsertRow() const {
   TDataSet* ds = DataSet();
-  return ds && !ds->IsEmpty() ? ds->RecNo() - 1 : -1;
+  return ds && ds->State() == dsInsert ? std::clamp(ds->FInsertPos, 0, int(ds->FView.size())) : -1;
 }
 
-void TDataSetTableModel::SetCurrentRow(int row) {
+int TDataSetTableModel::RecordAt(int row) const {
   TDataSet* ds = DataSet();
-  if (!ds || row < 0 || row >= ds->RecordCount()) return;
+  if (!ds || row < 0) return -1;
+  const int inserting = InsertRow();
+  if (row == inserting) return -1;
+  const int record = inserting >= 0 && row > inserting ? row - 1 : row;
+  return record < ds->RecordCount() ? record : -1;
+}
+
+int TDataSetTableModel::CurrentRow() const {
+  TDataSet* ds = DataSet();
+  if (!ds) return -1;
+  if (ds->State() == dsInsert) return InsertRow();
+  return !ds->IsEmpty() ? ds->RecNo() - 1 : -1;
+}
+
+void TDataSetTableModel::Refused(const Exception& e) {
+  FLastError = e.Message();
+  FLastAborted = dynamic_cast<const EAbort*>(&e) != nullptr;
+}
+
+bool TDataSetTableModel::SetCurrentRow(int row) {
+  TDataSet* ds = DataSet();
+  const int record = RecordAt(row);
+  if (!ds || record < 0 || row == CurrentRow()) return true;
+  // The record is found again by its bookmark after the row left is posted (a new row above it moves it down).
+  const TBookmark target = ds->FRows[ds->FView[record]].Id;
   try {
-    ds->SetRecNo(row + 1);
+    ds->CheckBrowseMode();
+    if (ds->BookmarkValid(target))
+      ds->GotoBookmark(target);
+    else
+      ds->SetRecNo(std::min(record + 1, ds->RecordCount()));
+    FLastError.clear();
+    FLastAborted = false;
+    return true;
   } catch (const Exception& e) {
-    FLastError = e.Message();
+    Refused(e);
+    return false;
   }
 }
 
-int TDataSetTableModel::rowCount(const QModelIndex& parent) const {
-  if (parent.isValid()) return 0;
+QVariant TDataSetTableModel::ValueAt(int row, TField* field) const {
   TDataSet* ds = DataSet();
-  return ds ? ds->RecordCount() : 0;
+  if (!ds || !field || row < 0) return QVariant();
+  if (row == CurrentRow() && (ds->State() == dsInsert || ds->State() == dsEdit)) return field->Value();
+  return ds->ValueAt(RecordAt(row), field);
 }
+
+int TDataSetTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FKnownRows; }
 
 int TDataSetTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FColumns.size(); }
 
 QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const {
   TDataSet* ds = DataSet();
   TField* f = FieldAt(index.column());
-  if (!ds || !f || !index.isValid()) return QVariant();
+  if (!ds || !f || !index.isValid() || index.row() >= LiveRows(ds)) return QVariant();
+  // The row being edited or inserted shows what is typed (the fields read the edit buffer).
+  const bool typed = index.row() == CurrentRow() && (ds->State() == dsInsert || ds->State() == dsEdit);
   try {
     switch (role) {
       case Qt::DisplayRole:
-        return ds->DisplayTextAt(index.row(), f);
+        return typed ? f->DisplayText() : ds->DisplayTextAt(RecordAt(index.row()), f);
       case Qt::EditRole: {
-        if (index.row() != ds->RecNo() - 1) return ds->ValueAt(index.row(), f);
-        return f->Text();
+        if (typed || index.row() == CurrentRow()) return f->Text();
+        return ds->ValueAt(RecordAt(index.row()), f);
       }
       case Qt::TextAlignmentRole:
         switch (f->DataType()) {
@@ -102,6 +180,14 @@ QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TDataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Vertical && role == Qt::DisplayRole) {
+    // The indicator: the current row, the row in edit, the row being inserted.
+    TDataSet* ds = DataSet();
+    if (!ds || section != CurrentRow()) return QString();
+    if (ds->State() == dsInsert) return QStringLiteral("*");
+    if (ds->State() == dsEdit) return QStringLiteral("I");
+    return QStringLiteral("\u25B6");
+  }
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
   TField* f = FieldAt(section);
   if (!f) return QVariant();
@@ -123,22 +209,27 @@ bool TDataSetTableModel::setData(const QModelIndex& index, const QVariant& value
   TDataSet* ds = DataSet();
   TField* f = FieldAt(index.column());
   if (!ds || !f || role != Qt::EditRole) return false;
+  if (index.row() != CurrentRow() && !SetCurrentRow(index.row())) return false;
   try {
-    if (ds->RecNo() - 1 != index.row()) ds->SetRecNo(index.row() + 1);
-    ds->Edit();
+    if (ds->State() != dsEdit && ds->State() != dsInsert) {
+      const bool same = value.typeId() == QMetaType::QString ? value.toString() == f->Text()
+                                                             : !f->IsNull() && f->Value() == value;
+      if (same) {
+        FLastError.clear();
+        FLastAborted = false;
+        return true;
+      }
+      ds->Edit();
+    }
     if (value.typeId() == QMetaType::QString)
       f->SetText(value.toString());
     else
       f->SetValue(value);
-    ds->Post();
     FLastError.clear();
+    FLastAborted = false;
     return true;
   } catch (const Exception& e) {
-    FLastError = e.Message();
-    try {
-      ds->Cancel();
-    } catch (const Exception&) {
-    }
+    Refused(e);
     return false;
   }
 }

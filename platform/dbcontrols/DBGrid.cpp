@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace {
 QPalette::ColorGroup Group(const QWidget *w)
@@ -126,6 +127,49 @@ protected:
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = MakeEditor(parent, option, index);
+        FGrid->FEditor = editor;
+        FGrid->FEditorIndex = editor ? QPersistentModelIndex(index) : QPersistentModelIndex();
+        auto *self = const_cast<TDelegate *>(this);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            // Typing into a browsed row puts its dataset into edit.
+            connect(line, &QLineEdit::textEdited, self, [this] {
+                TDataSet *ds = FGrid->DataSource() ? FGrid->DataSource()->DataSet() : nullptr;
+                if (!ds || !ds->Active() || ds->State() != dsBrowse)
+                    return;
+                try {
+                    ds->Edit();
+                } catch (const Exception &e) {
+                    FGrid->ReportRefusal(e.Message(), dynamic_cast<const EAbort *>(&e) != nullptr);
+                }
+            });
+        } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            // A choice is stored as it is made.
+            connect(combo, &QComboBox::activated, self, [self, combo] { Q_EMIT self->commitData(combo); });
+            if (FGrid->FDropDown)
+                QTimer::singleShot(0, combo, [combo] { combo->showPopup(); });
+        }
+        FGrid->FDropDown = false;
+        return editor;
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        // With Enter-to-Tab, Enter in a cell editor takes the text and goes on to the next cell, as Tab does.
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress && (FGrid->Options() & dgEnterToTab)) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+                Q_EMIT commitData(editor);
+                Q_EMIT closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+    QWidget *MakeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
     {
         if (FGrid->IsCheckBoxColumn(index.column()) || FGrid->IsDialogOnlyColumn(index.column()))
             return nullptr;
@@ -236,13 +280,8 @@ protected:
         } else {
             QStyledItemDelegate::setModelData(editor, model, index);
         }
-        const QString error = FGrid->Model()->LastError();
-        if (error.isEmpty())
-            return;
-        if (FGrid->OnEditError)
-            FGrid->OnEditError(FGrid, error);
-        else
-            QMessageBox::warning(FGrid, QApplication::applicationName(), error);
+        if (!FGrid->FQuietCommit)
+            FGrid->ReportRefusal(FGrid->Model()->LastError(), FGrid->Model()->LastAborted());
     }
 
 private:
@@ -306,12 +345,11 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TDataSetTable
                     QAbstractItemView::AnyKeyPressed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setMinimumWidth(12);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (current.isValid() && current.row() != FModel->CurrentRow())
-            FModel->SetCurrentRow(current.row());
-    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { RowLeft(current); });
+    FModel->OnUpdateData = [this] { CommitEditor(); };
     connect(FModel, &TDataSetTableModel::currentRowChanged, this, [this](int row) {
-        if (row < 0 || row == currentIndex().row())
+        if (row < 0 || row == currentIndex().row() || FRestoring)
             return;
         const QModelIndex to = FModel->index(row, std::max(0, currentIndex().column()));
         // Moving the dataset leaves the picked rows as they are.
@@ -372,7 +410,182 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TDataSetTable
     ApplyOptions();
 }
 
-TDBGrid::~TDBGrid() = default;
+TDBGrid::~TDBGrid()
+{
+    FModel->OnUpdateData = nullptr;
+}
+
+void TDBGrid::RowLeft(const QModelIndex &current)
+{
+    // The view moved by itself while rows came or went: the dataset's row is put back below.
+    if (FModel->Changing() || !current.isValid() || current.row() == FModel->CurrentRow())
+        return;
+    if (FModel->SetCurrentRow(current.row()) || FRestoring)
+        return;
+    // The row left could not be posted: the grid goes back to it, its typed values kept, and says why.
+    const QString message = FModel->LastError();
+    const bool aborted = FModel->LastAborted();
+    FRestoring = true;
+    QTimer::singleShot(0, this, [this, message, aborted] {
+        FRestoring = false;
+        const int row = FModel->CurrentRow();
+        if (row >= 0)
+            setCurrentIndex(FModel->index(row, std::max(0, currentIndex().column())));
+        ReportRefusal(message, aborted);
+    });
+}
+
+void TDBGrid::ReportRefusal(const QString &message, bool aborted)
+{
+    // A silent abort was meant to say nothing.
+    if (message.isEmpty() || aborted)
+        return;
+    if (OnEditError)
+        OnEditError(this, message);
+    else
+        QMessageBox::warning(this, QApplication::applicationName(), message);
+}
+
+void TDBGrid::CommitEditor()
+{
+    if (!FEditor || !FEditorIndex.isValid())
+        return;
+    QWidget *editor = FEditor;
+    FQuietCommit = true;
+    itemDelegate()->setModelData(editor, FModel, FEditorIndex);
+    FQuietCommit = false;
+    const TFlag committing(FCommitting);
+    if (!FModel->LastError().isEmpty()) {
+        if (FModel->LastAborted())
+            throw EAbort(FModel->LastError());
+        throw EDatabaseError(FModel->LastError());
+    }
+    // The record holds the text now; an editor left open would write it again later.
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TDBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor == FEditor) {
+        FEditor = nullptr;
+        FEditorIndex = QPersistentModelIndex();
+    }
+    QTableView::closeEditor(editor, hint);
+    // The editor closed because the focus went elsewhere: the grid itself was never left, so check here.
+    if (hint == QAbstractItemDelegate::NoHint && !FCommitting)
+        DropUntouchedRow();
+}
+
+bool TDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // A drop-down cell opened by a double click or the edit key shows its list at once.
+    if (index.isValid() && IsDropDownColumn(index.column()) &&
+        (trigger == QAbstractItemView::DoubleClicked || trigger == QAbstractItemView::EditKeyPressed))
+        FDropDown = true;
+    const bool opened = QTableView::edit(index, trigger, event);
+    FDropDown = false;
+    return opened;
+}
+
+bool TDBGrid::IsDropDownColumn(int column) const
+{
+    TField *f = ColumnField(column);
+    return f && (FPickLists.contains(f->FieldName()) || FLookups.contains(f->FieldName().toLower()));
+}
+
+bool TDBGrid::AllowsInsert() const
+{
+    TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
+    return (FOptions & dgEditing) && (FOptions & (dgAllowInsert | dgAppendKeys)) && ds && ds->Active() &&
+           ds->CanModify() && editTriggers() != QAbstractItemView::NoEditTriggers;
+}
+
+bool TDBGrid::AddRow(bool Append)
+{
+    TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (!ds || !ds->Active())
+        return false;
+    try {
+        CommitEditor();
+        if (Append)
+            ds->Append();
+        else
+            ds->Insert();
+        return true;
+    } catch (const EAbort &e) {
+        ReportRefusal(e.Message(), true);
+    } catch (const Exception &e) {
+        ReportRefusal(e.Message(), false);
+    }
+    return false;
+}
+
+QModelIndex TDBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex cur = currentIndex();
+    if (!(FOptions & dgEditing) || !cur.isValid() ||
+        (cursorAction != QAbstractItemView::MoveNext && cursorAction != QAbstractItemView::MovePrevious))
+        return QTableView::moveCursor(cursorAction, modifiers);
+    const int step = cursorAction == QAbstractItemView::MoveNext ? 1 : -1;
+    const auto stop = [this](int c) {
+        if (isColumnHidden(c))
+            return false;
+        TField *f = ColumnField(c);
+        return !(FOptions & dgTabEditableOnly) || (f && !f->ReadOnly() && !f->Calculated());
+    };
+    for (int c = cur.column() + step; c >= 0 && c < ColumnCount(); c += step)
+        if (stop(c))
+            return FModel->index(cur.row(), c);
+    // Past the row's end: on to the next row's first cell (or back to the previous row's last); past the last row a
+    // new row where the grid takes them. A new row nobody typed into stays where it is.
+    int row = cur.row() + step;
+    if (row < 0)
+        return cur;
+    if (row >= FModel->rowCount()) {
+        TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
+        if (ds && ds->State() == dsInsert) {
+            try {
+                CommitEditor();
+            } catch (const Exception &e) {
+                ReportRefusal(e.Message(), dynamic_cast<const EAbort *>(&e) != nullptr);
+                return cur;
+            }
+        }
+        if (!AllowsInsert() || (ds && ds->State() == dsInsert && !ds->Modified()) || !AddRow(true))
+            row = cur.row();
+        else
+            row = FModel->CurrentRow();
+    }
+    const int first = step > 0 ? 0 : ColumnCount() - 1;
+    for (int c = first; c >= 0 && c < ColumnCount(); c += step)
+        if (stop(c))
+            return FModel->index(row, c);
+    return FModel->index(row, cur.column());
+}
+
+void TDBGrid::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason && !FEditor)
+        DropUntouchedRow();
+}
+
+void TDBGrid::DropUntouchedRow()
+{
+    // A new row nobody typed into goes when the user moves on to another control of the window (not to a dialog the
+    // row opened, nor to the row's own cell editor).
+    QWidget *to = QApplication::focusWidget();
+    if (!to || to == this || isAncestorOf(to) || to->window() != window())
+        return;
+    TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (!ds || !ds->Active() || ds->State() != dsInsert || ds->Modified())
+        return;
+    try {
+        ds->Cancel();
+    } catch (const Exception &e) {
+        ReportRefusal(e.Message(), dynamic_cast<const EAbort *>(&e) != nullptr);
+    }
+}
 
 void TDBGrid::SetTitleLines(int lines)
 {
@@ -643,7 +856,8 @@ TCellAttributes TDBGrid::CellAttributes(const QModelIndex &index) const
     if (highlight)
         a = TCellAttributes{font(), pal.color(Group(this), QPalette::HighlightedText),
                             pal.color(Group(this), QPalette::Highlight)};
-    FCellRow = index.row();
+    FCellRow = FModel->RecordAt(index.row());
+    FCellIndex = index;
     if (OnCalcCellColors)
         OnCalcCellColors(const_cast<TDBGrid *>(this), ColumnField(index.column()), state, highlight, a);
     return a;
@@ -715,6 +929,14 @@ void TDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    // A double click on a drop-down cell opens it with its list shown.
+    if (at.isValid() && event->button() == Qt::LeftButton && IsDropDownColumn(at.column()) &&
+        (editTriggers() & QAbstractItemView::DoubleClicked)) {
+        setCurrentIndex(at);
+        edit(at, QAbstractItemView::DoubleClicked, event);
+        event->accept();
+        return;
+    }
     QTableView::mouseDoubleClickEvent(event);
 }
 
@@ -737,77 +959,115 @@ void TDBGrid::mouseReleaseEvent(QMouseEvent *event)
 
 void TDBGrid::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_F2) && event->modifiers() == Qt::NoModifier &&
-        state() != QAbstractItemView::EditingState && HasCellDialog(currentIndex().column())) {
+    const bool editing = state() == QAbstractItemView::EditingState;
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (ds && !ds->Active())
+        ds = nullptr;
+    if ((key == Qt::Key_Space || key == Qt::Key_F2) && mods == Qt::NoModifier && !editing &&
+        HasCellDialog(currentIndex().column())) {
         OpenCellDialog();
         event->accept();
         return;
     }
-    // Esc takes back the changes of the row being edited and goes no further; with no row in edit it goes on to the
-    // window (a wizard or dialog closes as it always did). A cell editor that is open takes its own Esc first.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
-        state() != QAbstractItemView::EditingState) {
-        TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
-        if (ds && ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert)) {
-            event->accept();
-            QString error;
-            try {
-                ds->Cancel();
-            } catch (const Exception &e) {
-                error = e.Message();
-            } catch (const std::exception &e) {
-                error = QString::fromUtf8(e.what());
-            }
-            if (!error.isEmpty()) {
-                if (OnEditError)
-                    OnEditError(this, error);
-                else
-                    QMessageBox::warning(this, QApplication::applicationName(), error);
-            }
-            return;
-        }
-    }
-    if ((FOptions & dgAppendKeys) && state() != QAbstractItemView::EditingState &&
-        ((event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) ||
-         (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier))) {
+    // Alt+Down and F4 drop a drop-down cell's list.
+    if (((key == Qt::Key_Down && mods == Qt::AltModifier) || (key == Qt::Key_F4 && mods == Qt::NoModifier)) &&
+        !editing && currentIndex().isValid() && IsDropDownColumn(currentIndex().column())) {
         event->accept();
-        TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
-        if (!ds || !ds->Active())
-            return;
-        QString error;
+        FDropDown = true;
+        QTableView::edit(currentIndex(), QAbstractItemView::AllEditTriggers, nullptr);
+        FDropDown = false;
+        return;
+    }
+    // Esc takes back the changes of the row being edited (a new row goes) and goes no further; with no row in edit it
+    // goes on to the window (a wizard or dialog closes as it always did). A cell editor that is open takes its own Esc
+    // first.
+    if (key == Qt::Key_Escape && mods == Qt::NoModifier && !editing && ds &&
+        (ds->State() == dsEdit || ds->State() == dsInsert)) {
+        event->accept();
         try {
-            if (event->key() == Qt::Key_Insert)
-                ds->Append();
-            else if (!ds->IsEmpty())
-                ds->Delete();
+            ds->Cancel();
+        } catch (const EAbort &e) {
+            ReportRefusal(e.Message(), true);
         } catch (const Exception &e) {
-            error = e.Message();
+            ReportRefusal(e.Message(), false);
+        } catch (const std::exception &e) {
+            ReportRefusal(QString::fromUtf8(e.what()), false);
         }
-        if (!error.isEmpty() && OnEditError)
-            OnEditError(this, error);
         return;
     }
-    if ((FOptions & dgTabEditableOnly) && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
-        state() != QAbstractItemView::EditingState) {
-        const QModelIndex cur = currentIndex();
-        const int step = event->key() == Qt::Key_Tab ? 1 : -1;
-        for (int c = cur.column() + step; cur.isValid() && c >= 0 && c < ColumnCount(); c += step) {
-            TField *f = ColumnField(c);
-            if (f && !f->ReadOnly() && !f->Calculated()) {
-                setCurrentIndex(FModel->index(cur.row(), c));
-                break;
+    // Insert adds a row (at the end with dgAppendKeys, else at the cursor); Ctrl+Delete deletes the current row,
+    // and does nothing on an empty grid.
+    if (key == Qt::Key_Insert && mods == Qt::NoModifier && !editing && AllowsInsert()) {
+        event->accept();
+        AddRow(FOptions & dgAppendKeys);
+        return;
+    }
+    if (key == Qt::Key_Delete && mods == Qt::ControlModifier && !editing && (FOptions & (dgAllowDelete | dgAppendKeys))) {
+        event->accept();
+        if (!ds || !(FOptions & dgEditing) || !ds->CanModify() || (ds->IsEmpty() && ds->State() != dsInsert))
+            return;
+        if ((FOptions & dgConfirmDelete) &&
+            QMessageBox::question(this, QApplication::applicationName(), QStringLiteral("Delete record?"),
+                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Ok)
+            return;
+        try {
+            ds->Delete();
+        } catch (const EAbort &e) {
+            ReportRefusal(e.Message(), true);
+        } catch (const Exception &e) {
+            ReportRefusal(e.Message(), false);
+        }
+        return;
+    }
+    // An empty grid has no cell to type into: Down, or a character typed, starts its first row (the character goes
+    // into the row's first cell).
+    if (FModel->rowCount() == 0 && ds && !editing && AllowsInsert() &&
+        ((key == Qt::Key_Down && mods == Qt::NoModifier) ||
+         (!event->text().isEmpty() && event->text().at(0).isPrint() && !(mods & ~Qt::ShiftModifier)))) {
+        if (!AddRow(true) || FModel->CurrentRow() < 0) {
+            event->accept();
+            return;
+        }
+        int first = 0;
+        while (first + 1 < ColumnCount() && !(FModel->flags(FModel->index(0, first)) & Qt::ItemIsEditable))
+            ++first;
+        setCurrentIndex(FModel->index(FModel->CurrentRow(), first));
+        if (key == Qt::Key_Down) {
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    // Down on the last row appends a row where the grid takes new ones; on a new row nobody typed into it does
+    // nothing.
+    if (key == Qt::Key_Down && mods == Qt::NoModifier && ds && currentIndex().isValid() &&
+        currentIndex().row() == FModel->rowCount() - 1) {
+        event->accept();
+        const int column = currentIndex().column();
+        if (ds->State() == dsInsert) {
+            try {
+                CommitEditor();
+            } catch (const Exception &e) {
+                ReportRefusal(e.Message(), dynamic_cast<const EAbort *>(&e) != nullptr);
+                return;
             }
+            if (!ds->Modified())
+                return;
         }
-        event->accept();
+        if (AllowsInsert() && AddRow(true) && FModel->CurrentRow() >= 0)
+            setCurrentIndex(FModel->index(FModel->CurrentRow(), column));
         return;
     }
-    // With Enter-to-Tab the grid keeps Enter and moves to the next column, as Tab does.
-    if ((FOptions & dgEnterToTab) && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        state() != QAbstractItemView::EditingState) {
-        const QModelIndex cur = currentIndex();
-        if (cur.isValid() && cur.column() + 1 < ColumnCount())
-            setCurrentIndex(FModel->index(cur.row(), cur.column() + 1));
+    // With Enter-to-Tab the grid keeps Enter and moves on as Tab does.
+    if ((FOptions & dgEnterToTab) && (key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier &&
+        !editing) {
         event->accept();
+        const QModelIndex next = moveCursor(QAbstractItemView::MoveNext, Qt::NoModifier);
+        if (next.isValid())
+            setCurrentIndex(next);
         return;
     }
     QTableView::keyPressEvent(event);

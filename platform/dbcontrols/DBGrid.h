@@ -1,8 +1,12 @@
 #pragma once
 // The data grid: a table view over a dataset through its data source. Columns come from the dataset's
 // visible fields, titles from their display labels ("~" breaks a title into two lines); cell and title
-// colours pass through hooks so forms and the scheme styling can colour them; typed changes go through the
-// dataset's Edit and Post.
+// colours pass through hooks so forms and the scheme styling can colour them.
+// Rows live as the dataset's records do: a row being inserted shows at its place with the insert indicator and is
+// current; typing into a row puts the dataset into edit; leaving the row (arrows, a click on another row, Tab or
+// Enter-as-Tab past its last column) posts it, and a refused post keeps the row, its typed values and shows why;
+// Esc with no cell editor open cancels the row; a new row nobody typed into goes when the row or the grid is left.
+// A post from elsewhere (a navigator, a form's OK) first takes in what the open cell editor holds.
 
 #include "platform/db/DataSetModel.h"
 
@@ -31,6 +35,9 @@ enum TDBGridOption {
     dgShowFooter = 4096,  // a line under the rows with a text per column
     dgAppendKeys = 8192,      // Insert appends a row at the end; Ctrl+Delete deletes the current row (not on an empty grid)
     dgTabEditableOnly = 16384, // Tab and Shift+Tab move over the columns that can be edited only
+    dgAllowInsert = 32768,     // Down on the last row, Tab past the last cell append a row; Insert inserts one
+    dgAllowDelete = 65536,     // Ctrl+Delete deletes the current row (not on an empty grid)
+    dgConfirmDelete = 131072,  // Ctrl+Delete asks first
 };
 using TDBGridOptions = int;
 
@@ -52,6 +59,7 @@ public:
     TDataSource *DataSource() const;
     void SetDataSource(TDataSource *source);
     TDataSetTableModel *Model() const { return FModel; }
+    using QTableView::edit;
 
     TDBGridOptions Options() const { return FOptions; }
     void SetOptions(TDBGridOptions options);
@@ -72,8 +80,10 @@ public:
     // would draw the cell selected.
     std::function<void(TDBGrid *grid, TField *field, int state, bool highlight, TCellAttributes &attributes)>
         OnCalcCellColors;
-    // The dataset row (from 0) of the cell OnCalcCellColors is asked about.
+    // The dataset record (from 0) of the cell OnCalcCellColors is asked about; -1 on the row being inserted.
     int CellRow() const { return FCellRow; }
+    // The cell itself (its model row counts the row being inserted).
+    QModelIndex CellIndex() const { return FCellIndex; }
     std::function<void(TDBGrid *grid, TField *field, TCellAttributes &attributes)> OnCalcTitleAttributes;
 
     // The least number of lines the title row is high (a title broken at "~" may need more).
@@ -98,8 +108,8 @@ public:
     QStringList CheckBoxFields;
     bool IsCheckBoxColumn(int column) const;
 
-    // A typed value the dataset refused (the cell keeps the stored value); without a handler a message box
-    // shows the dataset's message.
+    // A typed value or a post the dataset refused; without a handler a message box shows the dataset's message.
+    // A silent abort (EAbort) is not shown.
     std::function<void(TDBGrid *grid, const QString &message)> OnEditError;
 
     // Each character typed into a cell's text editor, with the text it would give; a key set to null is dropped.
@@ -162,6 +172,8 @@ public:
     void SetCellDialog(const QString &fieldName, TCellDialog dialog, bool DialogOnly = false);
     void ClearCellDialog(const QString &fieldName);
     bool HasCellDialog(int column) const;
+    // A column whose cells choose from a list (a pick list or a lookup).
+    bool IsDropDownColumn(int column) const;
     bool IsDialogOnlyColumn(int column) const;
     // Opens the dialog of the current cell; false when its column has none.
     bool OpenCellDialog();
@@ -191,6 +203,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void updateGeometries() override;
@@ -217,9 +233,35 @@ private:
     QHash<QString, QString> FFooters;
     TDataSetTableModel *FModel;
     TTitles *FTitles;
-    TDBGridOptions FOptions = dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines;
+    TDBGridOptions FOptions = dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgAllowInsert | dgAllowDelete;
     QColor FColor;
     mutable int FCellRow = -1;
+    mutable QModelIndex FCellIndex;
+    // The open cell editor and its cell.
+    QWidget *FEditor = nullptr;
+    QPersistentModelIndex FEditorIndex;
+    // The next editor opened on a drop-down column drops its list at once.
+    bool FDropDown = false;
+    // Commits report nothing themselves (the caller raises what was refused).
+    bool FQuietCommit = false;
+    // Where the current cell goes back to after a refused post (queued, once).
+    bool FRestoring = false;
+    bool FCommitting = false;
+    struct TFlag {
+        explicit TFlag(bool &flag) : FFlag(flag) { FFlag = true; }
+        ~TFlag() { FFlag = false; }
+        TFlag(const TFlag &) = delete;
+        TFlag &operator=(const TFlag &) = delete;
+        bool &FFlag;
+    };
+    void DropUntouchedRow();
+    bool AllowsInsert() const;
+    // Appends (Down, Tab at the end) or inserts a row, posting the row being left; false when refused.
+    bool AddRow(bool Append);
+    // Writes the open editor into the record; raises what the dataset refused.
+    void CommitEditor();
+    void ReportRefusal(const QString &message, bool aborted);
+    void RowLeft(const QModelIndex &current);
     QHash<QString, QList<TPickItem>> FPickLists;
     QHash<QString, TNumberBounds> FNumberBounds;
     QHash<QString, TCellDialog> FCellDialogs; // by lower-case field name

@@ -90,7 +90,8 @@ TDeathsQAForm::TDeathsQAForm(QWidget *Parent) : QWidget(Parent)
     main->addLayout(top);
     grData = new TDBGrid(ovWizardPanel1);
     grData->setObjectName(QStringLiteral("grData"));
-    grData->SetOptions(dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgEnterToTab);
+    grData->SetOptions(dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgEnterToTab | dgAllowInsert |
+                      dgAllowDelete);
     main->addWidget(grData, 1);
 
     QStringList columns;

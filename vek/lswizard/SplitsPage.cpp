@@ -99,7 +99,8 @@ TSplitsForm::TSplitsForm(QWidget *Parent) : QWidget(Parent)
     to->addWidget(DBNavigator1);
     grdToMobs = new TDBGrid(paToMobs);
     grdToMobs->setObjectName(QStringLiteral("grdToMobs"));
-    grdToMobs->SetOptions(dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgEnterToTab);
+    grdToMobs->SetOptions(dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgEnterToTab | dgAllowInsert |
+                         dgAllowDelete);
     to->addWidget(grdToMobs, 1);
     auto *footer = new QHBoxLayout;
     laTotalMobs = new QLabel(paToMobs);

@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPdfWriter>
 #include <QPointer>
@@ -128,93 +129,169 @@ bool ClickGridCell(TStringGrid *Grid, const QString &Text)
     return false;
 }
 
-// "grid[row,Field]=text": types the text into the data grid's cell of that row (from 0) and field, as the user
-// does, choosing it from the column's drop-down where the column has one; the row after the last is a new one (or
-// the one the form's Add began).
-bool SetDataGridCell(TDBGrid *Grid, const QString &Address, const QString &Text)
+// A key pressed and let go on the widget, as the user's keyboard sends it to the one in focus.
+void Key(QWidget *Target, int Code, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, const QString &Text = QString())
 {
-    const QStringList parts = Address.split(QLatin1Char(','));
-    TDataSet *data = Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
-    bool number = false;
-    const int row = parts.size() == 2 ? parts[0].trimmed().toInt(&number) : -1;
-    if (!data || !number || row < 0 || row > data->RecordCount())
-        return false;
-    int column = -1;
-    for (int c = 0; c < Grid->ColumnCount(); ++c) {
-        TField *field = Grid->ColumnField(c);
-        if (field && field->FieldName().compare(parts[1].trimmed(), Qt::CaseInsensitive) == 0)
-            column = c;
-    }
-    if (column < 0)
-        return false;
-    // The row the form's Add began is typed into cell by cell, and posts as the user leaves it (Post, Close); a row
-    // begun here posts with its first cell.
-    const bool added = row == data->RecordCount() && data->State() == dsInsert;
-    if (row == data->RecordCount() && !added) {
-        if (data->State() == dsEdit)
-            data->Post();
-        data->Append();
-    }
-    QVariant value = Text;
-    const QList<TDBGrid::TPickItem> choices = Grid->PickList(Grid->ColumnField(column)->FieldName());
-    if (!choices.isEmpty()) {
-        value = QVariant();
-        for (const TDBGrid::TPickItem &choice : choices)
-            if (choice.Text == Text)
-                value = choice.Value;
-        if (!value.isValid())
-            return false;
-    }
-    const QModelIndex index = Grid->model()->index(row, column);
-    if (!index.isValid()) {
-        // A new row the grid does not count before it is posted: typed into the row being inserted.
-        TField *field = Grid->ColumnField(column);
-        try {
-            if (value.typeId() == QMetaType::QString)
-                field->SetText(value.toString());
-            else
-                field->SetValue(value);
-            if (!added)
-                data->Post();
-            return true;
-        } catch (const Exception &e) {
-            Write(QStringLiteral("Dialog: ") + Grid->objectName() + QStringLiteral(" refused ") + OneLine(Text) +
-                  QStringLiteral(": ") + OneLine(e.Message()));
-            data->Cancel();
-            return false;
-        }
-    }
-    Grid->setCurrentIndex(index);
-    if (Grid->model()->setData(index, value, Qt::EditRole))
-        return true;
-    // What the dataset refused, for the transcript.
-    Write(QStringLiteral("Dialog: ") + Grid->objectName() + QStringLiteral(" refused ") + OneLine(Text) +
-          QStringLiteral(": ") + OneLine(Grid->Model()->LastError()));
-    return false;
+    QKeyEvent press(QEvent::KeyPress, Code, Modifiers, Text);
+    QApplication::sendEvent(Target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Code, Modifiers, Text);
+    QApplication::sendEvent(Target, &release);
 }
 
-// "grid[row,Field]" without a text: opens the dialog of that cell, as its "..." button does; the row after the
-// last is a new one.
-bool OpenDataGridCellDialog(TDBGrid *Grid, const QString &Address)
+// Text typed character by character.
+void Type(QWidget *Target, const QString &Text)
+{
+    for (const QChar c : Text)
+        Key(Target, c.unicode() < 0x100 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown), Qt::NoModifier,
+            QString(c));
+}
+
+// A data grid step's address "row,Field": the row (from 0) and the column showing that field; false when either is
+// not there.
+bool DataGridAddress(TDBGrid *Grid, const QString &Address, int &Row, int &Column)
 {
     const QStringList parts = Address.split(QLatin1Char(','));
-    TDataSet *data = Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
     bool number = false;
-    const int row = parts.size() == 2 ? parts[0].trimmed().toInt(&number) : -1;
-    if (!data || !number || row < 0 || row > data->RecordCount())
+    Row = parts.size() == 2 ? parts[0].trimmed().toInt(&number) : -1;
+    Column = -1;
+    if (!number || Row < 0)
         return false;
-    TField *field = data->FindField(parts[1].trimmed());
-    if (!field)
-        return false;
-    if (row == data->RecordCount()) {
-        if (data->State() == dsEdit || data->State() == dsInsert)
-            data->Post();
-        data->Append();
-    } else {
-        data->First();
-        data->MoveBy(row);
+    for (int c = 0; c < Grid->ColumnCount(); ++c) {
+        TField *field = Grid->ColumnField(c);
+        if (field && field->FieldName().compare(parts[1].trimmed(), Qt::CaseInsensitive) == 0 &&
+            !Grid->isColumnHidden(c))
+            Column = c;
     }
-    return Grid->OpenCellDialog(field);
+    return Column >= 0;
+}
+
+// Makes the cell current as the user does: a click on it (scrolled to first); the row after the last is asked for
+// with Down on the last row (or on the empty grid), which the grid answers with a new row where it takes them.
+// Leaving a row posts it. An invalid index, with the reason written, when the grid shows no such row or kept the
+// row left.
+QModelIndex ReachDataGridCell(TDBGrid *Grid, int Row, int Column)
+{
+    QAbstractItemModel *model = Grid->model();
+    const auto fail = [Grid](const QString &Why) {
+        Write(QStringLiteral("Dialog: ") + Grid->objectName() + QStringLiteral(" ") + Why);
+        return QModelIndex();
+    };
+    const auto click = [Grid](const QModelIndex &Index) {
+        if (Grid->currentIndex() == Index)
+            return true;
+        Grid->scrollTo(Index);
+        const QRect cell = Grid->visualRect(Index);
+        if (cell.isEmpty() || !Grid->viewport()->rect().contains(cell.center()))
+            return false;
+        Click(Grid->viewport(), cell.center());
+        return true;
+    };
+    if (!Grid->isVisible() || !Grid->isEnabled())
+        return fail(QStringLiteral("is not shown or not enabled"));
+    if (Row == model->rowCount()) {
+        if (Row > 0 && Grid->currentIndex().row() != Row - 1 && !click(model->index(Row - 1, Column)))
+            return fail(QStringLiteral("shows no cell to click in its last row"));
+        Key(Grid, Qt::Key_Down);
+    }
+    if (Row >= model->rowCount())
+        return fail(QStringLiteral("shows no row %1").arg(Row));
+    const QModelIndex index = model->index(Row, Column);
+    if (!click(index))
+        return fail(QStringLiteral("shows no cell at row %1, column %2").arg(Row).arg(Column));
+    if (Grid->currentIndex() != index)
+        return fail(QStringLiteral("kept its row: ") + OneLine(Grid->Model()->LastError()));
+    return index;
+}
+
+// "grid[row,Field]=text": the cell is clicked and the text typed into the editor that opens, as the user does; a
+// drop-down column has its list dropped (F4) and the item of that text chosen by keys. The row stays in edit until
+// it is left (another row, Down, the form's Post).
+bool SetDataGridCell(TDBGrid *Grid, const QString &Address, const QString &Text)
+{
+    int row = -1, column = -1;
+    if (!DataGridAddress(Grid, Address, row, column))
+        return false;
+    const QModelIndex index = ReachDataGridCell(Grid, row, column);
+    if (!index.isValid())
+        return false;
+    const QString name = QStringLiteral("Dialog: ") + Grid->objectName();
+    if (Grid->IsDropDownColumn(column)) {
+        Key(Grid, Qt::Key_F4);
+        QCoreApplication::processEvents();
+        auto *combo = qobject_cast<QComboBox *>(Grid->indexWidget(index));
+        // The cell's drop-down open but its list not yet shown: Alt+Down on it drops the list.
+        if (combo && !combo->view()->isVisible())
+            Key(combo, Qt::Key_Down, Qt::AltModifier);
+        if (!combo || !combo->view()->isVisible()) {
+            Write(name + QStringLiteral(" dropped no list at ") + Address);
+            return false;
+        }
+        const int item = combo->findText(Text);
+        QWidget *list = combo->view();
+        if (item < 0) {
+            Key(list, Qt::Key_Escape);
+            Write(name + QStringLiteral(" lists no ") + OneLine(Text));
+            return false;
+        }
+        Key(list, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < item; ++i)
+            Key(list, Qt::Key_Down);
+        Key(list, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    } else {
+        // The first character opens the cell's editor; what it held is then selected and typed over.
+        Type(Grid, Text.left(1));
+        QWidget *editor = Grid->indexWidget(index);
+        if (!editor) {
+            Write(name + QStringLiteral(" opened no editor at ") + Address);
+            return false;
+        }
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (line && line->text() == Text.left(1)) {
+            Type(editor, Text.mid(1));
+        } else {
+            Key(editor, Qt::Key_A, Qt::ControlModifier);
+            Type(editor, Text);
+        }
+    }
+    // The cell is left as the user leaves it, for the next one of its row (Tab), or back (Shift+Tab) from the row's
+    // last, so the row itself is not left: it posts when the user leaves it.
+    const auto stop = [Grid](int c) {
+        TField *f = Grid->ColumnField(c);
+        return !Grid->isColumnHidden(c) &&
+               (!(Grid->Options() & dgTabEditableOnly) || (f && !f->ReadOnly() && !f->Calculated()));
+    };
+    bool later = false, earlier = false;
+    for (int c = 0; c < Grid->ColumnCount(); ++c)
+        if (c != column && stop(c))
+            (c > column ? later : earlier) = true;
+    QWidget *focus = Grid->indexWidget(index) ? Grid->indexWidget(index) : Grid;
+    if (later)
+        Key(focus, Qt::Key_Tab);
+    else if (earlier)
+        Key(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        Key(focus, Qt::Key_Return);
+    if (!Grid->Model()->LastError().isEmpty()) {
+        Write(name + QStringLiteral(" refused ") + OneLine(Text) + QStringLiteral(": ") +
+              OneLine(Grid->Model()->LastError()));
+        return false;
+    }
+    return true;
+}
+
+// "grid[row,Field]" without a text: the cell is clicked and F2 opens its dialog, as its "..." button does; the row
+// after the last is a new one (Down on the last row).
+bool OpenDataGridCellDialog(TDBGrid *Grid, const QString &Address)
+{
+    int row = -1, column = -1;
+    if (!DataGridAddress(Grid, Address, row, column) || !Grid->HasCellDialog(column))
+        return false;
+    const QModelIndex index = ReachDataGridCell(Grid, row, column);
+    if (!index.isValid())
+        return false;
+    Key(Grid, Qt::Key_F2);
+    return true;
 }
 
 // Chooses the outline's item of that index, as a click on a single-choice outline does.
@@ -477,7 +554,9 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
             continue;
         }
         if (auto *grid = qobject_cast<TDBGrid *>(child); grid && !address.isEmpty() && equals >= 0) {
-            if (!SetDataGridCell(grid, address, value))
+            bool done = false;
+            AppHooks::Guarded([&] { done = SetDataGridCell(grid, address, value); });
+            if (!done)
                 return step;
         } else if (auto *dialogGrid = qobject_cast<TDBGrid *>(child); dialogGrid && !address.isEmpty()) {
             bool done = false;

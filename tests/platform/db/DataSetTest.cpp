@@ -121,6 +121,27 @@ TEST_F(DataSetTest, EventsFireInTheEngineOrder)
                                 "AfterEdit", "BeforeCancel", "AfterCancel", "BeforeDelete", "AfterDelete"}));
 }
 
+TEST_F(DataSetTest, ANewRowWithOnlyItsDefaultsIsGivenUpWhenLeftAndPostedOnceChanged)
+{
+    auto t = Table("Jobs");
+    t->OnNewRecord = [](TDataSet *ds) { ds->FieldByName("Name")->SetAsString("New job"); };
+    t->Open();
+    const int rows = t->RecordCount();
+    t->Append();
+    EXPECT_FALSE(t->Modified());
+    EXPECT_EQ(t->FieldByName("Name")->AsString(), "New job");
+    t->First();
+    EXPECT_EQ(t->State(), dsBrowse);
+    EXPECT_EQ(t->RecordCount(), rows);
+    t->Append();
+    t->FieldByName("JobNo")->SetAsInteger(31);
+    EXPECT_TRUE(t->Modified());
+    t->First();
+    EXPECT_EQ(t->RecordCount(), rows + 1);
+    EXPECT_TRUE(t->Locate("JobNo", 31));
+    EXPECT_EQ(t->FieldByName("Name")->AsString(), "New job");
+}
+
 TEST_F(DataSetTest, PostWritesAndReReadsTheRow)
 {
     auto t = Table("Jobs");
@@ -704,9 +725,16 @@ TEST_F(DataSetTest, GridModelShowsRowsAndRefusesBadEdits)
     EXPECT_TRUE(model.setData(model.index(2, nameCol), "Bananas"));
     EXPECT_EQ(t->RecNo(), 3);
     EXPECT_EQ(t->FieldByName("Name")->AsString(), "Bananas");
+    // The row stays in edit, with what was typed, until it is left.
     EXPECT_FALSE(model.setData(model.index(2, 1), "x")); // JobNo is an integer
-    EXPECT_EQ(t->State(), dsBrowse);
+    EXPECT_EQ(t->State(), dsEdit);
+    EXPECT_EQ(t->FieldByName("Name")->AsString(), "Bananas");
     EXPECT_FALSE(model.LastError().isEmpty());
+    EXPECT_TRUE(model.SetCurrentRow(0));
+    EXPECT_EQ(t->State(), dsBrowse);
+    auto check = Query("SELECT Count(*) FROM Jobs WHERE Name = 'Bananas'");
+    check->Open();
+    EXPECT_EQ(check->Fields()[0]->AsInteger(), 1);
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable); // the counter
 }
 

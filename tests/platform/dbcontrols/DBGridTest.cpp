@@ -63,16 +63,20 @@ TEST_F(DataGrid, ColourHooksDecideCellAndTitleAttributes)
     EXPECT_EQ(asked[0].first, QStringLiteral("Area"));
 }
 
-TEST_F(DataGrid, EditingPostsThroughTheDataset)
+TEST_F(DataGrid, EditingGoesThroughTheDatasetAndPostsWhenTheRowIsLeft)
 {
     ASSERT_TRUE(grid.model()->setData(grid.model()->index(1, 1), QStringLiteral("41.5")));
+    EXPECT_EQ(table.State(), dsEdit);
+    table.First();
     table.Last();
     EXPECT_DOUBLE_EQ(table.FieldByName(QStringLiteral("Area"))->AsFloat(), 41.5);
     EXPECT_EQ(table.State(), dsBrowse);
+    // A value the field cannot take is refused and the row stays as it was.
+    EXPECT_FALSE(grid.model()->setData(grid.model()->index(1, 1), QStringLiteral("lots")));
+    EXPECT_FALSE(grid.Model()->LastError().isEmpty());
+    table.Cancel();
+    EXPECT_DOUBLE_EQ(table.FieldByName(QStringLiteral("Area"))->AsFloat(), 41.5);
 
-    QStringList errors;
-    grid.OnEditError = [&](TDBGrid *, const QString &message) { errors << message; };
-    table.BeforePost = [](TDataSet *) { throw EDatabaseError(QStringLiteral("Name is locked")); };
     grid.show();
     grid.setCurrentIndex(grid.model()->index(0, 0));
     grid.edit(grid.currentIndex());
@@ -80,8 +84,9 @@ TEST_F(DataGrid, EditingPostsThroughTheDataset)
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("Swamp"));
     grid.itemDelegate()->setModelData(editor, grid.model(), grid.currentIndex());
-    EXPECT_EQ(errors, QStringList{QStringLiteral("Name is locked")});
-    table.First();
+    EXPECT_EQ(table.State(), dsEdit);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Swamp"));
+    table.Cancel();
     EXPECT_EQ(table.FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Creek"));
 }
 

@@ -335,6 +335,8 @@ TEST_F(SplitJoin, AJoinTakesEveryHeadOfItsSourcesIntoOneMob)
             // From the line of the one mob a new line may start; from that line without a mob, no further one.
             p->tbToMobs->Append();
             EXPECT_EQ(p->Field("MobID")->AsInteger(), -1);
+            // (A line nobody typed into is dropped by the next insert, not posted: this one has a paddock.)
+            p->Field("DestinationPdkID")->SetAsInteger(PdkFlat);
             EXPECT_THROW(p->tbToMobs->Append(), EAbort);
             // The line left (posted before the refused insert) is deleted again.
             p->tbToMobs->Cancel();

@@ -50,9 +50,12 @@ TEST_F(HarvestStockJourney, ADeliveryIntoAStoreIsSoldKeptAsSeedAndTransferred)
                         "btCloseLocations"),
          QStringLiteral("ParentPanel: Add"),
          QStringLiteral("WizardForm: lbOperations=Harvest%20Delivery rbActual edTheDate=18/11/2026 edSeason=2026 "
-                        "Next moCroppedAreas=Canola\\Hyola* Next Selections[0,Class]=CAN1 Selections[0,Receipt]=CAN-1 "
-                        "Selections[0,TotUnits]=61.5 Selections[0,BasePrice]=640 "
-                        "Selections[0,HarvDestID]=Home%20Silo Commit")},
+                        "Next moCroppedAreas=Canola\\Hyola* Next NewConsumable Selections[0,Class]=CAN1 "
+                        "Selections[0,Receipt]=CAN-1 Selections[0,TotUnits]=61.5 Selections[0,BasePrice]=640 "
+                        "Selections[0,HarvDestID]=Home%20Silo Commit"),
+         // The crop's class, made from the lines page as the user makes one.
+         QStringLiteral("CropSetupForm: btAddClass btClose"),
+         QStringLiteral("frmHarvestClass: edClass=CAN1 edBasePrice=640 btOK")},
         QStringLiteral(",Harvest Delivery=6"));
     if (HasFatalFailure())
         return;

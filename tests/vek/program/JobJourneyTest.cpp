@@ -218,10 +218,14 @@ TEST_F(JobJourney, HarvestJobStoresEachLoadOnTheCropsArea)
     Run(QStringLiteral("DemoSwitch,PaddockActivitiesDiary1"),
         {QStringLiteral("ParentPanel: Add"),
          QStringLiteral("WizardForm: lbOperations=Harvest%20Delivery rbActual edTheDate=18/11/2026 edSeason=2026 "
-                        "Next moCroppedAreas=Canola\\Hyola* Next Selections[0,Class]=CAN1 Selections[0,Receipt]=CAN-1 "
+                        "Next moCroppedAreas=Canola\\Hyola* Next NewConsumable Selections[0,Class]=CAN1 "
+                        "Selections[0,Receipt]=CAN-1 "
                         "Selections[0,TotUnits]=61.5 Selections[0,BasePrice]=640 Selections[1,Class]=CAN1 "
                         "Selections[1,Receipt]=CAN-2 "
                         "Selections[1,TotUnits]=58.25 Selections[1,BasePrice]=655 Commit"),
+         // The crop's class, made from the lines page as the user makes one.
+         QStringLiteral("CropSetupForm: btAddClass btClose"),
+         QStringLiteral("frmHarvestClass: edClass=CAN1 edBasePrice=640 btOK"),
          QStringLiteral("ParentPanel: DateList=18-Wed RecList=CAN-1%20/%20CAN1 RecList=CAN-2%20/%20CAN1")},
         QStringLiteral(",Harvest Delivery=6"));
     if (HasFatalFailure())

@@ -369,7 +369,7 @@ TEST(LivestockJourney, BirthsToTheMaidenEwesGoIntoANewMobInTheirPaddockAndAMatin
     const QString dialogs = QStringLiteral(
         "MoreGeneralSettingsForm: btOK; "
         "WizardForm: lbActivity=Livestock%20Births DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* "
-        "edtMothers=100 edtLive=90 edtStillborn=2 btnNewSeason grdOffspring[0,MobCode] grdOffspring[0,Tally]=90 grab "
+        "edtMothers=100 edtLive=90 edtStillborn=2 btnNewSeason grdOffspring[0,MobCode] grdOffspring[0,Tally]=90 Post grab "
         "Commit "
         "lbActivity=Mating%20Records DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* edtNum=100 edtcph=2 "
         "edtPerc=3 cbxMatingSeason=Spring%202026 grab Commit "

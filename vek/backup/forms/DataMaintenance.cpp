@@ -156,7 +156,7 @@ TDataMaintenance::TDataMaintenance(int AMode, QWidget *Parent) : QDialog(Parent)
     dl->addLayout(row);
     grdDM = new TDBGrid(datasets);
     grdDM->setObjectName(QStringLiteral("grdDM"));
-    grdDM->SetOptions(dgTitles | dgIndicator | dgColLines | dgRowLines | dgEditing | dgAppendKeys);
+    grdDM->SetOptions(dgTitles | dgIndicator | dgColLines | dgRowLines | dgEditing | dgAppendKeys | dgConfirmDelete);
     grdDM->SetDataSource(FSource.get());
     grdDM->setContextMenuPolicy(Qt::CustomContextMenu);
     dl->addWidget(grdDM, 1);

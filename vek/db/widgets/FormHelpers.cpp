@@ -1,5 +1,7 @@
 #include "vek/db/widgets/FormHelpers.h"
 
+#include "platform/dbcontrols/DBGrid.h"
+
 #include "lib/ovcont/DatePanel.h"
 #include "lib/ovcont/ovDBDate.h"
 #include "lib/ovcont/ovOutlookBar.h"
@@ -101,9 +103,11 @@ void MakeFormReadOnly(QWidget *Form)
 {
     if (!Form)
         return;
-    // Our data grid never inserts or deletes rows from the keyboard, so grids need no change here.
     for (QObject *Component : Form->findChildren<QObject *>()) {
-        if (auto *Holder = qobject_cast<TDataSetComponent *>(Component)) {
+        // Grids stop adding and deleting rows from the keyboard.
+        if (auto *Grid = qobject_cast<TDBGrid *>(Component))
+            Grid->SetOptions(Grid->Options() & ~(dgAllowInsert | dgAllowDelete | dgAppendKeys));
+        else if (auto *Holder = qobject_cast<TDataSetComponent *>(Component)) {
             if (auto *Table = dynamic_cast<TTable *>(Holder->DataSet()))
                 Table->SetReadOnly(true);
             else if (auto *Query = dynamic_cast<TQuery *>(Holder->DataSet()))

@@ -175,7 +175,7 @@ T_PickRecsForm::T_PickRecsForm(QWidget *Parent)
     FGrid = new TDBGrid(pnlGrid);
     FGrid->setObjectName(QStringLiteral("TheGrid"));
     FGrid->setGeometry(2, 2, 466, 184);
-    FGrid->SetOptions(dgEditing | dgTitles | dgColLines | dgRowLines | dgEnterToTab);
+    FGrid->SetOptions(dgEditing | dgTitles | dgColLines | dgRowLines | dgEnterToTab | dgAllowInsert | dgAllowDelete);
     FGrid->SetDataSource(FSource.get());
     FGrid->setWordWrap(true);
     FNavigator = new TPickNavigator(FPanel2);

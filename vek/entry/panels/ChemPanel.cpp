@@ -231,7 +231,8 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
 
     grdWeather = new TDBGrid(ovWizardPanel1);
     grdWeather->setObjectName(QStringLiteral("grdWeather"));
-    grdWeather->SetOptions(dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgEnterToTab | dgShowFooter);
+    grdWeather->SetOptions(dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgEnterToTab | dgShowFooter |
+                           dgAllowInsert | dgAllowDelete | dgConfirmDelete);
     grdWeather->SetDataSource(tbWeatherDataSource.get());
     grdWeather->setMaximumHeight(120);
     Body->addWidget(grdWeather);

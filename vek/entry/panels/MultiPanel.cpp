@@ -158,12 +158,25 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
         dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + m_WorkTable);
     NewRecs = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ") + m_WorkTable, true);
     NewRecsDataSouce = std::make_unique<TDataSource>(NewRecs.get());
+    // A new row is an entry row (and lets the job finish) once something is typed into it or it is posted: an empty
+    // row is not a line.
+    enum TNewRow { nrNone, nrEmpty, nrCounted };
+    auto newRow = std::make_shared<TNewRow>(nrNone);
     auto cancellingInsert = std::make_shared<bool>(false);
-    NewRecs->OnNewRecord = [this](TDataSet *) {
+    NewRecs->OnNewRecord = [this](TDataSet *) { UpdateFinishState(); };
+    NewRecs->AfterInsert = [newRow](TDataSet *) { *newRow = nrEmpty; };
+    NewRecsDataSouce->OnDataChange = [this, newRow](TDataSource *, TField *Field) {
+        if (!Field || *newRow != nrEmpty || NewRecs->State() != dsInsert || !NewRecs->Modified())
+            return;
+        *newRow = nrCounted;
         AddEntryRows(1);
         UpdateFinishState();
     };
-    NewRecs->BeforeCancel = [cancellingInsert](TDataSet *DataSet) { *cancellingInsert = DataSet->State() == dsInsert; };
+    NewRecs->BeforeCancel = [cancellingInsert, newRow](TDataSet *DataSet) {
+        *cancellingInsert = DataSet->State() == dsInsert && *newRow == nrCounted;
+        if (DataSet->State() == dsInsert)
+            *newRow = nrNone;
+    };
     NewRecs->AfterCancel = [this, cancellingInsert](TDataSet *) {
         // Dropping a stored row's edit leaves the count.
         if (*cancellingInsert)
@@ -178,7 +191,10 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
         RowsChanged();
         UpdateFinishState();
     };
-    NewRecs->AfterPost = [this](TDataSet *) {
+    NewRecs->AfterPost = [this, newRow](TDataSet *) {
+        if (*newRow == nrEmpty)
+            AddEntryRows(1);
+        *newRow = nrNone;
         UpdateTotalCost();
         RowsChanged();
         UpdateFinishState();
@@ -215,7 +231,7 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
 
     Selections = new TDBGrid(ovWizardPanel1);
     Selections->setObjectName(QStringLiteral("Selections"));
-    Selections->SetOptions(dgEditing | dgTitles | dgColLines | dgRowLines | dgEnterToTab);
+    Selections->SetOptions(dgEditing | dgTitles | dgColLines | dgRowLines | dgEnterToTab | dgAllowInsert | dgAllowDelete);
     Selections->SetDataSource(NewRecsDataSouce.get());
     Selections->setVisible(false);
     Selections->installEventFilter(this);

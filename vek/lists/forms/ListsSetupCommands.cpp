@@ -445,6 +445,8 @@ void TListsForm::PickNutrientsClick()
         return;
     FNutrientsSource->SetEnabled(false);
     const auto enable = qScopeGuard([this] {
+        // The pick list may have added a nutrient to the master list.
+        ReadNutrientNames();
         ReopenNutrients();
         FNutrientsSource->SetEnabled(true);
         if (FNutrients->Active())

@@ -335,14 +335,7 @@ TListsForm::TListsForm(int Page, int ItemID, unsigned char Options, const TLists
         for (int i = 0; i < units.count(); ++i)
             FUnitChoices << qMakePair(units.MappedValue(i).toInt(), units.itemText(i));
     }
-    {
-        TovQuery *q =
-            dbUtil::FetchSQL(QStringLiteral("SELECT NutrientID, Nutrient FROM MasterNutrients ORDER BY Nutrient"));
-        for (; q && q->Active() && !q->Eof(); q->Next())
-            FNutrientNames << qMakePair(q->FieldByName(QStringLiteral("NutrientID"))->AsInteger(),
-                                        q->FieldByName(QStringLiteral("Nutrient"))->AsString());
-        dbUtil::ClearSQL();
-    }
+    ReadNutrientNames();
 
     const char *captions[PageCount] = {"Chemicals", "Chemical Mixes",       "Fertilisers",          "Fertiliser Mixes",
                                        "Sundries",  "Veterinary Treatment", "Supplementary Feeding"};
@@ -870,6 +863,16 @@ void TListsForm::ReopenActives()
     FActivesGrid->SetDataSource(nullptr);
     FActivesGrid->SetDataSource(FActivesSource.get());
     ApplyActivesState();
+}
+
+void TListsForm::ReadNutrientNames()
+{
+    FNutrientNames.clear();
+    TovQuery *q = dbUtil::FetchSQL(QStringLiteral("SELECT NutrientID, Nutrient FROM MasterNutrients ORDER BY Nutrient"));
+    for (; q && q->Active() && !q->Eof(); q->Next())
+        FNutrientNames << qMakePair(q->FieldByName(QStringLiteral("NutrientID"))->AsInteger(),
+                                    q->FieldByName(QStringLiteral("Nutrient"))->AsString());
+    dbUtil::ClearSQL();
 }
 
 void TListsForm::ReopenNutrients()

@@ -193,6 +193,8 @@ private:
     void ApplyActivesState();
     void ReopenActives();
     void ReopenNutrients();
+    // The nutrients' names, read again after the pick list may have added one.
+    void ReadNutrientNames();
     void RefillPackages(int Page);
     void SyncOutlineToQuery(int Page);
     void ApplyPageState(int Page);

@@ -171,7 +171,7 @@ TBirthsFrm::TBirthsFrm(QWidget *Parent) : QWidget(Parent)
     offspring->addLayout(tools);
     grdOffspring = new TDBGrid(paOffspring);
     grdOffspring->setObjectName(QStringLiteral("grdOffspring"));
-    grdOffspring->SetOptions(dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgEnterToTab);
+    grdOffspring->SetOptions(dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgEnterToTab | dgAllowInsert);
     offspring->addWidget(grdOffspring, 1);
     auto *footer = new QHBoxLayout;
     lblMobCount = new QLabel(QStringLiteral("Offspring Mobs: 0"), paOffspring);

@@ -674,6 +674,10 @@ void TSelectTreatMobs::SetupGridFields()
             tbSel->FieldByName(QLatin1String(name))->OnChange = [this](TField *F) {
                 AppHooks::Guarded([this, F] { SelLineChange(F); });
             };
+        // The supplier chosen in the line being typed counts at once, before the line is posted.
+        tbSel->FieldByName(QStringLiteral("SupplierID"))->OnChange = [this](TField *) {
+            AppHooks::Guarded([this] { TestExitStatus(); });
+        };
     }
     const QList<LSPageKinds::TGridColumn> columns =
         LSPageKinds::GridColumns(RecsID, LSSettings::IsCattleStation(), LSWizardData().IsEdit);

@@ -17,15 +17,57 @@
 #include "vek/base/VekMessage.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
 namespace {
 
 const QString kLastAddFarm = QStringLiteral("LastAddFarm");
+
+// A box the dialog filled for the user (until the user types into it) has its whole text selected when entered by
+// mouse or Tab, so that what is typed replaces the value offered.
+class TOfferedText : public QObject {
+public:
+    explicit TOfferedText(QLineEdit *Edit) : QObject(Edit), FEdit(Edit)
+    {
+        Edit->installEventFilter(this);
+        connect(Edit, &QLineEdit::textEdited, this, [this] { FOffered = false; });
+    }
+    // The one made for the box.
+    static TOfferedText *Of(QLineEdit *Edit)
+    {
+        for (QObject *child : Edit->children())
+            if (auto *offered = dynamic_cast<TOfferedText *>(child))
+                return offered;
+        return new TOfferedText(Edit);
+    }
+    void Offer(const QString &Text)
+    {
+        FEdit->setText(Text);
+        FOffered = true;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::FocusIn && FOffered) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(Event)->reason();
+            if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+                // After the click has put the caret where it landed.
+                QTimer::singleShot(0, FEdit, [Edit = FEdit] { Edit->selectAll(); });
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *FEdit;
+    bool FOffered = false;
+};
 const QString kOKRoutine = QStringLiteral("TAddNewPdkForm.btOKClick()");
 
 QString PaddockTerm()
@@ -94,6 +136,8 @@ TAddNewPdkForm::TAddNewPdkForm(TDataSet *DataSet, bool Rename, const QString &Fa
         ->setBuddy(FSeedArea = edit("edSeedArea", 160, 90));
     for (QLineEdit *area : {FSize, FAArea, FSeedArea})
         area->setMaxLength(10);
+    for (QLineEdit *offered : {FAArea, FSeedArea})
+        TOfferedText::Of(offered);
     FNameLabel->setBuddy(FPdk);
     FFarmLabel->setBuddy(FFarm);
     resize(360, 230);
@@ -152,8 +196,8 @@ void TAddNewPdkForm::AreaChange()
     if (FRename || !FDataSet || !IsEditing(FDataSet))
         return;
     const QString value = SysUtils::FloatToStr(AreaOf(FSize));
-    FAArea->setText(value);
-    FSeedArea->setText(value);
+    for (QLineEdit *offered : {FAArea, FSeedArea})
+        TOfferedText::Of(offered)->Offer(value);
 }
 
 void TAddNewPdkForm::Refuse(const QString &Text, QWidget *Focus)

@@ -5,6 +5,7 @@
 #include "lib/ovcont/ovOutlookBar.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/GlobalTools.h"
+#include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/Classes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -73,6 +74,8 @@ TEST(FormHelpers, MakeFormReadOnlySwitchesOffEditingCommandsOnly)
     Query->SetRequestLive(true);
     new TDataSetComponent(&Form, Table.get());
     new TDataSetComponent(Nested, Query.get());
+    auto *Grid = new TDBGrid(Nested);
+    ASSERT_TRUE(Grid->Options() & dgAllowInsert);
 
     MakeFormReadOnly(&Form);
 
@@ -83,6 +86,9 @@ TEST(FormHelpers, MakeFormReadOnlySwitchesOffEditingCommandsOnly)
     EXPECT_TRUE(Report->isEnabled());
     EXPECT_TRUE(Table->ReadOnly());
     EXPECT_FALSE(Query->RequestLive());
+    // Its grid adds and deletes no rows from the keyboard; it still shows and edits what it may.
+    EXPECT_FALSE(Grid->Options() & (dgAllowInsert | dgAllowDelete));
+    EXPECT_TRUE(Grid->Options() & dgEditing);
 }
 
 TEST(FormHelpers, DisableChildControlsChangesLeavesButNotContainersOrLabels)

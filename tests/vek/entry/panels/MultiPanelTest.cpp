@@ -117,9 +117,15 @@ TEST_F(MultiPanelTest, RulesByFieldTypeWithNullAsZeroAndTheLastFailedMessage)
 TEST_F(MultiPanelTest, EntryRowCountFollowsNewCancelledDeletedAndClearedRows)
 {
     int &count = WizardData().EntryRowCount;
+    // An empty new row is no line; once typed into it counts, and dropped it counts no more.
     Rows().Append();
+    EXPECT_EQ(count, 0);
+    Rows().FieldByName(QStringLiteral("Rate"))->SetAsFloat(2);
     EXPECT_EQ(count, 1);
     Rows().Cancel(); // a new row dropped
+    EXPECT_EQ(count, 0);
+    Rows().Append();
+    Rows().Cancel();
     EXPECT_EQ(count, 0);
     AddLine(301);
     AddLine(302);
@@ -172,7 +178,7 @@ TEST_F(MultiPanelTest, CtrlEnterAppendsAfterAPostAndNotAfterAFailedOne)
     Rows().FieldByName(QStringLiteral("Rate"))->SetAsFloat(1);
     QTest::keyClick(Panel->Selections, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(Rows().State(), dsInsert);
-    EXPECT_EQ(WizardData().EntryRowCount, 2);
+    EXPECT_EQ(WizardData().EntryRowCount, 1); // the new row is empty yet
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Rate FROM ChemRecsWork"), QStringLiteral("VekWorkLocal")), "1");
     // A row that cannot be posted stays being typed; no row is added.
     Rows().FieldByName(QStringLiteral("ConID"))->SetAsInteger(302);

@@ -398,6 +398,18 @@ TEST_F(ConsumablesListCommands, NutrientsComeThroughThePickListNotTypedRows)
     form.DetailPanel(pgFertilisers)->findChild<QPushButton *>(QStringLiteral("btnPickNutrients"))->click();
     EXPECT_EQ(opened, QStringList{QStringLiteral("TfrmPickItems")});
     EXPECT_EQ(form.NutrientsQuery()->RecNo(), 1);
+    // A nutrient the pick list made (its rows written as the dialog writes them) shows its name at once.
+    KeyForms::SetModalRunner([this](QDialog *) {
+        Exec(QStringLiteral("INSERT INTO MasterNutrients (NutrientID, Nutrient) VALUES (2, 'Potassium')"));
+        Exec(QStringLiteral("INSERT INTO FertNutrList (ConID, NutrientID, Percent) VALUES (3101, 2, 10)"));
+        return 0;
+    });
+    form.DetailPanel(pgFertilisers)->findChild<QPushButton *>(QStringLiteral("btnPickNutrients"))->click();
+    QStringList names;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        names << grid->model()->index(r, 0).data().toString();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Nitrogen"), QStringLiteral("Potassium")}));
 }
 
 TEST_F(ConsumablesListCommands, ChemicalDatabaseCommandsPassTheSelectedChemical)

@@ -427,6 +427,8 @@ TEST_F(CropSetupTest, TheMonitoringStageIsChosenFromTheCropsGrowthStages)
     // Choosing a stage stores its ID.
     combo->setCurrentIndex(combo->findText("Sowing"));
     grid->itemDelegate()->setModelData(combo, grid->Model(), cell);
+    // Stored once the row is left.
+    grid->DataSource()->DataSet()->CheckBrowseMode();
     EXPECT_EQ(Scalar("SELECT GrowthID FROM CMonItems WHERE ItemID = 40"), "1");
     EXPECT_EQ(grid->CellText(cell), "Sowing");
 
@@ -650,6 +652,8 @@ TEST_F(CropSetupVitTest, AMeradoIDTypedInTheGridGoesToTheMasterListRow)
         const QModelIndex cell = grid->Model()->index(0, column);
         ASSERT_TRUE(grid->Model()->flags(cell) & Qt::ItemIsEditable) << c.field;
         EXPECT_TRUE(grid->Model()->setData(cell, QString(c.typed), Qt::EditRole)) << grid->Model()->LastError().toStdString();
+        // Written once the row is left.
+        grid->DataSource()->DataSet()->CheckBrowseMode();
         EXPECT_EQ(RowsOf(c.check).join(','), c.stored) << c.field;
         // The grid shows the stored value at once, read from the master list.
         EXPECT_EQ(grid->Model()->data(cell, Qt::DisplayRole).toString(), QString(c.typed).trimmed()) << c.field;

@@ -21,10 +21,15 @@
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/Matings.h"
 #include "vek/lspages/forms/PregTests.h"
+#include "vek/livestock/forms/LSNewMobForm.h"
+#include "vek/db/widgets/PickForms.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 constexpr int MobMaidens = 106, MobSires = 107;
@@ -336,6 +341,39 @@ TEST_F(BreedingWizard, BirthsOfTwoDamMobsAreSavedPerOffspringAndDamMobAndStockTh
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT Sum(StillBorns), Sum(Births) FROM LS_MobStats WHERE ActivityID = 1162")),
               QStringList{QStringLiteral("0|10")});
     ExpectRebuildKeepsStocking();
+}
+
+// By hand: "+" shows the new offspring line, and its Mob Code button opens the mob picker whose choice fills it.
+TEST_F(BreedingWizard, TheNewOffspringLineShowsAndItsMobButtonChoosesItsMob)
+{
+    bool picked = false;
+    Run({Choose(QStringLiteral("Mob Births")), [&picked] {
+             auto *p = Page<TBirthsFrm>();
+             ASSERT_TRUE(p);
+             Farm(p->cbFarm, p->cbStock);
+             ASSERT_TRUE(p->SelectDam(MobEwes, PdkTop));
+             QTest::mouseClick(p->DBNavigator1->Button(TPickNavigator::nbInsert), Qt::LeftButton);
+             TDBGrid *grid = p->grdOffspring;
+             ASSERT_EQ(grid->model()->rowCount(), 1);
+             EXPECT_EQ(grid->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("*"));
+             int column = -1;
+             for (int c = 0; c < grid->ColumnCount(); ++c)
+                 if (grid->ColumnField(c)->FieldName() == QLatin1String("MobCode"))
+                     column = c;
+             ASSERT_GE(column, 0);
+             const QRect at = grid->visualRect(grid->model()->index(0, column));
+             InNextModal<TNewExistingMobFrm>([](TNewExistingMobFrm *d) {
+                 for (size_t i = 0; i < d->ListMobs.size(); ++i)
+                     if (d->ListMobs[i] && d->ListMobs[i]->MobID == MobRams)
+                         d->MobListBox->item(int(i))->setSelected(true);
+                 d->UpdateOK();
+                 d->Ok_Btn->click();
+             });
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(at.right() - 3, at.center().y()));
+             picked = p->tbBirths->Locate(QStringLiteral("MobID"), MobRams);
+             EXPECT_EQ(grid->model()->rowCount(), 1);
+         }});
+    EXPECT_TRUE(picked);
 }
 
 TEST_F(BreedingWizard, AFailingSecondRowRollsTheBirthsBackAndAViewOnlyJobCannotFinish)

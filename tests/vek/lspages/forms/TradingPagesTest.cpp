@@ -36,6 +36,7 @@
 #include "vek/animals/forms/SelectAnimalsFrame.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/widgets/FormHelpers.h"
+#include "vek/db/widgets/PickForms.h"
 #include "vek/livestock/LSAnimalContext.h"
 #include "vek/lspages/forms/SelectAnimalsIAR.h"
 
@@ -1053,6 +1054,30 @@ protected:
         };
     }
 };
+
+// By hand: "+" shows the new line, and its Mob Code button makes a mob for it in the mob dialog.
+TEST_F(PurchasePages, TheNewLineShowsAndItsMobButtonMakesAMobForIt)
+{
+    int mob = 0;
+    // Nothing is finished: the wizard is cancelled when the step is done.
+    Run({Choose("Livestock Purchases"), [&mob] {
+                         auto *p = Page<TPurchaseFrm>();
+                         ASSERT_TRUE(p);
+                         QTest::mouseClick(p->DBNavigator1->Button(TPickNavigator::nbInsert), Qt::LeftButton);
+                         TDBGrid *grid = p->Selections;
+                         ASSERT_EQ(grid->model()->rowCount(), 1);
+                         EXPECT_EQ(grid->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("*"));
+                         const QModelIndex cell = grid->model()->index(0, Column(grid, "MobCode"));
+                         grid->scrollTo(cell);
+                         const QRect at = grid->visualRect(cell);
+                         InNextModal<TNewExistingMobFrm>([](TNewExistingMobFrm *d) { MakeMob(d, "PB"); });
+                         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(at.right() - 3, at.center().y()));
+                         mob = p->NewRecs->FieldByName(QStringLiteral("MobID"))->AsInteger();
+                         EXPECT_FALSE(p->NewRecs->FieldByName(QStringLiteral("MobCode"))->AsString().isEmpty());
+                         EXPECT_EQ(grid->model()->rowCount(), 1);
+                     }});
+    EXPECT_GT(mob, MobSteers);
+}
 
 TEST_F(PurchasePages, APurchaseSharesItsCostsByHeadStocksTheDestinationsAndAnEditRewritesIt)
 {

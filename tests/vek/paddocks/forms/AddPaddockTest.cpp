@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 
 #include <functional>
@@ -197,6 +198,36 @@ TEST_F(AddPaddock, ANewPaddockIsStoredWithRoundedAreasAndItsFarmRemembered)
     EXPECT_FALSE(AddNewPdk::ShowAddPaddock(nullptr, -1, QString(), name, pdkID, farm, farmID));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PdkStats")), QStringLiteral("6"));
     EXPECT_EQ(ConfigFiler::GetConfigString(2, QStringLiteral("LastAddFarm"), QString()), QStringLiteral("Agistment"));
+}
+
+// The areas filled from the total are offered: entered by Tab or by a click, what is typed replaces them.
+TEST_F(AddPaddock, AnAreaFilledFromTheTotalIsReplacedByWhatIsTyped)
+{
+    Drive([](TAddNewPdkForm &Form) {
+        Form.show();
+        Form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+        QTest::mouseClick(Form.edSize(), Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), Form.edAArea());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("45"));
+        QTest::mouseClick(Form.edSeedArea(), Qt::LeftButton, {}, QPoint(Form.edSeedArea()->width() - 4, 10));
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40"));
+        EXPECT_EQ(Form.edAArea()->text(), QStringLiteral("45"));
+        EXPECT_EQ(Form.edSeedArea()->text(), QStringLiteral("40"));
+        // Once typed into, a box is the user's own: a click puts the caret where it lands.
+        QTest::mouseClick(Form.edAArea(), Qt::LeftButton, {}, QPoint(Form.edAArea()->width() - 4, 10));
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6"));
+        EXPECT_EQ(Form.edAArea()->text(), QStringLiteral("456"));
+        Form.btCancel()->click();
+    });
+    QString name, farm;
+    int pdkID = 0, farmID = 0;
+    EXPECT_FALSE(AddNewPdk::ShowAddPaddock(nullptr, CF::FarmNorth, QStringLiteral("North"), name, pdkID, farm, farmID));
 }
 
 TEST_F(AddPaddock, RenameKeepsTheFarmAndOffersTheArableAreaToTheRecords)
