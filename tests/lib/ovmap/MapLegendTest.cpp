@@ -327,6 +327,13 @@ TEST_F(MapLegendTest, TheLegendTextReadsWhatOthersWrote)
              EXPECT_EQ(L.MaxBinCount, 9);
              EXPECT_EQ(L.GetDefaultTitle(), QStringLiteral("A\rB"));
          }},
+        {"a type and a title mode the program does not know, held as they are",
+         QStringLiteral("$VerdoskLegend\r\nlegend_type=9\r\ntitle_mode=7"),
+         [](const TMapLegend &L) {
+             EXPECT_EQ(int(L.LegendType), 9);
+             EXPECT_EQ(int(L.TitleMode), 7);
+             EXPECT_TRUE(L.BuildSettings().contains(QStringLiteral("\r\nlegend_type=9\r\n")));
+         }},
         {"comma as the decimal separator",
          QStringLiteral("$VerdoskLegend\r\nmin=-2,5\r\nmax=1234,125\r\ninterval=abc\r\nunits_per_cell_x=0,5\r\n"
                         "total_bin_counts=3\r\nmax_bin_count=1\r\nbin=0,25\r\nbin_count=3"),
