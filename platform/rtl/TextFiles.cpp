@@ -1,5 +1,6 @@
 #include "platform/rtl/TextFiles.h"
 
+#include "platform/rtl/TextCodec.h"
 #include "platform/rtl/Win1252.h"
 
 #include <QFileInfo>
@@ -38,20 +39,6 @@ QString Reason(const QFile &file)
     throw EInOutError(QStringLiteral("Cannot write to file \"%1\". %2").arg(fileName, Reason(file)), int(file.error()));
 }
 
-QByteArray ReadAllBytes(const QString &fileName, qint64 maxBytes)
-{
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        ThrowOpen(fileName, f);
-    if (maxBytes >= 0 && f.size() > maxBytes)
-        throw EInOutError(QStringLiteral("Cannot read file \"%1\". It is larger than %2 bytes.")
-                              .arg(fileName, QString::number(maxBytes)));
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, Reason(f)), int(f.error()));
-    return bytes;
-}
-
 QByteArray NativeName(const QString &fileName)
 {
     return QFile::encodeName(fileName);
@@ -69,6 +56,20 @@ bool SyncFolderOf(const QString &fileName)
 }
 
 } // namespace
+
+QByteArray ReadAllBytes(const QString &fileName, qint64 maxBytes)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        ThrowOpen(fileName, f);
+    if (maxBytes >= 0 && f.size() > maxBytes)
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\". It is larger than %2 bytes.")
+                              .arg(fileName, QString::number(maxBytes)));
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, Reason(f)), int(f.error()));
+    return bytes;
+}
 
 int PutFileInPlace(const QString &part, const QString &fileName)
 {
@@ -281,17 +282,46 @@ QString ReadAllText(const QString &fileName, qint64 maxBytes)
     return Win1252::Decode(ReadAllBytes(fileName, maxBytes));
 }
 
+QString ReadImportText(const QString &fileName, qint64 maxBytes)
+{
+    return TextCodec::Decode(ReadAllBytes(fileName, maxBytes));
+}
+
+QStringList ReadImportLines(const QString &fileName, qint64 maxBytes)
+{
+    return SplitLines(ReadImportText(fileName, maxBytes));
+}
+
 void WriteAllText(const QString &fileName, const QString &text)
 {
     WriteFileWhole(fileName, Win1252::Encode(text));
 }
 
-void WriteAllLines(const QString &fileName, const QStringList &lines)
+namespace {
+
+QString CrLfText(const QStringList &lines)
 {
     QString text;
     for (const QString &line : lines)
         text += line + QLatin1String("\r\n");
-    WriteAllText(fileName, text);
+    return text;
+}
+
+} // namespace
+
+void WriteAllLines(const QString &fileName, const QStringList &lines)
+{
+    WriteAllText(fileName, CrLfText(lines));
+}
+
+void WriteExportText(const QString &fileName, const QString &text)
+{
+    WriteFileWhole(fileName, TextCodec::Encode(text));
+}
+
+void WriteExportLines(const QString &fileName, const QStringList &lines)
+{
+    WriteExportText(fileName, CrLfText(lines));
 }
 
 } // namespace TextFiles

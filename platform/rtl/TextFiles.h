@@ -62,10 +62,20 @@ QStringList SplitLines(const QString &text);
 // A file larger than maxBytes (when not negative) is refused with EInOutError before it is read.
 QStringList ReadAllLines(const QString &fileName, qint64 maxBytes = -1);
 QString ReadAllText(const QString &fileName, qint64 maxBytes = -1);
+QByteArray ReadAllBytes(const QString &fileName, qint64 maxBytes = -1);
+// A text file from elsewhere (an import): decoded by its byte-order mark, as UTF-8 when it is valid UTF-8 and not
+// ASCII, otherwise as the code page (TextCodec::Decode).
+QString ReadImportText(const QString &fileName, qint64 maxBytes = -1);
+QStringList ReadImportLines(const QString &fileName, qint64 maxBytes = -1);
 // Writes the text as it is (no line ends added), Windows-1252, whole (WriteFileWhole).
 void WriteAllText(const QString &fileName, const QString &text);
 // Every line followed by CR LF.
 void WriteAllLines(const QString &fileName, const QStringList &lines);
+// A file written for the user or another program to read (an export): whole, in the encoding TextCodec::Encode
+// picks (the code page where it holds every character, else UTF-8 after a byte-order mark), so that it reads back.
+void WriteExportText(const QString &fileName, const QString &text);
+// Every line followed by CR LF.
+void WriteExportLines(const QString &fileName, const QStringList &lines);
 
 // The one way a file the user keeps is written: the bytes go into a temporary file in the same folder, which is
 // flushed to the disk, given the mode of the file it replaces and renamed into its place; the folder is synced.

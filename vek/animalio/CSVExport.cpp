@@ -1,6 +1,7 @@
 #include "vek/animalio/CSVExport.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "platform/rtl/Delimited.h"
 #include "platform/rtl/TextFiles.h"
 #include "platform/rtl/Win1252.h"
 #include "vek/animalio/CSVFormats.h"
@@ -540,7 +541,7 @@ QStringList BuildExportLines(int Kind, const TExportColumns &Columns, const TExp
         QStringList titles;
         for (const TExportColumn &c : Columns)
             titles << c.Title;
-        lines << titles.join(u',');
+        lines << Delimited::JoinRecord(titles);
     }
     if (Progress) {
         Progress->setText(QStringLiteral("Exporting Records..."));
@@ -560,6 +561,7 @@ QStringList BuildExportLines(int Kind, const TExportColumns &Columns, const TExp
             }
         for (int w = 0; w < lineCount; ++w) {
             QString line;
+            bool anyValue = false;
             for (size_t i = 0; i < Columns.size(); ++i) {
                 const TExportColumn &c = Columns[i];
                 QString value;
@@ -635,23 +637,24 @@ QStringList BuildExportLines(int Kind, const TExportColumns &Columns, const TExp
                 }
                 if (value.isEmpty() && !c.DefaultValue.isEmpty())
                     value = c.DefaultValue;
+                anyValue = anyValue || !value.isEmpty();
                 if (!delimited) {
                     const int length = std::max(0, c.FieldLength());
                     value = value.left(length).leftJustified(length, u' ');
                     const int end = c.EndingPosition.toInt();
                     if (line.size() + value.size() < end)
                         value = QString(end - int(line.size()) - int(value.size()), u' ') + value;
-                } else if (c.QuoteField)
-                    value = quote + value + quote;
+                } else if (Delimited::NeedsQuotes(value))
+                    // The line keeps its values whatever quote the layout chose.
+                    value = Delimited::Quoted(value);
+                else if (c.QuoteField && !quote.isEmpty())
+                    value = Delimited::Quoted(value, quote.front());
                 line += value;
                 if (delimited && i + 1 < Columns.size())
                     line += u',';
             }
-            QString bare = line;
-            bare.remove(u',');
-            if (!quote.isEmpty())
-                bare.remove(quote);
-            if (!bare.isEmpty()) {
+            // A delimited line of empty values is left out; a fixed-width line of blanks is kept.
+            if (delimited ? anyValue : !line.isEmpty()) {
                 lines << line;
                 ++Count;
             }
@@ -667,7 +670,7 @@ int ExportToFile(int Kind, const TExportColumns &Columns, const TExportSettings 
 {
     int count = 0;
     const QStringList lines = BuildExportLines(Kind, Columns, Settings, Progress, count, Today);
-    TextFiles::WriteAllLines(Settings.FileName, lines);
+    TextFiles::WriteExportLines(Settings.FileName, lines);
     return count;
 }
 

@@ -1,6 +1,8 @@
 #include "vek/animalio/CSVImport.h"
 
 #include "lib/ovdata/ovData.h"
+#include "platform/rtl/Delimited.h"
+#include "platform/rtl/TextFiles.h"
 #include "vek/animalio/ImportText.h"
 #include "vek/animals/AnimalObjects.h"
 #include "vek/animals/CSVLines.h"
@@ -35,7 +37,7 @@ bool SameText(const QString &A, const QString &B)
 
 } // namespace
 
-QStringList ReadImportFile(const QString &FileName)
+QString ReadImportFileText(const QString &FileName)
 {
     QFile f(FileName);
     if (!f.open(QIODevice::ReadOnly))
@@ -45,7 +47,12 @@ QStringList ReadImportFile(const QString &FileName)
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, f.errorString()));
-    return ImportText::SplitImportBytes(bytes, FileName);
+    return ImportText::DecodeImportBytes(bytes, FileName);
+}
+
+QStringList ReadImportFile(const QString &FileName)
+{
+    return TextFiles::SplitLines(ReadImportFileText(FileName));
 }
 
 bool TruTestDate(const QString &Line, TDateTime &Date)
@@ -144,7 +151,8 @@ void TCSVImportState::SetImportType(int Type)
 bool TCSVImportState::LoadCSVFile(const QString &Name)
 {
     // A file refused or empty changes nothing.
-    QStringList lines = ReadImportFile(Name);
+    QString text = ReadImportFileText(Name);
+    QStringList lines = TextFiles::SplitLines(text);
     int last = int(lines.size()) - 1;
     while (last >= 0 && lines[last].isEmpty())
         --last;
@@ -154,6 +162,7 @@ bool TCSVImportState::LoadCSVFile(const QString &Name)
     FileName = info.absoluteFilePath();
     FFileSize = info.size();
     FFileModified = info.lastModified();
+    FileText = std::move(text);
     FileLines = std::move(lines);
     VIDTag.Disable();
     VIDYear.Disable();
@@ -206,13 +215,15 @@ bool TCSVImportState::ReadColumnHeadings(bool Reset)
     OddLines.clear();
     if (FileLines.isEmpty() || FLinesBefore >= FileLines.size())
         return false;
-    Headings = CSVLines::SplitCSVLine(FileLines[FLinesBefore]);
+    // The heading line's and the lines after it: a quoted value may hold line ends.
+    QList<QStringList> records = Delimited::SplitRecords(ImportText::TextFromLine(FileText, FLinesBefore));
+    Headings = records.value(0);
     HeadingColumns.assign(size_t(Headings.size()), std::nullopt);
-    for (qsizetype i = FLinesBefore + 1; i < FileLines.size(); ++i) {
-        if (FileLines[i].isEmpty())
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        if (records[i].isEmpty())
             continue;
         TDataLine line;
-        line.Record.Values = CSVLines::SplitCSVLine(FileLines[i]);
+        line.Record.Values = std::move(records[i]);
         if (line.Record.Values.size() != Headings.size())
             OddLines.push_back(int(DataLines.size()));
         DataLines.push_back(std::move(line));

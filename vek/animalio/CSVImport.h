@@ -35,6 +35,8 @@ using ImportText::kMaxLineBytes;
 // The lines of an import file, its bytes read as Windows-1252 (CR LF, LF or CR), or an EInOutError naming the file
 // (and the line) when the file cannot be read, is not text, or is too large.
 QStringList ReadImportFile(const QString &FileName);
+// The text of the file (ImportText::DecodeImportBytes), with the same refusals.
+QString ReadImportFileText(const QString &FileName);
 
 // The Tru-Test date of a file's third line ("Date: 5/06/2008"); false, leaving Date, when it gives no valid date.
 bool TruTestDate(const QString &Line, TDateTime &Date);
@@ -63,6 +65,8 @@ public:
 
     // ---- The file
     QString FileName;
+    // The file's text and its lines.
+    QString FileText;
     QStringList FileLines;
     // Reads the file (refused files raise, nothing changed); guesses delimited or fixed width from its last
     // non-empty line; reads a Tru-Test date; reads the headings in reset mode. Raises when every line is empty.

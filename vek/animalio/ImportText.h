@@ -16,9 +16,14 @@ namespace ImportText {
 constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 constexpr qint64 kMaxLineBytes = qint64(1) << 20;
 
-// The lines of a file's bytes read as Windows-1252 (CR LF, LF or CR), or an EInOutError naming the file (and the
-// line) when they hold a NUL byte or a line over the limit.
+// The text of a file's bytes, decoded by its byte-order mark, as UTF-8 when it is valid UTF-8 and not ASCII, else as
+// the code page (TextCodec); an EInOutError naming the file (and the line) when it holds a NUL or a line over the
+// limit.
+QString DecodeImportBytes(const QByteArray &Bytes, const QString &FileName);
+// Its lines (CR LF, LF or CR).
 QStringList SplitImportBytes(const QByteArray &Bytes, const QString &FileName);
+// The text from the start of line Line (from 0) on; empty beyond the last line.
+QString TextFromLine(const QString &Text, qsizetype Line);
 
 // The values of each non-empty line from LinesBefore on, one per (start, end) pair of 1-based positions: for start
 // equal to end the single character there, untrimmed; otherwise the characters from start to end, trimmed of

@@ -1,6 +1,7 @@
 #include "vek/animalio/NLISExport.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "platform/rtl/Delimited.h"
 #include "vek/db/dbUtil.h"
 
 #include <QHash>
@@ -35,10 +36,10 @@ struct TSale {
 
 QString Line(const TExportAnimal &A, const QString &PropertyID, const QString &Destination, const QString &VendorDEC)
 {
-    QString line = QStringList{A.NLISID, PropertyID, Destination, VendorDEC}.join(u',') + u',';
-    if (A.StatusDate != 0)
-        line += SysUtils::FormatDateTime(QStringLiteral("dd/mm/yyyy"), A.StatusDate);
-    return line;
+    // Always five values: one holding a comma or a quote is quoted.
+    return Delimited::JoinRecord({A.NLISID, PropertyID, Destination, VendorDEC,
+                                  A.StatusDate != 0 ? SysUtils::FormatDateTime(QStringLiteral("dd/mm/yyyy"), A.StatusDate)
+                                                    : QString()});
 }
 
 // The first sale row (latest day first, then by animal) of each animal on each day.

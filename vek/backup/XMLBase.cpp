@@ -2,10 +2,12 @@
 
 #include "lib/ovxml/ovXML.h"
 #include "platform/db/DBTables.h"
+#include "platform/rtl/TextCodec.h"
 #include "platform/rtl/Win1252.h"
 #include "vek/db/dbUtil.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -195,6 +197,7 @@ bool TXMLImportBase::Eof() const
 
 QString TXMLImportBase::ReadLine()
 {
+    const bool first = XMLFile.pos() == 0;
     // Into a buffer kept from line to line: a line read without a limit takes a large block each time.
     qsizetype length = 0;
     for (;;) {
@@ -213,7 +216,33 @@ QString TXMLImportBase::ReadLine()
         --length;
     if (length > 0 && LineBuffer[length - 1] == '\r')
         --length;
-    return Win1252::Decode(LineBuffer.constData(), length);
+    qsizetype from = 0;
+    if (first) {
+        const QByteArray line = QByteArray::fromRawData(LineBuffer.constData(), length);
+        const auto refuse = [this](const QString &Encoding) {
+            throw EInOutError(QStringLiteral("The file \"%1\" is written in the encoding \"%2\", which this program "
+                                             "does not read.")
+                                  .arg(XMLFile.fileName(), Encoding));
+        };
+        FUtf8 = line.startsWith("\xEF\xBB\xBF");
+        if (FUtf8)
+            from = 3;
+        else if (line.startsWith("\xFF\xFE") || line.startsWith("\xFE\xFF"))
+            refuse(QStringLiteral("UTF-16"));
+        static const QRegularExpression declaration(
+            QStringLiteral("^\\s*<\\?xml\\b[^>]*\\bencoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+        const QRegularExpressionMatch m = declaration.match(QString::fromLatin1(line.mid(from)));
+        if (m.hasMatch()) {
+            bool known = false;
+            const TextCodec::TEncoding declared = TextCodec::FromName(m.captured(1), &known);
+            if (!known || declared == TextCodec::TEncoding::Utf16LE || declared == TextCodec::TEncoding::Utf16BE)
+                refuse(m.captured(1));
+            // A byte-order mark outweighs the declaration.
+            FUtf8 = FUtf8 || declared == TextCodec::TEncoding::Utf8;
+        }
+    }
+    return FUtf8 ? QString::fromUtf8(LineBuffer.constData() + from, length - from)
+                 : Win1252::Decode(LineBuffer.constData() + from, length - from);
 }
 
 void TXMLImportBase::GetNextLine()

@@ -102,8 +102,11 @@ class TXMLImportBase : public TXMLBase {
     int TagPosition = 0; // 1-based position of the first "<"; 0 when none
 
   private:
+    // A line of the file in its encoding: the first line's byte-order mark or XML declaration names it (an encoding
+    // the program does not read raises EInOutError); without either, the code page.
     QString ReadLine();
     QByteArray LineBuffer;
+    bool FUtf8 = false;
 };
 
 } // namespace pt_XMLBase

@@ -15,6 +15,7 @@
 #include "vek/exchange/ClientUpdate.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QScopeGuard>
 
 namespace {
@@ -30,6 +31,30 @@ bool FlagValue(const QString &Text)
 {
     bool ok = false;
     return Text.trimmed().toInt(&ok) == 1 && ok;
+}
+
+[[noreturn]] void RefuseShortFile(const QString &FileName)
+{
+    throw Exception(S("The refresh file \"%1\" ends before its tables do: it is not whole, and nothing was changed.")
+                        .arg(FileName));
+}
+
+// A file cut short anywhere lacks its closing lines: checked before anything is replaced.
+void CheckWholeFile(const QString &FileName)
+{
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EInOutError(S("Unable to open the file named %1").arg(FileName));
+    QByteArray last, beforeLast;
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine().trimmed();
+        if (line.isEmpty())
+            continue;
+        beforeLast = std::move(last);
+        last = line;
+    }
+    if (beforeLast != "</tables>" || last != "</root>")
+        RefuseShortFile(FileName);
 }
 
 } // namespace
@@ -102,11 +127,8 @@ void TXMLImportClient::RestoreLocalCounters()
 bool TXMLImportClient::ReplaceTable(TProgress *Progress)
 {
     TargetQuery->Close();
-    try {
-        dbUtil::ExecBoundSQL(S("DELETE From [") + TableName + QLatin1Char(']'), {});
-    } catch (const std::exception &) {
-        // The rows that could not be deleted stay; the file's rows are added to them.
-    }
+    // Any failure from here on ends the refresh: the transaction takes back every table replaced so far.
+    dbUtil::ExecBoundSQL(S("DELETE From [") + TableName + QLatin1Char(']'), {});
     const QString sql = S("select * from [") + TableName + QLatin1Char(']');
     try {
         TargetQuery->SetSQL(sql);
@@ -117,7 +139,12 @@ bool TXMLImportClient::ReplaceTable(TProgress *Progress)
         return false;
     }
     const auto close = qScopeGuard([this] { TargetQuery->Close(); });
-    TDatabase &db = *TargetQuery->Database();
+    const auto refuse = [this](const QStringList &Values, const QString &Error) {
+        LogError(S("Writing to table") + S(" : ") + TableName, Values.join(S(", ")), Error);
+        throw Exception(S("The refresh stopped at a row of the table %1 that could not be written, and nothing was "
+                          "changed.\n\n%2\n\n%3")
+                            .arg(TableName, Error, Values.join(S(", "))));
+    };
     while (!IsEndOfTable() && !IsEndOfTables()) {
         QCoreApplication::processEvents();
         if (Progress && Progress->isCancelled())
@@ -145,8 +172,9 @@ bool TXMLImportClient::ReplaceTable(TProgress *Progress)
                 } else {
                     WriteFieldValue(field, f.FieldValue);
                 }
-            } catch (const std::exception &) {
-                // The column stays unset; the row goes on.
+            } catch (const std::exception &E) {
+                TargetQuery->Cancel();
+                refuse(values, f.FieldName + S(": ") + QString::fromUtf8(E.what()));
             }
         }
         try {
@@ -155,9 +183,7 @@ bool TXMLImportClient::ReplaceTable(TProgress *Progress)
         } catch (const std::exception &E) {
             if (TargetQuery->State() == dsInsert || TargetQuery->State() == dsEdit)
                 TargetQuery->Cancel();
-            LogError(S("Writing to table") + S(" : ") + TableName, values.join(S(", ")), QString::fromUtf8(E.what()));
-            if (!db.InTransaction())
-                throw EDatabaseError(S("The refresh of the table %1 was ended by the database.").arg(TableName));
+            refuse(values, QString::fromUtf8(E.what()));
         }
     }
     CurrentRecord = nullptr;
@@ -212,7 +238,7 @@ bool TXMLImportClient::ImportAllTables(TProgress *Progress)
     if (CurrentTag != S("/tables")) {
         // A file cut short would leave its last table part-replaced.
         LogError(S("The file ends before its tables do"), TableName, QString());
-        return false;
+        RefuseShortFile(XMLFile.fileName());
     }
     dbUtil::ExecBoundSQL(S("Update Formulae Set ExportedID = :E"), {{S("E"), ExportedID}});
     return true;
@@ -228,6 +254,7 @@ bool RefreshClientData(const QString &FileName, TProgress *Progress)
     const auto log = qScopeGuard([&importer] { importer.CloseImportLog(); });
     importer.WriteLogLine(S("Import Log for ") + MultiClient::GetCurrentClientName());
     importer.WriteLogLine(S("Date Imported : ") + SysUtils::DateToStr(SysUtils::Date()));
+    CheckWholeFile(FileName);
     importer.OpenReadXMLFile(FileName);
     const auto close = qScopeGuard([&importer] { importer.CloseXMLFile(); });
     // All or nothing: the tables, the kept counters, the log-out number and the emptied logs.

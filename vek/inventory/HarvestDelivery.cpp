@@ -443,10 +443,12 @@ TImportResult ImportFile(TMapListItems &Lists, const QString &Season, TProgress 
             }
             const int pdk = ids[0].toInt(), cropID = ids[2].toInt(), varietyID = ids[3].toInt();
             const QString cropCode = ids[1];
-            // The share of the load: a percentage outside (0, 100] counts as the whole load.
+            // The share of the load in whole percent: one that is not a whole number, or lies outside (0, 100],
+            // counts as the whole load.
             double factor = 1;
             if (load.IndexOf(QStringLiteral("PaddockPercentage")) >= 0) {
-                const double f = FileNumber(Field(load, QStringLiteral("PaddockPercentage")), 100) / 100;
+                const double f =
+                    SysUtils::StrToIntDef(Field(load, QStringLiteral("PaddockPercentage")).trimmed(), 100) / 100.0;
                 if (f > 0.000001 && f <= 1)
                     factor = f;
             }

@@ -308,21 +308,24 @@ bool TMapListItem::GetMappedIDValuesForList(const TWorkRecord &Record, bool Appe
     return !IDValues.isEmpty();
 }
 
-QString TMapListItem::BuildRecordSqlText(const QString &TableName, const QStringList &FieldNames,
-                                         const QStringList &Values) const
+TMapListItem::TRecordLookup TMapListItem::BuildRecordSqlText(const QString &TableName, const QStringList &FieldNames,
+                                                             const QStringList &Values) const
 {
     Check(FieldNames.size() == Values.size(), QStringLiteral("TMapListItem.BuildRecordSqlText()"),
           QStringLiteral("AFieldsList.Count <> AValuesList.Count"));
+    // Values come from the file: bound, never spliced in (a text bound against a number column compares as the
+    // number, so quoted and unquoted fields take the same form).
+    TRecordLookup lookup;
     QStringList pairs;
     for (int i = 0; i < FieldNames.size(); ++i) {
-        const int d = FindMapDefItemInList(MasterDefItems, FieldNames[i]);
-        const bool quoted = d >= 0 && MasterDefItems[d].IsQuoted;
-        pairs << QStringLiteral("(%1 = %2)").arg(FieldNames[i], quoted ? dbUtil::Quote(Values[i]) : Values[i]);
+        const QString name = QStringLiteral("V%1").arg(i);
+        pairs << QStringLiteral("(%1 = :%2)").arg(FieldNames[i], name);
+        lookup.Values.push_back({name, Values[i]});
     }
-    if (pairs.isEmpty())
-        return QString();
-    return QStringLiteral("SELECT * FROM [") + TableName + QStringLiteral("] WHERE ") +
-           pairs.join(QStringLiteral(" AND "));
+    if (!pairs.isEmpty())
+        lookup.SQL = QStringLiteral("SELECT * FROM [") + TableName + QStringLiteral("] WHERE ") +
+                     pairs.join(QStringLiteral(" AND "));
+    return lookup;
 }
 
 void TMapListItem::SetMappedToIndexForItem(const QString &SourceCsv, const QString &MasterCsv)

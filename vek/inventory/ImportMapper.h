@@ -8,9 +8,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TDataSet;
@@ -97,10 +99,14 @@ public:
     // when an ID value was produced.
     bool GetMappedIDValuesForList(const TWorkRecord &Record, bool Append, QList<int> &MappedIndexes,
                                   QStringList &IDValues, const QStringList &KeyFieldNames) const;
-    // "SELECT * FROM [table] WHERE (name = value) AND ...", a value quoted when its name is a quoted master field;
-    // empty with no pairs.
-    QString BuildRecordSqlText(const QString &TableName, const QStringList &FieldNames,
-                               const QStringList &Values) const;
+    // "SELECT * FROM [table] WHERE (name = :V0) AND ..." with each value bound as the file gave it (the names are
+    // the page's own); an empty statement with no pairs.
+    struct TRecordLookup {
+        QString SQL;
+        QList<std::pair<QString, QVariant>> Values;
+    };
+    TRecordLookup BuildRecordSqlText(const QString &TableName, const QStringList &FieldNames,
+                                     const QStringList &Values) const;
     void SetMappedToIndexForItem(const QString &SourceCsv, const QString &MasterCsv);
     QString GetMasterValue(int MasterIndex, const QString &FieldName) const;
     // The key field names as stored in ImportInfo's SourceField.

@@ -1,6 +1,7 @@
 #include "vek/labtests/DataFileImport.h"
 
 #include "lib/ovdata/ovData.h"
+#include "platform/rtl/Delimited.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TextFiles.h"
 #include "vek/base/Progress.h"
@@ -19,6 +20,9 @@
 namespace LabTests {
 
 namespace {
+
+// Cells are cut at commas and at tabs.
+constexpr QStringView kCellSeparators = u",\t";
 
 const QList<TImportKind> &Kinds()
 {
@@ -105,28 +109,7 @@ int CountColumns(const QString &Line)
 
 QStringList SplitCells(const QString &Line)
 {
-    QStringList cells;
-    QString cell;
-    bool quoted = false;
-    const QString line = Line.trimmed();
-    auto finish = [&] {
-        QString c = cell.trimmed();
-        if (c.size() >= 2 && c.startsWith(QLatin1Char('"')) && c.endsWith(QLatin1Char('"')))
-            c = c.mid(1, c.size() - 2);
-        cells << c;
-        cell.clear();
-    };
-    for (const QChar c : line) {
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        if (!quoted && (c == QLatin1Char(',') || c == QLatin1Char('\t'))) {
-            finish();
-            continue;
-        }
-        cell += c;
-    }
-    finish();
-    return cells;
+    return Delimited::SplitRecord(Line, kCellSeparators);
 }
 
 QString GetColumnValue(const TDataFile &File, int Row, int Column, const QString &Default, TValueKind Kind,
@@ -189,13 +172,9 @@ QString LoadImportFile(int Kind, const QString &Path, TDataFile &File)
     File = TDataFile();
     File.Kind = Kind;
     File.Path = path;
-    QString text = TextFiles::ReadAllText(path);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    File.Lines = text.split(QLatin1Char('\n'));
+    // A line of the file is a record: a quoted cell may hold line ends.
+    File.Lines = Delimited::SplitRecordTexts(TextFiles::ReadImportText(path), kCellSeparators);
     if (Kind == 1) {
-        // The break ending the last line leaves no line; an empty line before it is the file's own.
-        if (text.endsWith(QLatin1Char('\n')))
-            File.Lines.removeLast();
         return LoadSoilTraxFile(File, [&File](const QString &Text) { File.Notes << Text; });
     }
     // A last line break leaves no row behind it.

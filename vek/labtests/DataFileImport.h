@@ -1,7 +1,7 @@
 #pragma once
 // Laboratory data files read into the test records (the generic layout, the Zandrel soil layout and the SoilTRAX
 // sampling file): the data kinds (each with its window caption, least column count and tables), the reading of a
-// delimited file (the heading row, cells split at commas and tabs outside double quotes, typed cells with their four
+// delimited file (the heading row, cells split at commas and tabs outside double quotes, a quoted line end kept, typed cells with their four
 // errors), the paddock names a file names, and the generic layout's import: items found or added by heading, one
 // record per paddock, date and site, one detail row per filled test cell. One file is imported in one transaction of
 // the client database: a failure leaves nothing of it.
@@ -53,7 +53,8 @@ struct TDataFile {
 
 // 1 plus the commas outside double quotes of the line; 0 for an empty line or one with an odd count of quotes.
 int CountColumns(const QString &Line);
-// The trimmed line cut at commas and tabs outside double quotes, each cell trimmed and a quoted cell unquoted.
+// The line cut at commas and tabs outside double quotes (Delimited): each cell trimmed, a quoted cell unquoted and
+// its doubled quotes made one.
 QStringList SplitCells(const QString &Line);
 // Reads the cell of a data row (from 0) and column (from 1), the default standing for an empty cell; the cell's
 // error text ("Error : ...") or empty, Value holding the value (a date with its "/" made the regional separator).

@@ -2,7 +2,9 @@
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmapbase/MapStore.h"
+#include "platform/rtl/Delimited.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextCodec.h"
 #include "platform/rtl/TextFiles.h"
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
@@ -44,19 +46,6 @@ QString SixDecimals(double Value)
 QString ExportRecordsTable(int Kind)
 {
     return Kind >= 0 && Kind <= 3 ? Tables(Kind).Records : QString();
-}
-
-QString CommaTextCell(const QString &Cell)
-{
-    bool quote = false;
-    for (const QChar c : Cell)
-        if (c.unicode() <= 32 || c == QLatin1Char(',') || c == QLatin1Char('"'))
-            quote = true;
-    if (!quote)
-        return Cell;
-    QString doubled = Cell;
-    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + doubled + QLatin1Char('"');
 }
 
 QStringList ExportSeasons(int Kind)
@@ -102,11 +91,9 @@ QStringList TestDataExportLines(int Kind, const QString &Year)
                 return i;
         return -1;
     };
+    // Comma text: a cell with a blank is quoted too.
     const auto join = [](const QStringList &Cells) {
-        QStringList out;
-        for (const QString &c : Cells)
-            out << CommaTextCell(c);
-        return out.join(u',');
+        return Delimited::JoinRecord(Cells, QLatin1Char(','), Delimited::TQuoting::Blanks);
     };
     QStringList lines{join(headings)};
     const bool map = !TMapManager::DatabaseName().isEmpty();
@@ -170,7 +157,10 @@ QStringList TestDataExportLines(int Kind, const QString &Year)
 
 void ExportTestData(int Kind, const QString &Year, const QString &Path)
 {
-    TextFiles::WriteAllLines(Path, TestDataExportLines(Kind, Year));
+    QString text;
+    for (const QString &line : TestDataExportLines(Kind, Year))
+        text += line + QLatin1String("\r\n");
+    TextFiles::WriteFileWhole(Path, TextCodec::Encode(text));
 }
 
 } // namespace LabTests

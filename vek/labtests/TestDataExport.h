@@ -15,10 +15,8 @@ QString ExportRecordsTable(int Kind);
 QStringList ExportSeasons(int Kind);
 // The file's lines (headings first) for the season.
 QStringList TestDataExportLines(int Kind, const QString &Year);
-// Writes them to Path (CR LF, Windows-1252), replacing the file only once it is complete.
+// Writes them to Path (CR LF; the code page, or UTF-8 when a character needs it), replacing the file only once it is
+// complete.
 void ExportTestData(int Kind, const QString &Year, const QString &Path);
-// A cell as comma text: quoted, with its quotes doubled, when it holds a blank, a control character, a comma or a
-// quote.
-QString CommaTextCell(const QString &Cell);
 
 } // namespace LabTests

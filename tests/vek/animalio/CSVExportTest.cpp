@@ -192,7 +192,8 @@ TEST_F(CSVExportData, ValueRules)
         {Col(ctAnimal, 0, "BREEDID", "x"), "", false, "Angus"},
         {Col(ctAnimal, 0, "FateID", "x"), "", false, "Sold on farm"},
         {Col(ctAnimal, 0, "NoSuchColumn", "x", false, "dflt"), "", false, "dflt"},
-        {Col(ctAnimal, 0, "NickName", "x", true), "", false, "\"Bo \"the\" ram\""},
+        {Col(ctAnimal, 0, "NickName", "x", true), "", false, "\"Bo \"\"the\"\" ram\""},
+        {Col(ctAnimal, 0, "NickName", "x"), "", false, "\"Bo \"\"the\"\" ram\""}, // quoted as the line needs
         {Col(ctTrait, 7101, "", "x"), "", false, "3.1"},
         {Col(ctTraitDate, 7101, "", "x"), "DD/MM/YYYY", false, "02/05/2024"},
         {Col(ctTrait, 7102, "", "x"), "", false, "Y"},

@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/vek/animalio/AnimalIOFixture.h"
 #include "tests/vek/support/RawSQL.h"
+#include "platform/rtl/Delimited.h"
 #include "platform/rtl/TextFiles.h"
 #include "tests/support/HostileNames.h"
 #include "vek/animalio/CSVExport.h"
@@ -472,19 +473,54 @@ TEST_F(CSVImportData, AFileIsImportedThroughTheEngineAndWriterIntoTheRegister)
               QStringList{QFileInfo(Fixture("animals.csv")).absoluteFilePath() + QStringLiteral("|7|2|-1|-1")});
 }
 
+TEST_F(CSVImportData, AByteOrderMarkOrUtf8TellsTheEncodingAndDoubledQuotesAreOne)
+{
+    const QString file = Dir() + QStringLiteral("/marked.csv");
+    const struct {
+        QByteArray Bytes;
+        QStringList Values;
+    } cases[] = {
+        {"\xEF\xBB\xBFVisualID,NickName\r\nA1,\"O'Neil \"\"Jo\"\"\"\r\n", {"A1", "O'Neil \"Jo\""}},
+        {"VisualID,NickName\r\nA1,\xC3\x89" "clat S\xC3\xBC" "d\r\n", {"A1", QString::fromUtf8("Éclat Süd")}},
+        {"VisualID,NickName\r\nA1,\xC9" "clat S\xFC" "d\r\n", {"A1", QString::fromUtf8("Éclat Süd")}},
+        {QByteArray("\xFF\xFEV\0I\0D\0,\0N\0\r\0\n\0A\0""1\0,\0\xE9\0", 24), {"A1", QString::fromUtf8("é")}},
+    };
+    for (const auto &c : cases) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.Bytes);
+        f.close();
+        TCSVImportState s;
+        ASSERT_TRUE(s.LoadCSVFile(file));
+        EXPECT_TRUE(s.Headings.value(0) == QLatin1String("VisualID") || s.Headings.value(0) == QLatin1String("VID"))
+            << s.Headings.value(0).toStdString();
+        ASSERT_EQ(s.DataLines.size(), 1u);
+        EXPECT_EQ(s.DataLines.front().Record.Values, c.Values);
+    }
+}
+
 TEST_F(CSVImportData, HostileNamesAreReadImportedAndExportedAsTyped)
 {
     Registry::Entry<ImportMatching::TImportMatchScreen>() = [](ImportMatching::TImportMatchModel &M) {
         return M.Import();
     };
-    const QStringList names = TestSupport::HostileNames();
+    // Besides the hostile names: both quotes, the separator, blanks at the ends, characters outside the code page
+    // and a byte-order mark inside a value (the animal import refuses control characters in a value).
+    const QStringList names = TestSupport::HostileNames() +
+                              QStringList{QStringLiteral("Jo \"Big, Red\" O'Neil"), QStringLiteral("\"quoted\""),
+                                          QStringLiteral(" padded %2 "), QStringLiteral("a;b,c"),
+                                          QString::fromUtf8("Łódź Ω Nguyễn 北"), QString::fromUtf8("\xEF\xBB\xBF" "BOM")};
     const QString dir = Dir() + QStringLiteral("/O'Neil [North] Éclat");
     QDir().mkpath(dir);
     const QString file = dir + QStringLiteral("/Top;Bottom 50% \"x\".csv");
+    // Plain lines as a person types them (quotes inside a value are kept), the rest as the delimited writer forms them.
     QStringList lines{QStringLiteral("VID,") + names.value(14)};
-    for (int i = 0; i < names.size(); ++i)
-        lines << QStringLiteral("H-%1,").arg(i, 2, 10, QLatin1Char('0')) + names[i];
-    TextFiles::WriteAllLines(file, lines);
+    for (int i = 0; i < names.size(); ++i) {
+        const QString tag = QStringLiteral("H-%1").arg(i, 2, 10, QLatin1Char('0'));
+        lines << (i < TestSupport::HostileNames().size() ? tag + u',' + names[i]
+                                                         : Delimited::JoinRecord({tag, names[i]}));
+    }
+    TextFiles::WriteExportLines(file, lines);
     TCSVImportState s;
     ASSERT_TRUE(s.LoadCSVFile(file));
     EXPECT_EQ(s.Headings, (QStringList{"VID", names.value(14)}));
@@ -492,35 +528,45 @@ TEST_F(CSVImportData, HostileNamesAreReadImportedAndExportedAsTyped)
     Shell.MessageAnswers = {VekMessage::mrNo, VekMessage::mrYes};
     ASSERT_TRUE(s.Continue());
     Registry::Entry<ImportMatching::TImportMatchScreen>() = nullptr;
-    // Stored as typed, but for the double quotes, which a delimited line never keeps in a value.
-    QStringList stored;
-    for (const QString &n : names)
-        stored << QString(n).remove(u'"');
-    QStringList got;
-    for (const QString &row : QueryRows(QStringLiteral("SELECT NickName FROM SA_AllAnimals WHERE VisualID LIKE 'H-%' "
-                                                       "ORDER BY VisualID")))
-        got << row;
-    EXPECT_EQ(got, stored);
+    const auto stored = [] {
+        QStringList got;
+        for (const auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT VisualID, NickName FROM SA_AllAnimals WHERE "
+                                                                  "VisualID LIKE 'H-%' ORDER BY VisualID"),
+                                                   {});
+             !q->Eof(); q->Next())
+            got << q->Field(1)->AsString();
+        return got;
+    };
+    EXPECT_EQ(stored(), names);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT count(*) FROM SA_ImportedTextFiles WHERE ImportFileName = '%1'")
                             .arg(QString(file).replace(u'\'', QStringLiteral("''")))),
               QStringList{"1"});
 
-    // Exported to a file of a hostile name, quoted where asked: the same texts.
+    // Exported to a file of a hostile name, quoted where asked: the import reads the same texts back.
     QList<int> ids;
     for (const QString &row : QueryRows(QStringLiteral("SELECT AnimalID FROM SA_AllAnimals WHERE VisualID LIKE 'H-%' "
                                                        "ORDER BY VisualID")))
         ids << row.toInt();
     CSVExport::WriteSelectionToFilter(ids, {}, nullptr);
-    CSVExport::TExportColumn nick;
-    nick.Type = QStringLiteral("Animal");
+    CSVExport::TExportColumn tag, nick;
+    tag.Type = nick.Type = QStringLiteral("Animal");
+    tag.Field = QStringLiteral("VisualID");
     nick.Field = QStringLiteral("NickName");
+    CSVExport::PostColumn(tag);
     CSVExport::PostColumn(nick);
-    CSVExport::TExportSettings settings;
-    settings.ColumnHeadings = false;
-    settings.FileName = dir + QStringLiteral("/Where Group By 'out'.csv");
-    EXPECT_EQ(CSVExport::ExportToFile(CSVExport::ekDelimited, {nick}, settings, nullptr, SysUtils::Date()),
-              int(names.size()));
-    EXPECT_EQ(TextFiles::ReadAllLines(settings.FileName), stored);
+    for (const bool quoted : {false, true}) {
+        nick.QuoteField = quoted;
+        CSVExport::TExportSettings settings;
+        settings.FileName = dir + QStringLiteral("/Where Group By 'out'.csv");
+        EXPECT_EQ(CSVExport::ExportToFile(CSVExport::ekDelimited, {tag, nick}, settings, nullptr, SysUtils::Date()),
+                  int(names.size()));
+        TCSVImportState back;
+        ASSERT_TRUE(back.LoadCSVFile(settings.FileName));
+        QStringList read;
+        for (const auto &line : back.DataLines)
+            read << line.Record.Values.value(1);
+        EXPECT_EQ(read, names) << "quoted " << quoted;
+    }
 }
 
 TEST_F(CSVImportData, TheWizardPageLoadsTheFilesAnimalsWithTheirWhereaboutsAndEachTreatmentOnce)

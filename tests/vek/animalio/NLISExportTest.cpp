@@ -2,6 +2,7 @@
 // the buyer's property code and the vendor declaration, slaughter sales as "DECEASED", deaths with and without a
 // status date, EU and non-EU files alike, bulls as males only, other statuses left out; and the LambPlan header.
 
+#include "platform/rtl/Delimited.h"
 #include "platform/rtl/TextFiles.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/animalio/AnimalIOFixture.h"
@@ -74,6 +75,21 @@ TEST_F(NLISLinesTest, EachDataTypeWritesItsLinesAsTheExpectedFile)
     // Bulls without a male among the sold and dead animals: no line.
     std::vector<TExportAnimal> females{Animals[1], Animals[3]};
     EXPECT_TRUE(NLISLines(dtBreedingBulls, females, QStringLiteral("QPIC999")).isEmpty());
+}
+
+TEST_F(NLISLinesTest, AValueHoldingTheSeparatorOrAQuoteKeepsTheLineAtFiveValues)
+{
+    for (const QString &dec : {QStringLiteral("V1,23"), QStringLiteral("V\"9\", x"), QStringLiteral("V;%2")}) {
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE LS_MobStats SET VendorDEC = :d WHERE JobNo = 501"),
+                             {{QStringLiteral("d"), dec}});
+        const QStringList lines = NLISLines(dtSalesNonEU, Animals, QStringLiteral("QPIC,999"));
+        ASSERT_FALSE(lines.isEmpty());
+        const QStringList values = Delimited::SplitRecord(lines.first());
+        EXPECT_EQ(values, (QStringList{"NLIS0001", "QPIC,999", "QABC111", dec, "05/03/2024"}))
+            << lines.first().toStdString();
+    }
+    EXPECT_EQ(NLISLines(dtSalesNonEU, Animals, QStringLiteral("Q\"1")).first(),
+              QStringLiteral("NLIS0001,\"Q\"\"1\",QABC111,V;%2,05/03/2024"));
 }
 
 TEST(NLISExportRules, TheLambPlanHeaderHasItsFiveLines)

@@ -319,10 +319,53 @@ TEST_F(ClientRefreshTest, AFailingTableAStopOrAShortFileChangesNothing)
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
     cut.write(text.left(text.indexOf("<Formulae>")));
     cut.close();
-    EXPECT_FALSE(Refresh(Dir() + S("/cut.xml")));
+    EXPECT_THROW(Refresh(Dir() + S("/cut.xml")), Exception);
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_TRUE(LogLines().contains(S("Error : The file ends before its tables do")))
-        << LogLines().join(u'\n').toStdString();
+}
+
+TEST_F(ClientRefreshTest, ATruncatedFileOrABadRowIsRefusedWholeWithItsError)
+{
+    const QString file = MasterFileAndRemoteState();
+    const QStringList before = Snapshot();
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray text = in.readAll();
+    in.close();
+    const qsizetype secondRow = text.indexOf("<URI>a2</URI>");
+    ASSERT_GT(secondRow, 0);
+    const struct {
+        const char *Name;
+        QByteArray Bytes;
+        const char *Trigger;
+        const char *Error;
+    } cases[] = {
+        // Cut inside the first table, at the end of a table, before the closing tags.
+        {"inside a row", text.left(secondRow), nullptr, "ends before its tables do"},
+        {"after a table", text.left(text.indexOf("<CropNames>")), nullptr, "ends before its tables do"},
+        {"without its end", text.left(text.lastIndexOf("</tables>")), nullptr, "ends before its tables do"},
+        // A row the database refuses, a value that is no number for a number column.
+        {"refused row", text, "CREATE TRIGGER Bad BEFORE INSERT ON ChemRecs WHEN NEW.URI = 'a2' BEGIN SELECT "
+                              "RAISE(ABORT, 'row refused'); END", "row refused"},
+        {"bad value", QByteArray(text).replace("<Rate>2</Rate>", "<Rate>two</Rate>"), nullptr, "two"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile out(Dir() + S("/case.xml"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.Bytes);
+        out.close();
+        if (c.Trigger)
+            RawSQL(ClientFile(), QString::fromLatin1(c.Trigger));
+        try {
+            Refresh(Dir() + S("/case.xml"));
+            ADD_FAILURE() << "the refresh was not refused";
+        } catch (const Exception &E) {
+            EXPECT_TRUE(E.Message().contains(QLatin1String(c.Error))) << E.Message().toStdString();
+        }
+        if (c.Trigger)
+            RawSQL(ClientFile(), S("DROP TRIGGER Bad"));
+        EXPECT_EQ(Snapshot(), before);
+    }
 }
 
 TEST_F(ClientRefreshTest, AKillDuringTheRefreshLeavesTheRemoteAsItWas)

@@ -139,6 +139,53 @@ TEST_F(ListImportTest, TheGenericPathMatchesByURIThenByNameAndKeepsItsKey)
     EXPECT_EQ(LogLines().size(), 6);
 }
 
+TEST_F(ListImportTest, TheFileIsReadInTheEncodingItDeclaresOrItsByteOrderMarkSays)
+{
+    const QString eclat = S("Éclat"), far = S("Łódź Ω Nguyễn 北");
+    const QString file = WriteFile({{S("Units"), {TR{{S("UnitID"), S("1")}, {S("LongUnit"), S("#1")}, {S("Unit"), S("a1")}, {S("URI"), S("e1")}},
+                                                   TR{{S("UnitID"), S("2")}, {S("LongUnit"), S("#2")}, {S("Unit"), S("a2")}, {S("URI"), S("e2")}}}}});
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString text = Win1252::Decode(in.readAll());
+    in.close();
+    const auto declared = [&](const QString &Encoding, const QString &First, const QString &Second) {
+        QString t = text;
+        t.replace(S("#1"), First).replace(S("#2"), Second);
+        if (!Encoding.isEmpty())
+            t.replace(S("<?xml version=\"1.0\"?>"), S("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(Encoding));
+        return t;
+    };
+    const struct {
+        const char *Name;
+        QByteArray Bytes;
+        QString First, Second;
+    } cases[] = {
+        {"declared UTF-8", declared(S("UTF-8"), eclat, far).toUtf8(), eclat, far},
+        {"declared utf-8 in single quotes", declared(S("utf-8"), eclat, far).replace(u'"', u'\'').toUtf8(), eclat, far},
+        {"a byte-order mark", "\xEF\xBB\xBF" + declared(QString(), eclat, far).toUtf8(), eclat, far},
+        {"declared windows-1252", Win1252::Encode(declared(S("windows-1252"), eclat, S("Zoë"))), eclat, S("Zoë")},
+        {"none declared", Win1252::Encode(declared(QString(), eclat, S("Zoë"))), eclat, S("Zoë")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Exec(S("DELETE FROM Units"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.Bytes);
+        out.close();
+        Import(file, {Entry(S("Units"), S("LongUnit"), S("UnitID"))});
+        EXPECT_EQ(QueryRows(S("SELECT LongUnit FROM Units ORDER BY URI")), (QStringList{c.First, c.Second}));
+    }
+    // An encoding the program does not read is refused, not guessed.
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(declared(S("Shift_JIS"), eclat, far).toUtf8());
+    out.close();
+    Exec(S("DELETE FROM Units"));
+    EXPECT_THROW(Import(file, {Entry(S("Units"), S("LongUnit"), S("UnitID"))}), Exception);
+    EXPECT_EQ(Scalar(S("SELECT Count(*) FROM Units")), S("0"));
+}
+
 // A before-post event that raises the silent abort turns its row down: the row is not written, nothing is logged,
 // and the run goes on with the next row, on the generic path, through a writer and for a perennial crop (whose
 // new row is posted twice). The event sees the row being written and the file's record.

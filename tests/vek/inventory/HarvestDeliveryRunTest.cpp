@@ -75,7 +75,7 @@ protected:
 
     // Loads L1..Ln of deliverer 123, by turns on the two paddocks, 10 t each with one protein test; odd loads go
     // to the farm's store, even ones to the port; day n of November by the compact date.
-    QString WriteFile(int Loads)
+    QString WriteFile(int Loads, const QString &PaddockPercentage = QStringLiteral("100"))
     {
         QString text = QStringLiteral("<?xml version=\"1.0\"?>\n<Message><Header><Type>LoadNet Download</Type>"
                                       "<Season>2011</Season></Header>\n<Grower><Deliverer>123</Deliverer>"
@@ -83,7 +83,7 @@ protected:
         for (int n = 1; n <= Loads; ++n) {
             QString load = QStringLiteral("<Load><LoadNumber>L#N</LoadNumber><Commodity>Wheat</Commodity>"
                                           "<Variety>#V</Variety><VarietyPercentage>100</VarietyPercentage>"
-                                          "<Paddock>#P</Paddock><PaddockPercentage>100</PaddockPercentage>"
+                                          "<Paddock>#P</Paddock><PaddockPercentage>#C</PaddockPercentage>"
                                           "<Property>Home</Property><Site>#S</Site><LoadGrade>#G</LoadGrade>"
                                           "<Price>250</Price><NettTonnes>10</NettTonnes><TareDate>#D112011</TareDate>"
                                           "<TESTS><Test><TestName>Protein</TestName><TestResult>1#T.5</TestResult>"
@@ -94,7 +94,8 @@ protected:
                 .replace(QStringLiteral("#S"), Xml(n % 2 ? kStore : QStringLiteral("KWI")))
                 .replace(QStringLiteral("#G"), Xml(kGrade))
                 .replace(QStringLiteral("#D"), QStringLiteral("%1").arg(1 + (n - 1) % 28, 2, 10, QLatin1Char('0')))
-                .replace(QStringLiteral("#T"), QString::number(n % 10));
+                .replace(QStringLiteral("#T"), QString::number(n % 10))
+                .replace(QStringLiteral("#C"), PaddockPercentage);
             text += load;
         }
         text += QStringLiteral("</Grower></Message>\n");
@@ -152,6 +153,19 @@ protected:
     }
     QTemporaryDir m_files;
 };
+
+TEST_F(DeliveryRunTest, APaddockShareIsAWholePercentOrTheWholeLoad)
+{
+    const struct {
+        const char *Percentage, *Units;
+    } cases[] = {{"50", "5"}, {"33.3", "10"}, {"0", "10"}, {"150", "10"}, {"25", "2.5"}, {"x", "10"}, {"", "10"}};
+    for (const auto &c : cases) {
+        EXPECT_TRUE(Import(WriteFile(1, QLatin1String(c.Percentage))).Completed) << c.Percentage;
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT TotUnits FROM HarvRecs WHERE Receipt = 'L1'")),
+                  QStringList{QLatin1String(c.Units)})
+            << c.Percentage;
+    }
+}
 
 TEST_F(DeliveryRunTest, HostileNamesAreMatchedStoredAndFoundAgainOnASecondImport)
 {

@@ -93,15 +93,16 @@ TEST(ImportMapperModel, SourceRecordsBecomeDistinctValuesWithTheirDisplayTexts)
     EXPECT_EQ(lists.FindByName(QStringLiteral("nothing")), nullptr);
 }
 
-TEST(ImportMapperModel, TheLookupStatementQuotesOnlyQuotedMasterFields)
+TEST(ImportMapperModel, TheLookupStatementBindsEveryValue)
 {
     TMapListItems lists;
     HarvestDelivery::AddPages(lists, QStringLiteral("2011"));
     const TMapListItem &crops = lists[0];
-    EXPECT_EQ(crops.BuildRecordSqlText(QStringLiteral("HarvRecs"), {"PdkID", "Year", "CropCode"},
-                                       {"12", "'2011'", "O'B"}),
-              "SELECT * FROM [HarvRecs] WHERE (PdkID = 12) AND (Year = '2011') AND (CropCode = \"O'B\")");
-    EXPECT_EQ(crops.BuildRecordSqlText(QStringLiteral("HarvRecs"), {}, {}), QString());
+    const auto lookup = crops.BuildRecordSqlText(QStringLiteral("HarvRecs"), {"PdkID", "Year", "CropCode"},
+                                                 {"12", "2011", "O'B \"x\""});
+    EXPECT_EQ(lookup.SQL, "SELECT * FROM [HarvRecs] WHERE (PdkID = :V0) AND (Year = :V1) AND (CropCode = :V2)");
+    EXPECT_EQ(lookup.Values, (QList<std::pair<QString, QVariant>>{{"V0", "12"}, {"V1", "2011"}, {"V2", "O'B \"x\""}}));
+    EXPECT_EQ(crops.BuildRecordSqlText(QStringLiteral("HarvRecs"), {}, {}).SQL, QString());
     EXPECT_THROW(crops.BuildRecordSqlText(QStringLiteral("HarvRecs"), {"PdkID"}, {}), Exception);
     EXPECT_EQ(crops.MasterListSQL(), "SELECT DISTINCT Crop,Variety,Pdk,Area,CropCode , CropID,VarietyID,PdkID,CropCode "
                                      "FROM [CropStatsBrowse] WHERE (Year = '2011') AND (Area > 0.0)");
@@ -176,6 +177,17 @@ protected:
     }
     TMapListItems Lists;
 };
+
+TEST_F(ImportMapperTest, TheLookupFindsARowByValuesHoldingBothQuotes)
+{
+    const auto lookup = Lists[0].BuildRecordSqlText(QStringLiteral("PdkStats"), {"PdkID", "Pdk"},
+                                                    {"11", "O'Brien \"&\" Sons"});
+    const auto q = dbUtil::OpenBoundQuery(lookup.SQL, lookup.Values);
+    ASSERT_FALSE(q->Eof());
+    EXPECT_EQ(q->FieldByName(QStringLiteral("PdkID"))->AsInteger(), 11);
+    q->Next();
+    EXPECT_TRUE(q->Eof());
+}
 
 TEST_F(ImportMapperTest, MasterListsAreReadWithTheirIDsAndARowWithoutAnIDIsLeftOut)
 {

@@ -31,9 +31,9 @@ TEST(DataFileReader, ColumnsCellsAndTheirErrors)
         {" a , \"b, c\" ,d ", 3, {"a", "b, c", "d"}},
         {"a\tb,c", 2, {"a", "b", "c"}}, // tabs cut cells but are not counted
         {"\"\",x", 2, {"", "x"}},
-        {"say \"\"hi\"\",y", 2, {"say \"\"hi\"\"", "y"}},
-        {"odd \"quote,z", 0, {"odd \"quote,z"}},
-        {"", 0, {""}},
+        {"\"say \"\"hi\"\"\",y", 2, {"say \"hi\"", "y"}},
+        {"odd \"quote,z", 0, {"odd \"quote", "z"}},
+        {"", 0, {}},
     };
     for (const auto &l : lines) {
         SCOPED_TRACE(l.Line);

@@ -195,19 +195,19 @@ TEST_F(SoilTraxImport, ACsbpFileMakesRecordsItemsAndPointsOnceOnly)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, Site, Int((TheDate - %1) * 24 + 0.5), [Year], CropCode, PABRID "
                                        "FROM SoilRecs ORDER BY TheDate")
                             .arg(jan2, 0, 'f', 0)),
-              (QStringList{"10|A1|0|2025|#|0", "10|A2|12|2025|#|0", "11|B \"\"1\"\"; %_*|24|2025|#|0"}))
+              (QStringList{"10|A1|0|2025|#|0", "10|A2|12|2025|#|0", "11|B \"1\"; %_*|24|2025|#|0"}))
         << "hours after 2 January 1970";
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT LongName, ShortName, TextOrNum FROM SoilTest ORDER BY LongName")),
               (QStringList{"Gravel %|Gravel %|N", "Soil Type|Soil Type|T"}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT r.Site, t.LongName, d.Result, d.Comment FROM SoilRecsDet d JOIN SoilRecs r ON "
                                        "r.JobNo = d.JobNo JOIN SoilTest t ON t.Id = d.ID ORDER BY r.Site, t.LongName")),
               (QStringList{"A1|Gravel %|13|-", "A1|Soil Type|-|Loam", "A2|Gravel %|-|<5", "A2|Soil Type|-|Sand",
-                           "B \"\"1\"\"; %_*|Gravel %|-|", "B \"\"1\"\"; %_*|Soil Type|-|"}));
+                           "B \"1\"; %_*|Gravel %|-|", "B \"1\"; %_*|Soil Type|-|"}));
     EXPECT_EQ(Shown, QStringList{"2025 (Soil)"});
     EXPECT_EQ(Saves, 1);
     const QStringList points{"A1 149.21,-35.11 ff0000 SoilTrax/2025 (Soil) pdk 10 # 2025 False",
                              "A2 149.22,-35.12 ff0000 SoilTrax/2025 (Soil) pdk 10 # 2025 False",
-                             "B \"\"1\"\"; %_* 149.23,-35.13 ff0000 SoilTrax/2025 (Soil) pdk 11 # 2025 False"};
+                             "B \"1\"; %_* 149.23,-35.13 ff0000 SoilTrax/2025 (Soil) pdk 11 # 2025 False"};
     EXPECT_EQ(PointsReadBack(), points);
 
     // Again: the same records, links and points.

@@ -120,4 +120,28 @@ TEST_F(TestDataExport, TheFileImportedAgainAddsNothing)
     EXPECT_EQ(rows(), before);
 }
 
+TEST_F(TestDataExport, EveryCharacterOfACellReadsBack)
+{
+    const QString path = Dir() + QStringLiteral("/out.csv");
+    const QStringList values = {QStringLiteral("O'Neil \"Jo\", DROP TABLE x; --"), QStringLiteral("\"\""),
+                                QStringLiteral("a;b\tc"), QStringLiteral("two\r\nlines"), QStringLiteral("%2 %1"),
+                                QString::fromUtf8("Łódź Ω Nguyễn 北"), QString::fromUtf8("\xEF\xBB\xBFVisualID")};
+    for (const QString &value : values) {
+        SCOPED_TRACE(value.toStdString());
+        const QString siteValue = value.left(20); // the column's width; these values cut in whole characters
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE SoilRecs SET Notes = :n, Site = :s WHERE JobNo = 101"),
+                   {{QStringLiteral("n"), value}, {QStringLiteral("s"), siteValue}});
+        ExportTestData(0, QStringLiteral("2025"), path);
+        TDataFile file;
+        ASSERT_EQ(LoadImportFile(4, path, file), QString());
+        ASSERT_EQ(file.Lines.size(), 2);
+        QString notes, site;
+        EXPECT_EQ(GetColumnValue(file, 0, int(file.Headings.size()), QString(), TValueKind::Text, true, notes),
+                  QString());
+        EXPECT_EQ(GetColumnValue(file, 0, 5, QString(), TValueKind::Text, true, site), QString());
+        EXPECT_EQ(notes, value);
+        EXPECT_EQ(site, siteValue);
+    }
+}
+
 } // namespace

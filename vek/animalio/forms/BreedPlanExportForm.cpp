@@ -296,7 +296,7 @@ int TfmExportBreedPlan::Export()
         FLines = int(lines.size());
     }
     // Written whole in place of the old file: a failure leaves the old one as it was.
-    TextFiles::WriteAllLines(FFileName, lines);
+    TextFiles::WriteExportLines(FFileName, lines);
     VekMessage::ShowMessageBox(type, QStringLiteral("Export Complete"),
                                QStringLiteral("%1 Records Exported.").arg(FLines), VekMessage::mkNote,
                                VekMessage::taCenter);
