@@ -6,6 +6,7 @@
 //    bound), against one prepared statement bound, stepped and reset.
 // Run: db_bench (it prints the three ratios after the timings).
 
+#include "bench/RawSqlite.h"
 #include "bench/RatioReporter.h"
 #include "lib/ovdata/ovData.h"
 
@@ -85,9 +86,7 @@ TovDatabase& Database() {
 sqlite3* RawConnection() {
   if (!raw) {
     Database();
-    sqlite3_open_v2(FilePath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(raw, "PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(raw, 10000);
+    raw = RawSqlite::Open(FilePath(), SQLITE_OPEN_READWRITE);
   }
   return raw;
 }

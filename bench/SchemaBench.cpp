@@ -5,6 +5,7 @@
 // the work measured.
 // Run: schema_bench (it prints the ratio after the timings).
 
+#include "bench/RawSqlite.h"
 #include "bench/RatioReporter.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 
@@ -72,9 +73,8 @@ void BM_MakeSchema_Sqlite(benchmark::State& state) {
   const std::vector<QByteArray>& ddl = MadeDdl();
   for (auto _ : state) {
     const QString path = NewFile();
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3* db = RawSqlite::Open(path);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     QByteArray failed;
     for (const QByteArray& sql : ddl)
       if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {

@@ -377,6 +377,10 @@ function(vek_add_benchmark name)
   # Widgets for the shared precompiled header, whatever the kind of the libraries measured.
   target_link_libraries(${name} PRIVATE benchmark::benchmark Qt6::Widgets ${ARG_DEPENDS})
   _vek_common_options(${name})
+  # Benches that open databases made from the schema files find them made, in a fresh build folder too.
+  if(VEK_BUILD_TESTS)
+    add_dependencies(${name} schema_databases)
+  endif()
 endfunction()
 
 # vek_fuzz_instrument(library...): the libraries a fuzz target runs, compiled for libFuzzer's coverage and the

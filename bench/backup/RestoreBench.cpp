@@ -5,6 +5,7 @@
 // second; the ratio shows what reading the XML and storing it value by value costs over a plain copy of the rows.
 // Run: restore_bench (it prints the ratio and records per second after the timings).
 
+#include "bench/RawSqlite.h"
 #include "bench/backup/BenchHome.h"
 #include "bench/backup/ScaledDataFolder.h"
 #include "lib/ovdata/ovData.h"
@@ -139,8 +140,7 @@ void BM_ExtractAndCopy(benchmark::State &state)
             state.SkipWithError("the member was not extracted");
             break;
         }
-        sqlite3 *db = nullptr;
-        sqlite3_open(copy.toUtf8().constData(), &db);
+        sqlite3 *db = RawSqlite::Open(copy);
         QByteArray sql = "ATTACH DATABASE '" + data.Client.toUtf8().replace('\'', "''") + "' AS src; BEGIN;";
         for (const QString &table : data.Tables)
             sql += "DELETE FROM [" + table.toUtf8() + "]; INSERT INTO [" + table.toUtf8() + "] SELECT * FROM src.[" +

@@ -5,6 +5,7 @@
 // with its objects and points, against raw sqlite3 reading them with the store's queries; and one layer of a map
 // of two loaded. Besides each ratio, the growth of the save and of the load: the cost per point at 250,000 points
 // over that at 20,000 (1 is linear).
+#include "bench/RawSqlite.h"
 #include "bench/RatioReporter.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmapbase/MapStore.h"
@@ -145,12 +146,7 @@ void BM_SaveMap(benchmark::State &state)
 // A connection of its own, set as the data layer sets the files it opens.
 sqlite3 *OpenRaw(const QString &File)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(File.toUtf8().constData(), &db) != SQLITE_OK)
-        return nullptr;
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536", nullptr, nullptr,
-                 nullptr);
-    return db;
+    return RawSqlite::Open(File);
 }
 
 struct TRawValue {

@@ -2,6 +2,7 @@
 
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/Glyphs.h"
+#include "platform/rtl/TextFiles.h"
 #include "platform/rtl/Win1252.h"
 
 #include <QApplication>
@@ -814,13 +815,15 @@ void TCustomMultiOutline::LoadFromStream(QIODevice &stream)
 
 void TCustomMultiOutline::SaveToFile(const QString &fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\"").arg(fileName));
-    SaveToStream(f);
+    TextFiles::WriteFileWhole(fileName, OutlineBytes());
 }
 
 void TCustomMultiOutline::SaveToStream(QIODevice &stream)
+{
+    stream.write(OutlineBytes());
+}
+
+QByteArray TCustomMultiOutline::OutlineBytes()
 {
     QByteArray out;
     std::function<void(TOutlineNode *, int)> write = [&](TOutlineNode *n, int level) {
@@ -834,7 +837,7 @@ void TCustomMultiOutline::SaveToStream(QIODevice &stream)
         }
     };
     write(FRoot.get(), 0);
-    stream.write(out);
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------------------

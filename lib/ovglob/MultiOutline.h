@@ -213,6 +213,8 @@ protected:
 private:
     friend class TOutlineNode;
     friend class TOutlineStrings;
+    // The outline as saved: a tab per level, Windows-1252, CR LF.
+    QByteArray OutlineBytes();
     std::unique_ptr<TOutlineNode> FRoot;
     TOutlineNode *FCurItem = nullptr;
     TOutlineNode *FSelected = nullptr;

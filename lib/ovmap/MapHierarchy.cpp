@@ -5,6 +5,7 @@
 #include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmapbase/MapSettings.h"
+#include "platform/rtl/TextFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -393,9 +394,12 @@ void TMapHierarchyForm::SaveToFileClick()
     SaveDialog->setNameFilters({QStringLiteral("Text Files (*.TXT)"), QStringLiteral("All Files (*.*)")});
     if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty())
         return;
-    QFile file(SaveDialog->selectedFiles().constFirst());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(MapTreeText().toUtf8()) < 0)
-        throw EInOutError(QStringLiteral("Cannot write ") + file.fileName());
+    SaveMapTreeToFile(SaveDialog->selectedFiles().constFirst());
+}
+
+void TMapHierarchyForm::SaveMapTreeToFile(const QString &FileName) const
+{
+    TextFiles::WriteFileWhole(FileName, MapTreeText().toUtf8());
 }
 
 namespace MapHierarchy {

@@ -36,6 +36,8 @@ public:
     void SaveToFileClick();
     // The map tree as text, one line per node, indented by its depth with tabs.
     QString MapTreeText() const;
+    // That text written whole (UTF-8) in place of any earlier file.
+    void SaveMapTreeToFile(const QString &FileName) const;
     // The bounds text ("   (BOUNDS INVALID)" for a cleared rectangle).
     static QString BoundsText(const TMapRect &Rect);
     // The window, made on first use and kept.

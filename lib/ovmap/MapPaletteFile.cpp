@@ -8,6 +8,7 @@
 #include "lib/ovmap/MapUtil.h"
 #include "lib/ovmap/dbMapLists.h"
 #include "lib/ovmapbase/dbMapUtil.h"
+#include "platform/rtl/TextFiles.h"
 #include "platform/rtl/Win1252.h"
 
 #include <QFile>
@@ -134,10 +135,7 @@ void TMapPaletteFileForm::SaveClick()
     const QFileInfo chosen(SaveDialog->selectedFiles().constFirst());
     const QString fileName = chosen.path() + QLatin1Char('/') + chosen.completeBaseName() + QStringLiteral(".vdp");
     const TOwnedPalette palette(MapPalette::FileDataGetPaletteID(PaletteID));
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(Win1252::Encode(MapPalette::LogPaletteToText(palette.get()))) < 0 || !file.flush())
-        throw EInOutError(QStringLiteral("Cannot write ") + fileName);
+    MapPaletteFile::ExportPaletteFile(fileName, palette.get());
     accept();
 }
 
@@ -225,6 +223,11 @@ bool ShowMapPaletteImportDlg()
         return false;
     AppHooks::ShowMessage(QStringLiteral("Palette Imported!"));
     return true;
+}
+
+void ExportPaletteFile(const QString &FileName, const TLogPalette *LogPalette)
+{
+    TextFiles::WriteAllText(FileName, MapPalette::LogPaletteToText(LogPalette));
 }
 
 QString ShippedPaletteFolder()

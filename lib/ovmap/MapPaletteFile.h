@@ -57,6 +57,9 @@ int LoadPaletteFromFile(const QString &FileName);
 // when the user says Yes. Errors are reported as "Saving Palette" and end in the silent abort.
 bool SavePaletteToFile(const QString &Name, const TLogPalette *LogPalette, bool Hidden, int &PaletteID, bool Quiet);
 
+// Writes a palette file (.vdp): the palette's text, whole in place of any earlier file.
+void ExportPaletteFile(const QString &FileName, const TLogPalette *LogPalette);
+
 // The folder of the palette files shipped with the program (resources/, built into the program).
 QString ShippedPaletteFolder();
 

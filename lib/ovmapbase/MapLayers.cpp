@@ -8,6 +8,7 @@
 #include "lib/ovmapbase/dbMapUtil.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextFiles.h"
 #include "platform/db/Engine.h"
 
 #include <QFile>
@@ -992,10 +993,6 @@ void TMap::DeleteLayerGroup(TMapLayerGroup *Group)
 
 void TMap::SaveToTextFile(const QString &FileName)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EInOutError(QStringLiteral("Unable to create the file ") + FileName + QStringLiteral(": ") +
-                          file.errorString());
     QByteArray text;
     int number = 0;
     for (TMapLayerGroup *group : *FGroups)
@@ -1011,9 +1008,7 @@ void TMap::SaveToTextFile(const QString &FileName)
                                 .toLatin1();
                 }
             }
-    if (file.write(text) != text.size() || !file.flush())
-        throw EInOutError(QStringLiteral("Unable to write the file ") + FileName + QStringLiteral(": ") +
-                          file.errorString());
+    TextFiles::WriteFileWhole(FileName, text);
 }
 
 QString TMap::GetTableIDName(int ID)

@@ -1,6 +1,7 @@
 #include "lib/ovmapbase/dbXBase.h"
 
 #include "lib/ovutil/AppRequests.h"
+#include "platform/rtl/TextFiles.h"
 #include "platform/rtl/Win1252.h"
 
 #include <QDate>
@@ -618,9 +619,6 @@ void TXBase::DBFSetDateAMJ(char *Date3)
 
 bool TXBase::DBFCreate(const QString &Name, const QStringList &Fields)
 {
-    QFile file(StandardDBFName(Name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     const QStringList lines = Fields.mid(0, MaxFields);
     std::vector<DbfFormat::TField> fields;
     for (int i = 0; i < lines.size(); ++i) {
@@ -663,7 +661,12 @@ bool TXBase::DBFCreate(const QString &Name, const QStringList &Fields)
         fields.push_back(field);
     }
     const QByteArray header = DbfFormat::HeaderBytes(3, QDate::currentDate(), 0, fields, WriteRules());
-    return file.write(header) == header.size();
+    try {
+        TextFiles::WriteFileWhole(StandardDBFName(Name), header);
+    } catch (const EInOutError &) {
+        return false;
+    }
+    return true;
 }
 
 bool TXBase::DBFExtractStruct(QStringList *Fields, bool Formatted)

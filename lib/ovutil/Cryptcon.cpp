@@ -1,6 +1,7 @@
 #include "lib/ovutil/Cryptcon.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextFiles.h"
 #include "platform/rtl/Win1252.h"
 
 #include <QFile>
@@ -270,9 +271,8 @@ void TCrypto::ProcessFile(bool encipher)
     QFile in(InputFilePath);
     if (!in.open(QIODevice::ReadOnly))
         RaiseFileError(in, QStringLiteral("open"));
-    QFile out(OutputFilePath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        RaiseFileError(out, QStringLiteral("create"));
+    // The output is written whole once every block is done: a kill never leaves it half written.
+    QByteArray out;
     for (;;) {
         const qint64 got = in.read(reinterpret_cast<char *>(m_buffer.data()), WorkBufferSize);
         if (got < 0)
@@ -284,14 +284,12 @@ void TCrypto::ProcessFile(bool encipher)
             Encipher_Bytes();
         else
             Decipher_Bytes();
-        const qint64 written = out.write(reinterpret_cast<const char *>(m_buffer.data()), InputLength);
-        if (written < 0)
-            RaiseFileError(out, QStringLiteral("write"));
-        if (written < InputLength || got < WorkBufferSize)
+        out.append(reinterpret_cast<const char *>(m_buffer.data()), InputLength);
+        if (got < WorkBufferSize)
             break;
     }
-    if (!out.flush())
-        RaiseFileError(out, QStringLiteral("write"));
+    in.close();
+    TextFiles::WriteFileWhole(OutputFilePath, out);
 }
 
 void TCrypto::Encipher_File()

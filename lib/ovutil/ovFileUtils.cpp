@@ -681,13 +681,7 @@ QString FileToString(const QString &FileName)
 
 void StringToFile(const QString &Text, const QString &FileName)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFCreateError(QStringLiteral("Cannot create file ") + Quoted(FileName) + QStringLiteral(". ") +
-                            file.errorString());
-    const QByteArray bytes = Win1252::Encode(Text);
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw Exception(QStringLiteral("Failed to write all of ") + FileName);
+    TextFiles::WriteAllText(FileName, Text);
 }
 
 }  // namespace ovFileUtils

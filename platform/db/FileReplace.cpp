@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <sqlite3.h>
 
@@ -196,6 +199,233 @@ int FinishReplacement(const TReplaceResult& Result, const QString& Target, bool 
     return TextFiles::PutFileInPlace(Result.KeptOld, Target);
   }
   return ::unlink(Native(Result.KeptOld).constData()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+// ---- Sets
+
+namespace {
+
+struct TSetEntry {
+  QString Target, Staged, Kept;
+  bool Existed = false;
+};
+
+void WriteJournal(const QString& journal, bool forward, const QList<TSetEntry>& entries) {
+  QJsonArray items;
+  for (const TSetEntry& e : entries)
+    items.append(QJsonObject{{QStringLiteral("target"), e.Target},
+                             {QStringLiteral("staged"), e.Staged},
+                             {QStringLiteral("kept"), e.Kept},
+                             {QStringLiteral("existed"), e.Existed}});
+  const QJsonObject root{{QStringLiteral("state"), forward ? QStringLiteral("forward") : QStringLiteral("back")},
+                         {QStringLiteral("items"), items}};
+  TextFiles::WriteFileWhole(journal, QJsonDocument(root).toJson());
+}
+
+// False when there is no journal, or none that can be read (a journal is written whole or not at all).
+bool ReadJournal(const QString& journal, bool& forward, QList<TSetEntry>& entries) {
+  QFile file(journal);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+  if (root.isEmpty()) return false;
+  forward = root.value(QStringLiteral("state")).toString() == QLatin1String("forward");
+  entries.clear();
+  for (const QJsonValue& v : root.value(QStringLiteral("items")).toArray()) {
+    const QJsonObject o = v.toObject();
+    entries << TSetEntry{o.value(QStringLiteral("target")).toString(), o.value(QStringLiteral("staged")).toString(),
+                         o.value(QStringLiteral("kept")).toString(), o.value(QStringLiteral("existed")).toBool()};
+  }
+  return true;
+}
+
+void RemoveJournal(const QString& journal) {
+  ::unlink(Native(journal).constData());
+  const int dir = ::open(Native(QFileInfo(journal).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+void Detach(const QString& target) {
+  if (TEngine::Running()) TEngine::Instance().DetachFile(target);
+}
+
+// Every target back to its old file (one that did not exist removed), every copy gone. 0 or the first errno.
+int RollBack(const QList<TSetEntry>& entries) {
+  int error = 0;
+  for (const TSetEntry& e : entries) {
+    Detach(e.Target);
+    if (!e.Staged.isEmpty()) ::unlink(Native(e.Staged).constData());
+    if (e.Existed) {
+      // A kept name that is still the target's own link leaves the target as it is.
+      if (!e.Kept.isEmpty() && Exists(e.Kept)) {
+        if (const int put = TextFiles::PutFileInPlace(e.Kept, e.Target); put != 0 && !error) error = put;
+        ::unlink(Native(e.Kept).constData());
+      }
+    } else if (::unlink(Native(e.Target).constData()) != 0 && errno != ENOENT && !error) {
+      error = errno;
+    }
+  }
+  return error;
+}
+
+// Every copy still beside its target renamed over it, every kept old file dropped. 0 or the first errno.
+int RollForward(const QList<TSetEntry>& entries) {
+  int error = 0;
+  for (const TSetEntry& e : entries)
+    if (!e.Staged.isEmpty() && Exists(e.Staged)) {
+      Detach(e.Target);
+      if (const int put = TextFiles::PutFileInPlace(e.Staged, e.Target); put != 0 && !error) error = put;
+    }
+  for (const TSetEntry& e : entries)
+    if (!e.Kept.isEmpty() && ::unlink(Native(e.Kept).constData()) != 0 && errno != ENOENT && !error) error = errno;
+  return error;
+}
+
+}  // namespace
+
+bool RecoverReplacements(const QString& Journal) {
+  bool forward = false;
+  QList<TSetEntry> entries;
+  if (!ReadJournal(Journal, forward, entries)) {
+    if (Exists(Journal)) RemoveJournal(Journal);
+    return false;
+  }
+  if (forward)
+    RollForward(entries);
+  else
+    RollBack(entries);
+  RemoveJournal(Journal);
+  return true;
+}
+
+TSetResult ReplaceDatabaseFiles(const QString& Journal, const QList<TSetItem>& Items) {
+  RecoverReplacements(Journal);
+  TSetResult result;
+  QList<TSetEntry> entries;
+  bool journalled = false;
+  const auto fail = [&](const QString& target, int error, const QString& message) {
+    if (journalled) {
+      // Whatever state the journal says, going back is right until every copy is in place.
+      try {
+        WriteJournal(Journal, false, entries);
+      } catch (const std::exception&) {
+      }
+      RollBack(entries);
+      RemoveJournal(Journal);
+    } else {
+      for (const TSetEntry& e : entries) ::unlink(Native(e.Staged).constData());
+    }
+    result.Target = target;
+    result.ErrorCode = error;
+    result.Message = message;
+    return result;
+  };
+  for (const TSetItem& item : Items) {
+    Detach(item.Target);
+    if (TEngine::IsDatabaseFileInUse(item.Target))
+      return fail(item.Target, 0, QStringLiteral("The file is in use by another program"));
+    if (const QString why = ResolveHotJournal(item.Target); !why.isEmpty()) return fail(item.Target, 0, why);
+  }
+  // The names first, in the journal before any byte is copied: a kill from here on is undone at the next start.
+  QList<int> fds;
+  const auto closeAll = [&] {
+    for (int fd : fds) ::close(fd);
+    fds.clear();
+  };
+  for (const TSetItem& item : Items) {
+    TSetEntry e;
+    e.Target = item.Target;
+    e.Existed = Exists(item.Target);
+    const int fd = MakeUniqueFile(item.Target, e.Staged);
+    if (fd < 0) {
+      const int error = errno;
+      closeAll();
+      return fail(item.Target, error, ErrorText(error));
+    }
+    fds << fd;
+    if (e.Existed) {
+      const int keptFd = MakeUniqueFile(item.Target + QStringLiteral(".old"), e.Kept);
+      if (keptFd < 0) {
+        const int error = errno;
+        entries << e;
+        closeAll();
+        return fail(item.Target, error, ErrorText(error));
+      }
+      ::close(keptFd);
+      ::unlink(Native(e.Kept).constData());
+    }
+    entries << e;
+  }
+  try {
+    WriteJournal(Journal, false, entries);
+  } catch (const EInOutError& e) {
+    closeAll();
+    return fail(QString(), e.ErrorCode, e.Message());
+  }
+  journalled = true;
+  Hook(TReplaceStep::JournalWritten);
+  for (qsizetype i = 0; i < Items.size(); ++i) {
+    const TSetItem& item = Items[i];
+    const int fd = fds[i];
+    struct stat old {};
+    int error = 0;
+    if (::stat(Native(item.Target).constData(), &old) == 0) {
+      if (::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+    } else if (::fchmod(fd, 0666 & ~[] { const mode_t m = ::umask(0); ::umask(m); return m; }()) != 0) {
+      error = errno;
+    }
+    if (!error) error = CopyBytes(item.Source, fd);
+    if (error) {
+      closeAll();
+      return fail(item.Target, error, ErrorText(error));
+    }
+    Hook(TReplaceStep::CopyWritten);
+    if (const QString why = Prove(entries[i].Staged, item.RequiredTables); !why.isEmpty()) {
+      closeAll();
+      return fail(item.Target, 0, why);
+    }
+  }
+  closeAll();
+  for (const TSetEntry& e : entries)
+    if (e.Existed && ::link(Native(e.Target).constData(), Native(e.Kept).constData()) != 0) {
+      const int error = errno;
+      return fail(e.Target, error, ErrorText(error));
+    }
+  try {
+    WriteJournal(Journal, true, entries);
+  } catch (const EInOutError& e) {
+    return fail(QString(), e.ErrorCode, e.Message());
+  }
+  Hook(TReplaceStep::BeforeRename);
+  for (const TSetEntry& e : entries) {
+    Detach(e.Target);
+    if (const int error = TextFiles::PutFileInPlace(e.Staged, e.Target); error != 0)
+      return fail(e.Target, error, ErrorText(error));
+    Hook(TReplaceStep::AfterRename);
+  }
+  result.Ok = true;
+  return result;
+}
+
+int FinishReplacements(const QString& Journal, bool PutOldBack) {
+  bool forward = false;
+  QList<TSetEntry> entries;
+  if (!ReadJournal(Journal, forward, entries)) return 0;
+  int error = 0;
+  if (PutOldBack) {
+    try {
+      WriteJournal(Journal, false, entries);
+    } catch (const EInOutError& e) {
+      return e.ErrorCode ? e.ErrorCode : EIO;
+    }
+    error = RollBack(entries);
+  } else {
+    error = RollForward(entries);
+  }
+  RemoveJournal(Journal);
+  return error;
 }
 
 int CopyDatabaseFile(const QString& Source, const QString& Dest, QString* Message) {

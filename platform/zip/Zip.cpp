@@ -1,11 +1,19 @@
 #include "platform/zip/Zip.h"
 
+#include "platform/volumes/Volumes.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zip {
 namespace {
@@ -33,9 +41,12 @@ TArchive OpenForReading(const QString &Archive)
 {
     int code = 0;
     zip_t *z = zip_open(QFile::encodeName(Archive).constData(), ZIP_RDONLY, &code);
-    if (!z)
-        throw EZipError(QStringLiteral("Cannot open the archive ") + QFileInfo(Archive).fileName() + QStringLiteral(": ") +
-                        LibzipMessage(code));
+    if (!z) {
+        EZipError error(QStringLiteral("Cannot open the archive ") + QFileInfo(Archive).fileName() +
+                        QStringLiteral(": ") + LibzipMessage(code));
+        error.ZipCode = code;
+        throw error;
+    }
     return TArchive(z);
 }
 
@@ -59,6 +70,10 @@ QList<TZipMember> ListMembers(const QString &Archive)
         if (st.valid & ZIP_STAT_MTIME)
             m.Modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
         m.IsFolder = m.Name.endsWith(QLatin1Char('/'));
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(z.get(), zip_uint64_t(i), 0, &opsys, &attributes) == 0)
+            m.IsLink = opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
         members << m;
     }
     return members;
@@ -93,54 +108,80 @@ bool IsSafeMemberName(const QString &Name)
 void ExtractMember(const QString &Archive, int Index, const QString &Target, const TExtractOptions &Options)
 {
     TArchive z = OpenForReading(Archive);
+    if (!Options.Password.isEmpty())
+        zip_set_default_password(z.get(), Options.Password.toUtf8().constData());
     zip_stat_t st;
     zip_stat_init(&st);
     if (Index < 0 || zip_stat_index(z.get(), zip_uint64_t(Index), 0, &st) != 0)
         throw EZipError(QStringLiteral("The archive has no member %1").arg(Index));
     const QString name = st.name ? QString::fromUtf8(st.name) : QString();
-    if (!IsSafeMemberName(name))
+    if (!Options.AnyStoredName && !IsSafeMemberName(name))
         throw EZipError(QStringLiteral("The archive member name \"%1\" is not allowed").arg(name));
     const qint64 declared = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
-    const auto tooLarge = [&] {
-        return EZipTooLarge(QStringLiteral("The archive member \"%1\" is larger than %2 bytes")
-                                .arg(name)
-                                .arg(Options.SizeCap));
-    };
     if (Options.SizeCap > 0 && declared > Options.SizeCap)
-        throw tooLarge();
+        throw EZipTooLarge(QStringLiteral("The archive member \"%1\" is larger than %2 bytes")
+                               .arg(name)
+                               .arg(Options.SizeCap));
+    const qint64 free = Volumes::GetDriveFreeOf(QFileInfo(Target).absolutePath());
+    if (free >= 0 && declared > free)
+        throw EZipTooLarge(QStringLiteral("The archive member \"%1\" needs %2 bytes; the volume of %3 has %4 free")
+                               .arg(name)
+                               .arg(declared)
+                               .arg(Target)
+                               .arg(free));
 
     std::unique_ptr<zip_file_t, TFileCloser> in(zip_fopen_index(z.get(), zip_uint64_t(Index), 0));
-    if (!in)
-        throw EZipError(QStringLiteral("Cannot read the archive member \"%1\": %2")
+    if (!in) {
+        EZipError error(QStringLiteral("Cannot read the archive member \"%1\": %2")
                             .arg(name, QString::fromUtf8(zip_strerror(z.get()))));
-    QFile out(Target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Target, out.errorString()));
+        error.ZipCode = zip_error_code_zip(zip_get_error(z.get()));
+        throw error;
+    }
+    // A regular file of that name is replaced; a link or anything else there is never written through.
+    const QByteArray native = QFile::encodeName(Target);
+    struct stat existing {};
+    if (::lstat(native.constData(), &existing) == 0 &&
+        (!S_ISREG(existing.st_mode) || ::unlink(native.constData()) != 0))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". It is no regular file that can be replaced")
+                                .arg(Target));
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw EFCreateError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(Target, QString::fromLocal8Bit(std::strerror(errno))));
+    QFile out;
+    out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
     // Whatever stops the extraction removes what was written.
     struct TPartial {
         QFile &File;
+        const QByteArray &Native;
         bool Done = false;
         ~TPartial()
         {
             if (!Done) {
                 File.close();
-                File.remove();
+                ::unlink(Native.constData());
             }
         }
-    } partial{out};
+    } partial{out, native};
 
     QByteArray buffer(kChunk, Qt::Uninitialized);
     qint64 done = 0;
     for (;;) {
         const zip_int64_t got = zip_fread(in.get(), buffer.data(), zip_uint64_t(buffer.size()));
-        if (got < 0)
-            throw EZipError(QStringLiteral("Cannot read the archive member \"%1\": %2")
+        if (got < 0) {
+            EZipError error(QStringLiteral("Cannot read the archive member \"%1\": %2")
                                 .arg(name, QString::fromUtf8(zip_file_strerror(in.get()))));
+            error.ZipCode = zip_error_code_zip(zip_file_get_error(in.get()));
+            throw error;
+        }
         if (got == 0)
             break;
         done += got;
-        if (Options.SizeCap > 0 && done > Options.SizeCap)
-            throw tooLarge();
+        // The declared size bounds every unpacking: the space checks above trusted it.
+        if (done > declared)
+            throw EZipTooLarge(QStringLiteral("The archive member \"%1\" holds more than the %2 bytes it declares")
+                                   .arg(name)
+                                   .arg(declared));
         if (out.write(buffer.constData(), got) != got)
             throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(Target, out.errorString()));
         if (Options.Progress)

@@ -1,6 +1,8 @@
 #pragma once
 // Zip archives over libzip: list members, find one, extract one member streamed to a file with a size cap and a
-// cancel check, and write an archive (deflate) that replaces its target only once it is whole.
+// cancel check, and write an archive (deflate) that replaces its target only once it is whole. Every unpacking of
+// the program goes through ExtractMember: it never writes more than the member declares, nor more than the target's
+// volume has free.
 
 #include "platform/rtl/SysUtils.h"
 
@@ -16,9 +18,12 @@ namespace Zip {
 class EZipError : public Exception {
 public:
     using Exception::Exception;
+    // libzip's error code when libzip reported the failure; 0 otherwise.
+    int ZipCode = 0;
 };
 
-// A member larger than the caller's cap (as declared, or as it turned out while unpacking).
+// A member larger than the caller's cap, than the free space of the target's volume, or than it declares (found
+// while unpacking).
 class EZipTooLarge : public EZipError {
 public:
     using EZipError::EZipError;
@@ -32,6 +37,8 @@ struct TZipMember {
     qint64 CompressedSize = 0;
     QDateTime Modified;
     bool IsFolder = false;
+    // Stored as a Unix symbolic link.
+    bool IsLink = false;
 };
 
 // Every member in archive order. EZipError when the file is no readable archive.
@@ -45,17 +52,24 @@ int FindMember(const QList<TZipMember> &Members, const QString &Name);
 bool IsSafeMemberName(const QString &Name);
 
 struct TExtractOptions {
-    // Largest member accepted, in bytes; 0 means no limit.
+    // Largest member accepted, in bytes; 0 means no limit but the member's declared size and the free space.
     qint64 SizeCap = 0;
+    // Answers an encrypted member.
+    QString Password;
+    // The caller names the target itself rather than from the stored name: a stored name with folders or climbs
+    // is then no reason to refuse.
+    bool AnyStoredName = false;
     // Asked after every chunk; true stops with EAbort and removes the partial file.
     std::function<bool()> Cancelled;
     // Bytes written so far, and the member's declared size.
     std::function<void(qint64 Done, qint64 Total)> Progress;
 };
 
-// Unpacks the member at Index into Target (created or replaced), in chunks. Refuses (EZipError) a member whose
-// name IsSafeMemberName rejects, and raises EZipTooLarge for one declared larger than the cap, before Target is
-// touched; an extraction that fails or is cancelled part-way (also on passing the cap) removes Target.
+// Unpacks the member at Index into Target (created, or a regular file replaced; never written through a link), in
+// chunks. Refuses (EZipError) a member whose name IsSafeMemberName rejects (unless AnyStoredName) and a Target that
+// is a link or no regular file, and raises EZipTooLarge for one declared larger than the cap or than the free space
+// of Target's volume, before Target is touched. A member that inflates past its declared size is refused
+// (EZipTooLarge) at the first byte beyond it. An extraction that fails or is cancelled part-way removes Target.
 void ExtractMember(const QString &Archive, int Index, const QString &Target, const TExtractOptions &Options = {});
 
 // Collects members and writes the archive at Commit. libzip writes a temporary file beside the target and renames

@@ -48,7 +48,9 @@ bool TBackupExportXMLZIP::ExportField(const QString &FieldName)
 
 void TBackupExportXMLZIP::WriteHeaders()
 {
-    WriteLine(QStringLiteral("<?xml version=\"1.0\"?>"));
+    // Every character of the data is kept; a restore reads archives of earlier versions in the code page.
+    Utf8 = true;
+    WriteLine(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     WriteLine(QStringLiteral("<root>"));
     WriteLine(QStringLiteral("  <SourceVersion>7.2.9</SourceVersion>"));
     WriteLine(QStringLiteral("  <tables>"));

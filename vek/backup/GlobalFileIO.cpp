@@ -6,6 +6,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TextFiles.h"
 #include "platform/volumes/Volumes.h"
+#include "platform/zip/Zip.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Registry.h"
@@ -393,42 +394,28 @@ int TfmGlobalFileIO::Extract()
 {
     ArchiveSpanned = false;
     LastExtractedXML.clear();
-    int error = 0;
-    zip_t *za = zip_open(QFile::encodeName(UnZip.ArchiveFile).constData(), ZIP_RDONLY, &error);
-    if (!za) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, error);
-        ZipError(UnZip.ArchiveFile, error, ZipText(&ze), QString());
-        zip_error_fini(&ze);
+    QList<Zip::TZipMember> members;
+    try {
+        members = Zip::ListMembers(UnZip.ArchiveFile);
+    } catch (const Zip::EZipError &e) {
+        ZipError(UnZip.ArchiveFile, e.ZipCode, e.Message(), QString());
         return -1;
     }
-    // The password request of an encrypted member is answered with Password.
-    if (!Password.isEmpty())
-        zip_set_default_password(za, Password.toUtf8().constData());
     const QString folder = WithSlash(UnZip.ExtractDir.isEmpty() ? PrivateFolder() : UnZip.ExtractDir);
     QDir().mkpath(folder);
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const zip_int64_t count = zip_get_num_entries(za, 0);
-    zip_uint64_t total = 0, done = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
-            total += st.size;
-    }
+    qint64 total = 0, done = 0;
+    for (const Zip::TZipMember &m : members)
+        total += m.Size;
     int written = 0;
-    char buffer[65536];
-    for (zip_int64_t i = 0; i < count && !Cancelled && dir >= 0; ++i) {
-        const char *raw = zip_get_name(za, zip_uint64_t(i), 0);
-        const QString name = raw ? QString::fromUtf8(raw) : QString();
-        const QString base = BaseName(name);
-        zip_uint8_t opsys = 0;
-        zip_uint32_t attributes = 0;
-        zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &opsys, &attributes);
-        const bool link = opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
-        if (link || name.endsWith(QLatin1Char('/')) || base.isEmpty() || base == QStringLiteral(".") ||
-            base == QStringLiteral("..")) {
+    // What this extraction wrote, removed again when a member proves hostile.
+    QStringList unpacked;
+    for (const Zip::TZipMember &m : members) {
+        if (Cancelled)
+            break;
+        const QString base = BaseName(m.Name);
+        if (m.IsLink || m.IsFolder || base.isEmpty() || base == QStringLiteral(".") || base == QStringLiteral("..")) {
             dbUtil::DebugLog(QStringLiteral("GlobalFileIO.Extract()"),
-                             QStringLiteral("Member skipped: \"") + name + QLatin1Char('"'));
+                             QStringLiteral("Member skipped: \"") + m.Name + QLatin1Char('"'));
             continue;
         }
         if (!MatchesAny(UnZip.FileList, base))
@@ -437,53 +424,52 @@ int TfmGlobalFileIO::Extract()
             ProgressPanel(ExtractFiles[ExtractIndex].section(QStringLiteral("!KRN!"), 0, 0).replace(
                 QLatin1Char('&'), QStringLiteral("&&")));
         ++ExtractIndex;
-        const QByteArray file = QFile::encodeName(base);
-        // A regular file of that name is replaced; anything else there (a link) is left alone.
-        struct stat existing {};
-        if (::fstatat(dir, file.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (!S_ISREG(existing.st_mode) || ::unlinkat(dir, file.constData(), 0) != 0) {
-                dbUtil::DebugLog(QStringLiteral("GlobalFileIO.Extract()"),
-                                 QStringLiteral("Member not written over \"") + base + QLatin1Char('"'));
-                continue;
-            }
+        // Members are written under their base names only, inside the folder: a link there is left alone.
+        const QString target = folder + base;
+        const QFileInfo existing(target);
+        if (existing.isSymLink() || (existing.exists() && !existing.isFile())) {
+            dbUtil::DebugLog(QStringLiteral("GlobalFileIO.Extract()"),
+                             QStringLiteral("Member not written over \"") + base + QLatin1Char('"'));
+            continue;
         }
-        zip_file_t *member = zip_fopen_index(za, zip_uint64_t(i), 0);
-        const int out = member ? ::openat(dir, file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
-                               : -1;
-        bool ok = member && out >= 0;
-        while (ok && !Cancelled) {
-            const zip_int64_t n = zip_fread(member, buffer, sizeof buffer);
-            if (n < 0) {
-                ok = false;
-                break;
-            }
-            if (n == 0)
-                break;
-            if (::write(out, buffer, size_t(n)) != n) {
-                ok = false;
-                break;
-            }
-            done += zip_uint64_t(n);
+        Zip::TExtractOptions options;
+        options.Password = Password;
+        options.AnyStoredName = true;
+        options.Cancelled = [this] { return Cancelled; };
+        options.Progress = [&](qint64 Done, qint64) {
             if (total > 0)
-                Progress(double(done) / double(total));
-        }
-        if (out >= 0)
-            ::close(out);
-        if (member)
-            zip_fclose(member);
-        if (!ok || Cancelled) {
-            ::unlinkat(dir, file.constData(), 0);
-            if (!ok && !Cancelled && !UnZipCorruptZipHeader(UnZip.ArchiveFile))
+                Progress(double(std::min(total, done + Done)) / double(total));
+        };
+        try {
+            Zip::ExtractMember(UnZip.ArchiveFile, m.Index, target, options);
+        } catch (const EAbort &) {
+            break;
+        } catch (const Zip::EZipTooLarge &e) {
+            // An archive that lies about its sizes is refused whole: nothing of it stays.
+            for (const QString &file : unpacked)
+                QFile::remove(file);
+            LastExtractedXML.clear();
+            Beep();
+            Global::ResetBusyCursor();
+            VekMessage::ShowMessageBox(OperationCaption.isEmpty() ? QCoreApplication::applicationName()
+                                                                  : OperationCaption,
+                                       QStringLiteral("Problem"),
+                                       Parts({UnZip.ArchiveFile, e.Message(),
+                                              QStringLiteral("The archive cannot be extracted.")}),
+                                       VekMessage::mkError, VekMessage::taCenter);
+            Cancelled = true;
+            return -1;
+        } catch (const Exception &) {
+            if (!UnZipCorruptZipHeader(UnZip.ArchiveFile))
                 break;
             continue;
         }
+        done += m.Size;
+        unpacked << target;
         ++written;
         if (base.endsWith(QStringLiteral(".XML"), Qt::CaseInsensitive))
-            LastExtractedXML = folder + base;
+            LastExtractedXML = target;
     }
-    if (dir >= 0)
-        ::close(dir);
-    zip_discard(za);
     if (!Cancelled)
         Progress(1.0);
     return written;

@@ -6,6 +6,7 @@
 #include "platform/db/FileReplace.h"
 #include "platform/rtl/Random.h"
 #include "platform/rtl/TextFiles.h"
+#include "platform/zip/Zip.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/pt_Globals.h"
 #include "vek/base/BusyCursor.h"
@@ -13,6 +14,7 @@
 #include "vek/base/LogViewer.h"
 #include "vek/base/Registry.h"
 #include "vek/base/VekMessage.h"
+#include "vek/clients/ClientPaths.h"
 #include "vek/clients/ClientScreenSwitch.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/MultiClient.h"
@@ -34,7 +36,6 @@
 #include <cstring>
 #include <memory>
 
-#include <zip.h>
 #include <unordered_map>
 
 namespace Restore {
@@ -407,19 +408,27 @@ bool IsFloatType(TFieldType Type)
 QList<TArchiveMember> ArchiveMembers(const QString &ZipFile)
 {
     QList<TArchiveMember> members;
-    int error = 0;
-    zip_t *za = zip_open(QFile::encodeName(ZipFile).constData(), ZIP_RDONLY, &error);
-    if (!za)
-        return members;
-    const zip_int64_t count = zip_get_num_entries(za, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-            continue;
-        members << TArchiveMember{QString::fromUtf8(st.name), (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0};
+    try {
+        for (const Zip::TZipMember &m : Zip::ListMembers(ZipFile))
+            members << TArchiveMember{m.Name, m.Size};
+    } catch (const Zip::EZipError &) {
+        // Unreadable: none.
     }
-    zip_discard(za);
     return members;
+}
+
+QString JournalFile()
+{
+    return ClientPaths::DataFolder() + QStringLiteral(".vekrestore-journal");
+}
+
+bool CompleteInterruptedRestore()
+{
+    const bool found = DBFiles::RecoverReplacements(JournalFile());
+    if (found)
+        dbUtil::DebugLog(QStringLiteral("CompleteInterruptedRestore"),
+                         QStringLiteral("The files of an interrupted restore were completed or put back."));
+    return found;
 }
 
 TIdentitySource &IdentitySource()
@@ -732,36 +741,81 @@ bool TRestoreRun::DoPartialRestoreTableCopy(const QString &Target, const QString
     }
 }
 
-bool TRestoreRun::ReplaceTarget(const QString &MDBFile, const QString &Target, const QString &RequiredTable,
-                                const std::function<bool()> &Switch)
+const TRestoreRun::TPending *TRestoreRun::PendingDataset(const QString &TargetName) const
 {
+    for (qsizetype i = Pending.size() - 1; i >= 0; --i)
+        if (!Pending[i].TargetName.isEmpty() &&
+            (TargetName.isEmpty() || Pending[i].TargetName.compare(TargetName, Qt::CaseInsensitive) == 0))
+            return &Pending[i];
+    return nullptr;
+}
+
+bool TRestoreRun::CommitPending()
+{
+    if (Pending.isEmpty())
+        return true;
+    const auto drop = qScopeGuard([this] { Pending.clear(); });
     TAliasGuard::CloseSource();
     dbUtil::CloseAllDatabases();
-    QDir().mkpath(QFileInfo(Target).absolutePath());
-    const DBFiles::TReplaceResult replaced = DBFiles::ReplaceDatabaseFile(MDBFile, Target, RequiredTable.isEmpty() ? QStringList() : QStringList{RequiredTable});
-    QFile::remove(MDBFile);
+    QList<DBFiles::TSetItem> items;
+    for (const TPending &p : Pending) {
+        QDir().mkpath(QFileInfo(p.Target).absolutePath());
+        items << DBFiles::TSetItem{p.MDBFile, p.Target,
+                                   p.RequiredTable.isEmpty() ? QStringList() : QStringList{p.RequiredTable}};
+    }
+    const auto failedOf = [this](const QString &Target) -> const TPending * {
+        for (const TPending &p : Pending)
+            if (p.Target == Target)
+                return &p;
+        return &Pending.first();
+    };
+    const QString journal = JournalFile();
+    const DBFiles::TSetResult replaced = DBFiles::ReplaceDatabaseFiles(journal, items);
     if (!replaced.Ok) {
         if (replaced.ErrorCode == 0)
-            dbUtil::DebugLog(QStringLiteral("ReplaceDatabaseFile"), replaced.Message);
-        ShowProblem(CopyErrorText(MDBFile, Target, replaced.ErrorCode));
+            dbUtil::DebugLog(QStringLiteral("ReplaceDatabaseFiles"), replaced.Message);
+        const TPending *failed = failedOf(replaced.Target);
+        ShowProblem(CopyErrorText(failed->MDBFile, failed->Target, replaced.ErrorCode));
         IO()->Cancelled = true;
         return false;
     }
-    bool switched = true;
-    if (Switch) {
+    // The old files go once every restored one has been opened; a failed opening puts them all back, and the
+    // restore has not happened.
+    const TPending *unopened = nullptr;
+    for (TPending &p : Pending) {
+        if (!p.Switch)
+            continue;
+        bool switched = false;
         try {
-            switched = Switch();
+            switched = p.Switch(p);
         } catch (...) {
             switched = false;
         }
+        if (!switched) {
+            unopened = &p;
+            break;
+        }
     }
-    // The old file goes once the restored one has been opened; a failed opening puts it back, and the restore of
-    // this dataset has not happened.
-    const int back = DBFiles::FinishReplacement(replaced, Target, !switched);
-    if (!switched) {
-        ShowProblem(CopyErrorText(MDBFile, Target, back));
+    const int back = DBFiles::FinishReplacements(journal, unopened != nullptr);
+    if (unopened) {
+        // A new client's file is gone again with the others: so is its register row.
+        for (const TPending &p : Pending)
+            if (p.NewlyRegistered) {
+                TovQuery drop;
+                drop.SetDatabaseName(dbUtil::ClientsAndBudgetsAlias);
+                drop.SetSQL(QStringLiteral("DELETE FROM ClientBudget WHERE ID = :ID"));
+                drop.ParamByName(QStringLiteral("ID")).SetAsInteger(p.ClientID);
+                drop.ExecSQL();
+            }
+        ShowProblem(CopyErrorText(unopened->MDBFile, unopened->Target, back));
         IO()->Cancelled = true;
         return false;
+    }
+    for (const TPending &p : Pending) {
+        QFile::remove(p.XMLFile);
+        QFile::remove(p.MDBFile);
+        if (!p.TargetName.isEmpty())
+            Restored << qMakePair(p.TargetName, p.ClientID);
     }
     return true;
 }
@@ -913,11 +967,13 @@ bool TRestoreRun::RestoreDataset(const QString &Name, int Block, const QString &
     }
     const bool multi = MultiClient::MultiClientMode();
     QString target, targetName, guid;
+    int knownID = 0;
     {
         // The register look-up binds the name: it comes from the archive.
         std::unique_ptr<TovQuery> q = RegisterQuery(multi, Name, MultiClient::UserNameAndClause(), false);
         if (!q->Eof()) {
             const int id = q->FieldByName(QStringLiteral("ID"))->AsInteger();
+            knownID = id;
             target = MultiClient::GetDBPathForClientID(id);
             targetName = q->FieldByName(QStringLiteral("ChildName"))->AsString();
             guid = q->FieldByName(QStringLiteral("GUID"))->AsString();
@@ -942,8 +998,10 @@ bool TRestoreRun::RestoreDataset(const QString &Name, int Block, const QString &
             return false;
         }
         // Placed elsewhere than the client of its name, the dataset must not take that client's GUID.
-        if (target != found)
+        if (target != found) {
             guid = IdentitySource().GUID();
+            knownID = 0;
+        }
     }
     if (SetCaption)
         SetCaption(Mode == 4 ? QStringLiteral("Import Crop QA Data from Export File") : kCaption);
@@ -976,41 +1034,45 @@ bool TRestoreRun::RestoreDataset(const QString &Name, int Block, const QString &
     ReadIdentity(target, identity);
     WriteIdentity(MDBFile, identity);
 
+    // Registered and opened once every file of the run is in place.
     const int previous = MultiClient::CurrentClientID;
-    int clientID = 0;
-    const auto registerClient = [&] {
-        std::unique_ptr<TovQuery> q = RegisterQuery(multi, targetName, QString(), true);
-        if (q->Eof()) {
-            q->Append();
-            for (const pt_Globals::TBackupInfLine &line : pt_Globals::BackupInfLines()) {
-                if (line.Entry != Block)
-                    continue;
-                const qsizetype eq = line.Text.indexOf(u'=');
-                const QString key = line.Text.left(eq), value = line.Text.mid(eq + 1);
-                if (value.isEmpty() || key.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0)
-                    continue;
-                if (TField *f = q->FindField(key))
-                    f->SetAsString(value);
-            }
-            clientID = MultiClient::GetNextClientID();
-            q->FieldByName(QStringLiteral("ID"))->SetAsInteger(clientID);
-            q->FieldByName(QStringLiteral("ParentMDB"))->SetAsString(QStringLiteral("VEK.MDB"));
-            q->FieldByName(QStringLiteral("ChildMDB"))->SetAsString(QFileInfo(target).fileName().toUpper());
-            q->FieldByName(QStringLiteral("ChildName"))->SetAsString(targetName);
-            q->FieldByName(QStringLiteral("ChildType"))->SetAsString(QStringLiteral("CLIENT"));
-            q->FieldByName(QStringLiteral("GUID"))->SetAsString(identity.GUID);
-            q->Post();
-        } else {
-            clientID = q->FieldByName(QStringLiteral("ID"))->AsInteger();
-            if (q->FieldByName(QStringLiteral("GUID"))->AsString() != identity.GUID) {
-                q->Edit();
-                q->FieldByName(QStringLiteral("GUID"))->SetAsString(identity.GUID);
+    const QList<pt_Globals::TBackupInfLine> lines = pt_Globals::BackupInfLines();
+    const auto registerAndOpen = [multi, targetName, target, Block, lines, guid = identity.GUID,
+                                  previous](TPending &P) {
+        int clientID = 0;
+        {
+            std::unique_ptr<TovQuery> q = RegisterQuery(multi, targetName, QString(), true);
+            if (q->Eof()) {
+                q->Append();
+                for (const pt_Globals::TBackupInfLine &line : lines) {
+                    if (line.Entry != Block)
+                        continue;
+                    const qsizetype eq = line.Text.indexOf(u'=');
+                    const QString key = line.Text.left(eq), value = line.Text.mid(eq + 1);
+                    if (value.isEmpty() || key.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0)
+                        continue;
+                    if (TField *f = q->FindField(key))
+                        f->SetAsString(value);
+                }
+                clientID = MultiClient::GetNextClientID();
+                q->FieldByName(QStringLiteral("ID"))->SetAsInteger(clientID);
+                q->FieldByName(QStringLiteral("ParentMDB"))->SetAsString(QStringLiteral("VEK.MDB"));
+                q->FieldByName(QStringLiteral("ChildMDB"))->SetAsString(QFileInfo(target).fileName().toUpper());
+                q->FieldByName(QStringLiteral("ChildName"))->SetAsString(targetName);
+                q->FieldByName(QStringLiteral("ChildType"))->SetAsString(QStringLiteral("CLIENT"));
+                q->FieldByName(QStringLiteral("GUID"))->SetAsString(guid);
                 q->Post();
+                P.NewlyRegistered = true;
+            } else {
+                clientID = q->FieldByName(QStringLiteral("ID"))->AsInteger();
+                if (q->FieldByName(QStringLiteral("GUID"))->AsString() != guid) {
+                    q->Edit();
+                    q->FieldByName(QStringLiteral("GUID"))->SetAsString(guid);
+                    q->Post();
+                }
             }
         }
-    };
-    const bool replaced = ReplaceTarget(MDBFile, target, QStringLiteral("Formulae"), [&] {
-        registerClient();
+        P.ClientID = clientID;
         bool opened = true;
         try {
             opened = ClientScreenSwitch::SwitchToDB(
@@ -1029,11 +1091,8 @@ bool TRestoreRun::RestoreDataset(const QString &Name, int Block, const QString &
         } catch (...) {
         }
         return opened;
-    });
-    if (!replaced)
-        return false;
-    QFile::remove(XMLFile);
-    Restored << qMakePair(targetName, clientID);
+    };
+    Pending << TPending{MDBFile, target, QStringLiteral("Formulae"), XMLFile, registerAndOpen, targetName, knownID};
     return true;
 }
 
@@ -1052,16 +1111,21 @@ bool TRestoreRun::RestoreMaps(const QString &Name, int Block, const QString &XML
         target = SavedMapping;
     } else {
         QString targetName;
+        // The dataset of the maps' client, restored in this run and waiting to go in place with them.
+        const TPending *dataset = nullptr;
         if (AutoReplaceCreate) {
             const int id = MultiClient::GetClientIDForName(Name);
-            if (id < 0)
+            dataset = PendingDataset(Name);
+            if (id < 0 && !dataset)
                 return true;
-            bool listed = false;
+            bool listed = dataset != nullptr;
             for (const auto &r : Restored)
                 listed = listed || r.first.compare(Name, Qt::CaseInsensitive) == 0;
             if (!listed)
                 Restored << qMakePair(MultiClient::GetClientNameForID(id), id);
-            targetName = MultiClient::GetClientNameForID(id);
+            targetName = id >= 0 ? MultiClient::GetClientNameForID(id) : dataset->TargetName;
+        } else if ((dataset = PendingDataset(QString()))) {
+            targetName = dataset->TargetName;
         } else if (!Restored.isEmpty()) {
             targetName = Restored.last().first;
         }
@@ -1069,7 +1133,14 @@ bool TRestoreRun::RestoreMaps(const QString &Name, int Block, const QString &XML
         for (const auto &r : Restored)
             if (!targetName.isEmpty() && r.first.compare(targetName, Qt::CaseInsensitive) == 0)
                 id = r.second;
-        if (id >= 0) {
+        if (dataset && dataset->ClientID > 0)
+            id = dataset->ClientID;
+        if (dataset && id < 0) {
+            // A new client, registered once the files are in place: its maps beside its data file.
+            const QFileInfo data(dataset->Target);
+            target = ClientPaths::ResolveDatabaseFileName(data.absolutePath() + QLatin1Char('/') +
+                                                          MultiClient::GetMappingDBName(data.fileName().toUpper()));
+        } else if (id >= 0) {
             target = MultiClient::GetMappingDBPathForClientID(id);
             if (target.isEmpty())
                 throw Exception(QStringLiteral("Unable to find client %1 to restore maps to?!").arg(targetName));
@@ -1106,9 +1177,7 @@ bool TRestoreRun::RestoreMaps(const QString &Name, int Block, const QString &XML
         if (screens.UnPrepareVEKMapping)
             screens.UnPrepareVEKMapping();
     }
-    if (!ReplaceTarget(MDBFile, target, QString(), {}))
-        return false;
-    QFile::remove(XMLFile);
+    Pending << TPending{MDBFile, target, QString(), XMLFile, {}, QString(), 0};
     return true;
 }
 
@@ -1134,6 +1203,7 @@ bool TRestoreRun::DoRestore()
             IO->ProgressPanel = nullptr;
         }
     } end{this, io};
+    Pending.clear();
     try {
         Progress(0);
         io->Cancelled = false;
@@ -1184,6 +1254,9 @@ bool TRestoreRun::DoRestore()
                 io->Cancelled = true;
                 return false;
             }
+            // A member that proves larger than it declares is refused under the restore's caption.
+            if (io->OperationCaption.isEmpty())
+                io->OperationCaption = kCaption;
             io->UnZip.ArchiveFile = FileName;
             io->UnZip.ExtractDir = folder;
             io->UnZip.FileList = entries;
@@ -1234,12 +1307,13 @@ bool TRestoreRun::DoRestore()
             Progress(0);
             const bool done = maps ? RestoreMaps(name, block, xml, mdb) : RestoreDataset(name, block, xml, mdb);
             Progress(100);
-            QFile::remove(mdb);
             if (!done) {
                 io->Cancelled = true;
                 return false;
             }
         }
+        if (CheckCancelled() || !CommitPending())
+            return false;
         result = true;
         if (SetActivity)
             SetActivity(QStringLiteral("Process Complete"));

@@ -1,9 +1,11 @@
 #pragma once
 // The restore engine: the chosen datasets of a backup archive extracted into the archive service's own folder,
-// each XML dataset file read record by record into a fresh database file made from the schema, that file put in
-// place of the target (an existing client, the main dataset, a new client it registers, or a mapping database)
-// through the atomic replacement of the dataset layer, the target's identity values kept, and the client switch
-// left to bring the restored database up to date. The program's own aliases are pointed back on every path.
+// each XML dataset file read record by record into a fresh database file made from the schema, and once every
+// dataset is read, all those files put in place of their targets (an existing client, the main dataset, a new
+// client it registers, or a mapping database) as one, through the dataset layer's replacement of a set of files:
+// a kill at any point leaves every target old or every target restored once the next start has completed or
+// rolled back the set. The target's identity values are kept, and the client switch left to bring the restored
+// database up to date. The program's own aliases are pointed back on every path.
 
 #include "vek/backup/XMLBase.h"
 
@@ -93,9 +95,22 @@ class TRestoreRun {
     // One season of a crop QA export (the filled new file) merged into a copy of the target (or of the export when
     // the target does not exist yet); the result goes back into the new file. False when cancelled.
     bool QACropImport(const QString &Target, const QString &XMLFile, const QString &MDBFile);
-    // The new file put in place of the target; the switch (Switch, when given) decides whether the old file goes.
-    bool ReplaceTarget(const QString &MDBFile, const QString &Target, const QString &RequiredTable,
-                       const std::function<bool()> &Switch);
+    // A dataset's new file waiting to go in place with every other file of the run.
+    struct TPending {
+        QString MDBFile, Target, RequiredTable, XMLFile;
+        // Run once every file is in place: registers and opens the dataset; false puts every old file back.
+        std::function<bool(TPending &)> Switch;
+        // The register name (empty for maps) and ID (0 until a new client is registered).
+        QString TargetName;
+        int ClientID = 0;
+        // The register row was added by Switch (taken out again when the old files go back).
+        bool NewlyRegistered = false;
+    };
+    QList<TPending> Pending;
+    // The pending dataset (not maps) of a register name; the last one for an empty name; null when none.
+    const TPending *PendingDataset(const QString &TargetName) const;
+    // Every pending file in place as one, then each switch; false (every old file back) when a step fails.
+    bool CommitPending();
     bool CheckCancelled();
     void Progress(int Percent);
     QString SavedVek, SavedMapping;
@@ -103,5 +118,10 @@ class TRestoreRun {
 
 // The run in the given order; the screen and the shell read the engine through this.
 bool RunRestore(TRestoreRun &Run);
+
+// The journal of a restore's files while they go in place (in the data folder).
+QString JournalFile();
+// A start-up step: completes, or rolls back, the files of a restore a kill interrupted; true when there was one.
+bool CompleteInterruptedRestore();
 
 } // namespace Restore

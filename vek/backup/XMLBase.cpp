@@ -92,8 +92,8 @@ void TXMLExportBase::WriteExtraInformation(TRowReader &) {}
 
 void TXMLExportBase::WriteLine(const QString &Text)
 {
-    const QByteArray bytes = Win1252::Encode(Text);
-    if (bytes.count('?') != Text.count(QLatin1Char('?')))
+    const QByteArray bytes = Utf8 ? Text.toUtf8() : Win1252::Encode(Text);
+    if (!Utf8 && bytes.count('?') != Text.count(QLatin1Char('?')))
         dbUtil::DebugLog(QStringLiteral("pt_XMLBase"),
                          QStringLiteral("Characters outside the code page written as \"?\": ") + Text.trimmed());
     if (XMLFile.write(bytes) != bytes.size() || XMLFile.write("\r\n", 2) != 2 || !XMLFile.flush())

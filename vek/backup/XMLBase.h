@@ -1,7 +1,9 @@
 #pragma once
 // Database tables written as XML text and read back table by table and record by record: a root element, a tables
 // element, one element per table, one record element per row, one element per column, indented 2, 4, 6 and 8
-// blanks, Windows-1252 with CR LF line ends. The reader works line by line and relies on that layout. Backup, the
+// blanks, CR LF line ends; Windows-1252, or UTF-8 declared in the XML declaration where a writer asks for it. The
+// reader works line by line and relies on that layout; it reads a file as UTF-8 when it starts with a UTF-8
+// byte-order mark or declares that encoding, and in the code page otherwise (files of earlier versions). Backup, the
 // log-out file, the exports and restore derive their writers and readers from these classes. They share their
 // names with the XML library's newer dataset classes, which write another layout, and so live in their own
 // namespace.
@@ -54,8 +56,11 @@ class TXMLExportBase : public TXMLBase {
     static QString ColumnText(TFieldType Type, const QVariant &Value);
 
   protected:
-    // One line and CR LF; characters outside the code page are written "?" and traced.
+    // One line and CR LF. In UTF-8 every character is kept; in the code page characters outside it are written "?"
+    // and traced.
     void WriteLine(const QString &Text);
+    // Set before the first line by a writer whose XML declaration says encoding="UTF-8".
+    bool Utf8 = false;
     virtual QString ExportValue(TFieldType Type, const QVariant &Value) { return ColumnText(Type, Value); }
 };
 

@@ -1,6 +1,7 @@
 #include "vek/backup/pt_Globals.h"
 
 #include "platform/rtl/TextFiles.h"
+#include "platform/rtl/Win1252.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
@@ -137,7 +138,9 @@ void WriteBackupInf(const QList<TClientObj> &Datasets, QString &Path)
         lines << QStringLiteral("end") << QString();
     }
     try {
-        TextFiles::WriteAllLines(Path, lines);
+        // UTF-8 behind its byte-order mark, so that no name loses a character; the reader takes catalogues of
+        // earlier versions, without the mark, in the code page.
+        TextFiles::WriteFileWhole(Path, QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     } catch (const std::exception &e) {
         throw Exception(QStringLiteral("Unable to make ") + Path + QStringLiteral("...") +
                         QString::fromLocal8Bit(e.what()));
@@ -196,7 +199,12 @@ void ReadBackupInf(const QString &FileName, TDateTime &TimeDate, bool &IsClientA
         throw Exception(QStringLiteral("Unable to find file %1").arg(FileName));
     QStringList text;
     try {
-        text = TextFiles::ReadAllLines(FileName);
+        QFile file(FileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EFOpenError(file.errorString());
+        const QByteArray bytes = file.readAll();
+        text = TextFiles::SplitLines(bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3))
+                                                                     : Win1252::Decode(bytes.constData(), bytes.size()));
     } catch (const std::exception &) {
         throw Exception(QStringLiteral("Unable to open %1").arg(FileName));
     }

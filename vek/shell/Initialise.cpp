@@ -861,6 +861,10 @@ bool RunSteps()
     Trace(QStringLiteral("Initialising Database Alias Paths"));
     Global::AdjustDBAliasPaths();
     FirstStartAliases();
+    if (const auto &complete = Registry::Entry<TStartupServices>().CompleteInterruptedRestore) {
+        Trace(QStringLiteral("Completing an interrupted restore"));
+        complete();
+    }
     Trace(QStringLiteral("Creating Data Modules and Opening Databases"));
     dBLists::OpenDatabases();
     Version::TVersionFlags &f = Version::Flags();

@@ -21,6 +21,9 @@ struct TStartupServices {
     std::function<void()> SwitchToDefaultClientForUser;
     // Opens the map store; raises when it cannot.
     std::function<void()> PrepareVEKMapping;
+    // Completes or rolls back the files of a restore a kill interrupted, before any database is opened (optional:
+    // a program without restore has none to complete).
+    std::function<void()> CompleteInterruptedRestore;
 
     // Runs a connected step; raises "The start-up step ... is not available" otherwise.
     static void Run(const std::function<void()> &Step, const char *Name);

@@ -14,6 +14,7 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/base/MenuCommandNumbers.h"
 #include "vek/backup/Backup.h"
+#include "vek/backup/Restore.h"
 #include "vek/base/Registry.h"
 #include "vek/base/Scafold.h"
 #include "vek/base/Screens.h"
@@ -94,6 +95,7 @@ void Register()
             throw Exception(QStringLiteral("Unable to open the client dataset (ID %1).").arg(ClientID));
     };
     startup.PrepareVEKMapping = [] { FarmMap::PrepareVEKMapping(); };
+    startup.CompleteInterruptedRestore = [] { Restore::CompleteInterruptedRestore(); };
 
     // The deletion engines and the consumable dialogs read the main window's feature flags.
     auto &deletions = Registry::Entry<RecDeleteServices::TServices>();

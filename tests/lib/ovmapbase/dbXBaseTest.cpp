@@ -6,6 +6,7 @@
 #include "lib/ovmapbase/dbXBase.h"
 #include "platform/dbf/DbfTable.h"
 #include "tests/lib/ovutil/RecordingRequests.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -40,6 +41,21 @@ protected:
     QString Dir;
     TRecordingRequests Hooks;
 };
+
+// The new table's header is written whole: killed at 120 points of its write, the old file stays or the new one
+// is there, never a header cut short.
+TEST_F(XBase, ACreateKilledPartWayLeavesTheOldFileOrTheNew)
+{
+    QStringList fields;
+    for (int i = 0; i < 100; ++i)
+        fields << QStringLiteral("FIELD%1=N10,2").arg(i);
+    const QString file = Dir + QStringLiteral("/killed.dbf");
+    const TestSupport::TKillTally tally =
+        TestSupport::KillAtManyPoints(file, "the old table", [&] { ASSERT_TRUE(TXBase().DBFCreate(file, fields)); });
+    EXPECT_EQ(tally.Killed, 120);
+    EXPECT_EQ(tally.Mixed, 0);
+    EXPECT_EQ(QDir(Dir).entryList(QDir::Files), QStringList({QStringLiteral("killed.dbf")}));
+}
 
 TEST_F(XBase, CreateFromFieldLines)
 {

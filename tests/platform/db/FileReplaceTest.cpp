@@ -1,6 +1,7 @@
 // A database file put in place of another: whole or not at all, whatever stops the process, with a hot journal of
 // the old file resolved first, a damaged or short copy refused, and the old file put back on request; and a copy
-// of a file another connection is writing holding its committed rows only.
+// of a file another connection is writing holding its committed rows only; and a set of files put in place as one,
+// completed or rolled back by the recovery after a kill.
 #include "platform/db/FileReplace.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,93 @@ TEST(CopyDatabaseFile, TheCopyHoldsTheCommittedRowsWhileAnotherConnectionWrites)
   EXPECT_NE(DBFiles::CopyDatabaseFile(dir.filePath("none.db"), copy, &why), 0);
   EXPECT_ROWS(State(copy), Expected(QStringLiteral("row"), 120));
   EXPECT_EQ(Leftovers(dir.path()), QStringList());
+}
+
+}  // namespace
+
+namespace {
+
+// Two files put in place as one: an existing target and one that does not exist yet.
+TEST(ReplaceDatabaseFiles, KilledAtAnyStepTheRecoveryLeavesEveryTargetOldOrEveryOneNew) {
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("set.journal");
+  const QString first = MakeFile(dir.filePath("first.new"), QStringLiteral("first"), 300);
+  const QString second = MakeFile(dir.filePath("second.new"), QStringLiteral("second"), 200);
+  const QString kept = dir.filePath("kept.db"), fresh = dir.filePath("fresh.db");
+  const QList<DBFiles::TSetItem> items = {{first, kept, {QStringLiteral("T")}}, {second, fresh, {QStringLiteral("T")}}};
+  const auto reset = [&] {
+    for (const QString& left : QDir(dir.path()).entryList({QStringLiteral("kept.db*"), QStringLiteral("fresh.db*")}, QDir::Files))
+      QFile::remove(dir.filePath(left));
+    MakeFile(kept, QStringLiteral("old"), 100);
+  };
+  int old = 0, fresh_ = 0, steps = 0;
+  for (int step = 1;; ++step) {
+    reset();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      DBFiles::ReplaceHook() = [step, seen = 0](DBFiles::TReplaceStep) mutable {
+        if (++seen == step) ::kill(::getpid(), SIGKILL);
+      };
+      ::_exit(DBFiles::ReplaceDatabaseFiles(journal, items).Ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      // Run to its end: the old file kept until the caller finishes, the journal with it.
+      EXPECT_TRUE(QFile::exists(journal));
+      EXPECT_EQ(DBFiles::FinishReplacements(journal, false), 0);
+    } else {
+      ++steps;
+      EXPECT_TRUE(DBFiles::RecoverReplacements(journal));
+    }
+    EXPECT_FALSE(QFile::exists(journal));
+    if (State(kept) == Expected(QStringLiteral("old"), 100) && !QFile::exists(fresh))
+      ++old;
+    else if (State(kept) == Expected(QStringLiteral("first"), 300) && State(fresh) == Expected(QStringLiteral("second"), 200))
+      ++fresh_;
+    else
+      ADD_FAILURE() << "step " << step << ": " << State(kept).value(1).toStdString() << " / " << State(fresh).value(0).toStdString();
+    EXPECT_EQ(Leftovers(dir.path()), QStringList()) << step;
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.old*")}, QDir::Files), QStringList()) << step;
+    if (WIFEXITED(status)) break;
+    ASSERT_LT(step, 20);
+  }
+  // The journal, two copies; the turn forward, two renames.
+  EXPECT_EQ(steps, 6);
+  EXPECT_EQ(old, 3);
+  EXPECT_EQ(fresh_, 4);
+  EXPECT_FALSE(DBFiles::RecoverReplacements(journal));
+}
+
+// A copy failing its check leaves every target as it was; a set put back after it went in place restores the old
+// file and removes the target that did not exist before.
+TEST(ReplaceDatabaseFiles, AFailedCopyOrAPutBackLeavesEveryTargetAsItWas) {
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("set.journal");
+  const QString first = MakeFile(dir.filePath("first.new"), QStringLiteral("first"), 30);
+  const QString second = MakeFile(dir.filePath("second.new"), QStringLiteral("second"), 20);
+  const QString kept = MakeFile(dir.filePath("kept.db"), QStringLiteral("old"), 10), fresh = dir.filePath("fresh.db");
+  const DBFiles::TSetResult refused =
+      DBFiles::ReplaceDatabaseFiles(journal, {{first, kept, {QStringLiteral("T")}}, {second, fresh, {QStringLiteral("Missing")}}});
+  EXPECT_FALSE(refused.Ok);
+  EXPECT_EQ(refused.Target, fresh);
+  EXPECT_TRUE(refused.Message.contains(QStringLiteral("Missing"))) << refused.Message.toStdString();
+  EXPECT_ROWS(State(kept), Expected(QStringLiteral("old"), 10));
+  EXPECT_FALSE(QFile::exists(fresh));
+  EXPECT_FALSE(QFile::exists(journal));
+  EXPECT_EQ(Leftovers(dir.path()), QStringList());
+
+  const DBFiles::TSetResult done =
+      DBFiles::ReplaceDatabaseFiles(journal, {{first, kept, {QStringLiteral("T")}}, {second, fresh, {}}});
+  ASSERT_TRUE(done.Ok) << done.Message.toStdString();
+  EXPECT_ROWS(State(kept), Expected(QStringLiteral("first"), 30));
+  EXPECT_ROWS(State(fresh), Expected(QStringLiteral("second"), 20));
+  EXPECT_EQ(DBFiles::FinishReplacements(journal, true), 0);
+  EXPECT_ROWS(State(kept), Expected(QStringLiteral("old"), 10));
+  EXPECT_FALSE(QFile::exists(fresh));
+  EXPECT_FALSE(QFile::exists(journal));
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.old*"), QStringLiteral("*.vekcopy-*")}, QDir::Files), QStringList());
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
-// The zip layer: listing and finding members, streamed extraction with its size cap, cancel and name checks, and
-// an archive written whole before it replaces its target.
+// The zip layer: listing and finding members, streamed extraction with its size caps (the caller's, the declared
+// size, the free space), cancel and name checks, and an archive written whole before it replaces its target.
 #include "platform/zip/Zip.h"
 
+#include "tests/platform/volumes/FakeVolumes.h"
+#include "tests/support/LyingZip.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,4 +136,60 @@ TEST(Zip, AFailedWriteLeavesTheOldArchiveWhole)
     EXPECT_EQ(TestSupport::FileBytes(archive), before);
     const QStringList left = QDir(dir.path()).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList({QStringLiteral("a.zip")}));
+}
+
+// A member that inflates past the size it declares (64 KB of zeros declared as 1,000 bytes) is refused at the first
+// byte beyond it, whatever the caller's cap, and leaves no file; the honest members of the archive still unpack.
+TEST(Zip, AMemberInflatingPastItsDeclaredSizeIsRefused)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("bomb.zip"));
+    WriteRaw(archive, {{"VEK.XML", QByteArray(64 * 1024 * 4, '\0')}, {"honest.txt", "honest"}});
+    ASSERT_TRUE(TestSupport::DeclareMemberSize(archive, "VEK.XML", 1000));
+    const QList<TZipMember> members = ListMembers(archive);
+    ASSERT_EQ(members.size(), 2);
+    EXPECT_EQ(members[0].Size, 1000);
+    const QString target = dir.filePath(QStringLiteral("VEK.XML"));
+    for (const qint64 cap : {qint64(0), qint64(1 << 20)}) {
+        TExtractOptions options;
+        options.SizeCap = cap;
+        qint64 most = 0;
+        options.Progress = [&](qint64 Done, qint64) { most = std::max(most, Done); };
+        try {
+            ExtractMember(archive, 0, target, options);
+            ADD_FAILURE() << "unpacked past its declared size";
+        } catch (const EZipTooLarge &e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("more than the 1000 bytes it declares"))) << e.what();
+        }
+        EXPECT_LE(most, 1000);
+        EXPECT_FALSE(QFile::exists(target)) << cap;
+    }
+    ExtractMember(archive, 1, dir.filePath(QStringLiteral("honest.txt")));
+    EXPECT_EQ(TestSupport::FileBytes(dir.filePath(QStringLiteral("honest.txt"))), QByteArray("honest"));
+}
+
+// A member that would not fit the free space of the target's volume is refused before the target is touched; a
+// link in the target's place is never written through.
+TEST(Zip, ExtractionStaysWithinTheFreeSpaceAndNeverFollowsALink)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("a.zip"));
+    WriteRaw(archive, {{"big.bin", QByteArray(2 << 20, 'b')}, {"small.txt", "small"}});
+    TFakeVolumesScope volumes;
+    volumes.Set(QStringLiteral("/"), Volumes::vtFixed, 1 << 20);
+    const QString target = dir.filePath(QStringLiteral("big.bin"));
+    EXPECT_THROW(ExtractMember(archive, 0, target), EZipTooLarge);
+    EXPECT_FALSE(QFile::exists(target));
+    ExtractMember(archive, 1, dir.filePath(QStringLiteral("small.txt")));
+
+    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write("mine");
+    v.close();
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(victim, link));
+    EXPECT_THROW(ExtractMember(archive, 1, link), EInOutError);
+    EXPECT_EQ(TestSupport::FileBytes(victim), QByteArray("mine"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }

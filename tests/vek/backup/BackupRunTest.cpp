@@ -4,7 +4,6 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/TextFiles.h"
-#include "platform/rtl/Win1252.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/vek/backup/BackupRegister.h"
 #include "tests/vek/backup/BackupTestData.h"
@@ -92,7 +91,8 @@ bool SameValue(TFieldType Type, const QVariant &Live, const QString &Text)
         return Text == (Live.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
     case ftString:
     case ftMemo:
-        return Text == Win1252::Decode(Win1252::Encode(Live.toString()));
+        // Every character kept, whatever its script.
+        return Text == Live.toString();
     default:
         return Text == Live.toString();
     }
@@ -247,7 +247,7 @@ TEST_F(BackupRun, TheArchiveHoldsTheCatalogueAndEveryTableOfEachDatabase)
     // The catalogue is the one written for the run, and stays in the work folder.
     EXPECT_EQ(Bytes(out + QStringLiteral("Backup.inf")), Bytes(GlobalFileIO::fmGlobalFileIO()->CatalogueFile));
     const QStringList headers = TextFiles::ReadAllLines(out + QStringLiteral("KRN vek.xml")).mid(0, 4);
-    EXPECT_EQ(headers, QStringList({QStringLiteral("<?xml version=\"1.0\"?>"), QStringLiteral("<root>"),
+    EXPECT_EQ(headers, QStringList({QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), QStringLiteral("<root>"),
                                     QStringLiteral("  <SourceVersion>7.2.9</SourceVersion>"),
                                     QStringLiteral("  <tables>")}));
     const struct {

@@ -72,7 +72,8 @@ TEST_F(Catalogue, TheCatalogueHoldsOneBlockPerDatasetAndReadsBack)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
-    const QStringList lines = TextFiles::SplitLines(QString::fromLatin1(bytes));
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = TextFiles::SplitLines(QString::fromUtf8(bytes.mid(3)));
     // The register row's other columns, as their fields give them, after the fixed lines.
     const auto columns = [](int id) {
         QStringList out;
@@ -132,6 +133,30 @@ TEST_F(Catalogue, TheCatalogueHoldsOneBlockPerDatasetAndReadsBack)
                   WriteBackupInf({TClientObj{QStringLiteral("gone"), 50, dkClient}}, p);
               }),
               QStringLiteral("I was unable to locate the details for Client ID #50"));
+}
+
+// A name in any script comes back from the catalogue as it was; a catalogue of an earlier version (the code page,
+// no byte-order mark) still reads.
+TEST_F(Catalogue, NamesInAnyScriptComeBackAndEarlierCataloguesStillRead)
+{
+    const QString name = QStringLiteral("Łódź Ω Nguyễn 北");
+    Exec(QStringLiteral("UPDATE ClientBudget SET ChildName = '%1' WHERE ID = 7").arg(name), QStringLiteral("VEKCBLocal"));
+    QString path;
+    WriteBackupInf({TClientObj{name, 7, dkClient}}, path);
+    TDateTime when = 0;
+    bool client = false, multi = false;
+    int version = 0;
+    double backupVersion = 0;
+    ReadBackupInf(path, when, client, multi, version, backupVersion);
+    QString value;
+    GetBackupInfValue(QStringLiteral("ChildName"), 1, value);
+    EXPECT_EQ(value, name);
+
+    const QString old = Dir() + QStringLiteral("/old.inf");
+    TextFiles::WriteAllLines(old, {QStringLiteral("begin"), QStringLiteral("  ChildName=Crème Brûlée €"), QStringLiteral("end")});
+    ReadBackupInf(old, when, client, multi, version, backupVersion);
+    GetBackupInfValue(QStringLiteral("ChildName"), 1, value);
+    EXPECT_EQ(value, QStringLiteral("Crème Brûlée €"));
 }
 
 TEST_F(Catalogue, TheReaderFillsInOlderCataloguesAndKnowsOnlyExactMarkers)

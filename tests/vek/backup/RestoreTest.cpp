@@ -4,6 +4,8 @@
 
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "platform/rtl/TextFiles.h"
+#include "platform/rtl/Win1252.h"
+#include "tests/support/LyingZip.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/KilledChild.h"
 #include "platform/db/FileReplace.h"
@@ -326,8 +328,9 @@ TEST_F(RestoreRun, TheBackupGoesOntoItsClientOrAsANewOneKeepingOrGivingTheIdenti
 
 namespace {
 
-// Abort pressed while the first dataset is switched to: it stays restored, the maps after it are not touched.
-TEST_F(RestoreRun, AnAbortBetweenDatasetsKeepsTheEarlierOnesRestored)
+// Abort pressed while the client's maps are read, after its data was: neither file is touched. Pressed once every
+// file is in place (while the first dataset is switched to), it is too late: they all stay restored.
+TEST_F(RestoreRun, AnAbortBeforeTheFilesGoInPlaceTouchesNoneAndAfterItKeepsThemAll)
 {
     const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
     const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
@@ -336,11 +339,33 @@ TEST_F(RestoreRun, AnAbortBetweenDatasetsKeepsTheEarlierOnesRestored)
         sqlite3_open(client7.toUtf8().constData(), &db);
         sqlite3_exec(db, "UPDATE CropNames SET CropName = 'changed'", nullptr, nullptr, nullptr);
         sqlite3_close(db);
+        sqlite3_open(maps7.toUtf8().constData(), &db);
+        sqlite3_exec(db, "CREATE TABLE OnlyInTheOldFile (x)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
     }
     QFile before(maps7);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     const QByteArray mapBytes = before.readAll();
     before.close();
+    {
+        Restore::TRestoreRun run;
+        run.FileName = Zip;
+        run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+        run.AutoReplaceCreate = true;
+        run.SetDatasetName = [](const QString &Name) {
+            if (Name.endsWith(QStringLiteral(" - Mapping Data")))
+                GlobalFileIO::fmGlobalFileIO()->CancelArchiveOperation();
+        };
+        EXPECT_FALSE(run.DoRestore());
+        EXPECT_EQ(Shell.TrapTexts(), QStringList());
+        EXPECT_EQ(Switches, QList<int>());
+        EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("changed")}));
+        QFile after(maps7);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), mapBytes);
+        EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+        EXPECT_FALSE(QFile::exists(Restore::JournalFile()));
+    }
     Registry::Entry<ClientScreenSwitch::TSwitcher>() = [](int, TSwitchOptions, TValidateOptions, TProgress *, bool) {
         GlobalFileIO::fmGlobalFileIO()->CancelArchiveOperation();
         return true;
@@ -349,13 +374,13 @@ TEST_F(RestoreRun, AnAbortBetweenDatasetsKeepsTheEarlierOnesRestored)
     run.FileName = Zip;
     run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
     run.AutoReplaceCreate = true;
-    EXPECT_FALSE(run.DoRestore());
+    EXPECT_TRUE(run.DoRestore());
     EXPECT_EQ(Shell.TrapTexts(), QStringList());
     EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("Canola \"7\"")}));
-    QFile after(maps7);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), mapBytes);
+    EXPECT_EQ(FileRows(maps7, "SELECT Count(*) FROM sqlite_master WHERE name = 'OnlyInTheOldFile'"),
+              QStringList({QStringLiteral("0")}));
     EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+    EXPECT_FALSE(QFile::exists(Restore::JournalFile()));
 }
 
 } // namespace
@@ -388,6 +413,32 @@ TEST_F(RestoreRun, ASwitchThatCannotOpenTheRestoredFilePutsTheOldOneBack)
     EXPECT_EQ(FileRows(client7, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
     EXPECT_EQ(QDir(Data + QStringLiteral("Clients")).entryList({QStringLiteral("*.vekcopy-*"), QStringLiteral("*.old*")}),
               QStringList());
+
+    // Restored as a new client whose file cannot be opened: neither its file nor its register row stays.
+    QString file;
+    Registry::Entry<Restore::TAskTarget>() = [&file](const QString &, const QString &, int, QString &File, QString &Name) {
+        Name = QStringLiteral("New Farm");
+        pt_Globals::GetNewClientDBFileName(pt_Globals::dkClient, false, File);
+        file = File;
+        return true;
+    };
+    Registry::Entry<ClientScreenSwitch::TSwitcher>() = [this](int ID, TSwitchOptions, TValidateOptions, TProgress *, bool) {
+        Switches << ID;
+        return ID == 1;
+    };
+    Shell.Messages.clear();
+    Restore::TRestoreRun asNew;
+    asNew.FileName = Zip;
+    asNew.Datasets = {{QStringLiteral("Smith & Sons"), 1}};
+    EXPECT_FALSE(asNew.DoRestore());
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_FALSE(file.isEmpty());
+    EXPECT_FALSE(QFile::exists(file));
+    TovQuery reg;
+    reg.SetDatabaseName(QStringLiteral("VEKCBLocal"));
+    reg.SetSQL(QStringLiteral("SELECT Count(*) FROM ClientBudget WHERE ChildName = 'New Farm'"));
+    reg.Open();
+    EXPECT_EQ(reg.Field(0)->AsInteger(), 0);
 }
 
 } // namespace
@@ -843,13 +894,76 @@ TEST_F(RestoreRun, MembersLargerThanTheFreeSpaceAreRefusedBeforeExtraction)
     EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
 }
 
+// A crop named in several scripts comes back from its backup as it was (the archive's XML is UTF-8 and says so);
+// an archive of an earlier version, its XML in the code page without a declared encoding, still restores.
+TEST_F(RestoreRun, EveryCharacterComesBackAndAnEarlierArchiveStillRestores)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QString name = QStringLiteral("Łódź Ω Nguyễn 北");
+    RunSql(client7, QStringLiteral("UPDATE CropNames SET CropName = '%1'").arg(name).toUtf8().constData());
+    ASSERT_TRUE(BackUp(Zip, {{QStringLiteral("c"), 7, pt_Globals::dkClient}}));
+    const QByteArray member = ReadMember(Zip, QStringLiteral("KRN CLIENT7.xml"));
+    EXPECT_TRUE(member.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")) << member.left(60).constData();
+    RunSql(client7, "UPDATE CropNames SET CropName = 'changed'");
+    const auto restore = [&](const QString &Archive) {
+        Restore::TRestoreRun run;
+        run.FileName = Archive;
+        run.Datasets = {{QStringLiteral("Smith & Sons"), 1}};
+        run.AutoReplaceCreate = true;
+        EXPECT_TRUE(run.DoRestore()) << Shell.TrapTexts().join(u'\n').toStdString();
+        return FileRows(client7, "SELECT CropName FROM CropNames");
+    };
+    EXPECT_EQ(restore(Zip), QStringList({name}));
+
+    // The earlier writer's form: no encoding declared, the code page's bytes (the euro sign is 0x80 there).
+    const QString earlier = QStringLiteral("Crème Brûlée €5");
+    QString text = QString::fromUtf8(member);
+    text.replace(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), QStringLiteral("<?xml version=\"1.0\"?>"));
+    text.replace(name, earlier);
+    const QByteArray oldMember = Win1252::Encode(text);
+    ASSERT_TRUE(oldMember.contains("Cr\xE8me Br\xFBl\xE9" "e \x80" "5"));
+    const QString old = Dir() + QStringLiteral("/earlier.zip");
+    WriteArchive(old, {{"Backup.inf", ReadMember(Zip, QStringLiteral("Backup.inf")).mid(3), 0}, {"KRN CLIENT7.xml", oldMember, 0}});
+    RunSql(client7, "UPDATE CropNames SET CropName = 'changed'");
+    EXPECT_EQ(restore(old), QStringList({earlier}));
+}
+
+// A backup whose dataset inflates past the size it declares (it passes the free-space check on that size) is
+// refused with the restore's error once the declared size is passed; what was unpacked goes and no target changes.
+TEST_F(RestoreRun, AMemberInflatingPastItsDeclaredSizeIsRefusedAndRemoved)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
+    const QByteArray clientBytes = FileBytes(client7), mapBytes = FileBytes(maps7);
+    const QString bomb = Dir() + QStringLiteral("/lying.zip");
+    WriteArchive(bomb, {{"KRN map7.xml", ReadMember(Zip, QStringLiteral("KRN map7.xml")), 0},
+                        {"KRN CLIENT7.xml", ReadMember(Zip, QStringLiteral("KRN CLIENT7.xml")) + QByteArray(8 << 20, ' '), 0}});
+    ASSERT_TRUE(TestSupport::DeclareMemberSize(bomb, "KRN CLIENT7.xml", 1000));
+    TFakeVolumesScope volumes;
+    volumes.Set(QStringLiteral("/"), Volumes::vtFixed, 4 << 20);
+    Restore::TRestoreRun run;
+    run.FileName = bomb;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+    run.AutoReplaceCreate = true;
+    EXPECT_FALSE(run.DoRestore());
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Restore Data from Backup"));
+    EXPECT_TRUE(Shell.Messages[0].Text.contains(QStringLiteral("\"KRN CLIENT7.xml\" holds more than the 1000 bytes it declares")))
+        << Shell.Messages[0].Text.toStdString();
+    EXPECT_EQ(Switches, QList<int>());
+    EXPECT_EQ(FileBytes(client7), clientBytes);
+    EXPECT_EQ(FileBytes(maps7), mapBytes);
+    EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+}
+
 } // namespace
 
 namespace {
 
-// A restore killed anywhere (at points over the whole run's time, and inside each replacement's steps) leaves each
-// target the old file or the restored one, whole and passing the integrity check, never a mix of the two.
-TEST_F(RestoreRun, KilledAnywhereLeavesEachTargetTheOldFileOrTheRestoredOne)
+// A restore killed anywhere (at points over the whole run's time, and at every step of putting its files in place)
+// leaves, once the next start has completed or rolled back what it was doing, the client's data file and its maps
+// both old or both restored, whole and passing the integrity check, never one of each.
+TEST_F(RestoreRun, KilledAnywhereLeavesAllTheOldFilesOrAllTheRestoredOnes)
 {
     const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
     const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
@@ -859,16 +973,17 @@ TEST_F(RestoreRun, KilledAnywhereLeavesEachTargetTheOldFileOrTheRestoredOne)
     RunSql(maps7, "CREATE TABLE OnlyInTheOldFile (x)");
     ASSERT_TRUE(QFile::copy(client7, cleanClient));
     ASSERT_TRUE(QFile::copy(maps7, cleanMaps));
-    // Kill after that many microseconds (0: never), or at a step of a replacement.
+    // Kill after that many microseconds (0: never), or at the Step-th step of putting the files in place (0: none);
+    // then the next start's recovery.
     const auto runKilled = [&](long Micros, int Step) {
         for (const auto &[from, to] : {std::pair{cleanClient, client7}, std::pair{cleanMaps, maps7}}) {
             QFile::remove(to);
             EXPECT_TRUE(QFile::copy(from, to));
         }
-        return KilledChild::RunKilledAfterStatus(Micros, [&] {
-            if (Step >= 0)
-                DBFiles::ReplaceHook() = [Step](DBFiles::TReplaceStep At) {
-                    if (int(At) == Step)
+        const int status = KilledChild::RunKilledAfterStatus(Micros, [&] {
+            if (Step > 0)
+                DBFiles::ReplaceHook() = [Step, seen = 0](DBFiles::TReplaceStep) mutable {
+                    if (++seen == Step)
                         KilledChild::KillSelf(0);
                 };
             Restore::TRestoreRun run;
@@ -878,45 +993,57 @@ TEST_F(RestoreRun, KilledAnywhereLeavesEachTargetTheOldFileOrTheRestoredOne)
             if (!run.DoRestore())
                 throw 3;
         });
+        Restore::CompleteInterruptedRestore();
+        EXPECT_FALSE(QFile::exists(Restore::JournalFile()));
+        return status;
     };
-    const auto check = [&](int &Old, int &New) {
+    int old = 0, restored = 0;
+    const auto check = [&] {
         EXPECT_EQ(FileRows(client7, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
-        const QStringList crops = FileRows(client7, "SELECT CropID, CropName FROM CropNames ORDER BY CropID");
-        if (crops == QStringList({QStringLiteral("9|changed"), QStringLiteral("10|later")}))
-            ++Old;
-        else if (crops == QStringList({QStringLiteral("9|Canola \"7\"")}))
-            ++New;
-        else
-            ADD_FAILURE() << crops.join(u',').toStdString();
         EXPECT_EQ(FileRows(maps7, "PRAGMA integrity_check"), QStringList({QStringLiteral("ok")}));
+        const QStringList crops = FileRows(client7, "SELECT CropID, CropName FROM CropNames ORDER BY CropID");
+        const bool oldMaps = FileRows(maps7, "SELECT Count(*) FROM sqlite_master WHERE name = 'OnlyInTheOldFile'") ==
+                             QStringList({QStringLiteral("1")});
+        if (crops == QStringList({QStringLiteral("9|changed"), QStringLiteral("10|later")}) && oldMaps)
+            ++old;
+        else if (crops == QStringList({QStringLiteral("9|Canola \"7\"")}) && !oldMaps)
+            ++restored;
+        else
+            ADD_FAILURE() << crops.join(u',').toStdString() << (oldMaps ? " with the old maps" : " with the restored maps");
+        // Nothing of the replacement left beside the targets.
+        EXPECT_EQ(QDir(Data + QStringLiteral("Clients")).entryList({QStringLiteral("*.vekcopy-*"), QStringLiteral("*.old*")}),
+                  QStringList());
     };
     const auto start = std::chrono::steady_clock::now();
-    const int whole = runKilled(0, -1);
+    const int whole = runKilled(0, 0);
     const long total =
         long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
     ASSERT_TRUE(WIFEXITED(whole) && WEXITSTATUS(whole) == 0);
-    int old = 0, restored = 0;
-    check(old, restored);
+    check();
     ASSERT_EQ(restored, 1);
-    EXPECT_EQ(FileRows(maps7, "SELECT Count(*) FROM sqlite_master WHERE name = 'OnlyInTheOldFile'"),
-              QStringList({QStringLiteral("0")}));
-    // Inside the first replacement (the client's): after the copy is written, before and after its rename.
+    // Every step of putting the two files in place: the journal, each copy, the turn forward, each rename.
     old = restored = 0;
-    for (int step = 0; step < 3; ++step) {
+    int steps = 0;
+    for (int step = 1;; ++step) {
         SCOPED_TRACE(step);
         const int status = runKilled(0, step);
+        check();
+        if (WIFEXITED(status))
+            break;
         EXPECT_TRUE(WIFSIGNALED(status));
-        check(old, restored);
+        ++steps;
+        ASSERT_LT(step, 50);
     }
-    EXPECT_EQ(old, 2);
-    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(steps, 6);
+    EXPECT_EQ(old, 3);
+    EXPECT_EQ(restored, steps + 1 - 3);
     // Points over the whole run, then on until a run outlives its timer.
     old = restored = 0;
     for (int k = 0;; ++k) {
         const long micros = 1 + total * k / 20;
         SCOPED_TRACE(micros);
-        const int status = runKilled(micros, -1);
-        check(old, restored);
+        const int status = runKilled(micros, 0);
+        check();
         if (k >= 20 && WIFEXITED(status))
             break;
         if (k >= 300) {

@@ -137,6 +137,7 @@ QList<QPair<QString, bool>> ProgramEntries()
         {QStringLiteral("start-up ValidateGlobalDatabases"), bool(startup.ValidateGlobalDatabases)},
         {QStringLiteral("start-up SwitchToDB"), bool(startup.SwitchToDB)},
         {QStringLiteral("start-up PrepareVEKMapping"), bool(startup.PrepareVEKMapping)},
+        {QStringLiteral("start-up CompleteInterruptedRestore"), bool(startup.CompleteInterruptedRestore)},
         {QStringLiteral("start-up ShowCalculateAllTotals"), bool(Registry::Entry<CalculateTotals::TAllTotalsScreen>())},
         {QStringLiteral("window SwitchToDB"), bool(window.SwitchToDB)},
         {QStringLiteral("window BackupData"), bool(window.BackupData)},
@@ -220,6 +221,8 @@ TEST_F(StartupRunTest, FirstStartMakesTheDataFolderAndOpensTheMainDataset)
                           QStringLiteral("Initialising Splash Screen"),
                           QStringLiteral("AutoQA = False"),
                           QStringLiteral("Initialising Database Alias Paths"),
+                          // Before any database is opened: a restore a kill interrupted is completed or undone.
+                          QStringLiteral("Completing an interrupted restore"),
                           QStringLiteral("Creating Data Modules and Opening Databases"),
                           QStringLiteral("Result = False"),
                           QStringLiteral("Validating Global Databases"),

@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/ControlTools.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TextFiles.h"
 #include "vek/backup/Backup.h"
 #include "vek/backup/forms/ExportDataset.h"
 #include "vek/base/BusyCursor.h"
@@ -728,31 +729,17 @@ void ShowExportedNote(QWidget *Window, int Count)
                                VekMessage::mkNote, VekMessage::taCenter);
 }
 
-TExportTextFile::TExportTextFile(const QString &FileName) : FName(FileName), FFile(FileName)
-{
-    if (QFile::exists(FileName)) {
-        QFile::setPermissions(FileName, QFile::ReadOwner | QFile::WriteOwner);
-        QFile::remove(FileName);
-    }
-    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Exception(S("Cannot create file \"%1\". %2").arg(FileName, FFile.errorString()));
-    FOut.setDevice(&FFile);
-    FOut.setEncoding(QStringConverter::Utf8);
-}
+TExportTextFile::TExportTextFile(const QString &FileName) : FName(FileName) {}
 
 void TExportTextFile::WriteLine(const QString &Line)
 {
-    FOut << Line << "\r\n";
-    if (FOut.status() != QTextStream::Ok)
-        throw Exception(S("Cannot write to file \"%1\".").arg(FName));
+    FBytes += Line.toUtf8();
+    FBytes += "\r\n";
 }
 
 void TExportTextFile::Close()
 {
-    FOut.flush();
-    FFile.close();
-    if (FFile.error() != QFileDevice::NoError)
-        throw Exception(S("Cannot write to file \"%1\".").arg(FName));
+    TextFiles::WriteFileWhole(FName, FBytes);
 }
 
 bool ShowExportDataset(TDataSet *DataSet, TExportDatasetColumns *Columns, int Mode)

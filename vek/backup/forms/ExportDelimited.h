@@ -164,8 +164,9 @@ void StepProgress(QProgressBar *Bar, int Done, int Count);
 // The note after a written export: the records counted and "Process Complete".
 void ShowExportedNote(QWidget *Window, int Count);
 
-// A text file an export writes: an existing file of the name is removed first; lines end with CR LF. Raises when
-// the file cannot be created or written (what was written stays on disk).
+// A text file an export writes, UTF-8, lines ended with CR LF. The lines are gathered and Close writes the file
+// whole in place of any earlier one (the program's whole-file writer): an export that fails or is killed part-way
+// leaves the earlier file as it was. Close raises when the file cannot be written.
 class TExportTextFile {
   public:
     explicit TExportTextFile(const QString &FileName);
@@ -174,8 +175,7 @@ class TExportTextFile {
 
   private:
     QString FName;
-    QFile FFile;
-    QTextStream FOut;
+    QByteArray FBytes;
 };
 
 // Modes 4 and 5: true when the file was written and the window closed.

@@ -3,6 +3,7 @@
 // layouts (saved, replaced, loaded, deleted, and left as they were when a save fails half-way).
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/backup/ExportTestSupport.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -134,6 +135,30 @@ TEST_F(ExportDelimited, TheCallersColumnsAreWrittenInTheDraggedOrderUnderTheirHe
         EXPECT_EQ(Shell.Messages[0].Text, S("2 records successfully exported.\n\nProcess Complete"));
     }
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+// An export over an earlier file of its name, killed at 120 points of its write, leaves that file or the new one
+// whole: the earlier file is no longer deleted before the new one is written.
+TEST_F(ExportDelimited, AnExportKilledPartWayLeavesTheEarlierFileOrTheNew)
+{
+    for (int job = 3; job < 200; ++job)
+        Exec(S("INSERT INTO FertRecs (ClientID, JobNo, PdkID, [Year], Area, TheDate, Applied, Rate, Cost) VALUES "
+               "(5, %1, 10, '2007', 10, 39000, True, 1.5, 10)")
+                 .arg(job));
+    auto rows = Rows(S("FertRecs.JobNo, PdkStats.Pdk, FertRecs.Rate, PdkStats.Notes"));
+    TExportDatasetColumns columns{{S("JobNo"), nullptr}, {S("Pdk"), nullptr}, {S("Rate"), nullptr}, {S("Notes"), nullptr}};
+    TfmExportDelimited form(rows.get(), &columns, 5);
+    ASSERT_TRUE(form.Prepare());
+    form.rbCSV->click();
+    const QString file = File("earlier.CSV");
+    form.SetFileName(file);
+    const TestSupport::TKillTally tally =
+        TestSupport::KillAtManyPoints(file, "the earlier export\r\n", [&] { ASSERT_TRUE(form.DoExportToDelimited()); });
+    EXPECT_EQ(tally.Killed, 120);
+    EXPECT_EQ(tally.Mixed, 0);
+    EXPECT_EQ(Lines(file), QStringList({S("the earlier export")}));
+    ASSERT_TRUE(form.DoExportToDelimited());
+    EXPECT_EQ(Lines(file).size(), 200);
 }
 
 TEST_F(ExportDelimited, LineAndQuotingRules)
