@@ -2,7 +2,8 @@
 // What the fuzz targets of the file readers share. One input holds the files of one reading (a shapefile's .shp,
 // .shx and .dbf, a picture and its world file), cut at a marker line; each is written to a private folder the
 // reader opens by name, as it opens the user's files. The application's notes and questions are answered
-// silently with the answer that stops, so a reader's message costs nothing and no dialog waits.
+// silently with the answer that stops, so a reader's message costs nothing and no dialog waits. Each target's one
+// source includes it, and with it libFuzzer's start-up.
 
 #include "lib/ovutil/AppRequests.h"
 
@@ -97,3 +98,14 @@ inline void Check(bool Holds)
 }
 
 } // namespace FuzzInput
+
+// libFuzzer's start-up, unless the target's model has its own (VEK_FUZZ_OWN_START): the application object
+// (readers process pending events) and the quiet requests.
+#ifndef VEK_FUZZ_OWN_START
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication application(*argc, *argv);
+    FuzzInput::Quiet();
+    return 0;
+}
+#endif

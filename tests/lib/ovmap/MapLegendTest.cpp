@@ -454,6 +454,11 @@ TEST(MapLegendLayout, LabelLists)
     l.Max = 1;
     l.Interval = 1e-9;
     EXPECT_LE(MapLegend::IntervalLabels(l, 0, 70).size(), 71u) << "a tiny interval is bounded by the pixels";
+    // The fuzzer's find (fuzz/found/legend): more intervals than an int counts, bounded the same way.
+    l.Min = -2.5;
+    l.Max = 1.234e28;
+    l.Interval = 0.2;
+    EXPECT_EQ(MapLegend::IntervalLabels(l, 0, 70).size(), 71u);
 
     // Bin labels from the last bin down; a label repeating the one above is blank.
     l.Min = 1;

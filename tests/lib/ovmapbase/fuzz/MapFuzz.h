@@ -10,6 +10,7 @@
 #include "lib/ovmapbase/MapFileShape.h"
 #include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmapbase/MapStore.h"
+#define VEK_FUZZ_OWN_START
 #include "tests/support/FuzzInput.h"
 
 #include <QGuiApplication>

@@ -6,15 +6,7 @@
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/XMLBase.h"
 
-#include <QCoreApplication>
 #include <QDirIterator>
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    static QCoreApplication application(*argc, *argv);
-    FuzzInput::Quiet();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {

@@ -6,12 +6,6 @@
 
 using namespace pt_XMLBase;
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzInput::Quiet();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {
     const QString file = FuzzInput::Write(QStringLiteral("in.xml"), FuzzInput::Bytes(Data, Size));

@@ -6,16 +6,6 @@
 #include "tests/support/FuzzInput.h"
 #include "vek/backup/GlobalFileIO.h"
 
-#include <QCoreApplication>
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    // The extraction processes pending events at every node.
-    static QCoreApplication application(*argc, *argv);
-    FuzzInput::Quiet();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {
     const QByteArray all = FuzzInput::Bytes(Data, Size);

@@ -9,12 +9,6 @@
 
 using namespace RainImport;
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzInput::Quiet();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {
     if (Size < 1)
