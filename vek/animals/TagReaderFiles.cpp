@@ -8,6 +8,8 @@
 #include "vek/base/Progress.h"
 #include "vek/db/GlobalText.h"
 
+#include "platform/rtl/TextFiles.h"
+
 #include <QFile>
 
 namespace TagReaderFiles {
@@ -54,13 +56,7 @@ QStringList ReadTextLines(const QString &FileName)
         QFile check;
         RegisterUtils::OpenTextFileForReading(check, FileName);
     }
-    TTextFile file;
-    file.Open(FileName, TFileMode::fmRead);
-    QStringList lines;
-    while (!file.Eof())
-        lines << file.ReadLine();
-    file.Close();
-    return lines;
+    return TextFiles::ReadImportLines(FileName);
 }
 
 QStringList SplitFields(const QString &Line)

@@ -1,5 +1,7 @@
 #include "vek/backup/GinningResults.h"
 
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/TextFiles.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/base/Errors.h"
 #include "vek/db/BulkTables.h"
@@ -18,7 +20,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QScopeGuard>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
@@ -91,11 +92,6 @@ QString C(const char *Text)
     return QString::fromLatin1(Text);
 }
 
-bool IsBlank(QChar Ch)
-{
-    return Ch == QLatin1Char(' ') || Ch.unicode() < 32;
-}
-
 double R0(double V)
 {
     return Global::RoundToDecimals(0, V);
@@ -154,50 +150,9 @@ QStringList ColumnList()
 
 QStringList SplitCommaText(const QString &Line)
 {
-    QStringList values;
-    const int n = Line.size();
-    int i = 0;
-    const auto skipBlanks = [&] {
-        while (i < n && IsBlank(Line.at(i)))
-            ++i;
-    };
-    skipBlanks();
-    if (i >= n)
-        return values;
-    while (true) {
-        QString value;
-        if (i < n && Line.at(i) == QLatin1Char('"')) {
-            ++i;
-            while (i < n) {
-                if (Line.at(i) == QLatin1Char('"')) {
-                    if (i + 1 < n && Line.at(i + 1) == QLatin1Char('"')) {
-                        value += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                value += Line.at(i++);
-            }
-        } else {
-            while (i < n && Line.at(i) != QLatin1Char(',') && !IsBlank(Line.at(i)))
-                value += Line.at(i++);
-        }
-        values << value;
-        skipBlanks();
-        if (i >= n)
-            break;
-        if (Line.at(i) == QLatin1Char(',')) {
-            ++i;
-            skipBlanks();
-            if (i >= n) {
-                values << QString();
-                break;
-            }
-        }
-    }
-    return values;
+    TStringList values;
+    values.SetCommaText(Line);
+    return values.ToStringList();
 }
 
 TMicronClasses LoadMicronClasses()
@@ -267,13 +222,8 @@ bool ImportGinningCSVToWorkTable(const QString &TableName, const QStringList &Co
     const int micron = int(names.indexOf(QStringLiteral("Micron")));
     const int micronID = int(names.indexOf(QStringLiteral("AMicronID")));
 
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QTextStream in(&file);
     QStringList lines;
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
+    for (const QString &line : TextFiles::ReadImportLines(FileName)) {
         const QString trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char(',')))
             continue;

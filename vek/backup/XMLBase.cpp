@@ -218,14 +218,15 @@ QString TXMLImportBase::ReadLine()
         --length;
     qsizetype from = 0;
     if (first) {
+        // The byte-order mark, else the declaration's encoding; none is the code page of earlier versions.
         const QByteArray line = QByteArray::fromRawData(LineBuffer.constData(), length);
         const auto refuse = [this](const QString &Encoding) {
             throw EInOutError(QStringLiteral("The file \"%1\" is written in the encoding \"%2\", which this program "
                                              "does not read.")
                                   .arg(XMLFile.fileName(), Encoding));
         };
-        FUtf8 = line.startsWith("\xEF\xBB\xBF");
-        if (FUtf8)
+        ReadsUtf8 = line.startsWith("\xEF\xBB\xBF");
+        if (ReadsUtf8)
             from = 3;
         else if (line.startsWith("\xFF\xFE") || line.startsWith("\xFE\xFF"))
             refuse(QStringLiteral("UTF-16"));
@@ -238,10 +239,10 @@ QString TXMLImportBase::ReadLine()
             if (!known || declared == TextCodec::TEncoding::Utf16LE || declared == TextCodec::TEncoding::Utf16BE)
                 refuse(m.captured(1));
             // A byte-order mark outweighs the declaration.
-            FUtf8 = FUtf8 || declared == TextCodec::TEncoding::Utf8;
+            ReadsUtf8 = ReadsUtf8 || declared == TextCodec::TEncoding::Utf8;
         }
     }
-    return FUtf8 ? QString::fromUtf8(LineBuffer.constData() + from, length - from)
+    return ReadsUtf8 ? QString::fromUtf8(LineBuffer.constData() + from, length - from)
                  : Win1252::Decode(LineBuffer.constData() + from, length - from);
 }
 

@@ -111,7 +111,8 @@ class TXMLImportBase : public TXMLBase {
     // the program does not read raises EInOutError); without either, the code page.
     QString ReadLine();
     QByteArray LineBuffer;
-    bool FUtf8 = false;
+    // Decided by the file's first line.
+    bool ReadsUtf8 = false;
 };
 
 } // namespace pt_XMLBase

@@ -1,6 +1,7 @@
 #include "vek/db/GlobalText.h"
 
 #include "lib/ovutil/ovSysUtils.h"
+#include "platform/rtl/Delimited.h"
 
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/dbUtil.h"
@@ -130,6 +131,13 @@ int ParseStringEx(const QString &Text, TStringList *Fields, bool SpacesDelimit, 
     if (text.isEmpty())
         return 0;
 
+    if (!SpacesDelimit && TrimFields) {
+        // The file imports' form: the program's one delimited-text reader, so a doubled quote is one quote.
+        const QChar separators[2] = {g_parseDelimiter, QLatin1Char('\t')};
+        for (const QString &field : Delimited::SplitRecord(text, QStringView(separators, 2)))
+            Fields->Add(field);
+        return Fields->Count();
+    }
     const auto add = [&](const QString &field) { Fields->Add(TrimFields ? SysUtils::Trim(field) : field); };
     const int n = int(text.size());
     int start = 0;

@@ -38,7 +38,8 @@ double SafeStrToFloat(const QString &Text, double Default);
 
 // ---- Delimited text
 // Splits one line at the parse delimiter and at tabs; double quotes protect delimiters and are removed from
-// around a field. Raises when Fields is nullptr. Returns the number of fields.
+// around a field. Trimmed and without blanks as delimiters (the file imports' form) it reads as Delimited does: a
+// doubled quote in a quoted field is one quote. Raises when Fields is nullptr. Returns the number of fields.
 int ParseStringEx(const QString &Text, TStringList *Fields, bool SpacesDelimit, bool TrimFields);
 void SetParseDelimiter(QChar Delimiter);
 // Back to ",".

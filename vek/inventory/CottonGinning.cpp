@@ -1,6 +1,8 @@
 #include "vek/inventory/CottonGinning.h"
 
 #include "lib/ovdata/ovData.h"
+#include "platform/rtl/Delimited.h"
+#include "platform/rtl/TextFiles.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
 #include "vek/db/EditOrDelete.h"
@@ -13,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
@@ -148,22 +149,7 @@ std::function<void(int)> &FaultHook()
 
 QStringList SplitLine(const QString &Line)
 {
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (QChar c : Line) {
-        if (c == u'"')
-            quoted = !quoted;
-        else if (c == u',' && !quoted) {
-            fields.append(field.trimmed());
-            field.clear();
-        } else
-            field.append(c);
-    }
-    const QString last = field.trimmed();
-    if (!last.isEmpty() || Line.trimmed().endsWith(u','))
-        fields.append(last);
-    return fields;
+    return Delimited::SplitRecord(Line);
 }
 
 int TGinningFile::Column(const QString &Heading) const
@@ -198,13 +184,14 @@ TGinningFile ParseLines(const QStringList &FileLines, const QString &FileName)
 
 bool LoadFile(const QString &Path, TGinningFile &File)
 {
-    QFile f(Path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    QString text;
+    try {
+        text = TextFiles::ReadImportText(Path);
+    } catch (const EInOutError &) {
         throw Exception(QStringLiteral("Cannot open file \"%1\"").arg(Path));
-    QStringList lines;
-    QTextStream in(&f);
-    while (!in.atEnd())
-        lines.append(in.readLine());
+    }
+    // A quoted value may hold a line end: the file's lines are its records.
+    const QStringList lines = Delimited::SplitRecordTexts(text);
     File = ParseLines(lines, Path);
     return !lines.isEmpty();
 }

@@ -17,9 +17,9 @@ namespace CottonGinning {
 
 // ---- The file
 
-// One line split into fields: a double quote switches quoting on and off and is dropped (a comma inside quotes
-// belongs to the field, a doubled quote leaves nothing); every field is trimmed; a line ending in a comma has an
-// empty last field, otherwise an empty last field is dropped.
+// One line split into fields by the delimited-text rules (Delimited::SplitRecord): a quoted field may hold commas,
+// a doubled quote in it is one quote; every unquoted field is trimmed; a line ending in a comma has an empty last
+// field.
 QStringList SplitLine(const QString &Line);
 
 struct TGinningFile {
@@ -32,7 +32,7 @@ struct TGinningFile {
 // Splits the lines of a file (the first the headings). The gin column is the first heading that, lower-cased and
 // with its first blank removed, reads "ginid".
 TGinningFile ParseLines(const QStringList &FileLines, const QString &FileName = QString());
-// Reads the file; false (File left empty) when it holds no lines.
+// Reads the file in its encoding (TextFiles::ReadImportText); false (File left empty) when it holds no lines.
 bool LoadFile(const QString &Path, TGinningFile &File);
 
 // ---- The mapping

@@ -116,6 +116,14 @@ TEST_F(TagReaderSettings, AWindows1252FileIsReadAndTheSettingsRoundTrip)
         f.write("V\xe9\x80,1\r\nV2,2\r\n");
     }
     EXPECT_EQ(ReadTextLines(name), (QStringList{QStringLiteral("V\u00e9\u20ac,1"), QStringLiteral("V2,2")}));
+    // UTF-8, with or without its byte-order mark.
+    for (const QByteArray &bytes : {QByteArray("\xEF\xBB\xBFV\xC3\xA9,1\r\n"), QByteArray("V\xC3\xA9,1\r\n")}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        EXPECT_EQ(ReadTextLines(name), QStringList{QStringLiteral("V\u00e9,1")});
+    }
     try {
         ReadTextLines(dir.filePath(QStringLiteral("missing.txt")));
         ADD_FAILURE() << "no error";

@@ -116,6 +116,11 @@ TEST_F(GlobalText, ParseStringExSplitsQuotedDelimitedLines)
         // Blanks at the end with spaces as delimiters stay in the last field (trimmed away here).
         {QStringLiteral("p q   "), true, false, {QStringLiteral("p"), QStringLiteral("q   ")}},
         {QStringLiteral("   "), false, true, {}},
+        // Trimmed, as the file imports read: a doubled quote in a quoted field is one.
+        {QStringLiteral("\"O'Neil \"\"Jo\"\"\", x ,\"a,b\"\t%2"),
+         false,
+         true,
+         {QStringLiteral("O'Neil \"Jo\""), QStringLiteral("x"), QStringLiteral("a,b"), QStringLiteral("%2")}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Parse(c.line, c.spaces, c.trim), c.fields) << c.line.toStdString();

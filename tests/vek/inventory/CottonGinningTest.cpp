@@ -12,6 +12,7 @@
 #include "vek/inventory/CottonGinning.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -66,10 +67,11 @@ TEST_F(CottonGinningTest, LinesAreSplitByTheQuotingRules)
     const QList<std::pair<QString, QStringList>> cases{
         {QStringLiteral("a, b ,c"), {"a", "b", "c"}},
         {QStringLiteral("\"x, y\",z"), {"x, y", "z"}},
-        {QStringLiteral("say \"\"hi\"\",2"), {"say hi", "2"}},
+        {QStringLiteral("\"say \"\"hi\"\"\",2"), {"say \"hi\"", "2"}},
+        {QStringLiteral("O'Neil \"Jo\",2"), {"O'Neil \"Jo\"", "2"}},
         {QStringLiteral("a,b,"), {"a", "b", ""}},
         {QStringLiteral("a,b,  "), {"a", "b", ""}},
-        {QStringLiteral("a,  \"\"  "), {"a"}},
+        {QStringLiteral("a,  \"\"  "), {"a", ""}},
     };
     for (const auto &[line, fields] : cases)
         EXPECT_EQ(SplitLine(line), fields) << line.toStdString();
@@ -77,6 +79,24 @@ TEST_F(CottonGinningTest, LinesAreSplitByTheQuotingRules)
     EXPECT_EQ(f.Lines.size(), 2);
     EXPECT_EQ(f.Gin, QStringLiteral("Namoi"));
     EXPECT_EQ(File({"Module,Bale"}).Lines.size(), 0);
+}
+
+TEST_F(CottonGinningTest, TheFileIsReadInItsEncodingWithItsQuotedValues)
+{
+    const QString path = Dir() + QStringLiteral("/gin.csv");
+    for (const QByteArray &bytes :
+         {QByteArray("\xEF\xBB\xBFModule,Bale,Gin ID\r\nM1,1,\"N\xC3\xA9moi \"\"N\"\",\r\nx\"\r\n"),
+          QByteArray("Module,Bale,Gin ID\r\nM1,1,\"N\xE9moi \"\"N\"\",\r\nx\"\r\n")}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        TGinningFile file;
+        ASSERT_TRUE(LoadFile(path, file));
+        EXPECT_EQ(file.Headings, (QStringList{"Module", "Bale", "Gin ID"}));
+        ASSERT_EQ(file.Lines.size(), 1);
+        EXPECT_EQ(file.Gin, QString::fromUtf8("Némoi \"N\",\r\nx"));
+    }
 }
 
 TEST_F(CottonGinningTest, TheMappingIsCheckedSavedInOneStepAndAppliedIgnoringCase)
@@ -124,7 +144,7 @@ TEST_F(CottonGinningTest, AnImportWritesTheBalesAndModuleTotalsAndASecondOneUpda
     EXPECT_FALSE(first.Abandoned);
     // 227 kg at 1.50 less 0.05 plus 0.02 per kg; a doubled quote leaves nothing; a blank weight keeps the stored
     // one (none); micronaire 4.2 is 4.0-4.4, 3.5-3.9 reads 3.5, n/a leaves none, 5 is the highest range.
-    EXPECT_EQ(Bales(), (QStringList{"101|B1|227|2|1.5|340.5|333.69|SM", "101|B2|200|1|1.5|300|300|M'1",
+    EXPECT_EQ(Bales(), (QStringList{"101|B1|227|2|1.5|340.5|333.69|S\"M", "101|B2|200|1|1.5|300|300|M'1",
                                     "102|0123456789|100|3|1|100|100|A", "102|b3|-|-|2|0|0|X"}));
     // M123 keeps its gin; M124 had none and gets it; the plan, wheat and 2010 modules are untouched. The average
     // discount weighs every discount, the other one too: (0.05 + 0.02) x 227 / 427.
@@ -154,14 +174,14 @@ TEST_F(CottonGinningTest, AnImportWritesTheBalesAndModuleTotalsAndASecondOneUpda
 TEST_F(CottonGinningTest, HostileModuleAndBaleNumbersAreStoredAsTypedAndFoundAgain)
 {
     ExecValues(QStringLiteral("INSERT INTO HarvRecs (ClientID, JobNo, HarvRecsKey, PdkID, [Year], CropCode, CropID, "
-                              "PABRID, Receipt, TotUnits) VALUES (1, 9, 109, 10, '2009', 'A', 1, 0, 'Mod''1;%_*', "
+                              "PABRID, Receipt, TotUnits) VALUES (1, 9, 109, 10, '2009', 'A', 1, 0, 'Mo\"d''1;%_*', "
                               "500)"));
     // The doubled quote leaves nothing: the module reads mOd'1;%_*, the bale b'%_;*.
     const TGinningFile f = File({"Module,Bale,Weight", "\"mO\"\"d'1;%_*\",\"b'\"\"%_;*\",200"});
     const QStringList fields{ModuleTarget, BaleTarget, LintTarget};
     EXPECT_EQ(Import(f, fields, QStringLiteral("2009"), 0).Added, 1);
     EXPECT_EQ(Import(f, fields, QStringLiteral("2009"), 0).Updated, 1);
-    EXPECT_EQ(QueryRows("SELECT HarvRecsKey, BaleNumbers, LintKg FROM CottRecs"), QStringList{"109|b'%_;*|200"});
+    EXPECT_EQ(QueryRows("SELECT HarvRecsKey, BaleNumbers, LintKg FROM CottRecs"), QStringList{"109|b'\"%_;*|200"});
 }
 
 TEST_F(CottonGinningTest, AFailureOnAModuleTotalRollsBackTheWholeFile)

@@ -128,7 +128,7 @@ TEST_F(HarvestStockJourney, AGinsResultsFileIsImportedAndTheModuleReviewed)
     EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT h.Receipt, c.BaleNumbers, c.LintKg, c.GrossIncome, c.GradeCode FROM "
                                           "CottRecs c JOIN HarvRecs h ON h.HarvRecsKey = c.HarvRecsKey ORDER BY "
                                           "c.BaleNumbers")),
-              (QStringList{"M-7|B1|227.0|340.5|SM; 50%", "M-7|B2|200.0|300.0|M", "M-8|B3|210.0|336.0|M"}));
+              (QStringList{"M-7|B1|227.0|340.5|S\"M; 50%", "M-7|B2|200.0|300.0|M", "M-8|B3|210.0|336.0|M"}));
     // The module seen in the window: lint 427 kg, seed and mote as entered, the trash what is left of it.
     EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT Receipt, TotCottonUnits, SeedKg, MoteKg, TrashKg, GinningCostPerBale, "
                                           "printf('%.2f', TurnOut), printf('%.2f', UnitPrice) FROM HarvRecs WHERE "

@@ -53,5 +53,5 @@ TEST(TraitExportJourney, TheChosenTraitColumnIsExportedWithTheVisualIDs)
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("\"Visual ID\",\"Journey Score"))) << lines[0].toStdString();
     lines.removeFirst();
     lines.sort();
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("\"JR\"001\",\"6.5\""), QStringLiteral("\"JR,002\",\"\"")}));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("\"JR\"\"001\",\"6.5\""), QStringLiteral("\"JR,002\",\"\"")}));
 }

@@ -1,5 +1,7 @@
 #include "vek/backup/forms/ExportDelimited.h"
 
+#include "platform/rtl/Delimited.h"
+
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/ControlTools.h"
 #include "platform/rtl/SysUtils.h"
@@ -427,7 +429,7 @@ bool TfmExportDelimited::DoExportToDelimited()
         if (cbxIncludeHeaders->isChecked()) {
             QStringList headings;
             for (int r = 1; r <= rows; ++r)
-                headings << QLatin1Char('"') + Heading(r) + QLatin1Char('"');
+                headings << Delimited::Quoted(Heading(r));
             write(ExportDataset::DelimitedLine(headings, delimiter));
         }
         QList<TField *> fields;
@@ -441,7 +443,7 @@ bool TfmExportDelimited::DoExportToDelimited()
         for (FDataSet->First(); !FDataSet->Eof(); FDataSet->Next()) {
             QStringList values;
             for (TField *f : fields)
-                values << ExportDataset::DelimitedValue(f, quote);
+                values << ExportDataset::DelimitedValue(f, quote, delimiter);
             write(ExportDataset::DelimitedLine(values, delimiter));
             ExportDataset::StepProgress(pg, ++done, count);
         }
@@ -621,10 +623,11 @@ QString DelimitedLine(const QStringList &Values, QChar Delimiter)
     return line;
 }
 
-QString DelimitedValue(TField *Field, bool Quote)
+QString DelimitedValue(TField *Field, bool Quote, QChar Delimiter)
 {
     const bool handler = bool(Field->OnGetText);
-    QString text = (handler ? Field->Text() : Field->AsString()).trimmed();
+    const QString text = (handler ? Field->Text() : Field->AsString()).trimmed();
+    bool wrap = false;
     if (Quote) {
         switch (Field->DataType()) {
         case ftString:
@@ -632,17 +635,17 @@ QString DelimitedValue(TField *Field, bool Quote)
         case ftFmtMemo:
         case ftFixedChar:
         case ftWideString:
-            text = QLatin1Char('"') + text + QLatin1Char('"');
+            wrap = true;
             break;
         case ftDateTime:
-            if (handler)
-                text = QLatin1Char('"') + text + QLatin1Char('"');
+            wrap = handler;
             break;
         default:
             break;
         }
     }
-    return text;
+    // A value holding the delimiter, a quote or a line end is quoted whatever the choice, so the line reads back.
+    return wrap || Delimited::NeedsQuotes(text, Delimiter) ? Delimited::Quoted(text) : text;
 }
 
 QString ReadExportFolder()

@@ -143,8 +143,9 @@ int TraitIDFromFieldName(const QString &FieldName);
 // delimiter removed. Empty: nothing is written.
 QString DelimitedLine(const QStringList &Values, QChar Delimiter);
 // The text a field exports: its edit text when it has a text-event handler, else its value as text; trimmed and,
-// when Quote is on and the field is text-like (or a date with a handler), within double quotes.
-QString DelimitedValue(TField *Field, bool Quote);
+// when Quote is on and the field is text-like (or a date with a handler), or when it holds the delimiter, a quote
+// or a line end, within double quotes, its quotes doubled.
+QString DelimitedValue(TField *Field, bool Quote, QChar Delimiter = QLatin1Char(','));
 
 // What the export windows share: the export folder setting (with its trailing slash), the settings written on
 // closing, the name without the eight characters file names cannot hold here, the chosen file shown in its label

@@ -282,7 +282,7 @@ bool ImportRainfallFile(const QString &FileName, int Mode)
     RainImport::TRainFile file;
     {
         const auto busy = Busy();
-        file.Lines = TextFiles::ReadAllLines(FileName);
+        file.Lines = TextFiles::ReadImportLines(FileName);
     }
     if (file.Lines.isEmpty()) {
         VekMessage::ShowMessageBox(ImportCaption, QStringLiteral("Please Note"),

@@ -3,6 +3,7 @@
 // layouts (saved, replaced, loaded, deleted, and left as they were when a save fails half-way).
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "platform/rtl/Delimited.h"
 #include "tests/support/KilledWriter.h"
 #include "tests/vek/support/RawSQL.h"
 #include "tests/vek/backup/ExportTestSupport.h"
@@ -118,10 +119,10 @@ TEST_F(ExportDelimited, TheCallersColumnsAreWrittenInTheDraggedOrderUnderTheirHe
         QStringList Expected;
     };
     const TCase cases[] = {
-        {form.rbCSV, false, true, "a.CSV", {S("\"Rate\",\"Paddock Name\",\"Job\""), S("1.5,He said \"hi\",1"), S("2.25,,2")}},
-        {form.rbCSV, true, true, "b.CSV", {S("\"Rate\",\"Paddock Name\",\"Job\""), S("1.5,\"He said \"hi\"\",1"), S("2.25,\"\",2")}},
-        {form.rbSpace, false, false, "c.TXT", {S("1.5 He said \"hi\" 1"), S("2.25  2")}},
-        {form.rbTab, false, true, "d.TXT", {S("\"Rate\"\t\"Paddock Name\"\t\"Job\""), S("1.5\tHe said \"hi\"\t1"), S("2.25\t\t2")}},
+        {form.rbCSV, false, true, "a.CSV", {S("\"Rate\",\"Paddock Name\",\"Job\""), S("1.5,\"He said \"\"hi\"\"\",1"), S("2.25,,2")}},
+        {form.rbCSV, true, true, "b.CSV", {S("\"Rate\",\"Paddock Name\",\"Job\""), S("1.5,\"He said \"\"hi\"\"\",1"), S("2.25,\"\",2")}},
+        {form.rbSpace, false, false, "c.TXT", {S("1.5 \"He said \"\"hi\"\"\" 1"), S("2.25  2")}},
+        {form.rbTab, false, true, "d.TXT", {S("\"Rate\"\t\"Paddock Name\"\t\"Job\""), S("1.5\t\"He said \"\"hi\"\"\"\t1"), S("2.25\t\t2")}},
     };
     for (const TCase &c : cases) {
         c.Format->click();
@@ -131,6 +132,13 @@ TEST_F(ExportDelimited, TheCallersColumnsAreWrittenInTheDraggedOrderUnderTheirHe
         Shell.Messages.clear();
         ASSERT_TRUE(form.DoExportToDelimited()) << c.File;
         EXPECT_EQ(Lines(File(c.File)), c.Expected) << c.File;
+        // The program's reader reads back what was written.
+        const QChar separator = c.Format == form.rbSpace ? QLatin1Char(' ') : c.Format == form.rbTab ? QLatin1Char('\t')
+                                                                                                      : QLatin1Char(',');
+        const QList<QStringList> records = Delimited::ReadRecords(File(c.File), QStringView(&separator, 1));
+        ASSERT_FALSE(records.isEmpty());
+        EXPECT_EQ(records.last(), (QStringList{S("2.25"), QString(), S("2")})) << c.File;
+        EXPECT_EQ(records.value(records.size() - 2).value(1), S("He said \"hi\"")) << c.File;
         ASSERT_EQ(Shell.Messages.size(), 1);
         EXPECT_EQ(Shell.Messages[0].Text, S("2 records successfully exported.\n\nProcess Complete"));
     }
@@ -181,8 +189,9 @@ TEST_F(ExportDelimited, LineAndQuotingRules)
         bool Quote;
         QString Expected;
     };
-    const TValue values[] = {{"Pdk", true, S("\"He said \"hi\"\"")}, {"Pdk", false, S("He said \"hi\"")},
-                             {"Notes", true, S("\"a,b\"")},          {"JobNo", true, S("1")},
+    const TValue values[] = {{"Pdk", true, S("\"He said \"\"hi\"\"\"")}, {"Pdk", false, S("\"He said \"\"hi\"\"\"")},
+                             {"Notes", true, S("\"a,b\"")},          {"Notes", false, S("\"a,b\"")},
+                             {"JobNo", true, S("1")},
                              {"Rate", true, S("1.5")},               {"Applied", true, rows->FieldByName(S("Applied"))->AsString()},
                              {"TheDate", true, date}};
     for (const TValue &c : values)
@@ -200,7 +209,7 @@ TEST_F(ExportDelimited, LineAndQuotingRules)
     form.cbxIncludeHeaders->setChecked(false);
     form.SetFileName(File("one.csv"));
     ASSERT_TRUE(form.DoExportToDelimited());
-    EXPECT_EQ(Lines(File("one.csv")), QStringList({S("He said \"hi\"")}));
+    EXPECT_EQ(Lines(File("one.csv")), QStringList({S("\"He said \"\"hi\"\"\"")}));
     EXPECT_EQ(form.FileName(), File("one.csv"));
 
     struct TTrait {

@@ -212,6 +212,30 @@ protected:
     QString FileName;
 };
 
+TEST_F(GinningImport, TheFileIsReadInItsEncoding)
+{
+    const QString line = QStringLiteral("G1,\"O'Neil \"\"Big\"\" Caf%1\"\r\n");
+    const struct {
+        const char *Name;
+        QByteArray Bytes;
+    } cases[] = {
+        {"code page", QByteArray("G1,\"O'Neil \"\"Big\"\" Caf\xE9\"\r\n")},
+        {"UTF-8", line.arg(QChar(0xE9)).toUtf8()},
+        {"UTF-8 after a byte-order mark", "\xEF\xBB\xBF" + line.arg(QChar(0xE9)).toUtf8()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile f(FileName);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.Bytes);
+        f.close();
+        ASSERT_TRUE(GR::ImportGinningCSVToWorkTable(GR::WorkTable, GR::ColumnList(), FileName, {}));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT GrowerID, GrowerName FROM %1").arg(GR::WorkTable),
+                            true),
+                  QStringList{QStringLiteral("G1|O'Neil \"Big\" Caf\u00E9")});
+    }
+}
+
 TEST_F(GinningImport, LinesMicronaireAndFactorsFollowTheirRules)
 {
     const QList<std::pair<QString, QStringList>> lines{
