@@ -52,7 +52,8 @@ inline QByteArray Bytes(const uint8_t *Data, size_t Size)
 inline QString Folder()
 {
     static const QString folder = [] {
-        const QString f = QDir::tempPath() + QStringLiteral("/vek-fuzz-%1").arg(QString::number(QCoreApplication::applicationPid()));
+        const QString f =
+            QDir::tempPath() + QStringLiteral("/vek-fuzz-%1").arg(QString::number(QCoreApplication::applicationPid()));
         QDir().mkpath(f);
         return f;
     }();

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
             D.Accepted = ++seen % 2 == 0;
         };
         try {
-            const MapFileVDX::TVDXImportResult r = MapFileVDX::ReadVDX(file, map.Group, event ? every : TMapVDXDataEvent(), {});
+            const MapFileVDX::TVDXImportResult r =
+                MapFileVDX::ReadVDX(file, map.Group, event ? every : TMapVDXDataEvent(), {});
             FuzzInput::Check(r.Added >= 0 && r.Failed >= 0 && (!event || r.Added + r.Failed == seen));
         } catch (const EListError &) {
             std::abort();

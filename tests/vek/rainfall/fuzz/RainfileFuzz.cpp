@@ -15,12 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
         return 0;
     TRainFile file;
     file.Format = TFormat(Data[0] % 4);
-    file.Lines = TextFiles::ReadAllLines(FuzzInput::Write(QStringLiteral("in.txt"), FuzzInput::Bytes(Data + 1, Size - 1)));
+    file.Lines =
+        TextFiles::ReadImportLines(FuzzInput::Write(QStringLiteral("in.txt"), FuzzInput::Bytes(Data + 1, Size - 1)));
     if (file.Lines.isEmpty() || (file.Format == TFormat::BOM && !IsBOMHeader(file.Lines.first())))
         return 0;
     TYearSpan span;
     try {
-        span = file.Format == TFormat::LST ? GetMetYears(file)
+        span = file.Format == TFormat::LST   ? GetMetYears(file)
                : file.Format == TFormat::SIM ? GetSIMYears(file)
                                              : GetCSVYears(file);
     } catch (const Exception &) {
