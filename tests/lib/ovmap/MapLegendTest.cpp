@@ -459,6 +459,8 @@ TEST(MapLegendLayout, LabelLists)
     l.Max = 1.234e28;
     l.Interval = 0.2;
     EXPECT_EQ(MapLegend::IntervalLabels(l, 0, 70).size(), 71u);
+    l.Max = -1.234e28;
+    EXPECT_EQ(texts(MapLegend::IntervalLabels(l, 0, 70)), "0:-1.234E28") << "only the top label";
 
     // Bin labels from the last bin down; a label repeating the one above is blank.
     l.Min = 1;
