@@ -104,10 +104,11 @@ TEST_F(HarvestDeliveryImportForm, TheFirstDeliverersLoadsAreMatchedAndImportedWi
     EXPECT_EQ(form.Result.NotProcessed, 1);
     ASSERT_GE(Boxes.size(), 2);
     EXPECT_TRUE(Boxes[0].startsWith("Confirmation: Not all Red Import file items")) << Boxes[0].toStdString();
-    // 33.3 % of the split tonnes (no net weight); no tare date: 31 December of the season.
+    // The split tonnes (no net weight) whole: a share of 33.3 is no whole percent. No tare date: 31 December of the
+    // season.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, Receipt, Round(TotUnits, 2), UnitPrice, Year(TheDate), "
                                        "Month(TheDate), Day(TheDate), Class FROM HarvRecs")),
-              QStringList({"10|A1|9.99|250|2011|12|31|APW1"}));
+              QStringList({"10|A1|30|250|2011|12|31|APW1"}));
     QFile log(QDir(Dir.path()).filePath(QStringLiteral("Import_HarvestData_log.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(log.readAll()).split(QStringLiteral("\r\n"));
