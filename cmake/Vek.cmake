@@ -382,3 +382,23 @@ function(vek_add_benchmark name)
     add_dependencies(${name} schema_databases)
   endif()
 endfunction()
+
+# vek_fuzz_instrument(library...): the libraries a fuzz target runs, compiled for libFuzzer's coverage and the
+# address and undefined-behaviour sanitizers (their shared precompiled header is compiled without them).
+function(vek_fuzz_instrument)
+  foreach(_lib IN LISTS ARGN)
+    target_compile_options(${_lib} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    set_target_properties(${_lib} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+  endforeach()
+endfunction()
+
+# vek_add_fuzz_target(reader SOURCES ... LIBRARIES ...): the libFuzzer program <reader>_fuzz that scripts/fuzz-reader
+# finds by that name.
+function(vek_add_fuzz_target reader)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${reader}_fuzz ${ARG_SOURCES})
+  target_link_libraries(${reader}_fuzz PRIVATE ${ARG_LIBRARIES})
+  target_include_directories(${reader}_fuzz PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_compile_options(${reader}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+  target_link_options(${reader}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+endfunction()

@@ -276,7 +276,8 @@ QString DegreesToText(double Degrees, TMapCoordDisplay Display)
 {
     using SysUtils::Format;
     try {
-        if (!std::isfinite(Degrees))
+        // Whole degrees are counted in an int: a number past it (a damaged file's) names no position.
+        if (!std::isfinite(Degrees) || std::fabs(Degrees) >= 2147483647.0)
             return QStringLiteral("<invalid>");
         if (Display == cdDecimalDegrees)
             return Format(QStringLiteral("%g"), Degrees);
@@ -296,7 +297,8 @@ QString DegreesToText2(double Degrees, bool IsLongitude, TMapCoordDisplay Displa
 {
     using SysUtils::Format;
     try {
-        if (!std::isfinite(Degrees))
+        // Whole degrees are counted in an int: a number past it (a damaged file's) names no position.
+        if (!std::isfinite(Degrees) || std::fabs(Degrees) >= 2147483647.0)
             return QStringLiteral("<invalid>");
         const QString letter = Degrees >= 0 ? (IsLongitude ? QStringLiteral("E") : QStringLiteral("N"))
                                             : (IsLongitude ? QStringLiteral("W") : QStringLiteral("S"));

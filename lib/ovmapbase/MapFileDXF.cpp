@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -327,11 +328,12 @@ void TDXFPass::FinishEntity()
     double height = 0;
     if (type == 6) {
         const double h = SysUtils::StrToFloatDef(e.Groups.value(40), 0);
-        if (h < 0.1) {
+        // Not a number reads as no height; a height past what the style holds as the largest it holds.
+        if (!(h >= 0.1)) {
             style.stFontUnits = fuFontKilometres;
         } else {
             style.stFontUnits = fuFontMetres;
-            style.stFontHeight = int(h);
+            style.stFontHeight = int(std::min(h, 2147483647.0));
             height = style.stFontHeight;
         }
     }

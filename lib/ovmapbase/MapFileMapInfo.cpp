@@ -6,6 +6,7 @@
 #include "lib/ovutil/AppRequests.h"
 #include "platform/rtl/TextFiles.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -91,7 +92,21 @@ private:
         return FLines.at(FPos++).trimmed();
     }
     double Number(const QString &Text) const { return SysUtils::StrToFloat(Text, FDot); }
-    int Count(const QString &Text) const { return int(Number(Text)); }
+    // A whole number of the statement (a width, a pattern, a colour); one outside the range abandons the line.
+    qint64 Whole(const QString &Text, double Lowest, double Highest) const
+    {
+        const double v = Number(Text);
+        if (!(v >= Lowest && v <= Highest))
+            throw ELineSkipped{};
+        return qint64(v);
+    }
+    int Count(const QString &Text) const { return int(Whole(Text, -2147483648.0, 2147483647.0)); }
+    qint64 Colour(const QString &Text) const { return Whole(Text, 0, 16777215); }
+    // A number of points or parts to come: each takes a line of its own, so no more than the lines left are read.
+    int LinesAhead(const QString &Text) const
+    {
+        return int(std::clamp<qint64>(Count(Text), 0, FLines.size() - FPos));
+    }
     // The next line's X and Y, converted into the map's system.
     void ReadPoint(double &X, double &Y)
     {
@@ -192,7 +207,7 @@ void TMifReader::Statement(const QString &Line)
         if (t.size() != 4)
             return;
         const int width = Count(t.at(1)), pattern = Count(t.at(2));
-        const qint64 colour = qint64(Number(t.at(3)));
+        const qint64 colour = Colour(t.at(3));
         if (width > 0)
             FStyle.stLineWidth = std::uint16_t(width);
         FStyle.stLineStyle = LineStyleOfPen(pattern);
@@ -204,7 +219,7 @@ void TMifReader::Statement(const QString &Line)
         if (t.size() != 4)
             return;
         const int pattern = Count(t.at(1));
-        const qint64 colour = qint64(Number(t.at(2)));
+        const qint64 colour = Colour(t.at(2));
         FStyle.stFillStyle = FillStyleOfBrush(pattern);
         FStyle.stFillColor = ColourOfMif(colour);
         Restyle();
@@ -214,8 +229,8 @@ void TMifReader::Statement(const QString &Line)
         if (t.size() <= 4)
             return;
         const int style = Count(t.at(2));
-        const int height = int(Number(t.at(3)) * 1.5);
-        const qint64 colour = qint64(Number(t.at(4)));
+        const int height = int(Whole(t.at(3), -100000, 100000) * 1.5);
+        const qint64 colour = Colour(t.at(4));
         FStyle.stFontStyle = std::uint8_t(((style & 1) ? fsBold : 0) | ((style & 2) ? fsItalic : 0) |
                                           ((style & 4) ? fsUnderline : 0));
         if (height < 10) {
@@ -236,9 +251,9 @@ void TMifReader::Statement(const QString &Line)
         return;
     Finish();
     if (key == QLatin1String("region")) {
-        const int polygons = t.size() > 1 ? Count(t.at(1)) : 0;
+        const int polygons = t.size() > 1 ? LinesAhead(t.at(1)) : 0;
         for (int k = 0; k < polygons; ++k) {
-            const int n = Count(NextLine());
+            const int n = LinesAhead(NextLine());
             AddPoints(NewObject(1), n);
         }
     } else if (key == QLatin1String("point")) {
@@ -249,15 +264,15 @@ void TMifReader::Statement(const QString &Line)
         TMapPoint::Create(NewObject(3), x, y, 0);
     } else if (key == QLatin1String("pline")) {
         if (t.size() > 1 && t.at(1) == QLatin1String("multiple")) {
-            const int sections = t.size() > 2 ? Count(t.at(2)) : 0;
+            const int sections = t.size() > 2 ? LinesAhead(t.at(2)) : 0;
             for (int k = 0; k < sections; ++k) {
-                const int n = Count(NextLine());
+                const int n = LinesAhead(NextLine());
                 AddPoints(NewObject(2), n);
             }
         } else {
             int n = 0;
             if (t.size() == 1) {
-                n = Count(NextLine());
+                n = LinesAhead(NextLine());
             } else {
                 bool ok = false;
                 n = t.at(1).toInt(&ok);

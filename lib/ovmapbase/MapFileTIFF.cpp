@@ -128,15 +128,23 @@ QList<double> TTiffDirectory::Doubles(int Tag) const
 QList<quint16> TTiffDirectory::Words(int Tag) const
 {
     QList<quint16> words;
-    for (const double v : Doubles(Tag))
+    for (const double v : Doubles(Tag)) {
+        // Stored in a wider type (the file's writer may choose one), a value must still fit the word it stands for.
+        if (!(v >= 0 && v <= 65535))
+            throw Broken(QStringLiteral("tag %1 holds a value that is not a 16-bit number").arg(Tag));
         words << quint16(v);
+    }
     return words;
 }
 
 long long TTiffDirectory::Integer(int Tag, long long Default) const
 {
     const QList<double> v = Doubles(Tag);
-    return v.isEmpty() ? Default : (long long)(v.first());
+    if (v.isEmpty())
+        return Default;
+    if (!(v.first() >= 0 && v.first() <= 4294967295.0))
+        throw Broken(QStringLiteral("tag %1 holds a value that is not a 32-bit number").arg(Tag));
+    return (long long)(v.first());
 }
 
 QString TTiffDirectory::Text(int Tag) const

@@ -29,6 +29,7 @@ public:
     const QList<TTiffEntry> &Entries() const { return FEntries; }
     const TTiffEntry *Find(int Tag) const;
     QList<double> Doubles(int Tag) const;
+    // Words and Integer raise like the constructor for a value that is not a 16-bit (32-bit) unsigned number.
     QList<quint16> Words(int Tag) const;
     long long Integer(int Tag, long long Default) const;
     QString Text(int Tag) const;

@@ -237,10 +237,14 @@ struct TReader {
                 data.MapObject = Object;
                 OnObject(data);
                 ++(data.Accepted ? Result.Added : Result.Failed);
+                // A refused object may be gone (the event's to free): no later label links to it.
+                if (!data.Accepted)
+                    ForgetAttachments(Object);
             } else if (Object->Validate()) {
                 Object->UpdateBounds();
                 ++Result.Added;
             } else {
+                ForgetAttachments(Object);
                 delete Object;
                 ++Result.Failed;
             }
@@ -252,6 +256,11 @@ struct TReader {
             Layer->UpdateBounds();
             Layer = nullptr;
         }
+    }
+
+    void ForgetAttachments(const TMapObject *Gone)
+    {
+        Attachments.removeIf([Gone](const std::pair<int, TMapObject *> &A) { return A.second == Gone; });
     }
 
     // Points of tag 1 without a label take the first free label within 10 m.

@@ -479,7 +479,9 @@ std::vector<MapLegend::TLegendLabel> MapLegend::IntervalLabels(const TMapLegend 
     double step = (L.Max - L.Min) / 7;
     if (L.Interval > 0) {
         // More labels than pixels could never show: the count is bounded so that a tiny interval cannot hang.
-        count = int(std::min(double(std::max(Height, 1) + 1), double(Round((L.Max - L.Min) / L.Interval) + 1)));
+        // Counted in a double: a range of 1e28 intervals (either way) is past what an int holds.
+        count = int(std::max(0.0, std::min(double(std::max(Height, 1) + 1),
+                                           std::nearbyint((L.Max - L.Min) / L.Interval) + 1)));
         step = L.Interval;
     }
     if (count < 2) { // an interval past the range: only the top label

@@ -24,8 +24,10 @@
 class QPainter;
 class TMapImage;
 
-enum TMapLegendType { ltNone, ltMinMax, ltTitles, ltCircles, ltPostings, ltCumulative, ltInterval };
-enum TMapLegendTitleMode { tmDefaultTitle, tmCustomTitle, tmUserTitle };
+// Of a fixed type, as a legend text (a stored row, a picture's .vdm) may carry any number: an unknown one is held as
+// it is and refused where it is used ("Unknown legend type").
+enum TMapLegendType : int { ltNone, ltMinMax, ltTitles, ltCircles, ltPostings, ltCumulative, ltInterval };
+enum TMapLegendTitleMode : int { tmDefaultTitle, tmCustomTitle, tmUserTitle };
 enum TMapLegendSplit { spAbove, spBelow };
 
 // One row of a legend: for ltTitles the class text with its own style when it has one; for ltPostings a text

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace MapCoords;
 using namespace MapStoreIntern;
@@ -465,8 +466,15 @@ bool TMapObject::Validate()
         TMapObjectParts *parts = GetParts();
         for (int k = parts->GetPartCount() - 1; k >= 0; --k) {
             TMapObjectPart *part = parts->GetPart(k);
-            if (((caps & ecMin2Points) && part->GetCount() < 2) || ((caps & ecMin3Points) && part->GetCount() < 3))
+            if (((caps & ecMin2Points) && part->GetCount() < 2) || ((caps & ecMin3Points) && part->GetCount() < 3)) {
+                // The part's removal leaves its vertices to the caller, as the vertex editor's does.
+                std::vector<TMapPoint *> gone;
+                for (int i = part->First; i <= part->Last && i >= 0; ++i)
+                    gone.push_back(Point(i));
                 part->Delete();
+                for (TMapPoint *p : gone)
+                    delete p;
+            }
         }
         if (PointCount() == 0)
             return false;

@@ -213,6 +213,15 @@ TYearSpan ScanSpan(const QStringList &Lines, int First, int MinLength, int Posit
     return {scan(First, 1), scan(int(Lines.size()) - 1, -1)};
 }
 
+// The span offered is a list of its years: a year past four figures (a damaged file's) is refused, not listed.
+TYearSpan Checked(const TYearSpan &Span)
+{
+    for (const int year : {Span.First, Span.Last})
+        if (year < 1 || year > 9999)
+            throw EConvertError(QStringLiteral("%1 is not a year of the calendar").arg(year));
+    return Span;
+}
+
 } // namespace
 
 TYearSpan GetMetYears(TRainFile &File)
@@ -227,20 +236,21 @@ TYearSpan GetMetYears(TRainFile &File)
             break;
     }
     File.Column9 = tried.contains(QLatin1Char(' '));
-    return ScanSpan(File.Lines, 1, 15, File.Column9 ? 8 : 10, false);
+    return Checked(ScanSpan(File.Lines, 1, 15, File.Column9 ? 8 : 10, false));
 }
 
 TYearSpan GetSIMYears(const TRainFile &File)
 {
-    return ScanSpan(File.Lines, 1, 5, 0, true);
+    return Checked(ScanSpan(File.Lines, 1, 5, 0, true));
 }
 
 TYearSpan GetCSVYears(const TRainFile &File)
 {
     if (File.Format != TFormat::BOM)
-        return ScanSpan(File.Lines, 0, 5, 0, true);
+        return Checked(ScanSpan(File.Lines, 0, 5, 0, true));
     const QString first = File.Lines.size() > 1 ? FieldAt(Fields(File.Lines[1]), 3) : QString();
-    return {SysUtils::StrToInt(first.trimmed()), SysUtils::StrToInt(FieldAt(Fields(File.Lines.last()), 3).trimmed())};
+    return Checked(
+        {SysUtils::StrToInt(first.trimmed()), SysUtils::StrToInt(FieldAt(Fields(File.Lines.last()), 3).trimmed())});
 }
 
 bool IsLastLineOfMonth(const TRainFile &File, int Next, const QString &Year, int Month)

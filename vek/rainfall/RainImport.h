@@ -43,7 +43,8 @@ struct TRainFile {
 };
 
 // The span of years of a file: the years offered run from Last down to First, none when First is after Last.
-// Raises when a year cannot be read (a one-line LST or SIM file among them: its first line is never scanned).
+// Raises when a year cannot be read (a one-line LST or SIM file among them: its first line is never scanned), and
+// when First or Last is no year from 1 to 9999.
 // GetMetYears also decides the LST layout (File.Column9).
 struct TYearSpan {
     int First = 0;

@@ -158,6 +158,9 @@ TEST(MapCoords, TextsUnderAPinnedLocale)
         {DegreesToText(-35.5, cdDecimalDegrees), QStringLiteral("-35.5")},
         {DegreesToText(150.25, cdDegreesDecimalMinutes), QStringLiteral("150") + Deg + QStringLiteral(" 15'")},
         {DegreesToText(NAN, cdDecimalDegrees), QStringLiteral("<invalid>")},
+        // A damaged file's number past the whole degrees an int counts.
+        {DegreesToText(1.84276e+165, cdDegreesMinutesSeconds), QStringLiteral("<invalid>")},
+        {DegreesToText2(-3e9, true, cdDegreesDecimalMinutes), QStringLiteral("<invalid>")},
         {DegreesToText2(-35.5, false, cdDegreesMinutesSeconds),
          QStringLiteral("35") + Deg + QStringLiteral(" 30' 0.000") + sec + QStringLiteral("S")},
         {DegreesToText2(0, true, cdDecimalDegrees), QStringLiteral("0 E")},

@@ -327,6 +327,13 @@ TEST_F(MapLegendTest, TheLegendTextReadsWhatOthersWrote)
              EXPECT_EQ(L.MaxBinCount, 9);
              EXPECT_EQ(L.GetDefaultTitle(), QStringLiteral("A\rB"));
          }},
+        {"a type and a title mode the program does not know, held as they are",
+         QStringLiteral("$VerdoskLegend\r\nlegend_type=9\r\ntitle_mode=7"),
+         [](const TMapLegend &L) {
+             EXPECT_EQ(int(L.LegendType), 9);
+             EXPECT_EQ(int(L.TitleMode), 7);
+             EXPECT_TRUE(L.BuildSettings().contains(QStringLiteral("\r\nlegend_type=9\r\n")));
+         }},
         {"comma as the decimal separator",
          QStringLiteral("$VerdoskLegend\r\nmin=-2,5\r\nmax=1234,125\r\ninterval=abc\r\nunits_per_cell_x=0,5\r\n"
                         "total_bin_counts=3\r\nmax_bin_count=1\r\nbin=0,25\r\nbin_count=3"),
@@ -447,6 +454,13 @@ TEST(MapLegendLayout, LabelLists)
     l.Max = 1;
     l.Interval = 1e-9;
     EXPECT_LE(MapLegend::IntervalLabels(l, 0, 70).size(), 71u) << "a tiny interval is bounded by the pixels";
+    // The fuzzer's find (fuzz/found/legend): more intervals than an int counts, bounded the same way.
+    l.Min = -2.5;
+    l.Max = 1.234e28;
+    l.Interval = 0.2;
+    EXPECT_EQ(MapLegend::IntervalLabels(l, 0, 70).size(), 71u);
+    l.Max = -1.234e28;
+    EXPECT_EQ(texts(MapLegend::IntervalLabels(l, 0, 70)), "0:-1.234E28") << "only the top label";
 
     // Bin labels from the last bin down; a label repeating the one above is blank.
     l.Min = 1;

@@ -210,6 +210,15 @@ TEST_F(MapFileDXFTest, BadLinesBinaryAndDamagedFiles)
     EXPECT_EQ(LayerNames(texts), QStringList{QStringLiteral("N\u00e4mes=1")});
     EXPECT_EQ(texts->Layers().GetLayer(0)->Objects().GetObject(0)->GetText(), QStringLiteral("Caf\u00e9 gate"));
     EXPECT_TRUE(Hooks.Messages.isEmpty());
+    // A text height past what the style holds (the fuzzer's find, fuzz/found/dxf) is the largest it holds; one that
+    // is not a number is none.
+    Write(file, "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\nN\n  1\nHuge\n 40\n2.2e77\n 10\n150\n 20\n-30\n"
+                "  0\nTEXT\n  8\nN\n  1\nNone\n 40\nnan\n 10\n150\n 20\n-30\n  0\nENDSEC\n");
+    TMapLayer *heights = Import(file)->Layers().GetLayer(0);
+    ASSERT_EQ(heights->Objects().Count(), 2);
+    EXPECT_EQ(heights->Objects().GetObject(0)->Style().stFontUnits, fuFontMetres);
+    EXPECT_EQ(heights->Objects().GetObject(0)->Style().stFontHeight, 2147483647);
+    EXPECT_EQ(heights->Objects().GetObject(1)->Style().stFontUnits, fuFontKilometres);
 
     // A binary drawing: one message.
     Hooks.Messages.clear();

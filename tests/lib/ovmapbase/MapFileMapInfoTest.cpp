@@ -206,6 +206,21 @@ TEST_F(MapFileMapInfoTest, TheFirstCoordinateDecidesTheSystem)
     EXPECT_EQ(cancelled->Objects().Count(), 0);
 }
 
+TEST_F(MapFileMapInfoTest, CountsAndColoursPastTheirRangeAbandonTheirLine)
+{
+    // The fuzzer's finds (fuzz/found/mif): a region's polygon count, a section's point count, a colour and a font
+    // height no whole number holds; each statement is abandoned, the points after them read as statements.
+    TMapLayer *layer = Import(TestSupport::FileBytes(TestSupport::SourcePath(
+        QStringLiteral("tests/lib/ovmapbase/fuzz/found/mif/counts-and-colours-past-int"))) + "Point 150 -31\n");
+    EXPECT_EQ(Summary(layer), QStringLiteral("3:150 -31"));
+    TMapObjectStyle defaults;
+    InitStyle(defaults);
+    EXPECT_EQ(layer->Objects().GetObject(0)->Style().stFillColor, defaults.stFillColor);
+    EXPECT_EQ(layer->Objects().GetObject(0)->Style().stLineColor, defaults.stLineColor);
+    // A count above the lines left reads the lines there are.
+    EXPECT_EQ(Summary(Import("Data\nPline\n2147483647\n150 -30\n150.5 -30\n")), QStringLiteral("2:150 -30,150.5 -30"));
+}
+
 TEST_F(MapFileMapInfoTest, LineEndsMissingDataAndBadLines)
 {
     // Every kind of line end, the file left as it was.

@@ -125,6 +125,27 @@ TEST_F(MapFileVDXTest, TheFarmMapsGroupsRoundTripIntoANewGroup)
     EXPECT_EQ(WriteVDX(Dir + QStringLiteral("/inside.vdx"), e), 2);
 }
 
+TEST_F(MapFileVDXTest, ALabelOfAPointThatWasDroppedStaysUnlinked)
+{
+    // The fuzzer's find (fuzz/found/vdx): a point off the globe is dropped, and the label naming it links to
+    // nothing instead of to the freed point.
+    TMap *map = NewMap();
+    TMapLayerGroup *group = map->CreateLayerGroup(QStringLiteral("In"));
+    const TVDXImportResult r = ReadVDX(
+        WriteText(QStringLiteral("dropped.vdx"),
+                  QStringLiteral("$VerdoskExport\r\nLayerGroup\r\n{\r\nLayer\r\n{\r\nDescription=Gates\r\n"
+                                 "Object\r\n{\r\nType=Point\r\nOld_ID=8\r\nAttached_Object=9\r\nPoints\r\n{\r\n"
+                                 "XYZ=950,-30,0\r\n}\r\n}\r\nObject\r\n{\r\nType=Label\r\nLabel=\"Gate\"\r\nOld_ID=9\r\n"
+                                 "Points\r\n{\r\nXYZ=151,-30,0\r\n}\r\n}\r\n}\r\n}\r\n")),
+        group, {}, {});
+    EXPECT_EQ(r.Added, 1);
+    EXPECT_EQ(r.Failed, 1);
+    TMapLayer *gates = group->FindLayer(QStringLiteral("Gates"));
+    ASSERT_NE(gates, nullptr);
+    ASSERT_EQ(gates->Objects().Count(), 1);
+    EXPECT_EQ(gates->Objects().GetObject(0)->ExtraID, 0);
+}
+
 TEST_F(MapFileVDXTest, ChecksCountsAndFailures)
 {
     TMap *map = NewMap();

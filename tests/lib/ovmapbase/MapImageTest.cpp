@@ -865,7 +865,7 @@ TEST_F(MapImageTest, GeoTiffTagsPlaceThePictureByItsProjectionCode)
         }
 }
 
-TEST_F(MapImageTest, TiffCountsAndOffsetsPastTheFileAreRefusedAndTheDiagnosisGoesToTheLogFolder)
+TEST_F(MapImageTest, TiffCountsOffsetsAndValuesPastTheirRangeAreRefusedAndTheDiagnosisGoesToTheLogFolder)
 {
     QByteArray lying = Tiff(GeoTags({1024, 0, 1, 1, 3072, 0, 1, 28355}, 500000, 6100000), false);
     // The tie points' offset (the fourth entry) moved past the end.
@@ -873,9 +873,14 @@ TEST_F(MapImageTest, TiffCountsAndOffsetsPastTheFileAreRefusedAndTheDiagnosisGoe
     qToLittleEndian<quint32>(quint32(lying.size() + 100), lying.data() + dir + 2 + 3 * 12 + 8);
     QByteArray huge = Tiff(GeoTags({1024, 0, 1, 1}, 500000, 6100000), true);
     qToBigEndian<quint32>(0x40000000, huge.data() + qFromBigEndian<qint32>(huge.constData() + 4) + 2 + 4 * 12 + 4);
+    // The key directory stored as doubles, one of them no 16-bit key; a width no 32-bit number.
+    QList<TTag> keys = GeoTags({1024, 0, 1, 1, 3072, 0, 1, 500000}, 500000, 6100000);
+    keys[4].Type = 12;
+    QList<TTag> wide = GeoTags({1024, 0, 1, 1, 3072, 0, 1, 28355}, 500000, 6100000);
+    wide[0] = {256, 12, {1.7e114}};
     MapGlobal::SetLogFolder(Dir);
     MapImageHooks().ControlHeld = [] { return true; };
-    for (const QByteArray &bytes : {lying, huge, lying.left(6)}) {
+    for (const QByteArray &bytes : {lying, huge, lying.left(6), Tiff(keys, false), Tiff(wide, true)}) {
         Hooks.Messages.clear();
         Write(File(QStringLiteral("bad.tif")), bytes);
         TMapImage image;

@@ -30,6 +30,23 @@ TRainFile Fixture(const char *Name, TFormat Format)
     return file;
 }
 
+TEST(RainFileParse, AYearPastFourFiguresRefusesTheFile)
+{
+    TestSupport::PinFormatSettings();
+    // The fuzzer's find (fuzz/found/rainfile, its first byte choosing the Bureau's format): years 1 and 99999999,
+    // which would offer 99,999,999 years; and a generic CSV file whose year field reads -999.
+    TRainFile bom;
+    bom.Lines = TextFiles::ReadAllLines(
+        TestSupport::SourcePath(QStringLiteral("tests/vek/rainfall/fuzz/found/rainfile/years-1-and-99999999")));
+    bom.Format = TFormat::BOM;
+    ASSERT_TRUE(IsBOMHeader(bom.Lines.first()));
+    EXPECT_EQ(TestSupport::MessageOf([&] { GetCSVYears(bom); }), QStringLiteral("99999999 is not a year of the calendar"));
+    TRainFile csv;
+    csv.Lines = {QStringLiteral("-9990105,  1.25"), QStringLiteral("19870106,  2")};
+    csv.Format = TFormat::CSV;
+    EXPECT_EQ(TestSupport::MessageOf([&] { GetCSVYears(csv); }), QStringLiteral("-999 is not a year of the calendar"));
+}
+
 TEST(RainFileParse, EachFormatReadsItsFieldsOrSkipsTheLine)
 {
     TestSupport::PinFormatSettings();
