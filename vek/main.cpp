@@ -131,6 +131,7 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
             if (!screenshot.isEmpty())
                 Form->grab().save(screenshot.contains(QStringLiteral("%1")) ? screenshot.arg(Step) : screenshot);
         };
+        ScriptedAnswers::CheckLayout(Form);
         shot(0);
         const bool timed = qEnvironmentVariableIsSet("VEK_TIME_COMMANDS");
         int step = 0;
@@ -156,6 +157,7 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
                 before.ReportChanges(Form);
                 QTextStream(stderr) << "Command: " << command.trimmed() << " -> " << Form->windowTitle() << '\n';
             }
+            ScriptedAnswers::CheckLayout(Form);
             shot(++step);
         }
         if (!qEnvironmentVariableIsSet("VEK_EXIT_WHEN_SHOWN"))

@@ -367,10 +367,9 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TDataSetTable
         FApplyingWidths = true;
         for (int c = 0; c < ColumnCount(); ++c)
             if (TField *f = ColumnField(c))
-                setColumnWidth(c, ColumnWidthFor(std::max<int>(
-                                      f->DisplayWidth(),
-                                      int(TitleText(f->DisplayLabel()).section(QLatin1Char('\n'), 0, 0).size()))));
+                setColumnWidth(c, ColumnWidthFor(f->DisplayWidth()));
         FApplyingWidths = false;
+        FitColumnsToTitles();
     });
     FTitles->setSectionsClickable(true);
     connect(FTitles, &QHeaderView::sectionClicked, this, [this](int column) {
@@ -379,6 +378,14 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TDataSetTable
                 OnTitleClick(this, f);
     });
     connect(FTitles, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        // A width set by the program after the data came is held to its title too; the user's own drag is not.
+        if (!FApplyingWidths && size > 0 && !(QApplication::mouseButtons() & Qt::LeftButton) &&
+            size < TitleWidth(column) && (FOptions & dgTitles)) {
+            FApplyingWidths = true;
+            setColumnWidth(column, TitleWidth(column));
+            FApplyingWidths = false;
+            size = columnWidth(column);
+        }
         if (FApplyingWidths || !FTrackWidths)
             return;
         if (TField *f = ColumnField(column)) {
@@ -612,6 +619,31 @@ int TDBGrid::ColumnWidthFor(int displayWidth) const
 int TDBGrid::DisplayWidthFor(int columnWidth) const
 {
     return std::max(1, (columnWidth - 8 + fontMetrics().averageCharWidth() / 2) / fontMetrics().averageCharWidth());
+}
+
+int TDBGrid::TitleWidth(int column) const
+{
+    TField *f = ColumnField(column);
+    if (!f)
+        return 0;
+    const QFontMetrics fm(TitleAttributesFor(column).Font);
+    int widest = 0;
+    for (const QString &line : TitleText(f->DisplayLabel()).split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    // The title is drawn 2 pixels in from each side of its section.
+    return widest + 5;
+}
+
+void TDBGrid::FitColumnsToTitles()
+{
+    if (!(FOptions & dgTitles))
+        return;
+    const bool applying = FApplyingWidths;
+    FApplyingWidths = true;
+    for (int c = 0; c < ColumnCount(); ++c)
+        if (!isColumnHidden(c) && columnWidth(c) > 0 && columnWidth(c) < TitleWidth(c))
+            setColumnWidth(c, TitleWidth(c));
+    FApplyingWidths = applying;
 }
 
 TDataSource *TDBGrid::DataSource() const

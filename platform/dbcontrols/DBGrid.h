@@ -102,6 +102,12 @@ public:
     // The column width a field's display width gives, and back.
     int ColumnWidthFor(int displayWidth) const;
     int DisplayWidthFor(int columnWidth) const;
+    // The width a column's title needs to be read whole: its widest line (titles break at "~") in the title font,
+    // with the room the title is drawn in.
+    int TitleWidth(int column) const;
+    // Widens each shown column narrower than its title to the title's width and leaves every other width as set:
+    // the widths a form gives stand wherever the title fits them.
+    void FitColumnsToTitles();
 
     // Boolean fields shown and edited as check boxes (by field name, without case); a click or the space bar
     // toggles the value through the dataset when the cell may be edited.

@@ -117,12 +117,12 @@ void ShowInUseMessage()
         VekMessage::ShowMessageBox(QStringLiteral("Delete Business Unit"), QStringLiteral("Problem"),
                                    QStringLiteral("The Business Unit could not be deleted because it is currently "
                                                   "being accessed by you or someone else."),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+                                   VekMessage::mkWarning, VekMessage::taCenter);
     else
         VekMessage::ShowMessageBox(QStringLiteral("Delete Client"), QStringLiteral("Problem"),
                                    QStringLiteral("The Database could not be deleted because it is currently being "
                                                   "accessed by you or someone else."),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+                                   VekMessage::mkWarning, VekMessage::taCenter);
 }
 
 struct TClientDataEntry {

@@ -1,4 +1,5 @@
 #include "vek/shell/ScriptedAnswers.h"
+#include "vek/shell/ScriptedLayoutCheck.h"
 
 #include "vek/base/Errors.h"
 #include "vek/shell/ShowTip.h"
@@ -548,6 +549,7 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
             static int picture = 0;
             const QString shot = qEnvironmentVariable("VEK_SCREENSHOT");
             QWidget *shown = dialog->isWindow() ? dialog.data() : dialog->window();
+            ScriptedLayoutCheck::CheckWindow(shown, Write);
             if (!shot.isEmpty())
                 shown->grab().save(QString(shot).replace(QStringLiteral("%1"),
                                                          QStringLiteral("dialog%1").arg(++picture)));
@@ -758,6 +760,7 @@ void CloseUnscriptedDialog(QWidget *Modal)
     Write(QStringLiteral("Dialog: ") +
           (Modal->objectName().isEmpty() ? QString::fromLatin1(Modal->metaObject()->className()) : Modal->objectName()) +
           QStringLiteral(" | ") + OneLine(Modal->windowTitle()) + QStringLiteral(" -> closed"));
+    ScriptedLayoutCheck::CheckWindow(Modal, Write);
     CloseDialog(Modal);
 }
 
@@ -815,6 +818,7 @@ void WatchDialogs()
             g_dialogs.prepend(entry);
             return;
         }
+        ScriptedLayoutCheck::CheckWindow(form->window(), Write);
         QString failed;
         {
             const TRunningSteps running(form);
@@ -868,6 +872,7 @@ void Install(const QString &Answers)
             g_byCaption.insert(entry.left(equals).trimmed(), entry.mid(equals + 1).trimmed().toInt());
     }
     VekMessage::SetPresenter([](const VekMessage::TMessageRequest &Request) {
+        ScriptedLayoutCheck::CheckMessage(Request, Write);
         int answer = VekMessage::mrYes;
         if (Request.Buttons != VekMessage::TMsgButtons::OK) {
             if (g_byCaption.contains(Request.Caption))
@@ -889,6 +894,12 @@ void Install(const QString &Answers)
         Write(QStringLiteral("Tip: ") + OneLine(Tip->windowTitle()) + QStringLiteral(" | ") +
               OneLine(Tip->Title->text()));
     };
+}
+
+void CheckLayout(QWidget *Window)
+{
+    if (Window && Window->isVisible())
+        ScriptedLayoutCheck::CheckWindow(Window->window(), Write);
 }
 
 QString RunWindowSteps(const QString &Entry)
@@ -917,6 +928,7 @@ QString RunWindowSteps(const QString &Entry)
         window = Global::MainPanel();
     if (!window)
         window = find(false);
+    CheckLayout(window);
     const QString failed = !window     ? name
                            : colon < 0 ? QString()
                                        : RunDialogSteps(window, Entry.mid(colon + 1));

@@ -47,6 +47,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace ScriptedAnswers {
 
 // Installs the scripted presenters when the variable is set; True when it did.
@@ -59,6 +61,8 @@ void InstallDialogs(const QString &Script);
 // docked screen of that name; the step that found nothing, empty when all ran. A
 // "Window: entry -> done" line goes to the transcript.
 QString RunWindowSteps(const QString &Entry);
+// "Cut:" lines for the texts of Window that a person cannot read whole (ScriptedLayoutCheck.h).
+void CheckLayout(QWidget *Window);
 // Whether entries of the dialog script are still to come.
 bool DialogsPending();
 // The first entry's wait for its dialog starts again (the main window is up: the start-up's time does not count).

@@ -444,3 +444,43 @@ TEST_F(DataGrid, MovedColumnsMoveTheirFieldsAndTrackedWidthsFollowTheUser)
     grid.SetTitleLines(3);
     EXPECT_GT(grid.horizontalHeader()->sizeHint().height(), two);
 }
+
+TEST(DataGridTitles, AColumnIsWidenedToItsTitleOnlyWhereTheTitleWouldBeCut)
+{
+    TMemTable table;
+    table.FieldDefs().Add(QStringLiteral("Cost"), ftFloat);
+    table.FieldDefs().Add(QStringLiteral("Rate"), ftFloat);
+    table.FieldDefs().Add(QStringLiteral("Notes"), ftString, 60);
+    table.CreateTable();
+    table.FieldByName(QStringLiteral("Cost"))->SetDisplayLabel(QStringLiteral("Total Cost / ha"));
+    table.FieldByName(QStringLiteral("Cost"))->SetDisplayWidth(3);
+    // Broken at "~": the widest line counts, not the whole label.
+    table.FieldByName(QStringLiteral("Rate"))->SetDisplayLabel(QStringLiteral("Rate or~Quantity"));
+    table.FieldByName(QStringLiteral("Rate"))->SetDisplayWidth(2);
+    table.FieldByName(QStringLiteral("Notes"))->SetDisplayLabel(QStringLiteral("N"));
+    table.FieldByName(QStringLiteral("Notes"))->SetDisplayWidth(40);
+    table.AppendRecord({1.0, 2.0, QStringLiteral("x")});
+    TDataSource source;
+    source.SetDataSet(&table);
+    TDBGrid grid;
+    grid.SetDataSource(&source);
+    const QFontMetrics fm(grid.TitleAttributesFor(0).Font);
+    EXPECT_GE(grid.columnWidth(0), fm.horizontalAdvance(QStringLiteral("Total Cost / ha")) + 4);
+    EXPECT_GE(grid.columnWidth(1), fm.horizontalAdvance(QStringLiteral("Quantity")) + 4);
+    EXPECT_LT(grid.columnWidth(1), fm.horizontalAdvance(QStringLiteral("Rate or Quantity")));
+    // A width the form gives that holds the title stands.
+    EXPECT_EQ(grid.columnWidth(2), grid.ColumnWidthFor(40));
+    // A width the program sets later is held to the title as well.
+    grid.setColumnWidth(0, 10);
+    EXPECT_EQ(grid.columnWidth(0), grid.TitleWidth(0));
+    grid.setColumnWidth(2, grid.ColumnWidthFor(30));
+    EXPECT_EQ(grid.columnWidth(2), grid.ColumnWidthFor(30));
+    // A bold title font needs more room.
+    QFont bold = grid.TitleAttributes.Font;
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 4);
+    grid.TitleAttributes.Font = bold;
+    EXPECT_GT(grid.TitleWidth(0), fm.horizontalAdvance(QStringLiteral("Total Cost / ha")) + 4);
+    grid.FitColumnsToTitles();
+    EXPECT_EQ(grid.columnWidth(0), grid.TitleWidth(0));
+}

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -276,12 +277,31 @@ TEST(MessageBox, FormButtonsEnterEscAndCloseBoxPerButtonSet)
     }
 }
 
-TEST(MessageBox, KindsZeroToFiveShowTheIconOthersNone)
+TEST(MessageBox, KindsZeroToFiveShowTheIconOfTheirKindOthersNone)
 {
-    for (int kind : {0, 1, 2, 3, 4, 5, 6, 200}) {
-        SCOPED_TRACE(kind);
+    const struct {
+        int Kind;
+        QStyle::StandardPixmap Icon;
+    } kinds[] = {{0, QStyle::SP_MessageBoxWarning},     {1, QStyle::SP_MessageBoxCritical},
+                 {2, QStyle::SP_MessageBoxInformation}, {3, QStyle::SP_MessageBoxQuestion},
+                 {4, QStyle::SP_MessageBoxQuestion},    {5, QStyle::SP_MessageBoxInformation}};
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.Kind);
+        TfmVekMessage form({QStringLiteral("C"), QStringLiteral("H"), QStringLiteral("T"), k.Kind, 2});
+        ASSERT_FALSE(form.Icon()->pixmap().isNull());
+        EXPECT_EQ(form.Icon()->pixmap().toImage(), form.style()->standardIcon(k.Icon).pixmap(24, 24).toImage());
+    }
+    // The four pictures differ, so a box of the wrong kind cannot look right.
+    QList<QImage> pictures;
+    for (QStyle::StandardPixmap icon : {QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
+                                        QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion})
+        pictures << QApplication::style()->standardIcon(icon).pixmap(24, 24).toImage();
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        for (qsizetype j = i + 1; j < pictures.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << i << " " << j;
+    for (int kind : {6, 200}) {
         TfmVekMessage form({QStringLiteral("C"), QStringLiteral("H"), QStringLiteral("T"), kind, 2});
-        EXPECT_EQ(!form.Icon()->pixmap().isNull(), kind <= 5);
+        EXPECT_TRUE(form.Icon()->pixmap().isNull()) << kind;
     }
 }
 

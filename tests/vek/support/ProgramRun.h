@@ -54,6 +54,9 @@ inline TRun RunProgram(const QString &Home, const QString &Answers, const QStrin
         process.kill();
     run.ExitCode = process.exitCode();
     run.Lines = QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Every window the run showed was read whole: no title, label or button cut or covered.
+    const QStringList cut = Matching(run.Lines, QStringLiteral("Cut: "));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
     return run;
 }
 

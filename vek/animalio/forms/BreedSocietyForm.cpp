@@ -316,7 +316,7 @@ void TfmImportNZBreedSocietyWeight::ViewFileClick()
     const QString name = edFileName->text();
     if (name.isEmpty()) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Problem"),
-                                   QStringLiteral("First specify the import data filename."), VekMessage::mkNote,
+                                   QStringLiteral("First specify the import data filename."), VekMessage::mkWarning,
                                    VekMessage::taCenter);
         return;
     }

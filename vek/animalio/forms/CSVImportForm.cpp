@@ -497,7 +497,7 @@ void TfmCSVImport::ViewFileClick()
     try {
         if (State.FileName.isEmpty()) {
             VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Problem"),
-                                       QStringLiteral("Please select an import file first"), VekMessage::mkNote,
+                                       QStringLiteral("Please select an import file first"), VekMessage::mkWarning,
                                        VekMessage::taCenter);
             return;
         }

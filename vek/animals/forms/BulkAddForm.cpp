@@ -438,7 +438,7 @@ void TfmBulkAdd::PickMobPdk()
     if (sex.isEmpty() || sex == QLatin1String("U")) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Problem"),
                                    QStringLiteral("Cannot select a Mob/Paddock where an animal's sex is unknown"),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+                                   VekMessage::mkWarning, VekMessage::taCenter);
         return;
     }
     const std::vector<LSJobAnimals::TPaddockMobEntry> mobs = LSJobAnimals::PaddockMobEntries(sex, SysUtils::ProgramNow());

@@ -970,7 +970,7 @@ void TfmIARMain::EditCurrentAnimal()
     if (client && !client->IsNull() && client->AsInteger() != AppContext::CurrentClientID) {
         VekMessage::ShowMessageBox(QStringLiteral("Transferred Animal"), QStringLiteral("Problem"),
                                    QStringLiteral("This animal has been transferred in and cannot be edited."),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+                                   VekMessage::mkWarning, VekMessage::taCenter);
         return;
     }
     if (SingleEditForm::EditSingleAnimal(id))

@@ -164,7 +164,7 @@ TfmSelectVIDFromCSV::TfmSelectVIDFromCSV(int Options, QWidget *Parent) : T_KeyFo
         RegisterFormUtils::Guarded("TfmSelectVIDFromCSV.ViewData()", [this] {
             if (edFileName->text().isEmpty()) {
                 VekMessage::ShowMessageBox(kCaption, QStringLiteral("Problem"),
-                                           QStringLiteral("Please select an import file first"), 5, 0);
+                                           QStringLiteral("Please select an import file first"), VekMessage::mkWarning, 0);
                 return;
             }
             TStringList lines;

@@ -22,6 +22,22 @@ constexpr int kOKTop = 9, kNoTop = 38, kCancelTop = 67;
 
 } // namespace
 
+QStyle::StandardPixmap IconOfKind(int Kind)
+{
+    // A person reads the kind from the picture: what stops them, what went wrong, what is asked, what is told.
+    switch (Kind) {
+    case mkWarning:
+        return QStyle::SP_MessageBoxWarning;
+    case mkError:
+        return QStyle::SP_MessageBoxCritical;
+    case 3:
+    case mkQuestion:
+        return QStyle::SP_MessageBoxQuestion;
+    default:
+        return QStyle::SP_MessageBoxInformation;
+    }
+}
+
 int ShowForm(const TMessageRequest &request)
 {
     // No owner: centred over the active window, or the screen when there is none.
@@ -65,10 +81,8 @@ TfmVekMessage::TfmVekMessage(const TMessageRequest &request, QWidget *parent)
     m_img->setGeometry(0, 0, 37, kHeadingHeight);
     m_img->setAlignment(Qt::AlignCenter);
     m_img->setAttribute(Qt::WA_TranslucentBackground);
-    if (request.MsgKind >= 0 && request.MsgKind <= 5) {
-        const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
-        m_img->setPixmap(icon.pixmap(24, 24));
-    }
+    if (request.MsgKind >= 0 && request.MsgKind <= 5)
+        m_img->setPixmap(style()->standardIcon(IconOfKind(request.MsgKind)).pixmap(24, 24));
 
     m_heading = new QLabel(request.Heading, m_pnl2);
     m_heading->setObjectName(QStringLiteral("Heading"));

@@ -4,6 +4,7 @@
 #include "vek/base/VekMessage.h"
 
 #include <QDialog>
+#include <QStyle>
 
 class QLabel;
 class QPushButton;
@@ -46,6 +47,9 @@ private:
 };
 
 namespace VekMessage {
+
+// The picture of a message kind 0 to 5: warning 0, error 1, question 3 and 4, information 2 and 5.
+QStyle::StandardPixmap IconOfKind(int Kind);
 
 // Shows the form modally over the active window and returns its modal result.
 int ShowForm(const TMessageRequest &request);

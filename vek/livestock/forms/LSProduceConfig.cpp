@@ -474,7 +474,7 @@ bool TlsProduceConfig::DeleteUnusedItem(TDataSet *DataSet, const QString &ItemWo
             windowTitle(), QStringLiteral("Problem"),
             QStringLiteral("\nThe %1 you are trying to delete has already been used in your records").arg(ItemWord) +
                 QStringLiteral("\n\n") + display + QStringLiteral(" ?"),
-            VekMessage::mkNote, VekMessage::taCenter);
+            VekMessage::mkWarning, VekMessage::taCenter);
     }
     refresh();
     return deleted;

@@ -203,7 +203,7 @@ void TAddNewPdkForm::AreaChange()
 void TAddNewPdkForm::Refuse(const QString &Text, QWidget *Focus)
 {
     VekMessage::ShowMessageBox(QStringLiteral("%1 Details").arg(PaddockTerm()), QStringLiteral("Please Note"), Text,
-                               VekMessage::mkNote, VekMessage::taCenter);
+                               VekMessage::mkWarning, VekMessage::taCenter);
     Focus->setFocus();
 }
 

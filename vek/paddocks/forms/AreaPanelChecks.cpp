@@ -506,7 +506,7 @@ void TAreaPanelForm::CheckVineyardModels()
         Abort();
     const QString caption = data.Operation ? data.Operation->Operation : QString();
     auto stop = [&](const QString &text) {
-        VekMessage::ShowMessageBox(caption, QStringLiteral("Please Note"), text, VekMessage::mkNote,
+        VekMessage::ShowMessageBox(caption, QStringLiteral("Please Note"), text, VekMessage::mkWarning,
                                    VekMessage::taCenter);
         Abort();
     };
@@ -546,7 +546,7 @@ bool TAreaPanelForm::ValidateAreas()
     TWizardData &data = Data();
     TOperation *op = data.Operation;
     auto hard = [&](const QString &text) {
-        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), text, VekMessage::mkNote,
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), text, VekMessage::mkWarning,
                                    VekMessage::taCenter);
         return false;
     };

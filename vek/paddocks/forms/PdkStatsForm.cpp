@@ -399,7 +399,7 @@ void TPdkStatsForm::BuildAreaPage(QWidget *Page)
             const double grazable = Number(Edit(QStringLiteral("DseArea")));
             const double total = Number(Edit(QStringLiteral("Size")));
             if (PdkRegister::GrazableAreaTooLarge(grazable, total)) {
-                Note(PdkRegister::GrazableAreaMessage(grazable, total));
+                Refuse(PdkRegister::GrazableAreaMessage(grazable, total));
                 Edit(QStringLiteral("DseArea"))->setText(SysUtils::FloatToStr(total));
             }
         }
@@ -1277,7 +1277,7 @@ bool TPdkStatsForm::PostPaddock()
             const double grazable = FPdk->FieldByName(QStringLiteral("DseArea"))->AsFloat();
             const double total = FPdk->FieldByName(QStringLiteral("Size"))->AsFloat();
             if (PdkRegister::GrazableAreaTooLarge(grazable, total)) {
-                Note(PdkRegister::GrazableAreaMessage(grazable, total));
+                Refuse(PdkRegister::GrazableAreaMessage(grazable, total));
                 Edit(QStringLiteral("DseArea"))->setText(SysUtils::FloatToStr(total));
                 return false;
             }
@@ -1647,6 +1647,13 @@ void TPdkStatsForm::Note(const QString &Text)
     VekMessage::ShowMessageBox(Caption, QStringLiteral("Please Note"), Text, VekMessage::mkNote, VekMessage::taCenter);
 }
 
+void TPdkStatsForm::Refuse(const QString &Text)
+{
+    // A check that stops the user shows the warning picture.
+    VekMessage::ShowMessageBox(Caption, QStringLiteral("Please Note"), Text, VekMessage::mkWarning,
+                               VekMessage::taCenter);
+}
+
 int TPdkStatsForm::Ask(const QString &Text)
 {
     return VekMessage::AskYesNoCancelNoDefault(Caption, QStringLiteral("Confirmation"), Text, VekMessage::mkQuestion,
@@ -1656,11 +1663,11 @@ int TPdkStatsForm::Ask(const QString &Text)
 bool TPdkStatsForm::NeedFarm()
 {
     if (FTree->topLevelItemCount() == 0) {
-        Note(QStringLiteral("Please ADD a %1 first.").arg(Lower().Farm));
+        Refuse(QStringLiteral("Please ADD a %1 first.").arg(Lower().Farm));
         return false;
     }
     if (!FTree->currentItem()) {
-        Note(QStringLiteral("Please select a %1 before proceeding.").arg(Lower().Farm));
+        Refuse(QStringLiteral("Please select a %1 before proceeding.").arg(Lower().Farm));
         return false;
     }
     return true;
@@ -1669,7 +1676,7 @@ bool TPdkStatsForm::NeedFarm()
 bool TPdkStatsForm::NeedPaddock()
 {
     if (SelectedPdkID() == 0) {
-        Note(QStringLiteral("No %1 selected").arg(Lower().Paddock));
+        Refuse(QStringLiteral("No %1 selected").arg(Lower().Paddock));
         return false;
     }
     return true;
@@ -1799,7 +1806,7 @@ void TPdkStatsForm::RenamePdkClick()
     if (name == old || name.isEmpty())
         return;
     if (!PdkRegister::RenamePaddock(pdkID, name)) {
-        Note(QStringLiteral("Paddock name already exists"));
+        Refuse(QStringLiteral("Paddock name already exists"));
         return;
     }
     FChanged = true;
@@ -1849,7 +1856,7 @@ void TPdkStatsForm::MovePdkClick()
     if (QTreeWidgetItem *target = FarmItem(newFarm))
         for (int i = 0; i < target->childCount(); ++i)
             if (target->child(i)->text(0).compare(pdk, Qt::CaseInsensitive) == 0) {
-                Note(QStringLiteral("This %1 already exists in the new %2.").arg(Lower().Paddock, Lower().Farm));
+                Refuse(QStringLiteral("This %1 already exists in the new %2.").arg(Lower().Paddock, Lower().Farm));
                 break;
             }
     if (newFarm.compare(oldFarm, Qt::CaseInsensitive) == 0)

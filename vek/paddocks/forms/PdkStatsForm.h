@@ -195,6 +195,7 @@ private:
     bool NeedFarm();
     bool NeedPaddock();
     void Note(const QString &Text);
+    void Refuse(const QString &Text);
     int Ask(const QString &Text);
     void SelectNeighbour(int OldIndex);
     void ShowEmpty();

@@ -74,7 +74,7 @@ void SetCopyFromRange(int Vintage, QSpinBox *UpDown, QLineEdit *Edit)
 
 void Problem(const QString &Text)
 {
-    VekMessage::ShowMessageBox(QStringLiteral("Problem"), QStringLiteral("Problem"), Text, VekMessage::mkNote,
+    VekMessage::ShowMessageBox(QStringLiteral("Problem"), QStringLiteral("Problem"), Text, VekMessage::mkWarning,
                                VekMessage::taCenter);
 }
 
