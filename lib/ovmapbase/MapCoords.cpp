@@ -425,6 +425,10 @@ double LogPtDistance(TMapCoordSystem System, const TLogPoint &P1, const TLogPoin
         return Distance(P1.X, P1.Y, P2.X, P2.Y);
     const double lat1 = std::clamp(P1.Y, -89.0, 89.0);
     const double lat2 = std::clamp(P2.Y, -89.0, 89.0);
+    // A window zoomed out past the globe has no ground width: a longitude beyond the antimeridian is never handed
+    // to a grid conversion (it can only fail).
+    if (std::fabs(P1.X) > 180 || std::fabs(P2.X) > 180)
+        return CannotCompute;
     try {
         double metres = 0;
         if (P1.X != P2.X) {

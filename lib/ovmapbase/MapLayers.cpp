@@ -189,12 +189,23 @@ void TMapLayer::SetVisible(bool Value)
     SetFlags(Value ? FFlags | lfVisible : FFlags & ~lfVisible);
 }
 
+QString FitMapName(const QString &Text, const QString &What)
+{
+    const QString name = SysUtils::LeftChars(Text, MapNameSize);
+    if (name.size() < Text.size())
+        AppHooks::ShowMessage(QStringLiteral("The %1 name is longer than %2 characters and was shortened to \"%3\".")
+                                  .arg(What)
+                                  .arg(MapNameSize)
+                                  .arg(name));
+    return name;
+}
+
 void TMapLayer::SetDescription(const QString &Text)
 {
     if (FGroup && (FGroup->Flags() & gfLayersLocked))
         throw EMapError(LockedGroupText(FGroup->Description()));
     AcquireLock();
-    const QString name = SysUtils::LeftChars(Text, MapNameSize);
+    const QString name = FitMapName(Text, QStringLiteral("layer"));
     TMapLayer *other = FMap ? FMap->FindLayer(name) : nullptr;
     if (other && other != this) {
         FDescription = GetUniqueLayerName(name);
@@ -498,7 +509,7 @@ int TMapLayerGroup::GetID()
 
 void TMapLayerGroup::SetDescription(const QString &Text)
 {
-    const QString name = SysUtils::LeftChars(Text, MapNameSize);
+    const QString name = FitMapName(Text, QStringLiteral("layer group"));
     if (FMap && FMap->FindLayerGroup(name))
         throw EMapError(QStringLiteral("A layer group by the name ") + name + QStringLiteral(" already exists."));
     FDescription = name;

@@ -56,6 +56,20 @@ struct TGridPoint {
 };
 
 // The area of one ring of geographic vertices, measured on the MGA grid in the westmost zone the ring touches.
+// The area of a ring of grid coordinates (metres), whichever way round it runs.
+double PlaneRingArea(const std::vector<const TMapPoint *> &Ring)
+{
+    const size_t n = Ring.size();
+    if (n < 3)
+        return 0;
+    double twice = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const TMapPoint *a = Ring[i], *b = Ring[(i + 1) % n];
+        twice += a->GetX() * b->GetY() - b->GetX() * a->GetY();
+    }
+    return std::abs(twice) / 2;
+}
+
 double RingArea(const std::vector<const TMapPoint *> &Ring)
 {
     const size_t n = Ring.size();
@@ -251,10 +265,16 @@ double TMapObject::Area() const
         }
         if (PointCount() < 3 || (ObjectType != 1 && ObjectType != 2))
             return 0;
-        if (!EllipsoidSystems.Contains(system)) {
+        // Grid coordinates are metres on the ground already: their rings are measured on the plane, longitudes and
+        // latitudes through the grid they convert to. Page coordinates (a print layout's) have no ground area.
+        const bool grid = GridSystems.Contains(system) && system != mcLoMetric;
+        if (!grid && !EllipsoidSystems.Contains(system)) {
             MapGlobal::DebugOutput(QStringLiteral("Illegal coord system in GetArea - ") + CoordSystemAsText(system));
             return 0;
         }
+        const auto ringArea = [grid](const std::vector<const TMapPoint *> &Ring) {
+            return grid ? PlaneRingArea(Ring) : RingArea(Ring);
+        };
         // The parts as lists of vertices.
         std::vector<std::vector<const TMapPoint *>> parts(1);
         for (const TMapPoint *p : *FPoints) {
@@ -263,7 +283,7 @@ double TMapObject::Area() const
             parts.back().push_back(p);
         }
         if (parts.size() == 1)
-            return RingArea(parts[0]);
+            return ringArea(parts[0]);
         double area = 0;
         for (size_t k = 0; k < parts.size(); ++k) {
             bool hole = false;
@@ -274,9 +294,9 @@ double TMapObject::Area() const
                 TMapPoints ring;
                 for (const TMapPoint *p : parts[other])
                     ring.Add(const_cast<TMapPoint *>(p));
-                hole = IsPointInPoly(ring, first->GetX(), first->GetY(), system, mcMGA94);
+                hole = IsPointInPoly(ring, first->GetX(), first->GetY(), system, grid ? system : mcMGA94);
             }
-            area += hole ? -RingArea(parts[k]) : RingArea(parts[k]);
+            area += hole ? -ringArea(parts[k]) : ringArea(parts[k]);
         }
         return area;
     } catch (...) {

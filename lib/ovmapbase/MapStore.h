@@ -40,6 +40,9 @@ class TMapView;
 // The size of the stored names of maps, layer groups and layers (their Description columns): a longer name is cut
 // where it is set, so the name in memory is the name stored.
 constexpr int MapNameSize = 100;
+// Text cut to MapNameSize whole characters; a text that was longer is said to the user ("The <What> name ... was
+// shortened"), so that nothing is cut without a word.
+QString FitMapName(const QString &Text, const QString &What);
 
 // West, north, east, south (the GUI library's Left, Top, Right, Bottom).
 struct TMapRect {

@@ -259,7 +259,7 @@ void TMap::SaveToFile()
         transaction.emplace(QStringLiteral("MapSave"));
         if (Description.isEmpty())
             Description = QStringLiteral("Untitled @ ") + SysUtils::FloatToStr(m->GetNow());
-        Description = SysUtils::LeftChars(Description, MapNameSize);
+        Description = FitMapName(Description, QStringLiteral("map"));
         SaveStage = QStringLiteral("Map pre-save");
         if (m->OnProgress) {
             ProgressCount = 0;

@@ -106,6 +106,20 @@ void TStringGrid::SetCells(int col, int row, const QString &text)
     if (col == m_col && row == m_row && EditorMode() && m_editor->text() != text)
         m_editor->setText(text);
     InvalidateCell(col, row);
+    // A title wider than its column widens the column: titles are read whole.
+    if (row < m_fixedRows && m_colWidths[col] > 0 && m_colWidths[col] < TitleWidth(col))
+        SetColWidths(col, m_colWidths[col]);
+}
+
+int TStringGrid::TitleWidth(int col) const
+{
+    int widest = 0;
+    const QFontMetrics fm = fontMetrics();
+    for (int row = 0; row < m_fixedRows && row < m_rowCount; ++row)
+        for (const QString &line : QString(m_cells[row][col]).replace(QLatin1Char('~'), QLatin1Char('\n')).split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                widest = std::max(widest, fm.horizontalAdvance(line) + 5);
+    return widest;
 }
 
 void *TStringGrid::Objects(int col, int row) const
@@ -175,7 +189,8 @@ int TStringGrid::ColWidths(int col) const
 void TStringGrid::SetColWidths(int col, int w)
 {
     if (col >= 0 && col < m_colCount) {
-        m_colWidths[col] = w;
+        // A width the program gives stands wherever the column's title fits it; a hidden column stays hidden.
+        m_colWidths[col] = w > 0 ? std::max(w, TitleWidth(col)) : w;
         UpdateScrollBars();
         PlaceEditor();
         viewport()->update();

@@ -75,7 +75,10 @@ public:
     int DefaultRowHeight() const { return m_defaultRowHeight; }
     void SetDefaultRowHeight(int h);
     int ColWidths(int col) const;
+    // A shown column is never narrower than its title in the fixed rows (lines broken at "~"): a narrower width is
+    // widened to the title's.
     void SetColWidths(int col, int w);
+    int TitleWidth(int col) const;
     int RowHeights(int row) const;
     void SetRowHeights(int row, int h);
     int GridLineWidth() const { return m_gridLineWidth; }

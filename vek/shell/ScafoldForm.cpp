@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTimer>
@@ -228,6 +230,29 @@ TScafoldForm::~TScafoldForm()
     Trace(QStringLiteral("ScafoldForm.FormDestroy()"), QStringLiteral("End"));
 }
 
+namespace ScafoldToolbar {
+
+// Every button's picture at the toolbar's one size, so that the icons match and the captions under them share a
+// baseline: a picture the style has only smaller is scaled up, centred on a square of that size.
+QIcon OneSizeIcon(const QIcon &Icon, int Size)
+{
+    QPixmap picture = Icon.pixmap(QSize(Size, Size));
+    if (picture.isNull() || picture.deviceIndependentSize().toSize() == QSize(Size, Size))
+        return picture.isNull() ? Icon : QIcon(picture);
+    const QPixmap scaled = picture.scaled(QSize(Size, Size) * picture.devicePixelRatio(), Qt::KeepAspectRatio,
+                                          Qt::SmoothTransformation);
+    QPixmap square(QSize(Size, Size) * picture.devicePixelRatio());
+    square.setDevicePixelRatio(picture.devicePixelRatio());
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    const QSizeF at = (QSizeF(Size, Size) - scaled.deviceIndependentSize()) / 2;
+    painter.drawPixmap(QPointF(at.width(), at.height()), scaled);
+    painter.end();
+    return QIcon(square);
+}
+
+} // namespace ScafoldToolbar
+
 void TScafoldForm::BuildToolbar()
 {
     FToolbar = new QToolBar(QStringLiteral("Toolbar"), this);
@@ -247,14 +272,18 @@ void TScafoldForm::BuildToolbar()
             box->setText(QString::fromLatin1(def.Caption));
             box->setToolTip(QString::fromLatin1(def.Hint));
             box->SetChangeCaptionOnSelect(false);
-            box->setFixedWidth(56);
-            box->setIcon(style()->standardIcon(def.Glyph));
+            box->setIconSize(FToolbar->iconSize());
+            // 56 pixels wide, or as its caption needs (the terminology may lengthen it later).
+            box->setMinimumWidth(56);
+            box->setIcon(ScafoldToolbar::OneSizeIcon(style()->standardIcon(def.Glyph), FToolbar->iconSize().width()));
             FOptionBoxes.insert(name, box);
             action = FToolbar->addWidget(box);
         } else {
-            action = FToolbar->addAction(style()->standardIcon(def.Glyph), QString::fromLatin1(def.Caption));
+            action = FToolbar->addAction(
+                ScafoldToolbar::OneSizeIcon(style()->standardIcon(def.Glyph), FToolbar->iconSize().width()),
+                QString::fromLatin1(def.Caption));
             if (QWidget *button = FToolbar->widgetForAction(action))
-                button->setFixedWidth(56);
+                button->setMinimumWidth(56);
         }
         action->setObjectName(name);
         action->setToolTip(QString::fromLatin1(def.Hint));
@@ -336,7 +365,11 @@ void TScafoldForm::BuildStatusBar()
 
 void TScafoldForm::BuildLogos()
 {
-    QWidget *site = centralWidget();
+    FDesk = new QWidget(centralWidget());
+    FDesk->setObjectName(QStringLiteral("Desk"));
+    FDesk->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FDesk->lower();
+    QWidget *site = FDesk;
     FLogo1 = new QLabel(site);
     FLogo1->setObjectName(QStringLiteral("VEKLogo1"));
     FLogo2 = new QLabel(site);

@@ -177,6 +177,9 @@ private:
     TScafoldStatusBar *FStatusBar = nullptr;
     QProgressBar *FProgress = nullptr;
     TProgress *FDDFProgress = nullptr;
+    // The empty desk's logos and captions, hidden while a screen is docked over it (it would cover them in part).
+    QWidget *FDesk = nullptr;
+    void ShowDeskWhenUncovered();
     QLabel *FLogo1 = nullptr;
     QLabel *FLogo2 = nullptr;
     QLabel *FDemoLabel = nullptr;

@@ -344,6 +344,8 @@ void TScafoldForm::SetLogoLayouts()
         FLogo2->setVisible(!second.isNull());
     }
     QWidget *site = centralWidget();
+    FDesk->setGeometry(site->rect());
+    FDesk->lower();
     const int clientHeight = site->height();
     const int clientWidth = site->width();
     const bool logo2 = FLogo2->isVisibleTo(this);
@@ -572,8 +574,19 @@ void TScafoldForm::ShowCalculator()
 // ---------------------------------------------------------------------------------------------------------------
 // Keys
 
+void TScafoldForm::ShowDeskWhenUncovered()
+{
+    if (!FDesk)
+        return;
+    QWidget *docked = Global::MainPanel();
+    FDesk->setVisible(!(docked && docked->isVisible() && docked->window() == this));
+}
+
 bool TScafoldForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+    // A screen docked into the window or taken back out: the desk shows only while nothing lies over it.
+    if ((Event->type() == QEvent::ChildAdded || Event->type() == QEvent::ChildRemoved) && Watched == centralWidget())
+        QTimer::singleShot(0, this, [this] { ShowDeskWhenUncovered(); });
     // The window sees every key before the focused control, as the form's key preview did.
     if (Event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(Watched);

@@ -341,6 +341,10 @@ QStringList CutTexts(QWidget *Window)
             continue;
         }
         const QString what = Name(w) + QStringLiteral(" | ") + Flat(text.Text);
+        // A path label shows a path longer than itself shortened in its middle, the whole in its tip.
+        const bool path = w->property("vekShowsPath").toBool() && text.Need.height() <= text.Box.height() + SlackY;
+        if (path)
+            text.Need = QRect(text.Box.topLeft(), QSize(text.Box.width(), text.Need.height()));
         if (!Fits(text.Box, text.Need)) {
             cut << what + QStringLiteral(" (%1x%2 shown, needs %3x%4)")
                               .arg(text.Box.width())

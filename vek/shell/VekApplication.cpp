@@ -1,10 +1,14 @@
 #include "vek/shell/VekApplication.h"
 
 #include "vek/base/Errors.h"
+#include "vek/shell/ReadOnlyLook.h"
 
 #include "lib/ovutil/MessageHooks.h"
 
-TVekApplication::TVekApplication(int &Argc, char **Argv) : QApplication(Argc, Argv) {}
+TVekApplication::TVekApplication(int &Argc, char **Argv) : QApplication(Argc, Argv)
+{
+    installEventFilter(new TReadOnlyLook(this));
+}
 
 QString TVekApplication::RoutineName(const QObject *Receiver)
 {

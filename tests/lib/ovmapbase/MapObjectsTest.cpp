@@ -400,13 +400,18 @@ TEST_F(MapObjects, AreasLengthsAndTheirTexts)
     M->AddObject({77, 5000, 1, 0});
     EXPECT_EQ(M->FindObjectID(77)->MeasureString(), BestTextArea(5000) + QStringLiteral(", "));
 
-    // Not geographic: no area, and a debug line says why; a rectangle measures in any system.
+    // A grid system measures on the plane; a map without a system has no area, and a debug line says why; a
+    // rectangle measures in any system.
     TMap *grid = NewMap(mcMGA94, QStringLiteral("Grid"));
     TMapLayer *gridLayer = NewLayer(grid);
     TMapObject *gridSquare = Shape(gridLayer, 1, {{0, 0}, {30, 0}, {30, 20}, {0, 20}});
     Debug.clear();
-    EXPECT_EQ(gridSquare->Area(), 0);
-    EXPECT_EQ(Debug, QStringList{QStringLiteral("Illegal coord system in GetArea - ") + CoordSystemAsText(mcMGA94)});
+    EXPECT_EQ(gridSquare->Area(), 600);
+    EXPECT_EQ(Debug, QStringList());
+    TMapObject *plain = Shape(NewLayer(NewMap(mcNone, QStringLiteral("Plain"))), 1, {{0, 0}, {30, 0}, {30, 20}, {0, 20}});
+    Debug.clear();
+    EXPECT_EQ(plain->Area(), 0);
+    EXPECT_EQ(Debug, QStringList{QStringLiteral("Illegal coord system in GetArea - ") + CoordSystemAsText(mcNone)});
     TMapObject *gridRect = Shape(gridLayer, 11, {{0, 0}, {30, 20}});
     EXPECT_EQ(gridRect->Area(), 600);
     EXPECT_EQ(gridRect->Length(), 100);
@@ -621,3 +626,66 @@ TEST_F(MapObjects, PartsOfAnObject)
 }
 
 } // namespace
+
+TEST_F(MapObjects, ALayerOrGroupNameLongerThanItsColumnIsCutInWholeCharactersAndSaidSo)
+{
+    TMap *map = NewMap();
+    TMapLayer *layer = NewLayer(map);
+    TMapLayerGroup *group = map->FindLayerGroup(QStringLiteral("Group"));
+    ASSERT_NE(group, nullptr);
+    // The 100th character lies outside the basic plane: it is kept whole, never half of it.
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    const QString longName = QString(99, u'a') + clef + QStringLiteral("bbbb");
+    const QString kept = QString(99, u'a') + clef;
+    Hooks.Messages.clear();
+    layer->SetDescription(longName);
+    EXPECT_EQ(layer->Description(), kept);
+    group->SetDescription(QStringLiteral("G") + longName);
+    EXPECT_EQ(group->Description(), QStringLiteral("G") + QString(99, u'a'));
+    ASSERT_EQ(Hooks.Messages.size(), 2) << Hooks.Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(Hooks.Messages[0].startsWith(QStringLiteral("The layer name is longer than 100 characters")));
+    EXPECT_TRUE(Hooks.Messages[0].contains(kept));
+    EXPECT_TRUE(Hooks.Messages[1].startsWith(QStringLiteral("The layer group name is longer")));
+    // A name that fits is taken as it is, without a word.
+    Hooks.Messages.clear();
+    layer->SetDescription(QString(100, u'c'));
+    EXPECT_EQ(layer->Description(), QString(100, u'c'));
+    EXPECT_TRUE(Hooks.Messages.isEmpty());
+}
+
+TEST_F(MapObjects, AreasAreMeasuredInGridSystemsToo)
+{
+    // Metres east and north: a 100 by 200 m paddock with a 10 by 10 m hole, in each grid system a map may hold.
+    for (TMapCoordSystem system : {mcMGA94, mcAMG84, mcUTM, mcNZTM}) {
+        SCOPED_TRACE(int(system));
+        TMap *map = NewMap(system);
+        TMapLayer *layer = NewLayer(map);
+        const double e = 400000, n = 6100000;
+        TMapObject *paddock = Shape(layer, 1, {{e, n}, {e + 100, n}, {e + 100, n - 200}, {e, n - 200}});
+        EXPECT_NEAR(paddock->Area(), 20000, 1e-6);
+        auto *holed = new TMapObject(layer, 1);
+        for (const auto &[x, y] : {std::pair{e, n}, {e + 100, n}, {e + 100, n - 200}, {e, n - 200}})
+            TMapPoint::Create(holed, x, y, 0);
+        TMapPoint::Create(holed, e + 10, n - 10, 0)->SetFlags(pfBreak);
+        for (const auto &[x, y] : {std::pair{e + 20, n - 10}, {e + 20, n - 20}, {e + 10, n - 20}})
+            TMapPoint::Create(holed, x, y, 0);
+        EXPECT_NEAR(holed->Area(), 19900, 1e-6);
+        EXPECT_FALSE(paddock->AreaString().isEmpty());
+    }
+}
+
+TEST_F(MapObjects, AWindowPastTheGlobeIsNeverHandedToAGridConversion)
+{
+    // A geographic window zoomed far out reaches longitudes no grid can take: it has no ground width, and no
+    // conversion is tried (none fails, none is logged).
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &Text) { logged << Text; });
+    EXPECT_EQ(LogPtDistance(mcWGS84, {-1020.1, 89}, {150, 89}), CannotCompute);
+    EXPECT_EQ(LogPtDistance(mcWGS84, {150, -30}, {1020.1, -30}), CannotCompute);
+    // Inside the globe it is measured as before.
+    EXPECT_NEAR(LogPtDistance(mcWGS84, {150, -30}, {150.01, -30}), 964, 5);
+    qInstallMessageHandler(before);
+    EXPECT_EQ(logged, QStringList());
+}

@@ -116,3 +116,29 @@ TEST_F(GridTest, ReadOnlyGridOpensNoEditor)
 }
 
 } // namespace
+
+TEST(StringGridTitles, AColumnIsNeverNarrowerThanItsTitle)
+{
+    TStringGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    grid.SetFixedRows(1);
+    const QFontMetrics fm = grid.fontMetrics();
+    grid.SetColWidths(0, 20);
+    grid.SetCells(0, 0, QStringLiteral("Rate or Quantity"));
+    EXPECT_GE(grid.ColWidths(0), fm.horizontalAdvance(QStringLiteral("Rate or Quantity")) + 4);
+    // Set after the title, a narrow width is widened; a wide one stands; a hidden column stays hidden.
+    grid.SetColWidths(0, 10);
+    EXPECT_EQ(grid.ColWidths(0), grid.TitleWidth(0));
+    grid.SetColWidths(0, 400);
+    EXPECT_EQ(grid.ColWidths(0), 400);
+    grid.SetColWidths(0, 0);
+    EXPECT_EQ(grid.ColWidths(0), 0);
+    // Titles break at "~": the widest line counts; a body cell's text never widens the column.
+    grid.SetCells(1, 0, QStringLiteral("LU~Rating"));
+    grid.SetColWidths(1, 5);
+    EXPECT_EQ(grid.ColWidths(1), fm.horizontalAdvance(QStringLiteral("Rating")) + 5);
+    grid.SetColWidths(2, 12);
+    grid.SetCells(2, 1, QStringLiteral("A long value in the body"));
+    EXPECT_EQ(grid.ColWidths(2), 12);
+}

@@ -16,6 +16,7 @@
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/ListControls.h"
+#include "lib/ovglob/PathLabel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -123,6 +124,7 @@ TfmExportBreedPlan::TfmExportBreedPlan(QWidget *parent, bool LambPlan) : QDialog
     btnFileLocation->setFixedWidth(32);
     lblFileName = new QLabel(this);
     lblFileName->setObjectName(QStringLiteral("lblFileName"));
+    PathLabel::ShowsPath(lblFileName);
     lblFileName->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     btnExport = new QPushButton(QStringLiteral("Export"), this);
     btnExport->setObjectName(QStringLiteral("btnExport"));

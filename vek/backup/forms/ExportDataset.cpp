@@ -13,6 +13,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/exchange/ListExport.h"
+#include "lib/ovglob/PathLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -490,6 +491,7 @@ QHBoxLayout *FileRow(QWidget *Parent, QLabel *&Name, const QString &NameObject, 
     auto *row = new QHBoxLayout;
     Name = new QLabel(Parent);
     Name->setObjectName(NameObject);
+    PathLabel::ShowsPath(Name);
     Name->setFrameShape(QFrame::StyledPanel);
     Browse = new QPushButton(QStringLiteral("..."), Parent);
     Browse->setObjectName(BrowseObject);

@@ -12,6 +12,7 @@
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/exchange/forms/XMLProgress.h"
+#include "lib/ovglob/PathLabel.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -66,6 +67,7 @@ TfrmClientListImport::TfrmClientListImport(QWidget *Parent) : T_KeyForm(Parent)
     auto *file = new QHBoxLayout;
     stFileName = new QLabel(this);
     stFileName->setObjectName(QStringLiteral("stFileName"));
+    PathLabel::ShowsPath(stFileName);
     stFileName->setFrameShape(QFrame::Panel);
     stFileName->setFrameShadow(QFrame::Sunken);
     stFileName->setMinimumWidth(320);

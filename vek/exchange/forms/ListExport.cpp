@@ -4,6 +4,7 @@
 #include "vek/base/Errors.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/exchange/forms/XMLProgress.h"
+#include "lib/ovglob/PathLabel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@ Tpt_ExportListsForm1::Tpt_ExportListsForm1(QWidget *Parent) : T_KeyForm(Parent)
     auto *file = new QHBoxLayout;
     stFileName = new QLabel(this);
     stFileName->setObjectName(QStringLiteral("stFileName"));
+    PathLabel::ShowsPath(stFileName);
     stFileName->setFrameShape(QFrame::Panel);
     stFileName->setFrameShadow(QFrame::Sunken);
     stFileName->setMinimumWidth(320);

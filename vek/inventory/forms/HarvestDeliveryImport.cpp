@@ -12,6 +12,7 @@
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormulaeYears.h"
+#include "lib/ovglob/PathLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,6 +56,7 @@ TfmImportCBHHarvestData::TfmImportCBHHarvestData(QWidget *Parent) : TfmImportMul
     gb->setObjectName(QStringLiteral("gb"));
     stFileName = new QLabel(gb);
     stFileName->setObjectName(QStringLiteral("stFileName"));
+    PathLabel::ShowsPath(stFileName);
     btnBrowse = new QPushButton(QStringLiteral("..."), gb);
     btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
     btnBrowse->setMaximumWidth(40);

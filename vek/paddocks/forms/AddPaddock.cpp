@@ -134,8 +134,13 @@ TAddNewPdkForm::TAddNewPdkForm(TDataSet *DataSet, bool Rename, const QString &Fa
     label(QStringLiteral("&Arable Area"), "lbAArea", 132)->setBuddy(FAArea = edit("edAArea", 132, 90));
     label(QStringLiteral("Maximum &Workable Area"), "lbSeedArea", 160)
         ->setBuddy(FSeedArea = edit("edSeedArea", 160, 90));
-    for (QLineEdit *area : {FSize, FAArea, FSeedArea})
+    // Each area carries the client's area unit beside its box.
+    for (QLineEdit *area : {FSize, FAArea, FSeedArea}) {
         area->setMaxLength(10);
+        auto *unit = new QLabel(Global::GetAreaUnitShortName(), this);
+        unit->setObjectName(area->objectName() + QStringLiteral("Unit"));
+        unit->setGeometry(area->geometry().right() + 6, area->y() + 3, 60, 18);
+    }
     for (QLineEdit *offered : {FAArea, FSeedArea})
         TOfferedText::Of(offered);
     FNameLabel->setBuddy(FPdk);

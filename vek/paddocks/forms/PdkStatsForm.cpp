@@ -106,18 +106,18 @@ bool Sedrowick()
     return Version::Flags().UseCropOnly && !Version::Flags().UseViticulture;
 }
 
-// The area-page fields and their captions (the unit is added to the first two).
+// The area-page fields and their captions, each area with the client's area unit.
 struct TFieldCaption {
     const char *Field;
     const char *Caption;
 };
 const TFieldCaption AreaFields[] = {{"Size", "Total Area (%1)"},
-                                    {"AArea", "Arable Area"},
-                                    {"SeedArea", "Maximum Workable Area"},
-                                    {"IrrigatedArea", "Irrigated Area"},
-                                    {"TreeArea", "Tree Plantation Area"},
-                                    {"WaterSaltArea", " Water or Salt Affected Area"},
-                                    {"RemnantVegArea", "Remnant Vegetation Area"}};
+                                    {"AArea", "Arable Area (%1)"},
+                                    {"SeedArea", "Maximum Workable Area (%1)"},
+                                    {"IrrigatedArea", "Irrigated Area (%1)"},
+                                    {"TreeArea", "Tree Plantation Area (%1)"},
+                                    {"WaterSaltArea", " Water or Salt Affected Area (%1)"},
+                                    {"RemnantVegArea", "Remnant Vegetation Area (%1)"}};
 const TFieldCaption LivestockFields[] = {
     {"DseArea", "Grazable Area (%1)"}, {"MaxDse", "Maximum stocking rate"}, {"Water", "Stock Water system"}};
 const TFieldCaption GeneralFields[] = {

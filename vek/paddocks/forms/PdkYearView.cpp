@@ -173,7 +173,8 @@ void TPdkYearForm::BuildComponents()
     Panel2 = new QFrame(left);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameShape(QFrame::StyledPanel);
-    Panel2->setFixedHeight(75);
+    // As high as its shown lines need: the costs and the rainfall lines are read whole.
+    Panel2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     leftLayout->addWidget(Panel2);
     auto *summary = new QVBoxLayout(Panel2);
     summary->setContentsMargins(4, 2, 4, 2);

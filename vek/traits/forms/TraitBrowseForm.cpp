@@ -124,11 +124,15 @@ TfmTraitBrowse::TfmTraitBrowse(QWidget *Parent) : T_KeyForm(Parent)
     top->addWidget(btnFreeze);
     top->addWidget(btnUnFreeze);
     top->addWidget(btnOutput);
+    // The field commands take a row of their own: on one row with the others their captions were cut.
+    auto *fields = new QHBoxLayout;
     for (QPushButton *b : {sbPrint, sbMerge, btnSettings, btnCalculated, btnMerge, btnSingleDates})
-        top->addWidget(b);
+        fields->addWidget(b);
     top->addStretch();
+    fields->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addLayout(fields);
     layout->addWidget(grdBrowse, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(lblStatus);
