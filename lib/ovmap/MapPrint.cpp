@@ -117,6 +117,22 @@ bool AskYesNo(const QString &Text)
     return AppHooks::AskYesNoCancel(Text) == TAppAnswer::Yes;
 }
 
+// A section's scale bar sits centred under its lower edge, 2 mm below its frame, wherever the section stands.
+constexpr double ScaleBarGap = 20;
+void PlaceScaleBarUnder(TMapObject *Section, TMapObject *Scale)
+{
+    if (!Section || !Scale || Scale->PointCount() < 1)
+        return;
+    const TMapRect b = Section->BoundRect();
+    const double dx = (b.West + b.East) / 2 - 330 - Scale->Point(0)->GetX();
+    const double dy = std::min(b.North, b.South) - ScaleBarGap - Scale->Point(0)->GetY();
+    for (TMapPoint *p : Scale->Points()) {
+        p->SetX(p->GetX() + dx);
+        p->SetY(p->GetY() + dy);
+    }
+    Scale->UpdateBounds();
+}
+
 } // namespace
 
 // ---- The view's page information ------------------------------------------------------------------------------
@@ -849,8 +865,11 @@ TMapObject *TMapPrintForm::AddEmbeddedMap(TMapView *Source, double X1, double Y1
     view->HomeWindow = view->MapWindow();
     TMapObject *scale = LayoutView->CreateScaleObject(UserLayer, (X1 + X2) / 2, Y2, 0, section->GetID());
     view->OwnerObject = scale;
+    // The scaling moved the section's lower edge: the bar goes under the section as it now stands.
+    PlaceScaleBarUnder(section, scale);
     return scale;
 }
+
 
 void TMapPrintForm::ScaleMapViewObject(TMapObject *MapSection, double Scale)
 {
@@ -967,14 +986,7 @@ void TMapPrintForm::PrintMapViewStatistics(TMapViewBase *, TStatisticID ID, void
         if (ID == siObjectResized)
             section->SectionScale = GetMapViewObjectScale(section, section->EmbeddedView);
         LayoutView->InvalidateMapAtObject(scale);
-        const TMapRect b = section->BoundRect();
-        const double dx = (b.West + b.East) / 2 - 330 - scale->Point(0)->GetX();
-        const double dy = std::min(b.North, b.South) - scale->Point(0)->GetY();
-        for (TMapPoint *p : scale->Points()) {
-            p->SetX(p->GetX() + dx);
-            p->SetY(p->GetY() + dy);
-        }
-        scale->UpdateBounds();
+        PlaceScaleBarUnder(section, scale);
         LayoutView->InvalidateMapAtObject(scale);
         break;
     }

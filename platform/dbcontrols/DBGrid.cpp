@@ -626,7 +626,11 @@ int TDBGrid::TitleWidth(int column) const
     TField *f = ColumnField(column);
     if (!f)
         return 0;
-    const QFontMetrics fm(TitleAttributesFor(column).Font);
+    // Measured in the title font made bold, which holds the title in either weight: the form's title hook is not
+    // asked here (it may read the data, and widths change while the data moves).
+    QFont font = TitleAttributes.Font;
+    font.setBold(true);
+    const QFontMetrics fm(font);
     int widest = 0;
     for (const QString &line : TitleText(f->DisplayLabel()).split(QLatin1Char('\n')))
         widest = std::max(widest, fm.horizontalAdvance(line));

@@ -164,7 +164,9 @@ bool ButtonText(QAbstractButton *Button, TShownText &Shown)
     const QFontMetrics fm = Button->fontMetrics();
     const int iconWidth = Button->icon().isNull() ? 0 : Button->iconSize().width() + 4;
     QRect box = Button->rect();
-    QSize need(fm.horizontalAdvance(text) + iconWidth, fm.height());
+    // A caption may hold line breaks: its lines are stacked.
+    const QSize lines = fm.size(0, text);
+    QSize need(lines.width() + iconWidth, lines.height());
     QStyleOptionButton option;
     option.initFrom(Button);
     option.text = Button->text();
@@ -183,9 +185,9 @@ bool ButtonText(QAbstractButton *Button, TShownText &Shown)
             return false;
         box = Button->rect().adjusted(2, 2, -2, -2);
         if (tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
-            need = QSize(fm.horizontalAdvance(text), fm.height() + tool->iconSize().height() + 2);
+            need = QSize(lines.width(), lines.height() + tool->iconSize().height() + 2);
         else if (tool->toolButtonStyle() == Qt::ToolButtonTextOnly)
-            need = QSize(fm.horizontalAdvance(text), fm.height());
+            need = lines;
     }
     Shown.Widget = Button;
     Shown.Text = text;

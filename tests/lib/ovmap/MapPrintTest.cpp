@@ -274,6 +274,13 @@ TEST_F(MapPrintDesigner, TheA4PortraitPageWithTheMapAsOneSection)
         EXPECT_EQ(section->SectionScale, RoundScale(section->SectionScale));
         EXPECT_NEAR(GetMapViewObjectScale(section, section->EmbeddedView), section->SectionScale, 1);
         EXPECT_NEAR(section->Point(0)->GetX(), 2085 * 0.05, 1) << "the first corner stays where the shrink put it";
+        // Its scale bar lies under the scaled section, clear of its frame, and centred on it.
+        {
+            const TMapRect bar = section->EmbeddedView->OwnerObject->BoundRect();
+            const TMapRect frame = section->BoundRect();
+            EXPECT_LT(std::max(bar.North, bar.South), std::min(frame.North, frame.South)) << "the bar is below the frame";
+            EXPECT_NEAR((bar.West + bar.East) / 2, (frame.West + frame.East) / 2, 1);
+        }
         // The window.
         form->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ovmap-output-print-designer.png"));
         // Print: the dialog says yes and the page goes to the PDF file.
@@ -303,7 +310,8 @@ TEST_F(MapPrintDesigner, TheA4PortraitPageWithTheMapAsOneSection)
         TMapObject *bar = section->EmbeddedView->OwnerObject;
         const TMapRect b = section->BoundRect();
         EXPECT_NEAR(bar->Point(0)->GetX(), (b.West + b.East) / 2 - 330, 1e-6);
-        EXPECT_NEAR(bar->Point(0)->GetY(), std::min(b.North, b.South), 1e-6);
+        // Its top 2 mm under the section's lower edge, clear of the frame drawn on that edge.
+        EXPECT_NEAR(bar->Point(0)->GetY(), std::min(b.North, b.South) - 20, 1e-6);
     });
     const QByteArray pdf = TestSupport::FileBytes(Dir + QStringLiteral("/layout.pdf"));
     EXPECT_TRUE(pdf.startsWith("%PDF"));

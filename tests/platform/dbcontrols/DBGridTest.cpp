@@ -475,9 +475,8 @@ TEST(DataGridTitles, AColumnIsWidenedToItsTitleOnlyWhereTheTitleWouldBeCut)
     EXPECT_EQ(grid.columnWidth(0), grid.TitleWidth(0));
     grid.setColumnWidth(2, grid.ColumnWidthFor(30));
     EXPECT_EQ(grid.columnWidth(2), grid.ColumnWidthFor(30));
-    // A bold title font needs more room.
+    // A larger title font needs more room.
     QFont bold = grid.TitleAttributes.Font;
-    bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 4);
     grid.TitleAttributes.Font = bold;
     EXPECT_GT(grid.TitleWidth(0), fm.horizontalAdvance(QStringLiteral("Total Cost / ha")) + 4);

@@ -505,11 +505,12 @@ TfmIARMain::TfmIARMain(QWidget *Parent)
     auto *status = new QStatusBar(ParentPanel);
     // The status bar's panels exist before the pages, which write panel 2.
     status->setSizeGripEnabled(false);
-    for (int width : {200, 150, 150, 225, 50}) {
+    // The last panel holds " Not Sorted" or the sort's fields whole.
+    for (int width : {200, 150, 150, 225, 80}) {
         auto *l = new QLabel(status);
         l->setMinimumWidth(width);
         l->setObjectName(QStringLiteral("stPanel%1").arg(StatusPanels.size()));
-        status->addWidget(l, width == 50 ? 1 : 0);
+        status->addWidget(l, width == 80 ? 1 : 0);
         StatusPanels.append(l);
     }
     panelLayout->addWidget(status);

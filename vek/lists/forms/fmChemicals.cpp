@@ -175,7 +175,8 @@ void TfrmChemicals::BuildControls()
     kControls.Label(units, QStringLiteral("&Withholding Period"), 10, 82)
         ->setBuddy(FWithHold = kControls.Edit(units, "edWithHold", 140, 82, 60, 10));
     kControls.Label(units, QStringLiteral("Days"), 206, 82, 40);
-    FDatabaseButton = new QPushButton(QStringLiteral("Browse the Chemical Database..."), units);
+    // The caption takes the button's two lines, as the platform's word-wrapped button showed it.
+    FDatabaseButton = new QPushButton(QStringLiteral("Browse the Chemical\nDatabase..."), units);
     FDatabaseButton->setObjectName(QStringLiteral("btChemicalDatabase"));
     FDatabaseButton->setGeometry(310, 4, 150, 48);
 

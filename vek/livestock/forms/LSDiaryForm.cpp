@@ -29,6 +29,7 @@
 #include "vek/base/Registry.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/db/widgets/ListFillRecords.h"
+#include "lib/ovglob/HeaderFit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -515,6 +516,7 @@ void TLS_DiaryForm::SetGridHeaders()
         RecList->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     RecList->setColumnHidden(4, true);
     RecList->setColumnHidden(6, true);
+    HeaderFit::FitSectionsToTitles(RecList->horizontalHeader());
 }
 
 void TLS_DiaryForm::CleanUp()
@@ -780,6 +782,7 @@ void TLS_DiaryForm::RestoreLayout()
     }
     RecList->setColumnHidden(4, true);
     RecList->setColumnHidden(6, true);
+    HeaderFit::FitSectionsToTitles(RecList->horizontalHeader());
 }
 
 // ---------------------------------------------------------------------------------------------------------------

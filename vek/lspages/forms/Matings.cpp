@@ -24,6 +24,7 @@
 #include "vek/lspages/LSMatingAnimals.h"
 #include "vek/lspages/forms/SelectAnimalsIAR.h"
 #include "vek/lswizard/LSPageControls.h"
+#include "lib/ovglob/HeaderFit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -130,6 +131,7 @@ TMatingFrm::TMatingFrm(QWidget *Parent)
     sgSires->horizontalHeader()->setStretchLastSection(true);
     for (const auto &[col, width] : QList<std::pair<int, int>>{{0, 95}, {1, 95}, {2, 70}, {kTallyCol, 45}})
         sgSires->setColumnWidth(col, width);
+    HeaderFit::FitSectionsToTitles(sgSires->horizontalHeader());
     sgSires->setItemDelegateForColumn(kDateCol, new TSireDateDelegate(this));
     sgSires->setMinimumHeight(110);
     Details->addWidget(sgSires, 8, 0, 1, 4);

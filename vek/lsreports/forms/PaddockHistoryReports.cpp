@@ -603,7 +603,7 @@ TPdkLSHistoriesForm::TPdkLSHistoriesForm(QWidget *Parent) : T_ReportSelector(Par
     cbKm->setGeometry(4, 60, 318, 20);
 
     lblMonth = new QLabel(QStringLiteral("12 Months Report Ending Month"), grpDateSelection);
-    lblMonth->setGeometry(8, 22, 190, 20);
+    lblMonth->setGeometry(8, 22, 220, 20);
     cbMonth = new QComboBox(grpDateSelection);
     cbMonth->setObjectName(QStringLiteral("cbMonth"));
     cbMonth->setGeometry(8, 44, 150, 24);

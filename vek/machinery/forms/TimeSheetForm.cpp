@@ -22,6 +22,7 @@
 #include "vek/records/PadOperations.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/VineRows.h"
+#include "lib/ovglob/HeaderFit.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -150,6 +151,7 @@ TTimeSheetForm::TTimeSheetForm(QWidget *Parent) : QDialog(Parent), m_Areas(std::
         grdTimeSheet->setHorizontalHeaderItem(c, new QTableWidgetItem(columns[c].Heading));
         grdTimeSheet->setColumnWidth(c, columns[c].Width * charWidth + 8);
     }
+    HeaderFit::FitSectionsToTitles(grdTimeSheet->horizontalHeader());
     outer->addWidget(grdTimeSheet, 1);
 
     auto *entry = new QGridLayout;

@@ -223,7 +223,8 @@ TPdkStatsForm::~TPdkStatsForm()
 QLineEdit *TPdkStatsForm::AddEdit(QWidget *Page, const QString &Field, const QString &Text, int Left, int Top,
                                   bool ReadOnly)
 {
-    auto *edit = Labelled<QLineEdit>(Page, QStringLiteral("ed"), Field, Text, Left, Top, 190, 110);
+    // The captions' column holds the longest caption with its unit.
+    auto *edit = Labelled<QLineEdit>(Page, QStringLiteral("ed"), Field, Text, Left, Top, 215, 110);
     edit->setReadOnly(ReadOnly);
     FEdits.insert(Field, edit);
     if (!ReadOnly)

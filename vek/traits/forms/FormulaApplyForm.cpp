@@ -6,6 +6,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/db/dbUtil.h"
 #include "vek/traits/forms/FormulaEditForm.h"
+#include "lib/ovglob/HeaderFit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -56,7 +57,8 @@ TfmFormulaApply::TfmFormulaApply(const QStringList &Fields, const QStringList &L
     grdFields = new QTableWidget(0, 0, pnlApply);
     grdFields->setObjectName(QStringLiteral("grdFields"));
     grdFields->verticalHeader()->hide();
-    grdFields->setMaximumHeight(60);
+    // Room for two title lines (titles break at "~") and the row under them.
+    grdFields->setMaximumHeight(80);
     grdFields->horizontalHeader()->setSectionsClickable(true);
     auto *apply = new QVBoxLayout(pnlApply);
     apply->addWidget(redtFormula);
@@ -179,6 +181,7 @@ void TfmFormulaApply::ShowOperand()
         title->setForeground(associated ? QColor(Qt::white) : QColor(Qt::black));
         grdFields->setHorizontalHeaderItem(c, title);
     }
+    HeaderFit::FitSectionsToTitles(grdFields->horizontalHeader());
 }
 
 void TfmFormulaApply::StepOperand(int By)
