@@ -378,8 +378,9 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TDataSetTable
                 OnTitleClick(this, f);
     });
     connect(FTitles, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        // A width set by the program after the data came is held to its title too; the user's own drag is not.
-        if (!FApplyingWidths && size > 0 && !(QApplication::mouseButtons() & Qt::LeftButton) &&
+        // A width set by the program after the data came is held to its title too; the user's own drag is not,
+        // nor a grid whose widths follow the user's (those are the user's to choose).
+        if (!FApplyingWidths && !FTrackWidths && size > 0 && !(QApplication::mouseButtons() & Qt::LeftButton) &&
             size < TitleWidth(column) && (FOptions & dgTitles)) {
             FApplyingWidths = true;
             setColumnWidth(column, TitleWidth(column));

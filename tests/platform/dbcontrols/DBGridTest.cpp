@@ -437,8 +437,9 @@ TEST_F(DataGrid, MovedColumnsMoveTheirFieldsAndTrackedWidthsFollowTheUser)
     grid.setColumnWidth(1, grid.ColumnWidthFor(7));
     EXPECT_EQ(name->DisplayWidth(), before);
     grid.SetTrackWidths(true);
-    grid.setColumnWidth(1, grid.ColumnWidthFor(9));
-    EXPECT_EQ(name->DisplayWidth(), 9);
+    // (Wider than the title, which the narrower width before was widened to.)
+    grid.setColumnWidth(1, grid.ColumnWidthFor(14));
+    EXPECT_EQ(name->DisplayWidth(), 14);
     // More title lines make the title row higher.
     const int two = grid.horizontalHeader()->sizeHint().height();
     grid.SetTitleLines(3);

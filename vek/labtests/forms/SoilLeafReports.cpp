@@ -219,6 +219,8 @@ TSoilLeafRepForm::TSoilLeafRepForm(int Mode, bool ByCrops_, QWidget *Parent)
     }
     if (btDoIt->parentWidget() && btDoIt->parentWidget()->layout())
         btDoIt->parentWidget()->layout()->addWidget(GraphsBtn);
+    else // beside the report's button, not over the title at the form's corner
+        GraphsBtn->setGeometry(btDoIt->x() - 135, btDoIt->y(), 130, btDoIt->height());
     connect(CurrentPdk, &QCheckBox::toggled, this, [this] { cbListIndicatorPaddocks->setEnabled(cbIndicatorPdks->isChecked()); });
     connect(GraphsBtn, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { GraphsBtnClick(); }); });
     connect(cbIndicatorPdks, &QCheckBox::toggled, this, [this](bool On) { cbListIndicatorPaddocks->setEnabled(On); });

@@ -297,6 +297,9 @@ TMobHistoryRepsForm2::TMobHistoryRepsForm2(QWidget *Parent) : T_ReportSelector(P
     cbSummaryOnly->setObjectName(QStringLiteral("cbSummaryOnly"));
     cbSummaryOnly->setGeometry(168, 54, 140, 22);
     DatePanel1->SetFromDate(today);
+    // In their places from the start, not over the report list until the first arrangement.
+    grpMonths->setGeometry(grpSelect_1->x(), grpSelect_1->y(), grpSelect_1->width(), 104);
+    grpRange->setGeometry(grpSelect_1->x(), grpSelect_1->y() + 110, grpSelect_1->width(), 86);
 }
 
 void TMobHistoryRepsForm2::FormCreate()
