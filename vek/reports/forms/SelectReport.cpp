@@ -1273,13 +1273,16 @@ void T_ReportSelector::ArrangeSelectionControls()
                  {lbAllocateAll, 0}, {bvlIndicatorSeparate, 2}, {ListOrMO, 4}};
     for (const auto &s : stack) {
         StackBelow(s.Control, last, s.Gap);
-        // The stacked controls take the width of the button column; one whose caption needs more keeps its right
-        // edge there and reaches a little to the left, so that its caption is read whole.
-        const int right = s.Control->parentWidget()->width() - 2;
-        const int width = std::max(right - s.Control->x(),
-                                   qobject_cast<QCheckBox *>(s.Control) ? s.Control->sizeHint().width() : 0);
-        s.Control->setGeometry(std::min(s.Control->x(), right - width), s.Control->y(), width, s.Control->height());
+        // The stacked controls take the width of the button column.
+        s.Control->resize(s.Control->parentWidget()->width() - s.Control->x() - 2, s.Control->height());
     }
+    // A stacked check box whose caption needs more keeps its right edge there and reaches a little to the left, so
+    // that its caption is read whole (the others stay in the column).
+    for (const auto &s : stack)
+        if (auto *box = qobject_cast<QCheckBox *>(s.Control); box && box->sizeHint().width() > box->width()) {
+            const int right = box->x() + box->width();
+            box->setGeometry(right - box->sizeHint().width(), box->y(), box->sizeHint().width(), box->height());
+        }
     if (last == bvlIndicatorSeparate)
         bvlIndicatorSeparate->hide();
     LayoutSelectionList(moMGPaddocks, last, cbxMGCategory, Invert4, DeselectAll4, Select4);
