@@ -425,10 +425,9 @@ double LogPtDistance(TMapCoordSystem System, const TLogPoint &P1, const TLogPoin
         return Distance(P1.X, P1.Y, P2.X, P2.Y);
     const double lat1 = std::clamp(P1.Y, -89.0, 89.0);
     const double lat2 = std::clamp(P2.Y, -89.0, 89.0);
-    // A window zoomed out past the globe has no ground width: a longitude beyond the antimeridian is never handed
-    // to a grid conversion (it can only fail).
-    if (std::fabs(P1.X) > 180 || std::fabs(P2.X) > 180)
-        return CannotCompute;
+    // A window zoomed out past the globe has corners beyond the antimeridian: those are measured on the ellipsoid
+    // only, never handed to a grid conversion (which can only fail).
+    const bool onGlobe = std::fabs(P1.X) <= 180 && std::fabs(P2.X) <= 180;
     try {
         double metres = 0;
         if (P1.X != P2.X) {
@@ -445,7 +444,7 @@ double LogPtDistance(TMapCoordSystem System, const TLogPoint &P1, const TLogPoin
             if (!std::isfinite(metres))
                 return CannotCompute;
         }
-        if (metres < 500000) {
+        if (metres < 500000 && onGlobe) {
             // Both in one MGA zone: the grid distance.
             double x1 = 0, y1 = 0, zone1 = 0, x2 = 0, y2 = 0, zone2 = 0;
             const bool ok1 = ConvertCoords(System, P1.X, lat1, 51, mcMGA94, x1, y1, zone1);

@@ -676,14 +676,17 @@ TEST_F(MapObjects, AreasAreMeasuredInGridSystemsToo)
 
 TEST_F(MapObjects, AWindowPastTheGlobeIsNeverHandedToAGridConversion)
 {
-    // A geographic window zoomed far out reaches longitudes no grid can take: it has no ground width, and no
-    // conversion is tried (none fails, none is logged).
+    // A geographic window zoomed far out reaches longitudes no grid can take: it is measured on the ellipsoid, and
+    // no conversion is tried (none fails, none is logged).
     static QStringList logged;
     logged.clear();
     const QtMessageHandler before = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext &, const QString &Text) { logged << Text; });
-    EXPECT_EQ(LogPtDistance(mcWGS84, {-1020.1, 89}, {150, 89}), CannotCompute);
-    EXPECT_EQ(LogPtDistance(mcWGS84, {150, -30}, {1020.1, -30}), CannotCompute);
+    // -1020.1 is 59.9 degrees east once round the globe: the same 0.1 degree at 60 south, about 5.6 km.
+    const double beyond = LogPtDistance(mcWGS84, {-1020.1, -60}, {-1020, -60});
+    EXPECT_NEAR(beyond, LogPtDistance(mcWGS84, {59.9, -60}, {60, -60}), 60);
+    EXPECT_NEAR(beyond, 5580, 60);
+    EXPECT_LT(LogPtDistance(mcWGS84, {-1020.1, 89}, {150, 89}), CannotCompute);
     // Inside the globe it is measured as before.
     EXPECT_NEAR(LogPtDistance(mcWGS84, {150, -30}, {150.01, -30}), 964, 5);
     qInstallMessageHandler(before);
