@@ -5,6 +5,7 @@
 #include "platform/dbcontrols/Grids.h"
 #include "vek/base/widgets/VekMessageForm.h"
 
+#include <QCoreApplication>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -400,6 +401,9 @@ void CheckWindow(QWidget *Window, const TWrite &Write)
 {
     if (!Window)
         return;
+    // Read as a person sees it: after the window has laid itself out for what just changed (a docked screen
+    // hides the desk once the event loop comes round).
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const QString window =
         Window->objectName().isEmpty() ? QString::fromLatin1(Window->metaObject()->className()) : Window->objectName();
     for (const QString &line : CutTexts(Window)) {

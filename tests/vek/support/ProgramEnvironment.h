@@ -11,6 +11,17 @@
 
 #include <functional>
 
+// The offscreen platform's screen as a person's desktop has it (1920 by 1080): its default (800 by 800) leaves
+// parts of the larger windows off the screen, where no pointer reaches them.
+inline QString OffscreenPlatform()
+{
+    const QString file = QDir::temp().filePath(QStringLiteral("vek-offscreen-screen.json"));
+    if (QFile config(file); !config.exists() && config.open(QIODevice::WriteOnly))
+        config.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1920, "height": 1080, )"
+                     R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    return QStringLiteral("offscreen:configfile=") + file;
+}
+
 inline QProcessEnvironment ProgramEnvironment(const QString &Home, const QString &Answers)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -18,7 +29,7 @@ inline QProcessEnvironment ProgramEnvironment(const QString &Home, const QString
          {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR", "VEK_REGISTRY_DIR"})
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("HOME"), Home);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), OffscreenPlatform());
     env.insert(QStringLiteral("VEK_SCRIPTED_ANSWERS"), Answers);
     env.insert(QStringLiteral("VEK_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
     return env;
