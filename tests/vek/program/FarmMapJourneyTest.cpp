@@ -21,6 +21,8 @@ QStringList RunScripted(const QString &Home, const QString &Answers, const QStri
     QProcess process;
     QProcessEnvironment env = ProgramEnvironment(Home, QStringLiteral("Update Financials=7,Backup Data=7,") + Answers);
     env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands);
+    // Its clicks are at points of the map as the platform's own 800 by 800 screen frames it.
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!Shot.isEmpty())
         env.insert(QStringLiteral("VEK_SCREENSHOT"), Shot);
     process.setProcessEnvironment(env);

@@ -17,6 +17,7 @@
 #include "vek/lsreports/forms/ReconReports.h"
 #include "vek/lsreports/forms/StockReturnForms.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -319,6 +320,10 @@ void TLS_ReconReps1::ArrangeSelectionControls()
     for (QWidget *w : {static_cast<QWidget *>(YearList), static_cast<QWidget *>(Select3),
                        static_cast<QWidget *>(DeselectAll3), static_cast<QWidget *>(Invert3)})
         w->hide();
+    // The month choice's caption is the longer one: its group as wide as the stock return selector's.
+    GrpReportDateType->resize(std::max(GrpReportDateType->width(), 400), GrpReportDateType->height());
+    for (int i = 0; i < 2; ++i)
+        GrpReportDateType->Item(i)->resize(GrpReportDateType->width() - 20, GrpReportDateType->Item(i)->height());
     cbMonth->raise();
     seYear->raise();
     // The options sit to the right of the category list.

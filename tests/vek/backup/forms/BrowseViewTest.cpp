@@ -307,8 +307,9 @@ TEST_F(BrowseViewTest, ALayoutSavedOnYesComesBackOnTheNextVisit)
     ASSERT_FALSE(Shell.Messages.isEmpty());
     EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("\nSave changes to the layout for this view?"));
     EXPECT_EQ(Shell.Messages.last().Caption, QStringLiteral("Summary..."));
-    EXPECT_EQ(Layout(domain), (QStringList{"Pdk|0|50|3|-1|alice", "Farm|1|20|0|0|alice", "Year|2|4|0|2|alice",
-                                           "Applied|3|7|0|0|alice", "Notes|4|12|0|0|alice",
+    // The widths kept are those shown: Year and Applied widened to their titles (the sort mark lengthens Year's).
+    EXPECT_EQ(Layout(domain), (QStringList{"Pdk|0|50|3|-1|alice", "Farm|1|20|0|0|alice", "Year|2|5|0|2|alice",
+                                           "Applied|3|8|0|0|alice", "Notes|4|12|0|0|alice",
                                            "SumOfArea|5|10|1|3|alice", "LastDate|6|18|0|0|alice",
                                            "TopRate|7|10|0|0|alice", "Spent|8|10|0|0|alice"}));
 
@@ -339,8 +340,8 @@ TEST_F(BrowseViewTest, ALayoutSavedOnYesComesBackOnTheNextVisit)
     EXPECT_EQ(rows, (QStringList{"15", "7", "2"}));
     EXPECT_EQ(sortedTitles.mid(0, 3), (QStringList{"Pdk", "Farm", "Year~(A-Z) 1"}));
     EXPECT_EQ(sortedTitles[5], QStringLiteral("Area~(A-Z) 2"));
-    EXPECT_EQ(Layout(domain), (QStringList{"Pdk|0|50|2|0|alice", "Farm|1|20|1|0|alice", "Year|2|4|1|1|alice",
-                                           "Applied|3|7|1|0|alice", "Notes|4|12|1|0|alice",
+    EXPECT_EQ(Layout(domain), (QStringList{"Pdk|0|50|2|0|alice", "Farm|1|20|1|0|alice", "Year|2|5|1|1|alice",
+                                           "Applied|3|8|1|0|alice", "Notes|4|12|1|0|alice",
                                            "SumOfArea|5|10|0|2|alice", "LastDate|6|18|1|0|alice",
                                            "TopRate|7|10|1|0|alice", "Spent|8|10|1|0|alice"}));
 
