@@ -347,9 +347,13 @@ void TDataMaint::btnSelFolderClick()
 
 void TDataMaint::SetDirectoryDisplay(QWidget *Control, const QString &Folder)
 {
+    // Shortened to what the panel holds inside its frame, after the leading space, with a few pixels to spare for
+    // the glyphs' overhang.
     if (auto *label = qobject_cast<QLabel *>(Control))
         label->setText(QLatin1Char(' ') +
-                       MinimizeFileName(Folder, label->fontMetrics(), qMax(20, label->width() - 3)));
+                       MinimizeFileName(Folder, label->fontMetrics(),
+                                        qMax(20, label->contentsRect().width() -
+                                                     label->fontMetrics().horizontalAdvance(QLatin1Char(' ')) - 4)));
     else if (auto *edit = qobject_cast<QLineEdit *>(Control))
         edit->setText(Folder);
 }
