@@ -204,6 +204,36 @@ QModelIndex ReachDataGridCell(TDBGrid *Grid, int Row, int Column)
     return index;
 }
 
+// "view[column,row]=text" on a table over a model: the cell clicked, its editor opened with the view's edit key
+// (F2), the text typed over what it held and Enter pressed, as the user does. False, with the reason written, when
+// the view shows no such cell or opens no editor there.
+bool SetModelViewCell(QTableView *View, const QModelIndex &Index, const QString &Text)
+{
+    const auto fail = [View](const QString &Why) {
+        Write(QStringLiteral("Dialog: ") + View->objectName() + QStringLiteral(" ") + Why);
+        return false;
+    };
+    if (!View->isVisible() || !View->isEnabled())
+        return fail(QStringLiteral("is not shown or not enabled"));
+    View->scrollTo(Index);
+    const QRect cell = View->visualRect(Index);
+    if (cell.isEmpty() || !View->viewport()->rect().contains(cell.center()))
+        return fail(QStringLiteral("shows no cell at row %1, column %2").arg(Index.row()).arg(Index.column()));
+    Click(View->viewport(), cell.center());
+    Key(View, Qt::Key_F2);
+    // The editor the view opened lies over the cell.
+    QWidget *editor = nullptr;
+    for (QWidget *child : View->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && child->geometry().contains(cell.center()))
+            editor = child;
+    if (!editor)
+        return fail(QStringLiteral("opens no editor at row %1, column %2").arg(Index.row()).arg(Index.column()));
+    Key(editor, Qt::Key_A, Qt::ControlModifier);
+    Type(editor, Text);
+    Key(editor, Qt::Key_Return);
+    return true;
+}
+
 // "grid[row,Field]=text": the cell is clicked and the text typed into the editor that opens, as the user does; a
 // drop-down column has its list dropped (F4) and the item of that text chosen by keys. The row stays in edit until
 // it is left (another row, Down, the form's Post).
@@ -583,8 +613,8 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
                                           ? modelView->model()->index(parts[1].toInt(), parts[0].toInt())
                                           : QModelIndex();
             bool done = false;
-            if (index.isValid() && (modelView->model()->flags(index) & Qt::ItemIsEditable))
-                AppHooks::Guarded([&] { done = modelView->model()->setData(index, value, Qt::EditRole); });
+            if (index.isValid())
+                AppHooks::Guarded([&] { done = SetModelViewCell(modelView, index, value); });
             if (!done)
                 return step;
         } else if (!address.isEmpty()) {
