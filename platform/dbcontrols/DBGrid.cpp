@@ -443,6 +443,21 @@ void TDBGrid::RowLeft(const QModelIndex &current)
     });
 }
 
+bool TDBGrid::RunRefusable(const std::function<void()> &Work)
+{
+    try {
+        Work();
+        return true;
+    } catch (const EAbort &e) {
+        ReportRefusal(e.Message(), true);
+    } catch (const Exception &e) {
+        ReportRefusal(e.Message(), false);
+    } catch (const std::exception &e) {
+        ReportRefusal(QString::fromUtf8(e.what()), false);
+    }
+    return false;
+}
+
 void TDBGrid::ReportRefusal(const QString &message, bool aborted)
 {
     // A silent abort was meant to say nothing.
@@ -513,19 +528,13 @@ bool TDBGrid::AddRow(bool Append)
     TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
     if (!ds || !ds->Active())
         return false;
-    try {
+    return RunRefusable([&] {
         CommitEditor();
         if (Append)
             ds->Append();
         else
             ds->Insert();
-        return true;
-    } catch (const EAbort &e) {
-        ReportRefusal(e.Message(), true);
-    } catch (const Exception &e) {
-        ReportRefusal(e.Message(), false);
-    }
-    return false;
+    });
 }
 
 QModelIndex TDBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
@@ -1023,15 +1032,7 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
     if (key == Qt::Key_Escape && mods == Qt::NoModifier && !editing && ds &&
         (ds->State() == dsEdit || ds->State() == dsInsert)) {
         event->accept();
-        try {
-            ds->Cancel();
-        } catch (const EAbort &e) {
-            ReportRefusal(e.Message(), true);
-        } catch (const Exception &e) {
-            ReportRefusal(e.Message(), false);
-        } catch (const std::exception &e) {
-            ReportRefusal(QString::fromUtf8(e.what()), false);
-        }
+        RunRefusable([ds] { ds->Cancel(); });
         return;
     }
     // Insert adds a row (at the end with dgAppendKeys, else at the cursor); Ctrl+Delete deletes the current row,
@@ -1049,13 +1050,7 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
             QMessageBox::question(this, QApplication::applicationName(), QStringLiteral("Delete record?"),
                                   QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Ok)
             return;
-        try {
-            ds->Delete();
-        } catch (const EAbort &e) {
-            ReportRefusal(e.Message(), true);
-        } catch (const Exception &e) {
-            ReportRefusal(e.Message(), false);
-        }
+        RunRefusable([ds] { ds->Delete(); });
         return;
     }
     // An empty grid has no cell to type into: Down, or a character typed, starts its first row (the character goes

@@ -266,6 +266,8 @@ private:
     bool AddRow(bool Append);
     // Writes the open editor into the record; raises what the dataset refused.
     void CommitEditor();
+    // Runs Work, a refusal (a silent abort says nothing) shown as ReportRefusal does; false when it was refused.
+    bool RunRefusable(const std::function<void()> &Work);
     void ReportRefusal(const QString &message, bool aborted);
     void RowLeft(const QModelIndex &current);
     QHash<QString, QList<TPickItem>> FPickLists;
