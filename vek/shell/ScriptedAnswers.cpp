@@ -39,6 +39,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTextStream>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -623,7 +624,19 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
             const QList<QListWidgetItem *> items = checks->findItems(value, Qt::MatchExactly);
             if (items.isEmpty() || !(items.first()->flags() & Qt::ItemIsUserCheckable))
                 return step;
-            items.first()->setCheckState(tick == QLatin1Char('+') ? Qt::Checked : Qt::Unchecked);
+            // The item clicked, then Space where its tick is not yet as asked, as the user does.
+            QListWidgetItem *item = items.first();
+            checks->scrollToItem(item);
+            const QRect box = checks->visualItemRect(item);
+            if (!checks->isVisible() || !checks->isEnabled() || box.isEmpty() ||
+                !checks->viewport()->rect().contains(box.center()))
+                return step;
+            Click(checks->viewport(), box.center());
+            const Qt::CheckState wanted = tick == QLatin1Char('+') ? Qt::Checked : Qt::Unchecked;
+            if (item->checkState() != wanted)
+                Key(checks, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            if (item->checkState() != wanted)
+                return step;
         } else if (!tick.isNull()) {
             return step;
         } else if (auto *tabs = qobject_cast<QTabWidget *>(child); tabs && equals >= 0) {
@@ -632,7 +645,13 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
             const int index = value.toInt(&number);
             if (!number || index < 0 || index >= tabs->count() || !tabs->isTabVisible(index))
                 return step;
-            tabs->setCurrentIndex(index);
+            // Its tab clicked, as the user chooses a page.
+            const QRect tab = tabs->tabBar()->tabRect(index);
+            if (!tabs->isVisible() || tab.isEmpty() || !tabs->tabBar()->rect().contains(tab.center()))
+                return step;
+            Click(tabs->tabBar(), tab.center());
+            if (tabs->currentIndex() != index)
+                return step;
         } else if (auto *edit = qobject_cast<QLineEdit *>(child); edit && equals >= 0) {
             // Typed over what the edit holds, so that what listens for the user's edits hears it.
             edit->selectAll();
