@@ -6,7 +6,8 @@
 // dialog, stocked into a paddock. A sale of part of a mob split into two sale rows on the sales details page. A
 // feed made from the feeding page and given to two mobs. Lambs of the maiden ewes born into a new mob, the ewes
 // mated and tested, the mating and the test listed as such by the diary. On a cattle station, a sale of three mobs
-// in two sale groups and a group transfer, each with its notice.
+// in two sale groups and a group transfer, each with its notice. With animal records in use, a mating with the sires
+// given as a percentage goes through the animal pages and is stored.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -421,6 +422,31 @@ TEST(LivestockJourney, BirthsToTheMaidenEwesGoIntoANewMobInTheirPaddockAndAMatin
     EXPECT_EQ(Rows(demo, "SELECT bthrecs <> 0, matrecs <> 0, prgrecs <> 0, vetrecs <> 0 FROM LA_Diary WHERE TheDate "
                          "IN (SELECT TheDate FROM ls_MobRecs)"),
               QStringList{QStringLiteral("1|1|1|0")});
+}
+
+// With animal records in use, as a new installation keeps them: 100 of the 120 maiden ewes mated at 2.00 a head with
+// 3 % sires and no sire mob (the data holds no males) go on through the dams' animals, none of them tagged, and the
+// pairs, which have no male to pair, and are stored as the mob's mating.
+TEST(LivestockJourney, WithAnimalRecordsAMatingWithTheSiresAsAPercentageGoesThroughTheAnimalPagesAndIsStored)
+{
+    QTemporaryDir home;
+    const QString dialogs = QStringLiteral(
+        "WizardForm: lbActivity=Mating%20Records DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* "
+        "edtNum=100 edtcph=2 edtPerc=3 grab Next grab Next grab Commit Cancel");
+    const TRun run =
+        RunJourney(home.path(), QStringLiteral("DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"), dialogs);
+    ASSERT_TRUE(CleanRun(run));
+    EXPECT_EQ(DoneCount(Matching(run.Lines, QStringLiteral("Dialog: "))), 1) << All(run);
+
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    EXPECT_EQ(Rows(demo, "SELECT M.Nickname, R.Tally, R.CurrentMobTally, R.RateHd, R.Cost, R.TtlCst, R.JobNo > 0 FROM "
+                         "ls_MobRecs AS R INNER JOIN LS_MobsList AS M ON R.MobID = M.MobID WHERE R.ActivityID = -1"),
+              QStringList{QStringLiteral("Maiden Ewes|100.0|120|3.0|2.0|200.0|1")})
+        << All(run);
+    EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM LS_MateSires"), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM SA_MatingDams"), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Rows(demo, "SELECT matrecs <> 0 FROM LA_Diary WHERE TheDate IN (SELECT TheDate FROM ls_MobRecs)"),
+              QStringList{QStringLiteral("1")});
 }
 
 } // namespace
