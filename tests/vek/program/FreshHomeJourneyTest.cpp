@@ -28,7 +28,7 @@ const QString OddChemical = QStringLiteral("Kill\"It's;%2 Ünï");
 constexpr double Area = 50;
 
 // The paddock as the diary lists it on a job's day.
-const QString PaddockRow = QStringLiteral("RecList=North%20Block%20:%20Hillview");
+const QString PaddockRow = QStringLiteral("North%20Block%20:%20Hillview");
 
 class FreshHomeJourney : public ::testing::Test {
 protected:
@@ -41,11 +41,12 @@ protected:
     void Run(const QString &Commands, const QStringList &Dialogs, const QString &Answers = QString())
     {
         const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
-        const TRun run = RunProgram(
-            Home.path(), QStringLiteral("Update Financials=7,Backup Data=7") + Answers, {QStringLiteral("/nosplash")},
-            {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
-             {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs.join(QStringLiteral("; "))},
-             {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/fresh-%1.png")}});
+        const TRun run = RunProgram(Home.path(), QStringLiteral("Update Financials=7,Backup Data=7") + Answers,
+                                    {QStringLiteral("/nosplash")},
+                                    {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+                                     {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs.join(QStringLiteral("; "))},
+                                     {QStringLiteral("VEK_SCREENSHOT"),
+                                      shots.isEmpty() ? QString() : shots + QStringLiteral("/fresh-%1.png")}});
         const std::string all = run.Lines.join(u'\n').toStdString();
         ASSERT_TRUE(run.Finished) << all;
         EXPECT_EQ(run.ExitCode, 0) << all;
@@ -63,6 +64,19 @@ protected:
     {
         Run(QStringLiteral("PaddockActivitiesDiary1"), Dialogs,
             QStringLiteral(",%1=6,%1 Details=6,Delete...=6").arg(Caption));
+    }
+
+    // The job of the diary's line Line on Day changed in the job editor by Steps, and saved.
+    void Change(const QString &Day, const QString &Line, const QString &Steps, const QString &Caption)
+    {
+        Diary({QStringLiteral("ParentPanel: DateList=%1 RecList=%2 EditRec").arg(Day, Line),
+               QStringLiteral("PadEditRecsForm: %1 Save").arg(Steps)},
+              Caption);
+    }
+    // The job of the diary's line Line on Day deleted from the diary.
+    void Delete(const QString &Day, const QString &Line, const QString &Caption)
+    {
+        Diary({QStringLiteral("ParentPanel: DateList=%1 RecList=%2 DeleteJob1").arg(Day, Line)}, Caption);
     }
 
     QStringList Count(const QString &Table, const QString &Database = QString()) const
@@ -86,9 +100,9 @@ protected:
     // The farm and its paddock, made on the farms and paddocks list.
     void MakeFarmAndPaddock()
     {
-        Run(QStringLiteral("FarmPdk"),
-            {QStringLiteral("PdkStatsForm: btNewFarm btNewPdk btClose"), QStringLiteral("NewFarmForm: edName=Hillview btOK"),
-             QStringLiteral("AddNewPdkForm: edPdk=North%20Block edSize=50 btOK")});
+        Run(QStringLiteral("FarmPdk"), {QStringLiteral("PdkStatsForm: btNewFarm btNewPdk btClose"),
+                                        QStringLiteral("NewFarmForm: edName=Hillview btOK"),
+                                        QStringLiteral("AddNewPdkForm: edPdk=North%20Block edSize=50 btOK")});
     }
 
     // The consumables the jobs use, made in the list set-up.
@@ -203,7 +217,8 @@ TEST_F(FreshHomeJourney, ASprayJobOfTwoChemicalLinesIsRecordedChangedAndDeletedW
                             QStringLiteral("#")})
             .join(u'|');
     };
-    EXPECT_EQ(chemRows(), (QStringList{chemRow(QStringLiteral("Amitrole 250"), 2, 8.4), chemRow(OddChemical, 1.5, 12.5)}));
+    EXPECT_EQ(chemRows(),
+              (QStringList{chemRow(QStringLiteral("Amitrole 250"), 2, 8.4), chemRow(OddChemical, 1.5, 12.5)}));
     // One job with one spray row holding the water rate, on one diary day.
     EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(DISTINCT r.JobNo), COUNT(DISTINCT r.SprayID), s.WaterRate "
                                           "FROM ChemRecs r JOIN ChemRecsSpray s ON s.SprayID = r.SprayID")),
@@ -214,15 +229,13 @@ TEST_F(FreshHomeJourney, ASprayJobOfTwoChemicalLinesIsRecordedChangedAndDeletedW
         return;
 
     // Changed in the job editor: the first line's rate.
-    Diary({QStringLiteral("ParentPanel: DateList=15-Sun ") + PaddockRow + QStringLiteral(" EditRec"),
-           QStringLiteral("PadEditRecsForm: Selections[0,Rate]=2.5 Save")},
-          QStringLiteral("Chemical Applications"));
+    Change(QStringLiteral("15-Sun"), PaddockRow, QStringLiteral("Selections[0,Rate]=2.5"),
+           QStringLiteral("Chemical Applications"));
     EXPECT_EQ(chemRows(),
               (QStringList{chemRow(QStringLiteral("Amitrole 250"), 2.5, 8.4), chemRow(OddChemical, 1.5, 12.5)}));
 
     // Deleted from the diary: nothing of the job is left.
-    Diary({QStringLiteral("ParentPanel: DateList=15-Sun ") + PaddockRow + QStringLiteral(" DeleteJob1")},
-          QStringLiteral("Chemical Applications"));
+    Delete(QStringLiteral("15-Sun"), PaddockRow, QStringLiteral("Chemical Applications"));
     ExpectEmpty({"ChemRecs", "ChemRecsSpray", "ChemRecsWeather", "ChemRecsTgt", "YearAlloc", "MapLinks", "JobNotes",
                  "PA_Diary"});
     ExpectEmpty({"ChemRecsWork", "ChemRecsWeatherWork", "ChemRecsTgtWork"}, Work());
@@ -257,14 +270,12 @@ TEST_F(FreshHomeJourney, AFertiliserJobIsRecordedChangedAndDeletedWithNothingLef
         return;
 
     // Changed in the job editor.
-    Diary({QStringLiteral("ParentPanel: DateList=20-Fri RecList=Urea%2046 EditRec"),
-           QStringLiteral("PadEditRecsForm: Selections[0,Rate]=120 Save")},
-          QStringLiteral("Fertiliser Applications"));
+    Change(QStringLiteral("20-Fri"), QStringLiteral("Urea%2046"), QStringLiteral("Selections[0,Rate]=120"),
+           QStringLiteral("Fertiliser Applications"));
     EXPECT_EQ(fertRows(), QStringList{fertRow(120)});
 
     // Deleted from the diary.
-    Diary({QStringLiteral("ParentPanel: DateList=20-Fri RecList=Urea%2046 DeleteJob1")},
-          QStringLiteral("Fertiliser Applications"));
+    Delete(QStringLiteral("20-Fri"), QStringLiteral("Urea%2046"), QStringLiteral("Fertiliser Applications"));
     ExpectEmpty({"FertRecs", "YearAlloc", "MapLinks", "JobNotes", "PA_Diary"});
     ExpectEmpty({"FertRecsWork"}, Work());
 }
@@ -286,15 +297,13 @@ TEST_F(FreshHomeJourney, ASowingIsRecordedChangedAndDeletedWithNothingLeft)
         return;
 
     // Changed in the job editor: the rate, and with it the cost.
-    Diary({QStringLiteral("ParentPanel: DateList=10-Sun ") + PaddockRow + QStringLiteral(" EditRec"),
-           QStringLiteral("PadEditRecsForm: Selections[0,SowRate]=100 Save")},
-          QStringLiteral("Seeding and Planting"));
+    Change(QStringLiteral("10-Sun"), PaddockRow, QStringLiteral("Selections[0,SowRate]=100"),
+           QStringLiteral("Seeding and Planting"));
     EXPECT_EQ(SowingRows(), QStringList{SowingRow(100)});
     EXPECT_EQ(Rows(Data(), crops), QStringList{QStringLiteral("North Block|2026|Wheat|A|50.0")});
 
     // Deleted from the diary.
-    Diary({QStringLiteral("ParentPanel: DateList=10-Sun ") + PaddockRow + QStringLiteral(" DeleteJob1")},
-          QStringLiteral("Seeding and Planting"));
+    Delete(QStringLiteral("10-Sun"), PaddockRow, QStringLiteral("Seeding and Planting"));
     ExpectEmpty({"CropRecs", "CropStats", "SeedRecs", "YearAlloc", "MapLinks", "JobNotes", "PA_Diary"});
     ExpectEmpty({"CropRecsWork"}, Work());
 }
@@ -324,20 +333,17 @@ TEST_F(FreshHomeJourney, AHarvestIsRecordedChangedAndDeletedLeavingTheSowing)
                                            "= r.VarietyID"));
     };
     EXPECT_EQ(harvRows(), QStringList{QStringLiteral("North Block|Wheat|Mace|APW|R-1|150.0|320.0|48000.00|2026|A")});
-    EXPECT_EQ(DiaryDays(),
-              (QStringList{QStringLiteral("2026-05-10|0|0|-1|0"), QStringLiteral("2026-11-20|0|0|0|-1")}));
+    EXPECT_EQ(DiaryDays(), (QStringList{QStringLiteral("2026-05-10|0|0|-1|0"), QStringLiteral("2026-11-20|0|0|0|-1")}));
     if (HasFailure())
         return;
 
     // Changed in the job editor: the load's tonnes.
-    Diary({QStringLiteral("ParentPanel: DateList=20-Fri RecList=R-1%20/%20APW EditRec"),
-           QStringLiteral("PadEditRecsForm: Selections[0,TotUnits]=160 Save")},
-          QStringLiteral("Harvest Delivery"));
+    Change(QStringLiteral("20-Fri"), QStringLiteral("R-1%20/%20APW"), QStringLiteral("Selections[0,TotUnits]=160"),
+           QStringLiteral("Harvest Delivery"));
     EXPECT_EQ(harvRows(), QStringList{QStringLiteral("North Block|Wheat|Mace|APW|R-1|160.0|320.0|51200.00|2026|A")});
 
     // Deleted from the diary: the harvest goes, the sowing and its crop stay.
-    Diary({QStringLiteral("ParentPanel: DateList=20-Fri RecList=R-1%20/%20APW DeleteJob1")},
-          QStringLiteral("Harvest Delivery"));
+    Delete(QStringLiteral("20-Fri"), QStringLiteral("R-1%20/%20APW"), QStringLiteral("Harvest Delivery"));
     ExpectEmpty({"HarvRecs", "HarvRecsMon"});
     ExpectEmpty({"HarvRecsWork", "HarvRecsMonWork", "HarvRecsQtyPerAreaWork"}, Work());
     EXPECT_EQ(SowingRows(), QStringList{SowingRow(80)});
