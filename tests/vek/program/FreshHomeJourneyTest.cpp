@@ -58,8 +58,8 @@ protected:
         for (const QString &line : Matching(run.Lines, QStringLiteral("Command: ")))
             EXPECT_FALSE(line.contains(QStringLiteral(" -> failed: "))) << line.toStdString();
     }
-    // A run in the diary: the wizard's Finish and the job editor's Save are confirmed, a batch number is not asked
-    // for (the fresh home keeps no stock).
+    // A run in the diary: the wizard's Finish, the job editor's Save and a deletion are confirmed, and the page's
+    // question whether to go on without a batch number is answered Yes (the fresh home keeps no stock).
     void Diary(const QStringList &Dialogs, const QString &Caption)
     {
         Run(QStringLiteral("PaddockActivitiesDiary1"), Dialogs,
