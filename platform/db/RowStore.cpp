@@ -125,7 +125,23 @@ void TRowStore::SetUtf8Slow(TOut r, int col, const char* utf8, qsizetype len) {
   SetText(r, col, TextCodec::FromUtf8(utf8, len));
 }
 
+void TRowStore::SetLongText(TOut r, int col, QStringView v) {
+  const qsizetype head = (TextHead + qsizetype(sizeof(char16_t)) - 1) / qsizetype(sizeof(char16_t));
+  auto [buffer, data] = QTypedArrayData<char16_t>::allocate(head + v.size() + 1);
+  if (!buffer) throw std::bad_alloc();
+  FTextBuffers.push_back(buffer);
+  char* at = reinterpret_cast<char*>(data);
+  std::memcpy(at, &buffer, sizeof(QArrayData*));
+  char16_t* to = reinterpret_cast<char16_t*>(at + TextHead);
+  std::memcpy(to, v.utf16(), size_t(v.size()) * sizeof(char16_t));
+  const quint32 n = quint32(v.size());
+  std::memcpy(at + sizeof(QArrayData*), &n, sizeof n);
+  to[v.size()] = 0;
+  Put(r, col, Text).P = reinterpret_cast<const char*>(to);
+}
+
 void TRowStore::SetText(TOut r, int col, QStringView v) {
+  if (v.size() > LongText) return SetLongText(r, col, v);
   char16_t* to = BeginText(v.size());
   if (!v.isEmpty()) std::memcpy(to, v.utf16(), size_t(v.size()) * sizeof(char16_t));
   EndText(r, col, to, v.size());

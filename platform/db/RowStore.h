@@ -9,7 +9,8 @@
 // Texts are decoded once, as they are stored, into shared string buffers of the store (UTF-16, each text followed
 // by a terminating zero, as a QString keeps its own): a text read back is a QString over its place there, the
 // buffer's count raised, without allocating or decoding. A string kept after the store is cleared keeps its
-// buffer alive (the store's buffers are small at first, so one kept text of a small result keeps little).
+// buffer alive (the store's buffers are small at first, so one kept text of a small result keeps little; a long
+// text has a buffer of its own, so a kept short text does not keep long ones, nor a long one the others).
 
 #include <QArrayData>
 #include <QByteArray>
@@ -190,6 +191,7 @@ class TRowStore {
   char16_t* BeginText(qsizetype chars);
   void EndText(TOut r, int col, char16_t* at, qsizetype chars);
   void AddTextBuffer(qsizetype chars);
+  void SetLongText(TOut r, int col, QStringView v);
   void SetUtf8Slow(TOut r, int col, const char* utf8, qsizetype len);
   // Widens ASCII text; false, with `out` partly written, at the first byte beyond ASCII.
   static bool WidenAscii(const char* in, qsizetype len, char16_t* out) {
@@ -247,6 +249,7 @@ class TRowStore {
   char* FTextEnd = nullptr;
   static constexpr qsizetype FirstTextBuffer = 256;
   static constexpr qsizetype LargestTextBuffer = 32 * 1024;
+  static constexpr qsizetype LongText = 1024;  // characters; a longer text has a buffer of its own
   qsizetype FNextTextBuffer = FirstTextBuffer;  // characters of the next text buffer
 };
 
@@ -266,6 +269,7 @@ inline void TRowStore::EndText(TOut r, int col, char16_t* at, qsizetype chars) {
 }
 
 inline void TRowStore::SetUtf8(TOut r, int col, const char* utf8, qsizetype len) {
+  if (len > LongText) [[unlikely]] return SetUtf8Slow(r, col, utf8, len);
   char16_t* to = BeginText(len);
   if (!WidenAscii(utf8, len, to)) [[unlikely]] return SetUtf8Slow(r, col, utf8, len);
   EndText(r, col, to, len);

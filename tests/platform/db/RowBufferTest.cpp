@@ -93,7 +93,7 @@ TEST(RowStoreTest, TextsReadBackOutliveTheStoreAndChangeAlone) {
     const QByteArray ascii = "Paddock " + QByteArray::number(rec);
     store.SetUtf8(rec, 0, ascii.constData(), ascii.size());
     store.SetUtf8(rec, 1, bom.constData(), bom.size());
-    store.SetText(rec, 2, QStringLiteral("Ω %1").arg(rec));
+    store.SetText(rec, 2, rec == 999 ? QString(5000, QChar(u'Ω')) : QStringLiteral("Ω %1").arg(rec));
   }
   EXPECT_EQ(store.Value(7, 1).toString(), TextCodec::FromUtf8(bom.constData(), bom.size()));
   QString first = store.Value(0, 0).toString();
@@ -108,7 +108,8 @@ TEST(RowStoreTest, TextsReadBackOutliveTheStoreAndChangeAlone) {
   store.Clear();
   for (int k = 0; k < kept.size(); ++k) {
     const int rec = QList<int>{0, 1, 999, 1999}[k / 2];
-    const QString want = k % 2 == 0 ? QStringLiteral("Paddock %1").arg(rec) : QStringLiteral("Ω %1").arg(rec);
+    const QString want = k % 2 == 0 ? QStringLiteral("Paddock %1").arg(rec)
+                         : rec == 999 ? QString(5000, QChar(u'Ω')) : QStringLiteral("Ω %1").arg(rec);
     EXPECT_EQ(kept[k], want);
     EXPECT_EQ(kept[k].utf16()[kept[k].size()], 0) << k;
   }
