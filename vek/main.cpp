@@ -74,6 +74,27 @@ QStringList Commands(TScafoldForm *Form)
     return lines;
 }
 
+// The window's copies of Item on its menu bar (the quality-assurance records copy the items of a pop-up): the same
+// caption, tag and help topic.
+QList<QAction *> CopiesOf(TScafoldForm *Form, QAction *Item)
+{
+    QList<QAction *> copies;
+    const auto walk = [&](auto &&Self, QMenu *Menu) -> void {
+        for (QAction *action : Menu->actions()) {
+            if (action->menu())
+                Self(Self, action->menu());
+            else if (action != Item && action->text() == Item->text() &&
+                     action->property("Tag") == Item->property("Tag") &&
+                     action->property("HelpContext") == Item->property("HelpContext"))
+                copies << action;
+        }
+    };
+    for (QAction *top : Form->menuBar()->actions())
+        if (top->menu())
+            walk(walk, top->menu());
+    return copies;
+}
+
 void ListCommands(TScafoldForm *Form)
 {
     QTextStream out(stderr);
@@ -155,8 +176,15 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
                     action = Form->findChild<QAction *>(name);
                 const QPointer<TScafoldForm> alive(Form);
                 // Chosen from the menus or the tool bar, as the user chooses it.
-                const QString refused =
+                QString refused =
                     action ? ScriptedMenus::ChooseAction(Form, action) : QStringLiteral("no command ") + name;
+                // An item a person reaches only through its copy on another menu is chosen there.
+                if (!refused.isEmpty() && action && alive && Form->isVisible())
+                    for (QAction *copy : CopiesOf(Form, action))
+                        if (ScriptedMenus::ChooseAction(Form, copy).isEmpty()) {
+                            refused.clear();
+                            break;
+                        }
                 // A command that closes the main window (Exit) ends the commands.
                 if (!alive || !Form->isVisible()) {
                     QTextStream(stderr) << "Command: " << name << " -> the main window closed\n";

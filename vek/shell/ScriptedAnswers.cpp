@@ -543,14 +543,6 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
         if (!dialog)
             return step;
         bool click = false;
-        if (ClickAt(dialog, step, click))
-            continue;
-        if (click)
-            return step;
-        if (DragCell(dialog, step, click))
-            continue;
-        if (click)
-            return step;
         // "opener>item": the item chosen from the menu that opener's click shows; ">>" for the right button;
         // "key:chord" a key chord pressed.
         QString why;
@@ -565,6 +557,14 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
             Write(QStringLiteral("Dialog: ") + why);
             return step;
         }
+        if (ClickAt(dialog, step, click))
+            continue;
+        if (click)
+            return step;
+        if (DragCell(dialog, step, click))
+            continue;
+        if (click)
+            return step;
         const qsizetype equals = step.indexOf(QLatin1Char('='));
         QString name = equals < 0 ? step : step.left(equals);
         // Blanks, ";" and "%" in a text are written "%20", "%3B" and "%25".

@@ -301,14 +301,14 @@ QWidget *MenuOpener(QWidget *Form, QMenu *Menu, bool &RightButton)
 // with it), then runs Then on the menu Shown finds open. A menu a button opens may run in a loop of its own until
 // it closes, so Then is served from within it.
 QString OpenFromThen(QWidget *Opener, bool RightButton, const std::function<QMenu *()> &Shown,
-                     const std::function<QString(QMenu *)> &Then)
+                     const std::function<QString(QMenu *)> &Then, const QPoint *Pixel = nullptr)
 {
     auto *view = qobject_cast<QAbstractItemView *>(Opener);
     auto *area = qobject_cast<QAbstractScrollArea *>(Opener);
-    QWidget *surface = RightButton && area ? area->viewport() : Opener;
-    QPoint at = RightButton ? surface->rect().center() : MenuArrow(Opener);
+    QWidget *surface = RightButton && area && !Pixel ? area->viewport() : Opener;
+    QPoint at = Pixel ? *Pixel : RightButton ? surface->rect().center() : MenuArrow(Opener);
     // The right button goes on the row the user chose, which it keeps.
-    if (RightButton && view && view->currentIndex().isValid() &&
+    if (RightButton && !Pixel && view && view->currentIndex().isValid() &&
         surface->rect().contains(view->visualRect(view->currentIndex()).center()))
         at = view->visualRect(view->currentIndex()).center();
     if (QString why = Unreachable(surface, at); !why.isEmpty())
@@ -436,13 +436,14 @@ QString ChooseAction(QWidget *Form, QAction *Action)
 
 QString ChooseFromOpener(QWidget *Form, const QString &Step, bool &Handled)
 {
-    static const QRegularExpression form(QStringLiteral("^([A-Za-z_]\\w*)(>>?)([^>\\[\\]=]+)$"));
+    static const QRegularExpression form(QStringLiteral("^([A-Za-z_]\\w*)(?:@(\\d+)x(\\d+))?(>>?)([^>\\[\\]=]+)$"));
     const QRegularExpressionMatch match = form.match(Step);
     Handled = match.hasMatch();
     if (!Handled)
         return QString();
     const QString openerName = match.captured(1);
-    const QString item = QUrl::fromPercentEncoding(match.captured(3).toUtf8());
+    const QString item = QUrl::fromPercentEncoding(match.captured(5).toUtf8());
+    const QPoint pixel(match.captured(2).toInt(), match.captured(3).toInt());
     // The shown one of that name (pages may each have a button so named), in Form or, for a docked screen whose
     // buttons are in the main window while its form keeps their names, in the windows around it.
     QWidget *opener = Form->objectName() == openerName ? Form : Form->findChild<QWidget *>(openerName);
@@ -455,7 +456,7 @@ QString ChooseFromOpener(QWidget *Form, const QString &Step, bool &Handled)
     if (!opener)
         return QStringLiteral("no widget ") + openerName;
     return OpenFromThen(
-        opener, match.captured(2).size() == 2, [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); },
+        opener, match.captured(4).size() == 2, [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); },
         [&](QMenu *Shown) -> QString {
             QList<QMenu *> path;
             QAction *found = nullptr;
@@ -470,7 +471,8 @@ QString ChooseFromOpener(QWidget *Form, const QString &Step, bool &Handled)
                 at = sub;
             }
             return ClickMenuItem(at, found);
-        });
+        },
+        match.captured(2).isEmpty() ? nullptr : &pixel);
 }
 
 QString PressKeys(QWidget *Form, const QString &Step, bool &Handled)

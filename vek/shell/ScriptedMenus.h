@@ -18,7 +18,8 @@ QString ChooseAction(QWidget *Form, QAction *Action);
 
 // "opener>item" clicks the widget Form holds of that name and chooses the item of that name from the menu that
 // shows (a menu the button pops up by its own code); "opener>>item" opens it with the right button instead (a
-// context menu). Handled says whether Step is of that kind.
+// context menu); "opener@120x8>>item" presses the right button at that pixel of it (a grid's column title).
+// Handled says whether Step is of that kind.
 QString ChooseFromOpener(QWidget *Form, const QString &Step, bool &Handled);
 
 // "key:Ctrl+Shift+0" presses that key chord (several, separated by ",", in turn) on what has the focus in Form's

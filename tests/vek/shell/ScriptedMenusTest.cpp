@@ -157,6 +157,8 @@ TEST_F(ScriptedMenuSteps, AnItemAPersonCanReachIsChosenFromTheMenuItsOpenerShows
         {"btnTools>Deep", {"miDeep"}},
         // The right button keeps the row the user chose.
         {"lstRows>>miRemove", {"on Two", "miRemove"}},
+        // At a pixel: the row under it.
+        {"lstRows@10x10>>miRemove", {"on One", "miRemove"}},
         {"miZoom", {"miZoom"}},
         {"key:Ctrl+Alt+H miHidden", {"miHidden"}},
     };
