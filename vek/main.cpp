@@ -15,6 +15,7 @@
 #include "vek/shell/ScafoldForm.h"
 #include "vek/shell/OptionBox97.h"
 #include "vek/shell/ScriptedAnswers.h"
+#include "vek/shell/ScriptedMenus.h"
 #include "vek/base/Screens.h"
 #include "vek/shell/ShellHooks.h"
 #include "vek/shell/VekApplication.h"
@@ -73,6 +74,27 @@ QStringList Commands(TScafoldForm *Form)
     return lines;
 }
 
+// The window's copies of Item on its menu bar (the quality-assurance records copy the items of a pop-up): the same
+// caption, tag and help topic.
+QList<QAction *> CopiesOf(TScafoldForm *Form, QAction *Item)
+{
+    QList<QAction *> copies;
+    const auto walk = [&](auto &&Self, QMenu *Menu) -> void {
+        for (QAction *action : Menu->actions()) {
+            if (action->menu())
+                Self(Self, action->menu());
+            else if (action != Item && action->text() == Item->text() &&
+                     action->property("Tag") == Item->property("Tag") &&
+                     action->property("HelpContext") == Item->property("HelpContext"))
+                copies << action;
+        }
+    };
+    for (QAction *top : Form->menuBar()->actions())
+        if (top->menu())
+            walk(walk, top->menu());
+    return copies;
+}
+
 void ListCommands(TScafoldForm *Form)
 {
     QTextStream out(stderr);
@@ -113,7 +135,8 @@ struct TShowing {
 };
 
 // A scripted run (see ScriptedAnswers.h) reports when the main window is up, runs the menu commands that
-// VEK_SCRIPTED_COMMANDS names (comma-separated action names, each reported with the window caption after it), and
+// VEK_SCRIPTED_COMMANDS names (comma-separated action names, each chosen from its menu or tool bar button as the user
+// chooses it and reported with the window caption after it, or with why it could not be chosen), and
 // with VEK_EXIT_WHEN_SHOWN set closes the window again through the normal close once the dialog script is done (a
 // refused close is reported and tried once more). VEK_SCREENSHOT names a PNG file the
 // window is saved to before closing; with "%1" in it, also after each command (%1: 0 before the first, then its
@@ -147,7 +170,26 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
                 const TShowing before(Form);
                 QElapsedTimer took;
                 took.start();
-                Form->RunUserCommand(command.trimmed());
+                const QString name = command.trimmed();
+                QAction *action = Form->Item(name);
+                if (!action)
+                    action = Form->findChild<QAction *>(name);
+                const QPointer<TScafoldForm> alive(Form);
+                // Chosen from the menus or the tool bar, as the user chooses it.
+                QString refused =
+                    action ? ScriptedMenus::ChooseAction(Form, action) : QStringLiteral("no command ") + name;
+                // An item a person reaches only through its copy on another menu is chosen there.
+                if (!refused.isEmpty() && action && alive && Form->isVisible())
+                    for (QAction *copy : CopiesOf(Form, action))
+                        if (ScriptedMenus::ChooseAction(Form, copy).isEmpty()) {
+                            refused.clear();
+                            break;
+                        }
+                // A command that closes the main window (Exit) ends the commands.
+                if (!alive || !Form->isVisible()) {
+                    QTextStream(stderr) << "Command: " << name << " -> the main window closed\n";
+                    return;
+                }
                 if (timed) {
                     // What the command left showing is painted before the time is taken.
                     Form->repaint();
@@ -155,7 +197,9 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
                                         << '\n';
                 }
                 before.ReportChanges(Form);
-                QTextStream(stderr) << "Command: " << command.trimmed() << " -> " << Form->windowTitle() << '\n';
+                QTextStream(stderr) << "Command: " << name << " -> "
+                                    << (refused.isEmpty() ? Form->windowTitle() : QStringLiteral("failed: ") + refused)
+                                    << '\n';
             }
             ScriptedAnswers::CheckLayout(Form);
             shot(++step);

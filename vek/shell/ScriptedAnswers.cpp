@@ -1,5 +1,6 @@
 #include "vek/shell/ScriptedAnswers.h"
 #include "vek/shell/ScriptedLayoutCheck.h"
+#include "vek/shell/ScriptedMenus.h"
 
 #include "vek/base/Errors.h"
 #include "vek/shell/ShowTip.h"
@@ -553,6 +554,20 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
         if (!dialog)
             return step;
         bool click = false;
+        // "opener>item": the item chosen from the menu that opener's click shows; ">>" for the right button;
+        // "key:chord" a key chord pressed.
+        QString why;
+        AppHooks::Guarded([&] {
+            why = ScriptedMenus::PressKeys(dialog, step, click);
+            if (!click)
+                why = ScriptedMenus::ChooseFromOpener(dialog, step, click);
+        });
+        if (click) {
+            if (why.isEmpty())
+                continue;
+            Write(QStringLiteral("Dialog: ") + why);
+            return step;
+        }
         if (ClickAt(dialog, step, click))
             continue;
         if (click)
@@ -731,13 +746,12 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
                 return step;
             button->click();
         } else if (QAction *action = child || equals >= 0 ? nullptr : FindAction(dialog, name)) {
-            // Its menu opens first, as the user opens it, and sets what it offers.
-            for (QObject *owner : action->associatedObjects())
-                if (auto *menu = qobject_cast<QMenu *>(owner))
-                    Q_EMIT menu->aboutToShow();
-            if (!action->isEnabled())
+            // Chosen from its menu or button, as the user chooses it.
+            AppHooks::Guarded([&] { why = ScriptedMenus::ChooseAction(dialog, action); });
+            if (!why.isEmpty()) {
+                Write(QStringLiteral("Dialog: ") + why);
                 return step;
-            action->trigger();
+            }
         } else {
             return step;
         }

@@ -36,6 +36,12 @@
 // release of the left button).
 // "name?=text" checks what a widget shows: a label's, button's, edit's, memo's or combo box's text, or its "shownText"
 // (a chart's titles and points); the step fails unless that holds the text.
+// A menu item is chosen as a person chooses it (ScriptedMenus.h): its menu opened from the menu bar, the menu above
+// it or the button that carries it, then the item clicked; hidden, disabled or on no menu shown, the step fails.
+// "opener>item" clicks the button opener and chooses the item (object name or caption) from the menu that shows, for
+// a menu the button pops up by its own code; "opener>>item" opens the widget's context menu with the right button
+// ("opener@120x8>>item" at that pixel of it).
+// "key:Ctrl+Shift+0" presses that key chord on what has the focus (a screen's maker's items shown by their keys).
 
 // VEK_SCRIPTED_PRINTER: a PDF file that stands for the default printer; printing writes the job into it.
 

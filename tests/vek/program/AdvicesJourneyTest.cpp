@@ -345,7 +345,7 @@ TEST(AdvicesJourney, AShearingJobItsBalesAndLotsAreRecordedFromTheWoolBook)
               "@ls_WoolView: btnStep4,@ls_WoolView: btnTests,@ls_WoolView: btnLotSummary,"
               "@ls_WoolView: btnSaleDetails,@ls_WoolView: btnSummary,"
               "@ls_WoolView: SummaryTabs=1 ShearCostHd=2 btnPost,@ls_WoolView: miSuperSummary,"
-              "@ls_WoolView: btnTests miFreeze,@ls_WoolView: btnUpdateTests,MobWoolReports1")},
+              "@ls_WoolView: btnTests TestsGrid>>miFreeze,@ls_WoolView: btnUpdateTests,MobWoolReports1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
          {QStringLiteral("VEK_SCREENSHOT"),
           shots.isEmpty() ? QString() : shots + QStringLiteral("/woolsteps-%1.png")}});

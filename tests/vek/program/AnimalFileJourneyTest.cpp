@@ -128,6 +128,12 @@ TEST(AnimalFileJourney, BreedValuesFromTheMenuImportsAnEBVFileAsTraitsOfTheMatch
                                   "OffFarm) VALUES (2, 9001, 'NCKB003', 'M', 0, -99, -99, 0)"),
                    true),
               QStringList());
+    // The import menu offers "Breed Values..." once the dataset keeps a breed value.
+    ASSERT_EQ(Rows(data,
+                   QStringLiteral("INSERT INTO SA_BreedValues (ClientID, BreedValueID, LongName, ShortName, IsCurrent) "
+                                  "VALUES (2, 9101, 'Journey Index', 'JIDX', -1)"),
+                   true),
+              QStringList());
     const QString file = TestSupport::SourcePath(QStringLiteral("tests/fixtures/animalio/bp-ebv-42.dat"));
     const TRun run = Journey(home.path(), answers + QStringLiteral(",6"), QStringLiteral("DemoSwitch,BreedValues1"),
                              QStringLiteral("fmImportBreedPlan: cbDataType=EBV's btnFileLocation grab btnContinue;"

@@ -77,12 +77,13 @@ TEST(AnimalRegisterJourney, ShownFromTheMenuFilteredByATagFileAndAnAnimalDeleted
     }
 
     // The first opening is empty; all males; then the tag file's animals, of which the first is deleted.
-    const TRun run = Journey(
-        home.path(), answers + QStringLiteral(",6"),
-        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: grab,@fmIARMain: miMales grab,@fmIARMain: miFromCSVFile,"
-                       "@fmIARMain: grab miDeleteAnimal"),
-        QStringLiteral("fmSelectVIDFromCSV: edFileName=") + tags + QStringLiteral(" seHeaderLines=1 grab btnContinue"),
-        QStringLiteral("register-%1.png"));
+    const TRun run = Journey(home.path(), answers + QStringLiteral(",6"),
+                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: grab,@fmIARMain: btnShowAnimals>miMales "
+                                            "grab,@fmIARMain: btnShowAnimals>miFromCSVFile,"
+                                            "@fmIARMain: grab btnTools>miDeleteAnimal"),
+                             QStringLiteral("fmSelectVIDFromCSV: edFileName=") + tags +
+                                 QStringLiteral(" seHeaderLines=1 grab btnContinue"),
+                             QStringLiteral("register-%1.png"));
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(run.ExitCode, 0) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
@@ -131,11 +132,12 @@ TEST(AnimalRegisterJourney, DetailPagesDeleteTheWeighingAndTraitRecordChosen)
     if (HasFatalFailure())
         return;
 
-    const TRun run = Journey(home.path(), answers,
-                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales pcDetails=2 grdWeights=41.3Kg "
-                                            "grab miDeleteWeight,@fmIARMain: pcDetails=3 grdTraitsS=0.3%20pts "
-                                            "miDeleteTraitS grab"),
-                             QString(), QStringLiteral("pages-%1.png"));
+    const TRun run =
+        Journey(home.path(), answers,
+                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFemales pcDetails=2 grdWeights=41.3Kg "
+                               "grab btnTools2>miDeleteWeight,@fmIARMain: pcDetails=3 grdTraitsS=0.3%20pts "
+                               "btnTools3>miDeleteTraitS grab"),
+                QString(), QStringLiteral("pages-%1.png"));
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(run.ExitCode, 0) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
@@ -178,7 +180,7 @@ TEST(AnimalRegisterJourney, AnimalAddedIntoAMobAndEditedByHand)
 
     const TRun add = Journey(
         home.path(), answers + QStringLiteral(",Add Animal's Details=6"),
-        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miCurrent pcDetails=0 btnAddAnimal"),
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miCurrent pcDetails=0 btnAddAnimal"),
         QStringLiteral("fmSingleEdit: cbxSex=Female btnVisualID edtElectronicID=982%20000%20111 edtNickname=") +
             StepText(nickname) + QStringLiteral(" edtTattoo=") + StepText(tattoo) +
             QStringLiteral(" btnMobPdk grab btnOK;fmPickList: lbItems=JA100 btnOK;NewExistingMobFrm: MobListBox=") +
@@ -217,8 +219,9 @@ TEST(AnimalRegisterJourney, AnimalAddedIntoAMobAndEditedByHand)
     // The edit: the second tag with its IDs, and the sex changed, its warning answered Yes.
     const TRun edit = Journey(
         home.path(), answers + QStringLiteral(",Edit Animal's Details=6"),
-        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miCurrent edQuickFilter=JA100,@fmIARMain: pcDetails=0 "
-                       "btnEditAnimal"),
+        QStringLiteral(
+            "DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miCurrent edQuickFilter=JA100,@fmIARMain: pcDetails=0 "
+            "btnEditAnimal"),
         QStringLiteral("fmSingleEdit: btnVisualID cbxSex=Male grab btnOK;fmPickList: lbItems=JA200 btnOK"),
         QStringLiteral("single-edit-%1.png"));
     ASSERT_TRUE(edit.Finished) << All(edit);
@@ -269,7 +272,7 @@ TEST(AnimalRegisterJourney, AnimalsFilteredByTheSearch)
                                 : work;
     };
     const TRun run = Journey(home.path(), answers,
-                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFilterAnimalsBy"),
+                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFilterAnimalsBy"),
                              QStringLiteral("fmSearchAnimal: chkAnimal8 cbxSexAnimal=Female chkAnimal11 "
                                             "edtVisualIDAnimal=JR grab btnSelect"),
                              QStringLiteral("filter-%1.png"));
@@ -281,9 +284,9 @@ TEST(AnimalRegisterJourney, AnimalsFilteredByTheSearch)
     EXPECT_EQ(workTable(), (QStringList{"9002|JR002|F", "9003|JR003|F"}));
 
     ASSERT_EQ(Rows(data, QStringLiteral("UPDATE SA_AllAnimals SET Sex = 'F' WHERE AnimalID = 9001"), true), QStringList());
-    const TRun again = Journey(home.path(), answers,
-                               QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFilterAnimalsBy"),
-                               QStringLiteral("fmSearchAnimal: chkAnimal11 grab btnSelect"), QStringLiteral("refilter-%1.png"));
+    const TRun again = Journey(
+        home.path(), answers, QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFilterAnimalsBy"),
+        QStringLiteral("fmSearchAnimal: chkAnimal11 grab btnSelect"), QStringLiteral("refilter-%1.png"));
     ASSERT_TRUE(again.Finished) << All(again);
     EXPECT_EQ(Matching(again.Lines, QStringLiteral("Trap:")), QStringList()) << All(again);
     const QStringList females =
@@ -315,12 +318,13 @@ TEST(AnimalRegisterJourney, MalesGroupDeletedAndAnAnimalDetached)
 
     // All males, none chosen: the window starts from all the register shows, the two rams, which are deleted.
     // Then the ewe, in a mob, is detached from "All".
-    const TRun run = Journey(
-        home.path(), answers + QStringLiteral(",Group Delete Animals=6,Detach Animals from Mobs=6"),
-        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miMales miGroupDeleteAnimals,@fmIARMain: miDetachAnimals"),
-        QStringLiteral("fmSAGroupAction: btnSelectAll grab btnOK;"
-                       "fmSAGroupAction: rbAll lbxAnimals=JR002 grab btnOK"),
-        QStringLiteral("group-action-%1.png"));
+    const TRun run =
+        Journey(home.path(), answers + QStringLiteral(",Group Delete Animals=6,Detach Animals from Mobs=6"),
+                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miMales "
+                               "btnTools>miGroupDeleteAnimals,@fmIARMain: btnTools>miDetachAnimals"),
+                QStringLiteral("fmSAGroupAction: btnSelectAll grab btnOK;"
+                               "fmSAGroupAction: rbAll lbxAnimals=JR002 grab btnOK"),
+                QStringLiteral("group-action-%1.png"));
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(run.ExitCode, 0) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
@@ -358,8 +362,8 @@ TEST(AnimalRegisterJourney, AddTransactionOpensTheWizardForTheChosenMales)
         return;
     // None chosen: the wizard starts for all the males shown, which the user's tag filter holds; it is closed.
     const TRun run = Journey(home.path(), answers,
-                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miMales btnAddTransaction"), QString(),
-                             QStringLiteral("add-transaction-%1.png"));
+                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miMales btnAddTransaction"),
+                             QString(), QStringLiteral("add-transaction-%1.png"));
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(run.ExitCode, 0) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
@@ -385,11 +389,12 @@ TEST(AnimalRegisterJourney, TheReportsMenuPreviewsTheAnimalListAndOpensTheActivi
          });
     if (HasFatalFailure())
         return;
-    const TRun run = Journey(home.path(), answers,
-                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miMales miAnimalList,"
-                                            "@fmIARMain: miActivitiesList"),
-                             QStringLiteral("ovPreviewForm: grab CloseBtn; TREP_AnimalActivities: grab btCancel"),
-                             QStringLiteral("register-reports-%1.png"));
+    const TRun run =
+        Journey(home.path(), answers,
+                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miMales btnReports>miAnimalList,"
+                               "@fmIARMain: btnReports>miActivitiesList"),
+                QStringLiteral("ovPreviewForm: grab CloseBtn; TREP_AnimalActivities: grab btCancel"),
+                QStringLiteral("register-reports-%1.png"));
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(run.ExitCode, 0) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
@@ -450,8 +455,9 @@ TEST(AnimalRegisterJourney, AnEwesFateChangedInTheEditorTakesHerOutOfHerMob)
     // The culling fate, dated today: she is no longer current, and no mob numbers change.
     const TRun cull = Journey(
         home.path(), answers,
-        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miCurrent edQuickFilter=JR002,@fmIARMain: pcDetails=0 "
-                       "btnEditAnimal"),
+        QStringLiteral(
+            "DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miCurrent edQuickFilter=JR002,@fmIARMain: pcDetails=0 "
+            "btnEditAnimal"),
         QStringLiteral("fmSingleEdit: btnStatusFate grab btnOK;"
                        "fmFateAddEdit: cbxDisposalTypes=Culls cbxFateName=CA%20-%20Culled%20for%20age grab btOK"),
         QStringLiteral("fate-cull-%1.png"));
@@ -467,8 +473,9 @@ TEST(AnimalRegisterJourney, AnEwesFateChangedInTheEditorTakesHerOutOfHerMob)
     // The death of the pick list: the editor opens the fate as stored, the user records a death instead.
     const TRun death = Journey(
         home.path(), answers,
-        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miNonCurrent edQuickFilter=JR002,@fmIARMain: pcDetails=0 "
-                       "btnEditAnimal"),
+        QStringLiteral(
+            "DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miNonCurrent edQuickFilter=JR002,@fmIARMain: pcDetails=0 "
+            "btnEditAnimal"),
         QStringLiteral("fmSingleEdit: btnStatusFate grab btnOK;"
                        "fmFateAddEdit: rbDeath cbxDisposalTypes=Deaths cbxFateName=DS%20-%20Snakebite grab btOK"),
         QStringLiteral("fate-death-%1.png"));
@@ -529,9 +536,10 @@ TEST(AnimalRegisterJourney, TheMovementsPageListsAMoveAndItsAddOpensTheWizard)
     if (HasFatalFailure())
         return;
     // Without breeding values or indexes the Movements page is the ninth.
-    const TRun run = Journey(home.path(), answers,
-                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales pcDetails=8 grab btnJobAdd10"),
-                             QString(), QStringLiteral("job-pages-%1.png"));
+    const TRun run =
+        Journey(home.path(), answers,
+                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFemales pcDetails=8 grab btnJobAdd10"),
+                QString(), QStringLiteral("job-pages-%1.png"));
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(run.ExitCode, 0) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
@@ -553,12 +561,13 @@ TEST(AnimalRegisterJourney, TheMatingsPagesToolsOpenThePregnancyTestImport)
     if (HasFatalFailure())
         return;
     // Without breeding values or indexes the Matings page is the sixth and Pregnancy Tests the seventh.
-    const TRun run = Journey(home.path(), answers,
-                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales pcDetails=5 btnTools7?=T&ools grab "
-                                            "miImportPregTestsM pcDetails=6 miImportPregTestsT"),
-                             QStringLiteral("fmCSVImport: lblHeading?=Import%20Pregnancy%20Tests grab btnCancel; "
-                                            "fmCSVImport: lblHeading?=Import%20Pregnancy%20Tests btnCancel"),
-                             QStringLiteral("pregnancy-import-%1.png"));
+    const TRun run = Journey(
+        home.path(), answers,
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFemales pcDetails=5 btnTools7?=T&ools grab "
+                       "btnTools7>miImportPregTestsM pcDetails=6 btnTools8>miImportPregTestsT"),
+        QStringLiteral("fmCSVImport: lblHeading?=Import%20Pregnancy%20Tests grab btnCancel; "
+                       "fmCSVImport: lblHeading?=Import%20Pregnancy%20Tests btnCancel"),
+        QStringLiteral("pregnancy-import-%1.png"));
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(run.ExitCode, 0) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
@@ -597,11 +606,12 @@ TEST(AnimalRegisterJourney, WhereaboutsRecalculatedAndAnOrphanedJobRemoved)
          });
     if (HasFatalFailure())
         return;
-    const TRun run = Journey(
-        home.path(), answers + QStringLiteral(",Animal Whereabouts=6"),
-        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miRecalculateWhereabouts,@fmIARMain: miViewOrphanedRecords"),
-        QStringLiteral("fmRecalculateIARWhereabouts: btnOk;fmIAROrphanedJobs: grab btnRemove pcPages=1 grab"),
-        QStringLiteral("maintenance-%1.png"));
+    const TRun run =
+        Journey(home.path(), answers + QStringLiteral(",Animal Whereabouts=6"),
+                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnTools>miRecalculateWhereabouts,@fmIARMain: "
+                               "btnTools>miViewOrphanedRecords"),
+                QStringLiteral("fmRecalculateIARWhereabouts: btnOk;fmIAROrphanedJobs: grab btnRemove pcPages=1 grab"),
+                QStringLiteral("maintenance-%1.png"));
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(run.ExitCode, 0) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
@@ -650,14 +660,15 @@ TEST(AnimalRegisterJourney, TaggedAnimalsAssignedToAMobFromTheMainMenu)
     ASSERT_FALSE(mobs.isEmpty());
     const QStringList mob = mobs.first().split(QLatin1Char('|'));
 
-    const TRun run = Journey(
-        home.path(), answers,
-        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miCurrent,AssignIdentity1"),
-        QStringLiteral("fmAssignIdentity: edtMobCodes?=None%20Selected btnMobCodes; MemoEditForm1: MobsMO=") +
-            StepText(mob[1].trimmed() + QStringLiteral(" : ") + mob[5]) + QStringLiteral(" btOK; fmAssignIdentity: edtMobCodes?=1%20Mob%20Selected grd=") +
-            StepText(mob[0]) + QStringLiteral(" grab btnAssign; dlgSelectAnimal: btnIncAll grab btnOk; "
-                                              "fmAssignIdentity: grab btnClose"),
-        QStringLiteral("assign-identity-%1.png"));
+    const TRun run =
+        Journey(home.path(), answers,
+                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miCurrent,AssignIdentity1"),
+                QStringLiteral("fmAssignIdentity: edtMobCodes?=None%20Selected btnMobCodes; MemoEditForm1: MobsMO=") +
+                    StepText(mob[1].trimmed() + QStringLiteral(" : ") + mob[5]) +
+                    QStringLiteral(" btOK; fmAssignIdentity: edtMobCodes?=1%20Mob%20Selected grd=") + StepText(mob[0]) +
+                    QStringLiteral(" grab btnAssign; dlgSelectAnimal: btnIncAll grab btnOk; "
+                                   "fmAssignIdentity: grab btnClose"),
+                QStringLiteral("assign-identity-%1.png"));
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(run.ExitCode, 0) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);
@@ -704,11 +715,12 @@ TEST(AnimalRegisterJourney, TheAnimalListOfTheShownMalesPrintsToPdf)
     if (HasFatalFailure())
         return;
     const QString pdf = home.path() + QStringLiteral("/animal-list.pdf");
-    const TRun run = Journey(home.path(), answers,
-                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miMales miAnimalList"),
-                             QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
-                                 StepText(pdf) + QStringLiteral(" buttonBox"),
-                             QStringLiteral("animal-list-%1.png"));
+    const TRun run =
+        Journey(home.path(), answers,
+                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miMales btnReports>miAnimalList"),
+                QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+                    StepText(pdf) + QStringLiteral(" buttonBox"),
+                QStringLiteral("animal-list-%1.png"));
     ASSERT_TRUE(run.Finished) << All(run);
     EXPECT_EQ(run.ExitCode, 0) << All(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << All(run);

@@ -63,8 +63,10 @@ TEST(AnimalReportsJourney, ThePregnancyReportsListTheEweAndHerMating)
         return;
     const QString list = home.filePath(QStringLiteral("pregnant.pdf")), results = home.filePath(QStringLiteral("results.pdf"));
     const TRun run = Journey(
-        home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miPregnancyReports"),
-        QStringLiteral("fmSAPregListSelect: lbxAnimals=JR001,%20Ewe grab btnGenerateReport cbReportList=Pregnancy%20Test%20Results "
+        home.path(),
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFemales btnReports>miPregnancyReports"),
+        QStringLiteral("fmSAPregListSelect: lbxAnimals=JR001,%20Ewe grab btnGenerateReport "
+                       "cbReportList=Pregnancy%20Test%20Results "
                        "btnGenerateReport btnCancel;") +
             PreviewToPdfSteps(list) + QLatin1Char(';') + PreviewToPdfSteps(results));
     Finished(run, {"fmSAPregListSelect", "ovPreviewForm", "ExportReportDialog"});
@@ -89,11 +91,13 @@ TEST(AnimalReportsJourney, TheBirthGroupsOfTheSeasonAndTheMissingElectronicID)
     const QString groups = home.filePath(QStringLiteral("groups.pdf")), missing = home.filePath(QStringLiteral("missing.pdf"));
     const TRun run = Journey(
         home.path(),
-        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miPredictedParturition miMissingInformation"),
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFemales btnReports>miPredictedParturition "
+                       "btnReports>miMissingInformation"),
         QStringLiteral("fmSAPregTestListSelect: lbxAnimals=JR001,%20Ewe rbYear grab btnGenerateReport btnCancel;") +
             PreviewToPdfSteps(groups) +
-            QStringLiteral(";fmMissingTraitsSelect: lbxAnimals=JR001,%20Ewe lbxFixedInfo=Electronic%20ID grab btnGenerateReport "
-                           "btnCancel;") +
+            QStringLiteral(
+                ";fmMissingTraitsSelect: lbxAnimals=JR001,%20Ewe lbxFixedInfo=Electronic%20ID grab btnGenerateReport "
+                "btnCancel;") +
             PreviewToPdfSteps(missing));
     Finished(run, {"fmSAPregTestListSelect", "fmMissingTraitsSelect", "ovPreviewForm", "ExportReportDialog"});
     const QString byGroup = PdfLayoutText(groups);

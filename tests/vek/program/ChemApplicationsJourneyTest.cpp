@@ -79,11 +79,14 @@ QString Scripted(QString Text)
 
 // The spray diary QA report and the application record sheet from their own menu commands on the demonstration
 // data: each opens the selector on its one report, whose Generate previews it; the preview exports a PDF that reads
-// back with the report's title and columns, and a CSV of the same pages.
+// back with the report's title and columns, and a CSV of the same pages. The GAP menu's spray diary item is offered
+// where the program's country is the third one (chosen in the settings), the quality-assurance reports' item on a
+// viticulture-only dataset of the viticulture edition.
 TEST(ChemApplicationsJourney, TheSprayRecordAndTheRecordSheetExportTheirPages)
 {
-    QTemporaryDir home;
+    QTemporaryDir home, vineyard;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
     const QString csvFilter = Scripted(QStringLiteral("Comma Separated (CSV) (*.CSV)"));
     QStringList files, steps;
     for (const QString &name : {QStringLiteral("spray"), QStringLiteral("spray2"), QStringLiteral("sheet")}) {
@@ -95,18 +98,33 @@ TEST(ChemApplicationsJourney, TheSprayRecordAndTheRecordSheetExportTheirPages)
                      QStringLiteral(" fileNameEdit=") + Scripted(home.filePath(name + QStringLiteral(".csv"))) +
                      QStringLiteral(" buttonBox");
     }
-    const TRun run = RunProgram(
-        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
-        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-          QStringLiteral("DemoSwitch,SprayDiaryReport2,SprayDiaryReport1,PesticidesApplicationRecordSheet1")},
-         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), steps.join(QStringLiteral("; "))},
-         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/spray-records-%1.png")}});
-    const QString all = run.Lines.join(u'\n');
-    ASSERT_TRUE(run.Finished) << all.toStdString();
-    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral("-> done")).size(), 12) << all.toStdString();
+    const TRun run =
+        RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+                     QStringLiteral("DemoSwitch,Customise,SprayDiaryReport2,PesticidesApplicationRecordSheet1")},
+                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+                     QStringLiteral("MoreGeneralSettingsForm: cbCountry=United%20States btOK; ") + steps[1] +
+                         QStringLiteral("; ") + steps[2]},
+                    {QStringLiteral("VEK_SCREENSHOT"),
+                     shots.isEmpty() ? QString() : shots + QStringLiteral("/spray-records-%1.png")}});
+    const QString program = CopyViticultureProgram(vineyard.path());
+    ASSERT_TRUE(StartViticultureDemo(vineyard.path(), answers, program));
+    const TRun vitRun =
+        RunProgram(vineyard.path(), answers, {QStringLiteral("/nosplash")},
+                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,SprayDiaryReport1")},
+                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"), steps[0]}},
+                   program);
+    for (const TRun *each : {&run, &vitRun}) {
+        const QString all = each->Lines.join(u'\n');
+        ASSERT_TRUE(each->Finished) << all.toStdString();
+        EXPECT_EQ(each->ExitCode, 0) << all.toStdString();
+        EXPECT_EQ(Matching(each->Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+        EXPECT_EQ(Matching(each->Lines, QStringLiteral("not available")), QStringList()) << all.toStdString();
+        EXPECT_EQ(Matching(each->Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral("-> done")).size(),
+                  each == &run ? 9 : 4)
+            << all.toStdString();
+    }
+    const QString all = run.Lines.join(u'\n') + u'\n' + vitRun.Lines.join(u'\n');
     // Both spray diary items give the spray record, the third command the record sheet.
     for (int i = 0; i < 3; ++i) {
         const QString page = PdfText(files[i] + QStringLiteral(".pdf"));

@@ -74,7 +74,7 @@ TEST(ChemicalDatabaseImportJourney, TheBrowsersMeradoImportReplacesTheProvidersR
 
     const TRun run = ScriptedJourney(
         home.path(), QStringLiteral("ChemicalDatabase1"),
-        QStringLiteral("KestrabaseMainForm: ImportData1 btnClose;DataMaint: btnSelFolder grab btnOk;"
+        QStringLiteral("KestrabaseMainForm: key:Ctrl+Shift+0 ImportData1 btnClose;DataMaint: btnSelFolder grab btnOk;"
                        "dlgBrowseForFolder: fileNameEdit=%1 buttonBox;frmImportLog: Memo1?=diuron grab btnClose")
             .arg(source.path()),
         QStringLiteral("chem-import-%1.png"));
@@ -131,12 +131,13 @@ TEST(ChemicalDatabaseImportJourney, TheBrowsersInfoPestImportReplacesTheProvider
                                                   {"Merado", "Vineguard 450", "8801", "Agrico"}}));
     WriteInfoPestFiles(source.path() + u'/');
 
-    const TRun run = ScriptedJourney(
-        home.path(), QStringLiteral("ChemicalDatabase1"),
-        QStringLiteral("KestrabaseMainForm: ImportInfoPestChemicalDatabaseFromCD1 btnClose;DataMaint: btnSelFolder grab "
-                       "btnOk;dlgBrowseForFolder: fileNameEdit=%1 buttonBox")
-            .arg(source.path()),
-        QStringLiteral("chem-infopest-%1.png"));
+    const TRun run =
+        ScriptedJourney(home.path(), QStringLiteral("ChemicalDatabase1"),
+                        QStringLiteral("KestrabaseMainForm: key:Ctrl+Shift+0 ImportInfoPestChemicalDatabaseFromCD1 "
+                                       "btnClose;DataMaint: btnSelFolder grab "
+                                       "btnOk;dlgBrowseForFolder: fileNameEdit=%1 buttonBox")
+                            .arg(source.path()),
+                        QStringLiteral("chem-infopest-%1.png"));
     ASSERT_TRUE(ScriptedRunDone(run, 3));
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | InfoPest Data Import")).size(), 1)
         << Transcript(run);

@@ -51,14 +51,15 @@ TEST(ChemicalDatabaseMaintenanceJourney, TheFirstBrowserOffersMeradoAndItsUpdate
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("ChemicalDatabase1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
-          QStringLiteral("KestrabaseMainForm: CheckforUpdate1 KRNCreateUpdateFile1 btnClose;"
+          QStringLiteral("KestrabaseMainForm: CheckforUpdate1 key:Ctrl+Shift+0 KRNCreateUpdateFile1 btnClose;"
                          "InputForm: edInput=secret OK;"
                          "DataMaint: btnSelFolderLocal btnSelSvrFolder grab btnOk;"
                          "dlgBrowseForFolder: fileNameEdit=%1 buttonBox;dlgBrowseForFolder: fileNameEdit=%2 buttonBox")
               .arg(local, server)},
-         {QStringLiteral("VEK_SCREENSHOT"), qEnvironmentVariable("VEK_SHOT_DIR").isEmpty()
-                                                ? QString()
-                                                : qEnvironmentVariable("VEK_SHOT_DIR") + QStringLiteral("/update-file-%1.png")}},
+         {QStringLiteral("VEK_SCREENSHOT"),
+          qEnvironmentVariable("VEK_SHOT_DIR").isEmpty()
+              ? QString()
+              : qEnvironmentVariable("VEK_SHOT_DIR") + QStringLiteral("/update-file-%1.png")}},
         program);
     ASSERT_TRUE(ScriptedRunDone(run, 5)) << Transcript(run);
     // The update command is there in the first browser: with no update server set it says the file is unavailable.
@@ -119,13 +120,14 @@ TEST(ChemicalDatabaseMaintenanceJourney, TableMaintenanceEmptiesATableAndTheActi
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("ChemicalDatabase1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
-          QStringLiteral("KestrabaseMainForm: TableMaintenance1 KRNMasterActivesList1 btnClose;"
+          QStringLiteral("KestrabaseMainForm: key:Ctrl+Shift+0 TableMaintenance1 KRNMasterActivesList1 btnClose;"
                          "DataMaint: cbTMTables=Kestrabase_PEST btnEmptyTable grab btnOk;"
                          "InputForm: edInput=secret OK;"
                          "DataMaint: btnRebuild grab btnOk")},
-         {QStringLiteral("VEK_SCREENSHOT"), qEnvironmentVariable("VEK_SHOT_DIR").isEmpty()
-                                                ? QString()
-                                                : qEnvironmentVariable("VEK_SHOT_DIR") + QStringLiteral("/lists-%1.png")}},
+         {QStringLiteral("VEK_SCREENSHOT"),
+          qEnvironmentVariable("VEK_SHOT_DIR").isEmpty()
+              ? QString()
+              : qEnvironmentVariable("VEK_SHOT_DIR") + QStringLiteral("/lists-%1.png")}},
         program);
     ASSERT_TRUE(ScriptedRunDone(run, 4)) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: KRN Create Master Actives List | Please Note | Process Complete"))
@@ -173,14 +175,16 @@ TEST(ChemicalDatabaseMaintenanceJourney, ThePackageServedOverHttpsGivesAnotherIn
     const QString local = work.filePath(QStringLiteral("package"));
     ASSERT_TRUE(QDir().mkpath(local));
     ASSERT_TRUE(ScriptedRunDone(
-        RunProgram(maintainer.path(), answers, {QStringLiteral("/nosplash")},
-                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("ChemicalDatabase1")},
-                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
-                     QStringLiteral("KestrabaseMainForm: KRNCreateUpdateFile1 btnClose;InputForm: edInput=secret OK;"
-                                    "DataMaint: cbxCopyMDBToServer btnSelFolderLocal btnOk;"
-                                    "dlgBrowseForFolder: fileNameEdit=%1 buttonBox")
-                         .arg(local)}},
-                   program),
+        RunProgram(
+            maintainer.path(), answers, {QStringLiteral("/nosplash")},
+            {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("ChemicalDatabase1")},
+             {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+              QStringLiteral(
+                  "KestrabaseMainForm: key:Ctrl+Shift+0 KRNCreateUpdateFile1 btnClose;InputForm: edInput=secret OK;"
+                  "DataMaint: cbxCopyMDBToServer btnSelFolderLocal btnOk;"
+                  "dlgBrowseForFolder: fileNameEdit=%1 buttonBox")
+                  .arg(local)}},
+            program),
         4));
     const QString products = QStringLiteral("SELECT PRODUCT || '|' || BRAND || '|' || NRACODE FROM Kestrabase_PRODUCT "
                                             "WHERE CompanyCode = 'Merado' ORDER BY NRACODE");

@@ -24,10 +24,11 @@ TEST(ContactsJourney, AContactAndAStorageLocationAreAddedFromTheMainWindow)
     const QString script = QStringLiteral(
         "fmInvLists: btAdd edFirstName=Jo edSurname=O'Neil%20Jnr edPhone=02%205555 btPost btClose; "
         "fmInvLists: btAddLocation edDestination=Chem%20Shed btPostLocation btCloseLocations");
-    const TRun run = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
-                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-                                  QStringLiteral("DemoSwitch,mniVendors,mniStorageLocations,StaffRecords1")},
-                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script}});
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,mniVendors,mniStorageLocations,"
+                                                                  "ToggleStaffHoursRecording1,StaffRecords1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script}});
     ASSERT_TRUE(ScriptedRunDone(run, 2));
     // The trading name made of the names; current, validated, the user's.
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT Supplier, Contact_First_Name, Contact_Surname, Phone_Number, IsCurrent, "
@@ -69,7 +70,8 @@ TEST(ContactsJourney, StaffHoursRecordedOnTheDockedScreenAreExportedAsThePayroll
     const QString script = hours + QStringLiteral("; Form2: edFolder=%1 edFileName=Week%201*%3F btOK")
                                .arg(QString(folder).replace(QLatin1Char(' '), QStringLiteral("%20")));
     const TRun run = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
-                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,StaffRecords1")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+                                  QStringLiteral("DemoSwitch,ToggleStaffHoursRecording1,StaffRecords1")},
                                  {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script},
                                  {QStringLiteral("VEK_SCREENSHOT"),
                                   shots.isEmpty() ? QString() : shots + QStringLiteral("/staffhours-%1.png")}});

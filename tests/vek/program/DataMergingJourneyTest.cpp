@@ -36,16 +36,19 @@ TEST(DataMergingJourney, TheDemonstrationClientLoggedOutRefreshedUpdatedAndLogge
     const QString logOut = home.filePath(S("LogOut.XML"));
     const QString logOut2 = home.filePath(S("LogOut2.XML"));
     const QString update = home.filePath(S("Update.ZIP"));
-    const QString dialogs =
-        S("LogOutFileDialog: fileNameEdit=") + ScriptedText(logOut) + S(" buttonBox; RefreshFileDialog: fileNameEdit=") +
-        ScriptedText(logOut) + S(" buttonBox; UpdateFileDialog: fileNameEdit=") + ScriptedText(update) +
-        S(" buttonBox; LogOutFileDialog: fileNameEdit=") + ScriptedText(logOut2) +
-        S(" buttonBox; LogInFileDialog: fileNameEdit=") + ScriptedText(update) + S(" buttonBox; frmImportLog: grab btnClose");
-    const TRun run = ScriptedJourney(home.path(),
-                                     S("DemoSwitch,LogOutaClientsData1,RefreshOverwriteDatafromMasterDataset1,"
-                                       "CreateUpdatefileforMasterDataset1,LogOutaClientsData1,LogInClientData1"),
-                                     dialogs, S("data-merging-%1.png"));
-    ASSERT_TRUE(ScriptedRunDone(run, 6)) << Transcript(run);
+    // Data merging is switched on in the program settings, for a user who is both master and remote user.
+    const QString dialogs = S("MoreGeneralSettingsForm: cbLoginLogout rbBoth btOK; LogOutFileDialog: fileNameEdit=") +
+                            ScriptedText(logOut) + S(" buttonBox; RefreshFileDialog: fileNameEdit=") +
+                            ScriptedText(logOut) + S(" buttonBox; UpdateFileDialog: fileNameEdit=") +
+                            ScriptedText(update) + S(" buttonBox; LogOutFileDialog: fileNameEdit=") +
+                            ScriptedText(logOut2) + S(" buttonBox; LogInFileDialog: fileNameEdit=") +
+                            ScriptedText(update) + S(" buttonBox; frmImportLog: grab btnClose");
+    const TRun run =
+        ScriptedJourney(home.path(),
+                        S("DemoSwitch,Customise,LogOutaClientsData1,RefreshOverwriteDatafromMasterDataset1,"
+                          "CreateUpdatefileforMasterDataset1,LogOutaClientsData1,LogInClientData1"),
+                        dialogs, S("data-merging-%1.png"));
+    ASSERT_TRUE(ScriptedRunDone(run, 7)) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, S("not available")), QStringList()) << Transcript(run);
     const QString demo = home.filePath(S("Documents/VEK/Budgets/Budget1.mdb"));
     // Both log-out files and the archive were written; the archive's work file went.

@@ -59,13 +59,16 @@ TEST(DatasetBrowserJourney, TheCropListIsPrintedAndExportedFromTheBrowser)
 TEST(DatasetBrowserJourney, TheDailyWeatherBrowseAllowsTheExport)
 {
     QTemporaryDir home;
-    const TRun run = ScriptedJourney(home.path(), QStringLiteral("DemoSwitch,Daily1"),
-                                     // Each entry the run does not see waits its full time, so the script stops at
-                                     // the export window's first: had it opened, its file picker would be closed
-                                     // unanswered and nothing written.
-                                     QStringLiteral("RainPickStnYear: btOK; Browser: grab btnSelectAll btnExport CloseButton; "
-                                                    "fmExportDataset: rbTab btnSelectFile"),
-                                     QStringLiteral("weather-%1.png"));
+    // The daily weather records are chosen in the program settings first, which puts the browse on the menu.
+    const TRun run =
+        ScriptedJourney(home.path(), QStringLiteral("DemoSwitch,Customise,Daily1"),
+                        // Each entry the run does not see waits its full time, so the script stops at
+                        // the export window's first: had it opened, its file picker would be closed
+                        // unanswered and nothing written.
+                        QStringLiteral("MoreGeneralSettingsForm: PageControl1=1 rbDailyWeather btOK; "
+                                       "RainPickStnYear: btOK; Browser: grab btnSelectAll btnExport CloseButton; "
+                                       "fmExportDataset: rbTab btnSelectFile"),
+                        QStringLiteral("weather-%1.png"));
     ASSERT_TRUE(run.Finished) << Transcript(run);
     EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);

@@ -125,7 +125,7 @@ TEST_F(FreshHomeStockJourney, AnAnimalAddedWithAVisualIDFromTheTagListIntoTheMob
     const QString mob = MakeMob();
     ASSERT_FALSE(mob.isEmpty());
     // The visual ID picker is empty: its "Visual ID List..." makes three tags without the year, the first is picked.
-    Run(QStringLiteral("SARecord,@fmIARMain: miCurrent pcDetails=0 btnAddAnimal"),
+    Run(QStringLiteral("SARecord,@fmIARMain: btnShowAnimals>miCurrent pcDetails=0 btnAddAnimal"),
         {QStringLiteral("fmSingleEdit: cbxSex=Female btnVisualID edtNickname=Bella btnMobPdk grab btnOK"),
          QStringLiteral("fmPickList: btnExtra lbItems=HV0001 btnOK"), QStringLiteral("fmVIDList: btnCreate grab btnClose"),
          QStringLiteral("fmVisualIDs: chkIncYear edtTag=HV edtNumAnimals=3 grab btnOK"),
@@ -147,7 +147,7 @@ TEST_F(FreshHomeStockJourney, AnAnimalAddedWithAVisualIDFromTheTagListIntoTheMob
         return;
 
     // Weighed from the register's Weights page.
-    Run(QStringLiteral("SARecord,@fmIARMain: miCurrent pcDetails=2 miAddRecord0"),
+    Run(QStringLiteral("SARecord,@fmIARMain: btnShowAnimals>miCurrent pcDetails=2 btnTools2>miAddRecord0"),
         {QStringLiteral("fmWeight: txtVisualID?=HV0001 edtWeight=52.5 grab btnOK")});
     EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT AnimalID, Weight, IsValidWeight FROM SA_WeightRecs")),
               QStringList{id + QStringLiteral("|52.5|-1")});

@@ -418,11 +418,11 @@ TEST(LSAnimalsJourney, TagsImportedTwoEwesAddedThenMovedByHandAndWithTheirMobThe
                QStringLiteral(" btnMobPdk btnOK; fmPickList: lbItems=") + StepText(Tag) +
                QStringLiteral(" btnOK; NewExistingMobFrm: MobListBox=") + entry + QStringLiteral(" Ok_Btn");
     };
-    const TRun added = Journey(home.path(),
-                               QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miCurrent pcDetails=0 btnAddAnimal,"
-                                              "@fmIARMain: btnAddAnimal,@fmIARMain: miCurrent grab"),
-                               add(tag1, nick1, 0) + u';' + add(tag2, nick2, 1),
-                               QStringLiteral("Add Animal's Details=6"));
+    const TRun added =
+        Journey(home.path(),
+                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miCurrent pcDetails=0 btnAddAnimal,"
+                               "@fmIARMain: btnAddAnimal,@fmIARMain: btnShowAnimals>miCurrent grab"),
+                add(tag1, nick1, 0) + u';' + add(tag2, nick2, 1), QStringLiteral("Add Animal's Details=6"));
     ExpectCleanRun(added);
     if (::testing::Test::HasFatalFailure())
         return;
@@ -443,11 +443,11 @@ TEST(LSAnimalsJourney, TagsImportedTwoEwesAddedThenMovedByHandAndWithTheirMobThe
     EXPECT_EQ(Rows(data, sheep).value(0).toInt(), before.value(0).toInt() + 2);
 
     // 3. "Add Transaction..." over the two shown (the females: the demonstration's steers are not among them): the movement's animal tab has them ticked; to the river flat.
-    const TRun byHand = Journey(home.path(),
-                                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales btnAddTransaction"),
-                                QStringLiteral("WizardForm: lbActivity=Livestock%20Movements DoToday Next grab "
-                                               "moDestPaddocks=River%20Flat "
-                                               "MobsSelected?=2%20Animals%20Selected grab Next grab Commit Cancel"));
+    const TRun byHand = Journey(
+        home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFemales btnAddTransaction"),
+        QStringLiteral("WizardForm: lbActivity=Livestock%20Movements DoToday Next grab "
+                       "moDestPaddocks=River%20Flat "
+                       "MobsSelected?=2%20Animals%20Selected grab Next grab Commit Cancel"));
     ExpectCleanRun(byHand);
     if (::testing::Test::HasFatalFailure())
         return;
@@ -506,12 +506,13 @@ TEST(LSAnimalsJourney, TagsImportedTwoEwesAddedThenMovedByHandAndWithTheirMobThe
     const QString stock = QStringLiteral("SELECT MobID, PdkID, TheDate, Tally, [Current] FROM LS_StkdPdks ORDER BY "
                                          "MobID, PdkID, TheDate, StkdID");
     const QStringList animalsBefore = Rows(data, animals), stockBefore = Rows(data, stock);
-    const TRun upkeep = Journey(
-        home.path(),
-        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miRecalculateWhereabouts,@fmIARMain: miViewOrphanedRecords,"
-                       "LivestockActivitiesDiary1,@LS_DiaryForm: RebuildStockNumbers1"),
-        QStringLiteral("fmRecalculateIARWhereabouts: btnOk; TfmRebuildStockNumbers: btnImport"),
-        QStringLiteral("Animal Whereabouts=6"));
+    const TRun upkeep =
+        Journey(home.path(),
+                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnTools>miRecalculateWhereabouts,@fmIARMain: "
+                               "btnTools>miViewOrphanedRecords,"
+                               "LivestockActivitiesDiary1,@LS_DiaryForm: RebuildStockNumbers1"),
+                QStringLiteral("fmRecalculateIARWhereabouts: btnOk; TfmRebuildStockNumbers: btnImport"),
+                QStringLiteral("Animal Whereabouts=6"));
     ExpectCleanRun(upkeep);
     EXPECT_EQ(Matching(upkeep.Lines, QStringLiteral("Message: Orphaned IAR Job Records |  | No orphaned IAR records "
                                                     "were found."))
@@ -524,7 +525,7 @@ TEST(LSAnimalsJourney, TagsImportedTwoEwesAddedThenMovedByHandAndWithTheirMobThe
     const TRun undo = Journey(home.path(),
                               QStringLiteral("DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: "
                                              "RecList=Lucerne%20Flat%20(Riv) grab Delete1,SARecord,@fmIARMain: "
-                                             "miCurrent grab"),
+                                             "btnShowAnimals>miCurrent grab"),
                               QString(), QStringLiteral("Delete Livestock Activity...=6"));
     ExpectCleanRun(undo);
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT COUNT(*) ") + wholeMove), QStringList{"0"}) << All(undo);

@@ -229,13 +229,12 @@ TEST(LabTestsJourney, ASoilFileIsImportedFromTheSoilWindowAndTheSeasonExported)
                        "'River Flat', 'River Flat (Riv)')"});
     if (::testing::Test::HasFatalFailure())
         return;
-    const QString script =
-        QStringLiteral("frmSoilRecs: mniImportGenericCSV grab mniExport grab btClose; "
-                       "TextFileImport: btnBrowse cbxSeason=2026 grab btnImport; "
-                       "OpenDialog: fileNameEdit=%1 buttonBox; "
-                       "fmImportListMatch: grab btok; "
-                       "frmCSVExport: edtFileName=%2 cbxYear=2026 grab btnOK")
-            .arg(in, out);
+    const QString script = QStringLiteral("frmSoilRecs: Tools>mniImportGenericCSV grab Tools>mniExport grab btClose; "
+                                          "TextFileImport: btnBrowse cbxSeason=2026 grab btnImport; "
+                                          "OpenDialog: fileNameEdit=%1 buttonBox; "
+                                          "fmImportListMatch: grab btok; "
+                                          "frmCSVExport: edtFileName=%2 cbxYear=2026 grab btnOK")
+                               .arg(in, out);
     const TRun run = RunJourney(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
                                 QStringLiteral("DemoSwitch,Soil1"), script, QStringLiteral("soilimport"));
     ExpectCleanRun(run, 5);
@@ -283,14 +282,15 @@ TEST(LabTestsJourney, APositionedFileAndASoilTraxFileBecomeRecordsWithMapPoints)
                        "'River Flat', 'River Flat (Riv)')"});
     if (::testing::Test::HasFatalFailure())
         return;
-    const QString script = QStringLiteral("frmSoilRecs: mniImportGenericCSV grab mniImportSoilTrax grab btClose; "
-                                          "TextFileImport: btnBrowse cbxSeason=2026 grab btnImport; "
-                                          "OpenDialog: fileNameEdit=%1 buttonBox; "
-                                          "fmImportListMatch: grab btok; "
-                                          "TextFileImport: btnBrowse cbxSeason=2026 grab btnImport; "
-                                          "OpenDialog: fileNameEdit=%2 buttonBox; "
-                                          "fmImportListMatch: btok")
-                               .arg(csv, sxe);
+    const QString script =
+        QStringLiteral("frmSoilRecs: Tools>mniImportGenericCSV grab Tools>mniImportSoilTrax grab btClose; "
+                       "TextFileImport: btnBrowse cbxSeason=2026 grab btnImport; "
+                       "OpenDialog: fileNameEdit=%1 buttonBox; "
+                       "fmImportListMatch: grab btok; "
+                       "TextFileImport: btnBrowse cbxSeason=2026 grab btnImport; "
+                       "OpenDialog: fileNameEdit=%2 buttonBox; "
+                       "fmImportListMatch: btok")
+            .arg(csv, sxe);
     const TRun run = RunJourney(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
                                 QStringLiteral("DemoSwitch,Soil1"), script, QStringLiteral("soilpoints"));
     ExpectCleanRun(run, 7);

@@ -40,10 +40,11 @@ TEST(LiveweightGainJourney, TheRegistersReportsMenuPreviewsTheDaysToATargetWeigh
     Prepare(home.path(), data);
     if (HasFatalFailure())
         return;
-    const TRun run = Journey(home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miDLWGReport"),
-                             QStringLiteral("fmSARep_DLWG: cbReportList=0 lbxAnimals=JR001,%20Ewe edTargetWeight=60 "
-                                            "edDefaultGain=0.25 grab btnGenerateReport btnCancel;"
-                                            "ovPreviewForm: grab CloseBtn"));
+    const TRun run = Journey(
+        home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFemales btnReports>miDLWGReport"),
+        QStringLiteral("fmSARep_DLWG: cbReportList=0 lbxAnimals=JR001,%20Ewe edTargetWeight=60 "
+                       "edDefaultGain=0.25 grab btnGenerateReport btnCancel;"
+                       "ovPreviewForm: grab CloseBtn"));
     ASSERT_TRUE(run.Finished) << Transcript(run);
     EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);

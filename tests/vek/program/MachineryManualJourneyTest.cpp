@@ -99,7 +99,7 @@ TEST_F(MachineryManualJourney, OperationsByPaddockAndByBudgetCropsAndManualTasks
         EXPECT_TRUE(csvText.contains(QLatin1String(text))) << text << "\n" << csvText.left(3000).toStdString();
 
     // By crop with the budget current: the budget's record on its own wheat, under the budget's name.
-    Run(QStringLiteral("DemoSwitch,PaddockBudgetView1,@PdkYearForm: MachReps1"),
+    Run(QStringLiteral("DemoSwitch,PaddockBudgetView1,@PdkYearForm: btnReports>MachReps1"),
         {QStringLiteral("WorkMethReps: grab lblBudgetReport2?=2026%20Paddock%20Budget btDoIt btCancel"),
          Exports(QStringLiteral("budget"))});
     if (HasFatalFailure())

@@ -197,12 +197,18 @@ TEST(PaddockReportsJourney, ConsumablesPerMonthFromTheDiaryAndTheView)
         QStringLiteral("REP_PlannedConsumables: btCancel")};
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
-        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-          QStringLiteral("DemoSwitch,PaddockActivitiesDiary1,@PadViewForm: PlanConsumables1,"
-                         "@PadViewForm: RecommendationConsumables2,PaddockYearRecords1,"
-                         "@PdkYearForm: ConsumablesCostsPerMonth2,@PdkYearForm: ConsumableQuantitiesRequiredPerMonth2")},
+        {DemoSeasonDay(),
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          // The plan's day (30 July) and the recommendation's (28 August, its row clicked) are chosen in the
+          // diary, and in the view their paddock (and the recommendation's row), which offers their reports.
+          QStringLiteral("DemoSwitch,PaddockActivitiesDiary1,@PadViewForm: DateList=30-Thu* PlanConsumables1,"
+                         "@PadViewForm: DateList=28-Fri* RecommendationsGrid@30x30 RecommendationConsumables2,"
+                         "PaddockYearRecords1,@PdkYearForm: moPdkYearList=Creek%20Block* ConsumablesCostsPerMonth2,"
+                         "@PdkYearForm: moPdkYearList=Creek%20Block* RecommendationsGrid@30x30 "
+                         "ConsumableQuantitiesRequiredPerMonth2")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs.join(QStringLiteral("; "))},
-         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/consumables-%1.png")}});
+         {QStringLiteral("VEK_SCREENSHOT"),
+          shots.isEmpty() ? QString() : shots + QStringLiteral("/consumables-%1.png")}});
     EXPECT_TRUE(ScriptedRunDone(run, int(dialogs.size())));
 }
 

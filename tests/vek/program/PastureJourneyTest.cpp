@@ -153,7 +153,8 @@ TEST(PastureJourney, ThePaddockReportOfTheUnsavedPlanOpensFromThePlannersReports
     const QDate july(QDate::currentDate().year(), 7, 1);
     const QString steps = QStringLiteral(
         "fmPastureBudgetView: cbxBudget=Plan%20A grdBudget[2,3]=100 grdBudget[3,3]=1.5 "
-        "grdBudget[2,3]>>grdPaddock[2,1] actPBReports; fmPBPdkSRSelect: grab btDoIt; ovPreviewForm: grab CloseBtn; "
+        "grdBudget[2,3]>>grdPaddock[2,1] btnReports>actPBReports; fmPBPdkSRSelect: grab btDoIt; ovPreviewForm: grab "
+        "CloseBtn; "
         "fmPBPdkSRSelect: btCancel; ScafoldForm: EXitfromVEK1; fmPastureBudgetSave: lstBox-=Plan%20A btOK");
     const TRun run = RunPlanner(home.path(), QStringLiteral("DemoSwitch,PastureBudget1"), steps,
                                 QStringLiteral("paddock-report"));

@@ -17,12 +17,13 @@ void RunSpan(const QString &Commands, const QStringList &Dialogs, const QString 
 {
     QTemporaryDir home;
     const QString dir = qEnvironmentVariable("VEK_SHOT_DIR");
-    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
-                                {QStringLiteral("/nosplash")},
-                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
-                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs.join(QStringLiteral("; "))},
-                                 {QStringLiteral("VEK_SCREENSHOT"),
-                                  dir.isEmpty() ? QString() : dir + QStringLiteral("/") + Shots + QStringLiteral("-%1.png")}});
+    const TRun run =
+        RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                   {DemoSeasonDay(),
+                    {QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs.join(QStringLiteral("; "))},
+                    {QStringLiteral("VEK_SCREENSHOT"),
+                     dir.isEmpty() ? QString() : dir + QStringLiteral("/") + Shots + QStringLiteral("-%1.png")}});
     const QString all = run.Lines.join(u'\n');
     ASSERT_TRUE(run.Finished) << all.toStdString();
     EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
@@ -41,13 +42,17 @@ const QStringList SpanDialogs = {
 
 TEST(RecommendationsJourney, AllRecommendationsBetweenDatesFromTheDiary)
 {
-    QStringList dialogs{QStringLiteral("ParentPanel: RecommendationsBetweenDates1")};
+    // The recommendation's day chosen and its row clicked, which offers the recommendation reports.
+    QStringList dialogs{
+        QStringLiteral("ParentPanel: DateList=28-Fri* RecommendationsGrid@30x30 RecommendationsBetweenDates1")};
     RunSpan(QStringLiteral("DemoSwitch,PaddockActivitiesDiary1"), dialogs + SpanDialogs, QStringLiteral("rex-diary"));
 }
 
 TEST(RecommendationsJourney, AllRecommendationsBetweenTwoDatesFromThePaddockSeasonView)
 {
-    QStringList dialogs{QStringLiteral("ParentPanel: AllRecoomendationsBeetweenTwoDates1")};
+    // The recommendation's paddock chosen and its row clicked, which offers the recommendation reports.
+    QStringList dialogs{QStringLiteral(
+        "ParentPanel: moPdkYearList=Creek%20Block* RecommendationsGrid@30x30 AllRecoomendationsBeetweenTwoDates1")};
     RunSpan(QStringLiteral("DemoSwitch,PaddockYearRecords1"), dialogs + SpanDialogs, QStringLiteral("rex-season"));
 }
 

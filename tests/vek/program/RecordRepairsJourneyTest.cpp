@@ -66,7 +66,7 @@ TEST(RecordRepairsJourney, ASowingMergedInTwiceAndAnInvalidCropCodeAreRepairedFr
                                                "Fix Invalid CropCode assignments=6"),
                                 {QStringLiteral("/nosplash")},
                                 {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-                                  QStringLiteral("DemoSwitch,FixP2PCropDups1,FixInvalidCropCodes1")}});
+                                  QStringLiteral("DemoSwitch,EnableFixupMenu1,FixP2PCropDups1,FixInvalidCropCodes1")}});
     ASSERT_TRUE(run.Finished) << Transcript(run);
     EXPECT_TRUE(Matching(run.Lines, QStringLiteral("Trap:")).isEmpty()) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Fix P2P Cropping Duplicate Records | Please Note")),

@@ -48,12 +48,13 @@ TEST(TraitBrowseJourney, TheRegistersReportsMenuOpensTheSelectionAndTheBrowserOn
         return;
 
     const TRun run =
-        Journey(home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miTraitsBrowse"),
+        Journey(home.path(),
+                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFemales btnReports>miTraitsBrowse"),
                 QStringLiteral(
                     "fmTraitBrowseSelect: btnSelectAll lbxTraits=Journey%20Score "
                     "miSaveLayoutAs lblLayout?=Journey%20\"Best\"%20'Ewes' grab btnGenerateReport btnCancel;"
                     "fmInputDialog: edtValue=Journey%20\"Best\"%20'Ewes' btnOK;"
-                    "fmTraitBrowse: grab lblStatus?=2%20Record(s) miFilterByPercent lblStatus?=1%20Record(s) "
+                    "fmTraitBrowse: grab lblStatus?=2%20Record(s) btnFilter>miFilterByPercent lblStatus?=1%20Record(s) "
                     "lblFilter?=Filtered%20by%20highest%201%25%20of%20\"Journey%20Score%2027/07/2024\" grab btnClose;"
                     "fmTraitBrowseByPcnt: lbxFields=Journey%20Score%2027/07/2024 grab btnOK"));
     ASSERT_TRUE(run.Finished) << Transcript(run);
@@ -105,15 +106,17 @@ TEST(TraitBrowseJourney, ANewFormulaBecomesACalculatedColumn)
     Prepare(home.path(), data);
     if (HasFatalFailure())
         return;
-    const TRun run = Journey(
-        home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miTraitsBrowse"),
-        QStringLiteral("fmTraitBrowseSelect: btnSelectAll lbxTraits=Journey%20Score btnGenerateReport btnCancel;"
-                       "fmTraitBrowse: lblStatus?=2%20Record(s) btnCalculated grab grdBrowse@190x12 miYardSheet "
-                       "btnClose;"
-                       "fmFormulaApply: btnNew grdFields@20x8 grab btnOk;"
-                       "fmFormulaEdit: edtName=Half%20\"Score\" miTrait9101 btnDivide btnConstant grab btnOK;"
-                       "fmInputDialog: edtValue=2 btnOK;"
-                       "InputForm: edInput=2 grab OK"));
+    const TRun run =
+        Journey(home.path(),
+                QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFemales btnReports>miTraitsBrowse"),
+                QStringLiteral(
+                    "fmTraitBrowseSelect: btnSelectAll lbxTraits=Journey%20Score btnGenerateReport btnCancel;"
+                    "fmTraitBrowse: lblStatus?=2%20Record(s) btnCalculated grab grdBrowse@190x12 btnOutput>miYardSheet "
+                    "btnClose;"
+                    "fmFormulaApply: btnNew grdFields@20x8 grab btnOk;"
+                    "fmFormulaEdit: edtName=Half%20\"Score\" miTrait9101 btnDivide btnConstant grab btnOK;"
+                    "fmInputDialog: edtValue=2 btnOK;"
+                    "InputForm: edInput=2 grab OK"));
     ASSERT_TRUE(run.Finished) << Transcript(run);
     EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
@@ -152,10 +155,12 @@ TEST(TraitBrowseJourney, TwoWeightColumnsAreMergedSortedAndFiltered)
     const QString quoted = QStringLiteral("%20\"") + merged + QStringLiteral("\"");
     // The two weight titles, then the merged column's first cell, at their places in the grid.
     const TRun run = Journey(
-        home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miTraitsBrowse"),
+        home.path(),
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFemales btnReports>miTraitsBrowse"),
         QStringLiteral("fmTraitBrowseSelect: btnSelectAll lbxTraits=Journey%20Score btnGenerateReport btnCancel;"
                        "fmTraitBrowse: lblStatus?=2%20Record(s) sbMerge grdBrowse@346x15 grdBrowse@414x15 btnMerge "
-                       "grab grdBrowse@482x50 miSortDescending miFilterByPercent lblStatus?=1%20Record(s) "
+                       "grab grdBrowse@482x50 grdBrowse@482x15>>miSortDescending btnFilter>miFilterByPercent "
+                       "lblStatus?=1%20Record(s) "
                        "lblFilter?=Filtered%20by%20highest%2050%25%20of") +
             quoted + QStringLiteral(" grab btnClose;fmTraitBrowseByPcnt: lbxFields=") + merged +
             QStringLiteral(" sePercent=50 grab btnOK"));
@@ -186,8 +191,9 @@ TEST(TraitBrowseJourney, TheBreedCompositionIsEditedFromTheRegistersPage)
         ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
     const TRun run = Journey(
         home.path(),
-        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales edQuickFilter=JR001,@fmIARMain: pcDetails=1 "
-                       "miEditBreedComposition"),
+        QStringLiteral(
+            "DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFemales edQuickFilter=JR001,@fmIARMain: pcDetails=1 "
+            "btnTools1>miEditBreedComposition"),
         QStringLiteral("fmBreeding: grdBreeds[0,Percentage]=75 grdBreeds[1,Percentage]=25 grab btnOK"));
     ASSERT_TRUE(run.Finished) << Transcript(run);
     EXPECT_EQ(run.ExitCode, 0) << Transcript(run);

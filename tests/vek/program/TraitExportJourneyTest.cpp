@@ -30,9 +30,10 @@ TEST(TraitExportJourney, TheChosenTraitColumnIsExportedWithTheVisualIDs)
         ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
 
     const TRun run = ScriptedJourney(
-        home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miTraitsBrowse"),
+        home.path(),
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFemales btnReports>miTraitsBrowse"),
         QStringLiteral("fmTraitBrowseSelect: btnSelectAll lbxTraits=Journey%20Score btnGenerateReport btnCancel;"
-                       "fmTraitBrowse: lblStatus?=2%20Record(s) grdBrowse@190x12 miExport btnClose;"
+                       "fmTraitBrowse: lblStatus?=2%20Record(s) grdBrowse@190x12 btnOutput>miExport btnClose;"
                        "fmExportDataset: rbCSV cbxWrapValues grab btnSelectFile; sd: fileNameEdit=") +
             ScriptedText(csv) + QStringLiteral(" buttonBox; fmExportDataset: btOK"),
         QStringLiteral("traitexport-%1.png"));

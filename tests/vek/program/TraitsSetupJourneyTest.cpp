@@ -92,11 +92,12 @@ TEST_F(TraitRecordsJourney, AWeighingAndATraitRecordAddedFromTheRegistersPages)
          })
         ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
 
-    const TRun run = Journey(home.path(),
-                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales pcDetails=2 miAddRecord0,"
-                                            "@fmIARMain: grab pcDetails=3 miAddRecord1,@fmIARMain: grab"),
-                             QStringLiteral("fmWeight: edtWeight=52.5 grab btnOK;"
-                                            "fmTraitEdit: cbxTraitList=JourneyScore edtValue=6.5 grab btnOK"));
+    const TRun run = Journey(
+        home.path(),
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFemales pcDetails=2 btnTools2>miAddRecord0,"
+                       "@fmIARMain: grab pcDetails=3 btnTools3>miAddRecord1,@fmIARMain: grab"),
+        QStringLiteral("fmWeight: edtWeight=52.5 grab btnOK;"
+                       "fmTraitEdit: cbxTraitList=JourneyScore edtValue=6.5 grab btnOK"));
     ASSERT_TRUE(run.Finished) << Transcript(run);
     EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
@@ -132,10 +133,11 @@ TEST_F(TraitRecordsJourney, ThreeTagsBecomeAnimalsWithATraitFromTheMainMenu)
          })
         ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
 
-    const TRun run = Journey(home.path(), QStringLiteral("DemoSwitch,SANewAnimals,SARecord,@fmIARMain: miFemales grab"),
-                             QStringLiteral("fmBulkAdd: lbxLeft=JB001 btnInclude lbxLeft=JB002 btnInclude lbxLeft=JB003 "
-                                            "btnInclude cbxSex=Female comp9102=Quiet lblCount?=Number%20Selected%20:%20<b>3</b> "
-                                            "grab btnApply btnClose"));
+    const TRun run = Journey(
+        home.path(), QStringLiteral("DemoSwitch,SANewAnimals,SARecord,@fmIARMain: btnShowAnimals>miFemales grab"),
+        QStringLiteral("fmBulkAdd: lbxLeft=JB001 btnInclude lbxLeft=JB002 btnInclude lbxLeft=JB003 "
+                       "btnInclude cbxSex=Female comp9102=Quiet lblCount?=Number%20Selected%20:%20<b>3</b> "
+                       "grab btnApply btnClose"));
     ASSERT_TRUE(run.Finished) << Transcript(run);
     EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
@@ -174,12 +176,13 @@ TEST_F(TraitReportsJourney, ThePerformanceListingAndThePedigreeFromTheRegister)
          })
         ASSERT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
 
-    const TRun run = Journey(home.path(),
-                             QStringLiteral("DemoSwitch,SARecord,@fmIARMain: miFemales miPerformanceGroups,"
-                                            "@fmIARMain: btnBloodline"),
-                             QStringLiteral("fmPerfGroupSelect: lbxAnimals=JP003 grab btnGenerateReport; Browser: grab; "
-                                            "fmPerfGroupSelect: btnCancel; fmBloodline: grab btnPrint; "
-                                            "ovPreviewForm: grab CloseBtn; fmBloodline: btnClose"));
+    const TRun run = Journey(
+        home.path(),
+        QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFemales btnReports>miPerformanceGroups,"
+                       "@fmIARMain: btnBloodline"),
+        QStringLiteral("fmPerfGroupSelect: lbxAnimals=JP003 grab btnGenerateReport; Browser: grab; "
+                       "fmPerfGroupSelect: btnCancel; fmBloodline: grab btnPrint; "
+                       "ovPreviewForm: grab CloseBtn; fmBloodline: btnClose"));
     ASSERT_TRUE(run.Finished) << Transcript(run);
     EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);

@@ -14,6 +14,21 @@
 
 namespace {
 
+// The first run: the demonstration data made and switched to, and Australia chosen as the program's country in the
+// settings, as a grower there does: the viticulture models are offered from the next start on.
+TRun FirstVineyardRun(const QString &Home, const QString &Answers, const QString &Program)
+{
+    const TRun run = RunProgram(
+        Home, Answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Customise")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("MoreGeneralSettingsForm: cbCountry=Australia btOK")}},
+        Program);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")),
+              QStringList{QStringLiteral("Dialog: MoreGeneralSettingsForm: cbCountry=Australia btOK -> done")})
+        << run.Lines.join(u'\n').toStdString();
+    return run;
+}
+
 const QByteArray kViticultureEdition = "<?xml version=\"1.0\"?>\n<Function>\n  <Config>\n"
                                        "    <UseViticulture>1</UseViticulture>\n"
                                        "    <UseMultiClient>1</UseMultiClient>\n"
@@ -25,8 +40,7 @@ TEST(VineyardJourney, SeasonEstimatesAreStoredAndTheWeatherMaintenanceReachesThe
     const QString program = CopyProgramFolder(home.path() + QStringLiteral("/program"), kViticultureEdition);
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
-    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
-                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}}, program);
+    const TRun first = FirstVineyardRun(home.path(), answers, program);
     ASSERT_TRUE(first.Finished);
     // A viticulture-only dataset with a block of Shiraz on one of its paddocks, and a weather station there.
     const QStringList paddock = Rows(data, QStringLiteral("SELECT PdkID FROM PdkStats ORDER BY PdkID LIMIT 1"));
@@ -69,16 +83,14 @@ TEST(VineyardJourney, SeasonEstimatesAreStoredAndTheWeatherMaintenanceReachesThe
 
 namespace {
 
-// The bud counts from the "Bud Counts" menu: a target typed in the grid is saved with OK, and "Add New Vintage"
-// adds a pair for the cropped block.
-TEST(VineyardJourney, BudCountsAreSavedAndANewVintageAdded)
+// "Bud Counts" is not on the menus a person sees: choosing it fails and the block's counts stay as they were.
+TEST(VineyardJourney, BudCountsAreNotOfferedOnTheMenus)
 {
     QTemporaryDir home;
     const QString program = CopyProgramFolder(home.path() + QStringLiteral("/program"), kViticultureEdition);
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const QString answers = QStringLiteral("Update Financials=7,Backup Data=7,Save Changes=6");
-    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
-                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}}, program);
+    const TRun first = FirstVineyardRun(home.path(), answers, program);
     ASSERT_TRUE(first.Finished);
     const QStringList paddock =
         Rows(data, QStringLiteral("SELECT PdkID FROM PdkStats WHERE ClientID = 2 ORDER BY PdkID LIMIT 1"));
@@ -99,21 +111,19 @@ TEST(VineyardJourney, BudCountsAreSavedAndANewVintageAdded)
               .arg(pdk)})
         ASSERT_EQ(Rows(data, sql, true), QStringList()) << sql.toStdString();
 
-    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
-    const TRun run = RunProgram(
-        home.path(), answers, {QStringLiteral("/nosplash")},
-        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,BudCounts1,BudCounts1")},
-         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
-          QStringLiteral("frmMeradoBudCounts: wwDBGrid1[0,TargetCount]=120 grab btnOK;frmMeradoBudCounts: "
-                         "btAddVintage;frmMeradoAddBudCount: grab BitBtn1;frmMeradoBudCounts: grab btnOK")},
-         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/budcounts-%1.png")}},
-        program);
+    // The menu rules hide "Bud Counts" in every edition and no other command opens the window: a person is not
+    // offered it, so the command fails as hidden and nothing is written (the window itself: BudCountsFormTest).
+    const TRun run =
+        RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,BudCounts1")}}, program);
     const QString transcript = run.Lines.join(u'\n');
-    ASSERT_TRUE(ScriptedRunDone(run, 4)) << transcript.toStdString();
+    ASSERT_TRUE(ScriptedRunDone(run, 0)) << transcript.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Command: BudCounts1 ")),
+              QStringList{QStringLiteral("Command: BudCounts1 -> failed: BudCounts1 is hidden in MeradoMenu")})
+        << transcript.toStdString();
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT Year, ProblemID, Reading, CropId, CmonType FROM CMonRecs WHERE "
                                         "ProblemID IN (-102, -103) ORDER BY Year, ProblemID")),
-              (QStringList{"2001|-103|90.0|9007|3", "2001|-102|120.0|9007|3", "2002|-103|0.0|9007|3",
-                           "2002|-102|0.0|9007|3"}))
+              (QStringList{"2001|-103|90.0|9007|3", "2001|-102|100.0|9007|3"}))
         << transcript.toStdString();
 }
 
@@ -129,8 +139,7 @@ TEST(VineyardJourney, ASoilMoistureReadingIsEditedAndSaved)
     const QString program = CopyProgramFolder(home.path() + QStringLiteral("/program"), kViticultureEdition);
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
-    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
-                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}}, program);
+    const TRun first = FirstVineyardRun(home.path(), answers, program);
     ASSERT_TRUE(first.Finished);
     const QStringList paddock =
         Rows(data, QStringLiteral("SELECT PdkID FROM PdkStats WHERE ClientID = 2 ORDER BY PdkID LIMIT 1"));
@@ -157,7 +166,7 @@ TEST(VineyardJourney, ASoilMoistureReadingIsEditedAndSaved)
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const TRun run = RunProgram(
         home.path(), answers, {QStringLiteral("/nosplash")},
-        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,MeradoIrriSched1")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,VineGrowthandIrrigationScheduling1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("fmMeradoIrriSched: DBEdit3=45 btnPost grab btClose")},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/irrisched-%1.png")}},
         program);
@@ -182,8 +191,7 @@ TEST(VineyardJourney, ThePestAndDiseaseModelsOpenFromTheMenuAndReachTheAreaPage)
     const QString program = CopyProgramFolder(home.path() + QStringLiteral("/program"), kViticultureEdition);
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const QString answers = QStringLiteral("Update Financials=7,Backup Data=7,Cancel=6");
-    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
-                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}}, program);
+    const TRun first = FirstVineyardRun(home.path(), answers, program);
     ASSERT_TRUE(first.Finished);
     const QStringList before = Rows(data, QStringLiteral("SELECT Count(*) FROM CMonRecs"));
     for (const QString &sql :
@@ -219,8 +227,7 @@ TEST(VineyardJourney, APestAndDiseaseJobIsStoredWithItsModelAnswers)
     const QString program = CopyProgramFolder(home.path() + QStringLiteral("/program"), kViticultureEdition);
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
-    const TRun first = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
-                                  {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch")}}, program);
+    const TRun first = FirstVineyardRun(home.path(), answers, program);
     ASSERT_TRUE(first.Finished);
     const QStringList paddock = Rows(data, QStringLiteral("SELECT PdkID FROM PdkStats ORDER BY PdkID LIMIT 1"));
     ASSERT_EQ(paddock.size(), 1);

@@ -22,12 +22,19 @@ TEST(WaterListsJourney, AWaterSourceAndAStationAreAddedFromTheMainWindowsLists)
         "InputForm: edInput=Bore%20One OK; "
         "frmEnvironConfigLists: btnAddWeatherStation edtAvgRain=12.5 grab btClose; "
         "InputForm: edInput=Ridge%20Top OK");
-    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
-                                {QStringLiteral("/nosplash")},
-                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Pump1,WeatherStationsList1")},
-                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script},
-                                 {QStringLiteral("VEK_SCREENSHOT"),
-                                  shots.isEmpty() ? QString() : shots + QStringLiteral("/water-%1.png")}});
+    // The stations list is offered on a viticulture-only dataset of the viticulture edition: the first start makes
+    // the main dataset, which is then marked so.
+    const QString program = CopyViticultureProgram(home.path());
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    ASSERT_TRUE(RunProgram(home.path(), answers, {QStringLiteral("/nosplash")}, {}, program).Finished);
+    ASSERT_EQ(Rows(data, QStringLiteral("UPDATE Config SET Value1 = '1' WHERE Domain = 'VitOnly'"), true),
+              QStringList());
+    const TRun run = RunProgram(
+        home.path(), answers, {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Pump1,WeatherStationsList1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/water-%1.png")}},
+        program);
     const std::string all = run.Lines.join(u'\n').toStdString();
     ASSERT_TRUE(run.Finished) << all;
     EXPECT_EQ(run.ExitCode, 0) << all;

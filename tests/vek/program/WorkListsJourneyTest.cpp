@@ -19,11 +19,10 @@ TEST(WorkListsJourney, AMachineAndAnOperationAreAddedFromTheWorkLists)
     QTemporaryDir home;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
-    const QString script = QStringLiteral(
-        "Lists2Form: btAdd0 mniMachineryOperations btClose; "
-        "WorkRecordForm: Method=Stripper%20Front WorkCost=14.5 btOK; "
-        "frmMachOps: btnAdd btnClose; "
-        "frmMachOpsMaint: edtOperation=mulching btOK");
+    const QString script = QStringLiteral("Lists2Form: btAdd0 btTools>mniMachineryOperations btClose; "
+                                          "WorkRecordForm: Method=Stripper%20Front WorkCost=14.5 btOK; "
+                                          "frmMachOps: btnAdd btnClose; "
+                                          "frmMachOpsMaint: edtOperation=mulching btOK");
     const TRun run = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
                                 {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,WorkingMethods1")},
                                  {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script}});
