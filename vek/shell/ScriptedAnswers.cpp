@@ -442,6 +442,14 @@ bool ChooseComboItem(QComboBox *Combo, const QString &Text)
         WaitFor([&] { return pause.hasExpired(); }, QApplication::doubleClickInterval() + 100);
         PopupClick(list->viewport(), ShownCentre(list->viewport(), list->visualRect(item)));
     }
+    // A list that takes no click on its item (a list the program draws itself): the item's text typed and Enter.
+    if (list->isVisible()) {
+        Type(list, Text);
+        Settle();
+        if (list->currentIndex() == item)
+            Key(list, Qt::Key_Return);
+        Settle();
+    }
     if (list->isVisible()) {
         Key(list, Qt::Key_Escape);
         return Fail(Named(Combo) + QStringLiteral("'s drop-down stays open on ") + Text);
@@ -762,8 +770,12 @@ bool SetStringGridCell(TovStringGrid *Grid, const QString &Address, const QStrin
     // the user takes the focus out of the grid (the next click), which leaves the cell as well.
     if (Grid->RowCount() <= Grid->FixedRows() + 1)
         return true;
-    FocusKey(Grid, r + 1 < Grid->RowCount() ? Qt::Key_Down : Qt::Key_Up);
-    return Grid->Col() != c || Grid->Row() != r ||
+    for (const int key : {Qt::Key_Down, Qt::Key_Up})
+        if (Grid->Col() == c && Grid->Row() == r)
+            FocusKey(Grid, key);
+    // No other row takes the cursor (the rows below and above are read-only there): the editor stays open on the
+    // text until the focus leaves the grid; a refused text is put back.
+    return Grid->Col() != c || Grid->Row() != r || Grid->Cells(c, r) == Text ||
            Fail(Named(Grid) + QStringLiteral(" keeps its cell ") + Address + QStringLiteral(" on ") + OneLine(Text));
 }
 
@@ -1017,9 +1029,12 @@ bool PressKeys(QWidget *Form, const QString &Step, bool &Handled)
 
 // Runs the steps of Entry ("name: step step ...") in Dialog; the text of a step that could not be done (g_why says
 // why, where it knows).
+QWidget *EntryTarget(const QString &Name);
+
 QString RunDialogSteps(QWidget *Form, const QString &Steps)
 {
-    const QPointer<QWidget> dialog(Form);
+    QPointer<QWidget> dialog(Form);
+    const QString formName = Form->objectName();
     static const QRegularExpression cell(QStringLiteral("^([^\\[]+)\\[([^\\]]*)\\]$"));
     for (const QString &step : Steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         g_why.clear();
@@ -1034,6 +1049,11 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
             g_why = QStringLiteral("the window has closed");
             return step;
         }
+        // A screen put back into its own hidden form while another of its name is docked (the diary shown again
+        // after a job is stored) is followed to the one shown, where the user sees it.
+        if (!dialog->isVisible() && !formName.isEmpty())
+            if (QWidget *shown = EntryTarget(formName); shown && shown->isVisible())
+                dialog = shown;
         bool handled = false;
         if (PressKeys(dialog, step, handled))
             continue;
