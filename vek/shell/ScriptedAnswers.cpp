@@ -1027,6 +1027,17 @@ bool PressKeys(QWidget *Form, const QString &Step, bool &Handled)
     return true;
 }
 
+// The child of that name a person sees: pages of a window may each hold a control of the same name, of which only
+// the shown page's can be reached; the first of that name when none is shown.
+QWidget *ShownChild(QWidget *Form, const QString &Name)
+{
+    const QList<QWidget *> named = Form->findChildren<QWidget *>(Name);
+    for (QWidget *w : named)
+        if (w->isVisible())
+            return w;
+    return named.value(0);
+}
+
 // Runs the steps of Entry ("name: step step ...") in Dialog; the text of a step that could not be done (g_why says
 // why, where it knows).
 QWidget *EntryTarget(const QString &Name);
@@ -1101,7 +1112,7 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
             name = match.captured(1);
             address = match.captured(2);
         }
-        QWidget *child = dialog->findChild<QWidget *>(name);
+        QWidget *child = ShownChild(dialog, name);
         if (step == QLatin1String("grab")) {
             // "grab": a picture of the dialog as it stands, beside the commands' screenshots.
             static int picture = 0;
