@@ -511,6 +511,7 @@ TEST(ScriptedAnswers, AStepReachesTheShownPagesControlOfANameThePagesShare)
                 Pages->addTab(add, page);
             }
             Pages->setCurrentIndex(1);
+            (new QVBoxLayout(this))->addWidget(Pages);
         }
     };
     ScriptedAnswers::Install(QString());
