@@ -289,7 +289,7 @@ bool Click(QWidget *Widget, QPoint Point, bool Twice = false)
         return false;
     // A click into another window brings that window to the front, as the window manager does.
     if (QWidget *window = Widget->window();
-        window != QApplication::activeWindow() && !(window->windowType() & Qt::Popup))
+        window != QApplication::activeWindow() && window->windowType() != Qt::Popup)
         window->activateWindow();
     SendClick(Widget, target, Point, Twice);
     Settle();
@@ -325,7 +325,7 @@ void Key(QWidget *Target, int Code, Qt::KeyboardModifiers Modifiers = Qt::NoModi
 QWidget *KeyTarget(QWidget *Form)
 {
     QWidget *focus = QApplication::focusWidget();
-    if (!focus || (focus->window() != Form->window() && !(focus->window()->windowType() & Qt::Popup)))
+    if (!focus || (focus->window() != Form->window() && focus->window()->windowType() != Qt::Popup))
         focus = Form->window()->focusWidget();
     return focus ? focus : Form->window();
 }

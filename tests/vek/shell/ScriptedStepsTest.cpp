@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -89,6 +90,35 @@ TEST(ScriptedSteps, AStepFailsWithItsReasonWhereAPersonCouldNotReachItsTarget)
     }
     EXPECT_EQ(list->currentRow(), 150);
     EXPECT_EQ(table.RecordCount(), 1);
+    ScriptedAnswers::Uninstall();
+}
+
+// A person back at a window from another (a dialog it opened has closed elsewhere) clicks into its edit and types
+// there: the click brings the window to the front, and the keys go to its edit, not to the other window's.
+TEST(ScriptedSteps, TypingIntoAnEditOfAnInactiveWindowLandsThere)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("wnd"));
+    auto *edit = new QLineEdit(&window);
+    edit->setObjectName(QStringLiteral("edName"));
+    (new QVBoxLayout(&window))->addWidget(edit);
+    window.setGeometry(50, 50, 300, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget other;
+    auto *elsewhere = new QLineEdit(&other);
+    (new QVBoxLayout(&other))->addWidget(elsewhere);
+    other.setGeometry(500, 50, 300, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    elsewhere->setFocus();
+
+    ScriptedAnswers::Install(QString());
+    EXPECT_EQ(ScriptedAnswers::RunWindowSteps(QStringLiteral("wnd: edName=Smith")), QString());
+    EXPECT_EQ(edit->text(), QStringLiteral("Smith"));
+    EXPECT_EQ(elsewhere->text(), QString());
+    EXPECT_EQ(QApplication::activeWindow(), &window);
     ScriptedAnswers::Uninstall();
 }
 
