@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/GlobalTools.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -110,6 +111,32 @@ QRect ovGridDrawButtonFace(QPainter &p, const QRect &client, int bevelWidth, TBu
 
 using namespace ovStringGrid;
 
+namespace {
+
+class TLeaveWatcher : public QObject {
+public:
+    explicit TLeaveWatcher(TovStringGrid *Grid) : QObject(Grid), FGrid(Grid) {}
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(Event)->reason();
+            QWidget *now = QApplication::focusWidget();
+            if ((reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                 reason == Qt::ShortcutFocusReason) &&
+                now && now != FGrid && !FGrid->isAncestorOf(now) && FGrid->LastAcceptedCell().x() >= 0)
+                AppHooks::Guarded([this] { FGrid->CanCellExit(); });
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    TovStringGrid *FGrid;
+};
+
+} // namespace
+
 TovStringGrid::TovStringGrid(QWidget *parent) : TStringGrid(parent)
 {
     m_colour1 = m_colour2 = palette().color(QPalette::Base);
@@ -119,6 +146,10 @@ TovStringGrid::TovStringGrid(QWidget *parent) : TStringGrid(parent)
     OnDrawCell = [this](int c, int r, QPainter &p, const QRect &rect, TGridDrawState st) {
         GridDrawCell(c, r, p, rect, st);
     };
+    // The cell being typed into is left when the user takes the focus out of the grid (a click on the page's Next
+    // or OK, Tab out of it), as when another cell is chosen, so that what was typed counts even where no other cell
+    // can be chosen (a grid of one editable cell).
+    InplaceEditor()->installEventFilter(new TLeaveWatcher(this));
 }
 
 TovGlobalForm *TovStringGrid::ovGlobalForm() const

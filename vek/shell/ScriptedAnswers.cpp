@@ -16,7 +16,18 @@
 #include "platform/report/QRPrinters.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QCheckBox>
+#include <QKeySequence>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
+#include <QThread>
+#include <QToolBar>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QToolButton>
 #include <QApplication>
 #include <QComboBox>
@@ -69,14 +80,385 @@ void Write(const QString &Line)
     QTextStream(stderr) << Line << '\n';
 }
 
-// A left click at Point of Target, as the mouse gives it.
-void Click(QWidget *Target, const QPoint &Point)
+// An input event delivered as the window system delivers it: marked as the user's, so that a click gives the focus
+// as a person's click does.
+void Deliver(QObject *Receiver, QEvent *Event)
 {
-    const QPointF local(Point), global(Target->mapToGlobal(Point));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(Target, &release);
+    QSpontaneKeyEvent::setSpontaneous(Event);
+    qApp->notify(Receiver, Event);
+}
+
+// Why the last step could not be done as a person would do it, for its transcript line.
+QString g_why;
+
+bool Fail(const QString &Why)
+{
+    g_why = Why;
+    return false;
+}
+
+// A widget as the transcript names it: its object name, else its class.
+QString Named(const QWidget *Widget)
+{
+    if (!Widget)
+        return QStringLiteral("nothing");
+    return Widget->objectName().isEmpty() ? QString::fromLatin1(Widget->metaObject()->className())
+                                          : Widget->objectName();
+}
+
+// What the last input started (a drop-down opening, a list laid out) is let run, as it runs before a person acts
+// again.
+void Settle()
+{
+    QApplication::processEvents();
+}
+
+// Lets events run until Done holds or Ms have passed; whether it holds.
+bool WaitFor(const std::function<bool()> &Done, int Ms = 1000)
+{
+    QDeadlineTimer deadline(Ms);
+    while (!Done()) {
+        if (deadline.hasExpired())
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Whether Widget's window is one the open modal dialog leaves to the user (the dialog itself, a window it opened,
+// or any window when none is open); else Blocker names the dialog.
+bool Unblocked(QWidget *Widget, QString &Blocker)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return true;
+    for (QWidget *window = Widget->window(); window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr)
+        if (window == modal)
+            return true;
+    Blocker = Named(modal);
+    return false;
+}
+
+// The scroll area whose viewport shows Widget (the viewport itself or a widget inside it), if any.
+QAbstractScrollArea *ScrollingArea(QWidget *Widget)
+{
+    for (QWidget *w = Widget; w && !w->isWindow(); w = w->parentWidget())
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget()); area && area->viewport() == w)
+            return area;
+    return nullptr;
+}
+
+// One notch of the wheel on a scroll area's viewport, towards Direction (x: right, y: down).
+void Wheel(QAbstractScrollArea *Area, QPoint Direction)
+{
+    QWidget *view = Area->viewport();
+    const QPoint at = view->rect().center();
+    QWheelEvent wheel(QPointF(at), QPointF(view->mapToGlobal(at)), QPoint(), -Direction * 120, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    Deliver(view, &wheel);
+    Settle();
+}
+
+// Scrolls Area with the wheel, as a person does, until the centre of Where (a rectangle in its viewport, read again
+// after each notch) lies in the viewport; false when it does not come into view.
+bool WheelInto(QAbstractScrollArea *Area, const std::function<QRect()> &Where)
+{
+    for (int notch = 0; notch < 2000; ++notch) {
+        const QRect shown = Area->viewport()->rect(), rect = Where();
+        if (rect.isEmpty())
+            return false;
+        const QPoint centre = rect.center();
+        const QPoint direction(centre.x() < shown.left() ? -1 : centre.x() > shown.right() ? 1 : 0,
+                               centre.y() < shown.top() ? -1 : centre.y() > shown.bottom() ? 1 : 0);
+        if (direction.isNull())
+            return true;
+        const int h = Area->horizontalScrollBar()->value(), v = Area->verticalScrollBar()->value();
+        // One direction at a time: the wheel turns one way.
+        Wheel(Area, direction.y() != 0 ? QPoint(0, direction.y()) : direction);
+        if (Area->horizontalScrollBar()->value() == h && Area->verticalScrollBar()->value() == v)
+            return false;
+    }
+    return false;
+}
+
+// Brings Point of Widget into view of every scroll area it lies in, as a person scrolls to it first.
+bool ScrollToPoint(QWidget *Widget, QPoint Point)
+{
+    for (QAbstractScrollArea *area = ScrollingArea(Widget); area; area = ScrollingArea(area)) {
+        QWidget *view = area->viewport();
+        const auto where = [&] { return QRect(Widget->mapTo(view, Point), QSize(1, 1)); };
+        if (!view->rect().contains(where().topLeft()) && !WheelInto(area, where))
+            return Fail(Named(Widget) + QStringLiteral(" is scrolled out of view and does not scroll to it"));
+    }
+    return true;
+}
+
+// The widget a person's pointer reaches at Point of Widget: Widget or its child there; null, the reason kept, when
+// Widget is hidden, disabled, behind an open dialog, outside what its parents show or covered by another window.
+QWidget *Reachable(QWidget *Widget, QPoint Point)
+{
+    // What the last input set going (a list refreshed by a timer, a button enabled once a page has taken a choice)
+    // is waited for a moment, as a person waits for the screen to settle.
+    const QPointer<QWidget> widget(Widget);
+    WaitFor([&] { return !widget || (widget->isVisible() && widget->isEnabled()); }, 3000);
+    if (!widget) {
+        Fail(QStringLiteral("the widget has gone"));
+        return nullptr;
+    }
+    if (!Widget->isVisible()) {
+        // The one that hides it: itself, or the page or panel it lies on.
+        QWidget *hider = Widget;
+        for (QWidget *w = Widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+            if (w->isHidden()) {
+                hider = w;
+                break;
+            }
+        Fail(Named(Widget) + QStringLiteral(" is hidden") +
+             (hider != Widget ? QStringLiteral(" (on ") + Named(hider) + QStringLiteral(", hidden)") : QString()));
+        return nullptr;
+    }
+    if (!Widget->isEnabled()) {
+        Fail(Named(Widget) + QStringLiteral(" is disabled"));
+        return nullptr;
+    }
+    QString blocker;
+    if (!Unblocked(Widget, blocker)) {
+        Fail(Named(Widget) + QStringLiteral(" is behind the open dialog ") + blocker);
+        return nullptr;
+    }
+    if (!ScrollToPoint(Widget, Point))
+        return nullptr;
+    QPoint point = Point;
+    for (QWidget *w = Widget;; w = w->parentWidget()) {
+        if (!w->rect().contains(point)) {
+            Fail(Named(Widget) + QStringLiteral(" is out of view"));
+            return nullptr;
+        }
+        if (w->isWindow())
+            break;
+        point = w->mapToParent(point);
+    }
+    const QPoint global = Widget->mapToGlobal(Point);
+    QWidget *at = QApplication::widgetAt(global);
+    if (!at && !QGuiApplication::screenAt(global)) {
+        Fail(Named(Widget) + QStringLiteral(" lies off the screen"));
+        return nullptr;
+    }
+    if (!at || (at != Widget && !Widget->isAncestorOf(at))) {
+        Fail(Named(Widget) + QStringLiteral(" is covered by ") +
+             (at && at->window() != Widget->window() ? Named(at->window()) : Named(at)));
+        return nullptr;
+    }
+    return at;
+}
+
+// Mouse events at Point of Widget, delivered to Target, the innermost widget there: a move, then a press and
+// release of the button (twice, with the double click between, for a double click).
+void SendClick(QWidget *Widget, QWidget *Target, QPoint Point, bool Twice, Qt::MouseButton Button = Qt::LeftButton)
+{
+    const QPointF global(Widget->mapToGlobal(Point));
+    const QPointF local(Target->mapFromGlobal(global.toPoint()));
+    const QPointer<QWidget> target(Target);
+    static quint64 clock = 100000;
+    const auto send = [&](QEvent::Type Type, Qt::MouseButtons Buttons) {
+        if (!target)
+            return;
+        QMouseEvent event(Type, local, global, Type == QEvent::MouseMove ? Qt::NoButton : Button, Buttons,
+                          Qt::NoModifier);
+        event.setTimestamp(clock += 10);
+        Deliver(target, &event);
+    };
+    send(QEvent::MouseMove, Qt::NoButton);
+    for (int i = 0; i < (Twice ? 2 : 1); ++i) {
+        send(QEvent::MouseButtonPress, Button);
+        if (i == 1)
+            send(QEvent::MouseButtonDblClick, Button);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+    // The next click is never taken for the second of a double click.
+    clock += 100000;
+}
+
+// A left click (or double click) at Point of Widget as a person gives it; false, with the reason, when the pointer
+// cannot reach it there.
+bool Click(QWidget *Widget, QPoint Point, bool Twice = false)
+{
+    QWidget *target = Reachable(Widget, Point);
+    if (!target)
+        return false;
+    // A click into another window brings that window to the front, as the window manager does.
+    if (QWidget *window = Widget->window();
+        window != QApplication::activeWindow() && window->windowType() != Qt::Popup)
+        window->activateWindow();
+    SendClick(Widget, target, Point, Twice);
+    Settle();
+    return true;
+}
+
+// A click in a popup (a drop-down's list), which lies above every window while it is open.
+bool PopupClick(QWidget *Widget, QPoint Point)
+{
+    if (!Widget->isVisible())
+        return Fail(Named(Widget) + QStringLiteral(" is not open"));
+    QWidget *target = Widget->childAt(Point);
+    SendClick(Widget, target ? target : Widget, Point, false);
+    Settle();
+    return true;
+}
+
+// A key pressed and let go on the widget, as the user's keyboard sends it to the one in focus. Not marked as the
+// window system's: so delivered, a shortcut that the key stands for (a menu item's, a button's) takes it first, as
+// the window system lets it.
+void Key(QWidget *Target, int Code, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, const QString &Text = QString())
+{
+    const QPointer<QWidget> target(Target);
+    QKeyEvent press(QEvent::KeyPress, Code, Modifiers, Text);
+    QApplication::sendEvent(target, &press);
+    if (target) {
+        QKeyEvent release(QEvent::KeyRelease, Code, Modifiers, Text);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+// The widget keys go to in Form's window: the one with the focus.
+QWidget *KeyTarget(QWidget *Form)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || (focus->window() != Form->window() && focus->window()->windowType() != Qt::Popup))
+        focus = Form->window()->focusWidget();
+    return focus ? focus : Form->window();
+}
+
+// A key pressed on what has the focus in Form's window.
+void FocusKey(QWidget *Form, int Code, Qt::KeyboardModifiers Modifiers = Qt::NoModifier,
+              const QString &Text = QString())
+{
+    Key(KeyTarget(Form), Code, Modifiers, Text);
+    Settle();
+}
+
+// Text typed character by character (a line break as Enter).
+void Type(QWidget *Target, const QString &Text)
+{
+    for (const QChar c : Text) {
+        if (c == QLatin1Char('\n')) {
+            Key(Target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            continue;
+        }
+        Key(Target, c.unicode() < 0x100 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown),
+            c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+    }
+}
+
+// What the widget with the focus in Form's window holds replaced by Text, as Ctrl+A and typing replace it.
+void TypeOver(QWidget *Form, const QString &Text)
+{
+    FocusKey(Form, Qt::Key_A, Qt::ControlModifier);
+    if (Text.isEmpty())
+        FocusKey(Form, Qt::Key_Delete);
+    else
+        for (const QChar c : Text) {
+            Type(KeyTarget(Form), QString(c));
+            Settle();
+        }
+}
+
+// The visible centre of a rectangle of a viewport (the part of it shown).
+QPoint ShownCentre(QWidget *View, const QRect &Rect)
+{
+    return Rect.intersected(View->rect()).center();
+}
+
+// Clicks the item of a view at Index, scrolled to first as a person scrolls to it.
+bool ClickIndex(QAbstractItemView *View, const QModelIndex &Index, bool Twice = false)
+{
+    if (!Index.isValid())
+        return Fail(Named(View) + QStringLiteral(" shows no such item"));
+    if (!View->isVisible())
+        return Fail(Named(View) + QStringLiteral(" is hidden"));
+    if (!WheelInto(View, [&] { return View->visualRect(Index); }))
+        return Fail(Named(View) + QStringLiteral(": the item is out of view and does not scroll to it"));
+    return Click(View->viewport(), ShownCentre(View->viewport(), View->visualRect(Index)), Twice);
+}
+
+// Chooses Text in a drop-down as a person does: opened by a click (an editable one at its arrow) and its item
+// clicked, or, in a list the wheel does not scroll, its text typed and Enter; an editable one has a text it does
+// not list typed into it.
+bool ChooseComboItem(QComboBox *Combo, const QString &Text)
+{
+    int index = Combo->findText(Text);
+    QAbstractItemView *list = Combo->view();
+    // A drop-down that fills its list as it opens is opened first.
+    if (index < 0 && !Combo->isEditable() && !list->isVisible()) {
+        if (!Click(Combo, Combo->rect().center()))
+            return false;
+        WaitFor([&] { return list->isVisible(); }, 500);
+        index = Combo->findText(Text);
+    }
+    if (index < 0) {
+        if (!Combo->isEditable() || !Combo->lineEdit()) {
+            if (Combo->view()->isVisible())
+                Key(Combo->view(), Qt::Key_Escape);
+            QStringList offered;
+            for (int i = 0; i < std::min(Combo->count(), 8); ++i)
+                offered << Combo->itemText(i);
+            return Fail(Named(Combo) + QStringLiteral(" offers no ") + Text + QStringLiteral(" (it offers ") +
+                        offered.join(QStringLiteral(", ")) +
+                        (Combo->count() > 8 ? QStringLiteral(" ...)") : QStringLiteral(")")));
+        }
+        if (!Click(Combo->lineEdit(), Combo->lineEdit()->rect().center()))
+            return false;
+        TypeOver(Combo, Text);
+        return true;
+    }
+    QPoint at = Combo->rect().center();
+    if (Combo->isEditable()) {
+        QStyleOptionComboBox option;
+        option.initFrom(Combo);
+        option.editable = true;
+        option.subControls = QStyle::SC_All;
+        at = Combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, Combo).center();
+    }
+    if (!list->isVisible() && !Click(Combo, at))
+        return false;
+    if (!WaitFor([&] { return list->isVisible(); }, 500))
+        return Fail(Named(Combo) + QStringLiteral("'s drop-down does not open"));
+    const QModelIndex item = Combo->model()->index(index, Combo->modelColumn(), Combo->rootModelIndex());
+    if (!WheelInto(list, [&] { return list->visualRect(item); })) {
+        // A list the wheel does not move: the item's text typed finds it, Enter chooses it.
+        Type(list, Text);
+        Settle();
+        if (list->currentIndex() == item)
+            Key(list, Qt::Key_Return);
+    } else if (!PopupClick(list->viewport(), ShownCentre(list->viewport(), list->visualRect(item)))) {
+        Key(list, Qt::Key_Escape);
+        return Fail(Named(Combo) + QStringLiteral(": ") + Text + QStringLiteral(" is out of view in its drop-down"));
+    }
+    // A drop-down opened over its own item does not take the release of a click at the spot it opened from for a
+    // double click's while: a person clicks it again.
+    if (list->isVisible()) {
+        QDeadlineTimer pause(QApplication::doubleClickInterval() + 50);
+        WaitFor([&] { return pause.hasExpired(); }, QApplication::doubleClickInterval() + 100);
+        PopupClick(list->viewport(), ShownCentre(list->viewport(), list->visualRect(item)));
+    }
+    // A list that takes no click on its item (a list the program draws itself): the item's text typed and Enter.
+    if (list->isVisible()) {
+        Type(list, Text);
+        Settle();
+        if (list->currentIndex() == item)
+            Key(list, Qt::Key_Return);
+        Settle();
+    }
+    if (list->isVisible()) {
+        Key(list, Qt::Key_Escape);
+        return Fail(Named(Combo) + QStringLiteral("'s drop-down stays open on ") + Text);
+    }
+    Settle();
+    // What it shows now (a choice may fill the list anew).
+    return Combo->currentText() == Text || Combo->currentIndex() == index ||
+           Fail(Named(Combo) + QStringLiteral(" shows ") + Combo->currentText() + QStringLiteral(" for ") + Text);
 }
 
 // The outline's item for a step's text: the item whose text, or path from the top ("Farm\Paddock"), is Text, else
@@ -98,55 +480,83 @@ int FindOutlineItem(TMultiOutline *Outline, const QString &Text)
     return begins;
 }
 
-// Clicks the outline's item of that index, as the mouse does (a ticking outline ticks it).
-bool ClickOutlineItem(TMultiOutline *Outline, int index)
+// The row of the outline's viewport (its middle, in pixels) where the item of that index shows, scrolled to with
+// the wheel; -1 when it is not shown.
+int OutlineItemY(TMultiOutline *Outline, int Index)
 {
-    if (index == 0)
-        return false;
-    for (TOutlineNode *parent = Outline->Items(index)->Parent(); parent && parent != Outline->RootNode();
-         parent = parent->Parent())
-        parent->Expand();
-    Outline->SetSelectedItem(index);
     QWidget *view = Outline->viewport();
-    for (int y = 1; y < view->height(); y += 2)
-        if (Outline->GetItem(1, y) == index) {
-            Click(view, QPoint(view->width() / 2, y));
-            return true;
-        }
-    return false;
+    const auto find = [&]() -> int {
+        for (int y = 1; y < view->height(); y += 2)
+            if (Outline->GetItem(1, y) == Index)
+                return y;
+        return -1;
+    };
+    const int row = Outline->RowOfNode(Outline->Items(Index));
+    if (row < 0)
+        return -1;
+    for (int notch = 0; notch < 2000; ++notch) {
+        if (const int y = find(); y >= 0)
+            return y;
+        const int top = Outline->verticalScrollBar()->value();
+        Wheel(Outline, QPoint(0, row < top ? -1 : 1));
+        if (Outline->verticalScrollBar()->value() == top)
+            return -1;
+    }
+    return -1;
 }
 
-// Clicks the first cell of the string grid that shows Text.
+// Clicks the outline's item of that index, as the mouse does (a ticking outline ticks it, a single-choice one
+// chooses it), its closed parents opened first as a person opens them (a click on the tree's box, or a double
+// click where the outline draws none).
+bool ClickOutlineItem(TMultiOutline *Outline, int Index)
+{
+    if (Index == 0)
+        return Fail(Named(Outline) + QStringLiteral(" shows no such item"));
+    QList<TOutlineNode *> closed;
+    for (TOutlineNode *parent = Outline->Items(Index)->Parent(); parent && parent != Outline->RootNode();
+         parent = parent->Parent())
+        if (!parent->Expanded())
+            closed.prepend(parent);
+    const bool boxes = (Outline->Options() & ooDrawTreeRoot) &&
+                       (Outline->OutlineStyle() == osWin95 || Outline->OutlineStyle() == osWin95Picture);
+    for (TOutlineNode *parent : closed) {
+        const int y = OutlineItemY(Outline, parent->Index());
+        if (y < 0)
+            return Fail(Named(Outline) + QStringLiteral(": ") + parent->Text.trimmed() +
+                        QStringLiteral(" is out of view"));
+        if (!Click(Outline->viewport(), QPoint(Outline->DefaultRowHeight() / 2, y), !boxes))
+            return false;
+        if (!parent->Expanded())
+            return Fail(Named(Outline) + QStringLiteral(": ") + parent->Text.trimmed() +
+                        QStringLiteral(" does not open"));
+    }
+    const int y = OutlineItemY(Outline, Index);
+    if (y < 0)
+        return Fail(Named(Outline) + QStringLiteral(": the item is out of view"));
+    return Click(Outline->viewport(), QPoint(Outline->viewport()->width() / 2, y));
+}
+
+// Clicks the first cell of the string grid that shows Text, scrolled to first.
 bool ClickGridCell(TStringGrid *Grid, const QString &Text)
 {
     for (int row = Grid->FixedRows(); row < Grid->RowCount(); ++row)
         for (int col = 0; col < Grid->ColCount(); ++col)
             if (Grid->Cells(col, row).trimmed() == Text) {
-                Grid->MoveCurrent(col, row, true);
+                if (!WheelInto(Grid, [&] {
+                        const QRect cell = Grid->CellRect(col, row);
+                        // Out of view the grid gives no rectangle: the rows above or below the shown ones.
+                        if (!cell.isEmpty())
+                            return cell;
+                        const int y = row < Grid->TopRow() ? -10 : Grid->viewport()->height() + 10;
+                        return QRect(Grid->viewport()->width() / 2, y, 1, 1);
+                    }))
+                    return Fail(Named(Grid) + QStringLiteral(": the cell ") + Text + QStringLiteral(" is out of view"));
                 const QRect cell = Grid->CellRect(col, row);
                 if (cell.isEmpty())
-                    return false;
-                Click(Grid->viewport(), cell.center());
-                return true;
+                    return Fail(Named(Grid) + QStringLiteral(": the cell ") + Text + QStringLiteral(" is out of view"));
+                return Click(Grid->viewport(), ShownCentre(Grid->viewport(), cell));
             }
-    return false;
-}
-
-// A key pressed and let go on the widget, as the user's keyboard sends it to the one in focus.
-void Key(QWidget *Target, int Code, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, const QString &Text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, Code, Modifiers, Text);
-    QApplication::sendEvent(Target, &press);
-    QKeyEvent release(QEvent::KeyRelease, Code, Modifiers, Text);
-    QApplication::sendEvent(Target, &release);
-}
-
-// Text typed character by character.
-void Type(QWidget *Target, const QString &Text)
-{
-    for (const QChar c : Text)
-        Key(Target, c.unicode() < 0x100 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown), Qt::NoModifier,
-            QString(c));
+    return Fail(Named(Grid) + QStringLiteral(" shows no cell ") + Text);
 }
 
 // A data grid step's address "row,Field": the row (from 0) and the column showing that field; false when either is
@@ -168,68 +578,72 @@ bool DataGridAddress(TDBGrid *Grid, const QString &Address, int &Row, int &Colum
     return Column >= 0;
 }
 
-// Makes the cell current as the user does: a click on it (scrolled to first); the row after the last is asked for
-// with Down on the last row (or on the empty grid), which the grid answers with a new row where it takes them.
-// Leaving a row posts it. An invalid index, with the reason written, when the grid shows no such row or kept the
-// row left.
+// Makes the cell current as the user does: a click on it (scrolled to with the wheel first); the row after the last
+// is asked for with Down on the last row (or on the empty grid), which the grid answers with a new row where it
+// takes them. Leaving a row posts it. An invalid index, with the reason kept, when the grid is hidden, disabled,
+// covered, shows no such row or kept the row left.
 QModelIndex ReachDataGridCell(TDBGrid *Grid, int Row, int Column)
 {
     QAbstractItemModel *model = Grid->model();
-    const auto fail = [Grid](const QString &Why) {
-        Write(QStringLiteral("Dialog: ") + Grid->objectName() + QStringLiteral(" ") + Why);
+    const auto fail = [](const QString &Why) {
+        if (!Why.isEmpty())
+            Fail(Why);
         return QModelIndex();
     };
     const auto click = [Grid](const QModelIndex &Index) {
         if (Grid->currentIndex() == Index)
             return true;
-        Grid->scrollTo(Index);
-        const QRect cell = Grid->visualRect(Index);
-        if (cell.isEmpty() || !Grid->viewport()->rect().contains(cell.center()))
-            return false;
-        Click(Grid->viewport(), cell.center());
-        return true;
+        if (!WheelInto(Grid, [&] { return Grid->visualRect(Index); }))
+            return Fail(Named(Grid) + QStringLiteral(" shows no cell at row %1, column %2 and does not scroll to it")
+                                          .arg(Index.row())
+                                          .arg(Index.column()));
+        return Click(Grid->viewport(), ShownCentre(Grid->viewport(), Grid->visualRect(Index)));
     };
-    if (!Grid->isVisible() || !Grid->isEnabled())
-        return fail(QStringLiteral("is not shown or not enabled"));
+    if (!Grid->isVisible())
+        return fail(Named(Grid) + QStringLiteral(" is hidden"));
+    if (!Grid->isEnabled())
+        return fail(Named(Grid) + QStringLiteral(" is disabled"));
     if (Row == model->rowCount()) {
         if (Row > 0 && Grid->currentIndex().row() != Row - 1 && !click(model->index(Row - 1, Column)))
-            return fail(QStringLiteral("shows no cell to click in its last row"));
+            return fail(QString());
+        if (Row == 0 && !Reachable(Grid->viewport(), Grid->viewport()->rect().center()))
+            return fail(QString());
         Key(Grid, Qt::Key_Down);
+        Settle();
     }
     if (Row >= model->rowCount())
-        return fail(QStringLiteral("shows no row %1").arg(Row));
+        return fail(Named(Grid) + QStringLiteral(" shows no row %1 (it shows %2)").arg(Row).arg(model->rowCount()));
     const QModelIndex index = model->index(Row, Column);
     if (!click(index))
-        return fail(QStringLiteral("shows no cell at row %1, column %2").arg(Row).arg(Column));
+        return fail(QString());
     if (Grid->currentIndex() != index)
-        return fail(QStringLiteral("kept its row: ") + OneLine(Grid->Model()->LastError()));
+        return fail(Named(Grid) + QStringLiteral(" kept its row: ") + OneLine(Grid->Model()->LastError()));
     return index;
 }
 
 // "view[column,row]=text" on a table over a model: the cell clicked, its editor opened with the view's edit key
-// (F2), the text typed over what it held and Enter pressed, as the user does. False, with the reason written, when
+// (F2), the text typed over what it held and Enter pressed, as the user does. False, with the reason kept, when
 // the view shows no such cell or opens no editor there.
 bool SetModelViewCell(QTableView *View, const QModelIndex &Index, const QString &Text)
 {
-    const auto fail = [View](const QString &Why) {
-        Write(QStringLiteral("Dialog: ") + View->objectName() + QStringLiteral(" ") + Why);
+    if (!View->isVisible())
+        return Fail(Named(View) + QStringLiteral(" is hidden"));
+    if (!WheelInto(View, [&] { return View->visualRect(Index); }))
+        return Fail(Named(View) + QStringLiteral(" shows no cell at row %1, column %2 and does not scroll to it")
+                                      .arg(Index.row())
+                                      .arg(Index.column()));
+    const QPoint centre = ShownCentre(View->viewport(), View->visualRect(Index));
+    if (!Click(View->viewport(), centre))
         return false;
-    };
-    if (!View->isVisible() || !View->isEnabled())
-        return fail(QStringLiteral("is not shown or not enabled"));
-    View->scrollTo(Index);
-    const QRect cell = View->visualRect(Index);
-    if (cell.isEmpty() || !View->viewport()->rect().contains(cell.center()))
-        return fail(QStringLiteral("shows no cell at row %1, column %2").arg(Index.row()).arg(Index.column()));
-    Click(View->viewport(), cell.center());
     Key(View, Qt::Key_F2);
+    Settle();
     // The editor the view opened lies over the cell.
     QWidget *editor = nullptr;
     for (QWidget *child : View->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (child->isVisible() && child->geometry().contains(cell.center()))
+        if (child->isVisible() && child->geometry().contains(centre))
             editor = child;
     if (!editor)
-        return fail(QStringLiteral("opens no editor at row %1, column %2").arg(Index.row()).arg(Index.column()));
+        return Fail(Named(View) + QStringLiteral(" opens no editor at row %1, column %2").arg(Index.row()).arg(Index.column()));
     Key(editor, Qt::Key_A, Qt::ControlModifier);
     Type(editor, Text);
     Key(editor, Qt::Key_Return);
@@ -243,11 +657,11 @@ bool SetDataGridCell(TDBGrid *Grid, const QString &Address, const QString &Text)
 {
     int row = -1, column = -1;
     if (!DataGridAddress(Grid, Address, row, column))
-        return false;
+        return Fail(Named(Grid) + QStringLiteral(" shows no cell ") + Address);
     const QModelIndex index = ReachDataGridCell(Grid, row, column);
     if (!index.isValid())
         return false;
-    const QString name = QStringLiteral("Dialog: ") + Grid->objectName();
+    const QString name = Named(Grid);
     if (Grid->IsDropDownColumn(column)) {
         Key(Grid, Qt::Key_F4);
         QCoreApplication::processEvents();
@@ -255,16 +669,13 @@ bool SetDataGridCell(TDBGrid *Grid, const QString &Address, const QString &Text)
         // The cell's drop-down open but its list not yet shown: Alt+Down on it drops the list.
         if (combo && !combo->view()->isVisible())
             Key(combo, Qt::Key_Down, Qt::AltModifier);
-        if (!combo || !combo->view()->isVisible()) {
-            Write(name + QStringLiteral(" dropped no list at ") + Address);
-            return false;
-        }
+        if (!combo || !combo->view()->isVisible())
+            return Fail(name + QStringLiteral(" dropped no list at ") + Address);
         const int item = combo->findText(Text);
         QWidget *list = combo->view();
         if (item < 0) {
             Key(list, Qt::Key_Escape);
-            Write(name + QStringLiteral(" lists no ") + OneLine(Text));
-            return false;
+            return Fail(name + QStringLiteral(" lists no ") + OneLine(Text));
         }
         Key(list, Qt::Key_Home, Qt::ControlModifier);
         for (int i = 0; i < item; ++i)
@@ -275,10 +686,8 @@ bool SetDataGridCell(TDBGrid *Grid, const QString &Address, const QString &Text)
         // The first character opens the cell's editor; what it held is then selected and typed over.
         Type(Grid, Text.left(1));
         QWidget *editor = Grid->indexWidget(index);
-        if (!editor) {
-            Write(name + QStringLiteral(" opened no editor at ") + Address);
-            return false;
-        }
+        if (!editor)
+            return Fail(name + QStringLiteral(" opened no editor at ") + Address);
         auto *line = qobject_cast<QLineEdit *>(editor);
         if (line && line->text() == Text.left(1)) {
             Type(editor, Text.mid(1));
@@ -305,11 +714,9 @@ bool SetDataGridCell(TDBGrid *Grid, const QString &Address, const QString &Text)
         Key(focus, Qt::Key_Backtab, Qt::ShiftModifier);
     else
         Key(focus, Qt::Key_Return);
-    if (!Grid->Model()->LastError().isEmpty()) {
-        Write(name + QStringLiteral(" refused ") + OneLine(Text) + QStringLiteral(": ") +
-              OneLine(Grid->Model()->LastError()));
-        return false;
-    }
+    if (!Grid->Model()->LastError().isEmpty())
+        return Fail(name + QStringLiteral(" refused ") + OneLine(Text) + QStringLiteral(": ") +
+                    OneLine(Grid->Model()->LastError()));
     return true;
 }
 
@@ -318,8 +725,10 @@ bool SetDataGridCell(TDBGrid *Grid, const QString &Address, const QString &Text)
 bool OpenDataGridCellDialog(TDBGrid *Grid, const QString &Address)
 {
     int row = -1, column = -1;
-    if (!DataGridAddress(Grid, Address, row, column) || !Grid->HasCellDialog(column))
-        return false;
+    if (!DataGridAddress(Grid, Address, row, column))
+        return Fail(Named(Grid) + QStringLiteral(" shows no cell ") + Address);
+    if (!Grid->HasCellDialog(column))
+        return Fail(Named(Grid) + QStringLiteral("'s cell ") + Address + QStringLiteral(" opens no dialog"));
     const QModelIndex index = ReachDataGridCell(Grid, row, column);
     if (!index.isValid())
         return false;
@@ -327,19 +736,8 @@ bool OpenDataGridCellDialog(TDBGrid *Grid, const QString &Address)
     return true;
 }
 
-// Chooses the outline's item of that index, as a click on a single-choice outline does.
-bool SelectOutlineItem(TMultiOutline *Outline, int index)
-{
-    if (index == 0)
-        return false;
-    Outline->SetSelectedItem(index);
-    Outline->Items(index)->SetSelect(true);
-    if (Outline->OnSelect)
-        Outline->OnSelect();
-    return true;
-}
-
-// "grid[col,row]=text" on a string grid: the text typed into that cell, which is then left, as the user does.
+// "grid[col,row]=text" on a string grid: the cell clicked, its editor opened with F2, the text typed over, and the
+// cell left for the next one by an arrow key (the open editor hands it to the grid), as the user does.
 bool SetStringGridCell(TovStringGrid *Grid, const QString &Address, const QString &Text)
 {
     const QStringList parts = Address.split(QLatin1Char(','));
@@ -347,51 +745,114 @@ bool SetStringGridCell(TovStringGrid *Grid, const QString &Address, const QStrin
     const int c = parts.size() == 2 ? parts[0].trimmed().toInt(&col) : -1;
     const int r = parts.size() == 2 ? parts[1].trimmed().toInt(&row) : -1;
     if (!col || !row || c < 0 || c >= Grid->ColCount() || r < 0 || r >= Grid->RowCount())
+        return Fail(Named(Grid) + QStringLiteral(" shows no cell ") + Address);
+    if (Grid->isVisible() &&
+        !WheelInto(Grid, [&] {
+            const QRect cell = Grid->CellRect(c, r);
+            if (!cell.isEmpty())
+                return cell;
+            const int y = r < Grid->TopRow() ? -10 : Grid->viewport()->height() + 10;
+            return QRect(Grid->viewport()->width() / 2, y, 1, 1);
+        }))
+        return Fail(Named(Grid) + QStringLiteral(": the cell ") + Address + QStringLiteral(" is out of view"));
+    const QRect cell = Grid->CellRect(c, r);
+    if (cell.isEmpty())
+        return Fail(Named(Grid) + QStringLiteral(": the cell ") + Address + QStringLiteral(" is out of view"));
+    if (!Click(Grid->viewport(), ShownCentre(Grid->viewport(), cell)))
         return false;
-    Grid->MoveCurrent(c, r, true);
-    Grid->SetCells(c, r, Text);
-    bool accept = true;
-    if (Grid->OnCellExit)
-        Grid->OnCellExit(Grid, c, r, c, r, accept);
-    return accept;
+    if (Grid->Col() != c || Grid->Row() != r)
+        return Fail(Named(Grid) + QStringLiteral(": the cell ") + Address + QStringLiteral(" cannot be chosen"));
+    if (!(Grid->Options() & goEditing))
+        return Fail(Named(Grid) + QStringLiteral(" takes no typing"));
+    Key(Grid, Qt::Key_F2);
+    Settle();
+    TypeOver(Grid, Text);
+    // Left by the arrow to the row below (above on the last row); on a grid of one row the editor stays open until
+    // the user takes the focus out of the grid (the next click), which leaves the cell as well.
+    if (Grid->RowCount() <= Grid->FixedRows() + 1)
+        return true;
+    for (const int key : {Qt::Key_Down, Qt::Key_Up})
+        if (Grid->Col() == c && Grid->Row() == r)
+            FocusKey(Grid, key);
+    // No other row takes the cursor (the rows below and above are read-only there): the editor stays open on the
+    // text until the focus leaves the grid; a refused text is put back.
+    return Grid->Col() != c || Grid->Row() != r || Grid->Cells(c, r) == Text ||
+           Fail(Named(Grid) + QStringLiteral(" keeps its cell ") + Address + QStringLiteral(" on ") + OneLine(Text));
 }
 
-// "table[col,row]=text" on a table of cells: the cell's drop-down chooses the item of that text (an activation, as
-// the user's choice is); any other cell has the text typed over it, which is then left.
+// The cell editor a view opened, where the keys now go.
+QWidget *CellEditor(QAbstractItemView *View)
+{
+    // A drop-down editor may open with its list shown: the editor is the drop-down the list belongs to.
+    if (QWidget *popup = QApplication::activePopupWidget())
+        for (QWidget *w = popup->parentWidget(); w; w = w->parentWidget())
+            if (qobject_cast<QComboBox *>(w) && View->viewport()->isAncestorOf(w))
+                return w;
+    QWidget *focus = KeyTarget(View);
+    return focus && View->viewport()->isAncestorOf(focus) ? focus : nullptr;
+}
+
+// "table[col,row]=text" on a table of cells, as a person does it: a cell's own drop-down opened and its item
+// chosen; a check box cell ("1" ticks, "0" clears) clicked and toggled by Space where it differs; any other cell
+// clicked, its editor opened (F2, a double click or the first key typed, as the table takes them), the text typed
+// over and Enter.
 bool SetTableCell(QTableWidget *Table, const QString &Address, const QString &Text)
 {
     const QStringList parts = Address.split(QLatin1Char(','));
     bool col = false, row = false;
     const int c = parts.size() == 2 ? parts[0].trimmed().toInt(&col) : -1;
     const int r = parts.size() == 2 ? parts[1].trimmed().toInt(&row) : -1;
-    if (!col || !row || c < 0 || c >= Table->columnCount() || r < 0 || r >= Table->rowCount())
+    const QModelIndex index = col && row ? Table->model()->index(r, c) : QModelIndex();
+    if (!index.isValid())
+        return Fail(Named(Table) + QStringLiteral(" shows no cell ") + Address);
+    if (!Table->isVisible())
+        return Fail(Named(Table) + QStringLiteral(" is hidden"));
+    if (!WheelInto(Table, [&] { return Table->visualRect(index); }))
+        return Fail(Named(Table) + QStringLiteral(": the cell ") + Address +
+                    QStringLiteral(" is out of view and does not scroll to it"));
+    if (auto *combo = qobject_cast<QComboBox *>(Table->cellWidget(r, c)))
+        return ChooseComboItem(combo, Text);
+    const QPoint centre = ShownCentre(Table->viewport(), Table->visualRect(index));
+    if (!Click(Table->viewport(), centre))
         return false;
-    Table->setCurrentCell(r, c);
-    if (auto *combo = qobject_cast<QComboBox *>(Table->cellWidget(r, c))) {
-        const int index = combo->findText(Text);
-        if (index < 0)
-            return false;
-        combo->setCurrentIndex(index);
-        Q_EMIT combo->activated(index);
-        return true;
-    }
-    QTableWidgetItem *item = Table->item(r, c);
-    if (!item) {
-        item = new QTableWidgetItem;
-        Table->setItem(r, c, item);
-    }
-    // A check box in the cell is ticked by "1" and cleared by "0".
-    if ((item->flags() & Qt::ItemIsUserCheckable) && (Text == QLatin1String("1") || Text == QLatin1String("0"))) {
-        item->setCheckState(Text == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
-        return true;
+    const Qt::ItemFlags flags = Table->model()->flags(index);
+    if ((flags & Qt::ItemIsUserCheckable) && (Text == QLatin1String("1") || Text == QLatin1String("0"))) {
+        const bool wanted = Text == QLatin1String("1");
+        if ((index.data(Qt::CheckStateRole).toInt() == Qt::Checked) != wanted)
+            Key(Table, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        return (index.data(Qt::CheckStateRole).toInt() == Qt::Checked) == wanted ||
+               Fail(Named(Table) + QStringLiteral(" does not tick its cell ") + Address);
     }
     // An empty text on a cell that takes none (or on a table that takes no typing) only chooses it, as a click does.
-    if (Text.isEmpty() &&
-        (!(item->flags() & Qt::ItemIsEditable) || Table->editTriggers() == QAbstractItemView::NoEditTriggers))
+    const bool editable = (flags & Qt::ItemIsEditable) && Table->editTriggers() != QAbstractItemView::NoEditTriggers;
+    if (Text.isEmpty() && !editable)
         return true;
-    if (!(item->flags() & Qt::ItemIsEditable))
-        return false;
-    item->setText(Text);
+    if (!editable)
+        return Fail(Named(Table) + QStringLiteral("'s cell ") + Address + QStringLiteral(" takes no typing"));
+    QWidget *editor = CellEditor(Table);
+    if (!editor && (Table->editTriggers() & QAbstractItemView::EditKeyPressed)) {
+        Key(Table, Qt::Key_F2);
+        Settle();
+        editor = CellEditor(Table);
+    }
+    if (!editor && (Table->editTriggers() & QAbstractItemView::DoubleClicked)) {
+        Click(Table->viewport(), centre, true);
+        editor = CellEditor(Table);
+    }
+    if (!editor && (Table->editTriggers() & QAbstractItemView::AnyKeyPressed) && !Text.isEmpty()) {
+        Type(Table, Text.left(1));
+        Settle();
+        editor = CellEditor(Table);
+    }
+    if (!editor)
+        return Fail(Named(Table) + QStringLiteral("'s cell ") + Address + QStringLiteral(" opens no editor"));
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        if (!ChooseComboItem(box, Text))
+            return false;
+    } else {
+        TypeOver(Table, Text);
+    }
+    FocusKey(Table, Qt::Key_Return);
     return true;
 }
 
@@ -422,32 +883,32 @@ bool DragCell(QWidget *Window, const QString &Step, bool &Handled)
         // A view of a model (a table of cells): dragged within itself, scrolled to each cell first.
         const QModelIndex a = items->model()->index(r0, c0), b = items->model()->index(r1, c1);
         if (!a.isValid() || !b.isValid())
-            return false;
-        items->scrollTo(a);
+            return Fail(Named(items) + QStringLiteral(" shows no such cell"));
         source = items->visualRect(a);
-        items->scrollTo(b);
         target = items->visualRect(b);
         view = toView = items->viewport();
     }
     if (!view || source.isEmpty() || target.isEmpty())
-        return false;
+        return Fail(QStringLiteral("no such cells shown"));
     const QPoint press = source.center();
     const QPoint global = toView->mapToGlobal(target.center());
     const QPoint release = view->mapFromGlobal(global);
+    if (!Reachable(view, press) || !Reachable(toView, target.center()))
+        return false;
     AppHooks::Guarded([&] {
         QMouseEvent down(QEvent::MouseButtonPress, press, view->mapToGlobal(press), Qt::LeftButton, Qt::LeftButton,
                          Qt::NoModifier);
-        QApplication::sendEvent(view, &down);
+        Deliver(view, &down);
         // The pointer passes over the cells between, as a hand's drag does.
         const int steps = from ? 1 : std::max(1, int(std::abs(r1 - r0) + std::abs(c1 - c0)));
         for (int i = 1; i <= steps; ++i) {
             const QPoint at = press + (release - press) * i / steps;
             QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
                              Qt::NoModifier);
-            QApplication::sendEvent(view, &move);
+            Deliver(view, &move);
         }
         QMouseEvent up(QEvent::MouseButtonRelease, release, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(view, &up);
+        Deliver(view, &up);
     });
     return true;
 }
@@ -479,30 +940,8 @@ bool ClickAt(QWidget *Window, const QString &Step, bool &Handled)
     const QStringList xy = Step.mid(at + (twice ? 2 : 1)).split(QLatin1Char('x'));
     auto *widget = Window->objectName() == Step.left(at) ? Window : Window->findChild<QWidget *>(Step.left(at));
     if (!widget || xy.size() != 2)
-        return false;
-    const QPoint point(xy[0].toInt(), xy[1].toInt());
-    QWidget *target = widget->childAt(point);
-    if (!target)
-        target = widget;
-    const QPoint local = target->mapFrom(widget, point);
-    const QPointF global = target->mapToGlobal(QPointF(local));
-    static quint64 clock = 100000;
-    const auto send = [&](QEvent::Type Type, Qt::MouseButtons Buttons) {
-        QMouseEvent event(Type, QPointF(local), global, Qt::LeftButton, Buttons, Qt::NoModifier);
-        event.setTimestamp(clock += 10);
-        QApplication::sendEvent(target, &event);
-    };
-    send(QEvent::MouseMove, Qt::NoButton);
-    // As Qt delivers a double click: press, release, the second press, the double click, release.
-    for (int i = 0; i < (twice ? 2 : 1); ++i) {
-        send(QEvent::MouseButtonPress, Qt::LeftButton);
-        if (i == 1)
-            send(QEvent::MouseButtonDblClick, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, Qt::NoButton);
-    }
-    // The next click is never taken for the second of a double click.
-    clock += 100000;
-    return true;
+        return Fail(QStringLiteral("no widget ") + Step.left(at));
+    return Click(widget, QPoint(xy[0].toInt(), xy[1].toInt()), twice);
 }
 
 // The menu item of that name in Form, or in the menu of one of its buttons (a "Tools" button).
@@ -533,6 +972,62 @@ QAction *FindAction(QWidget *Form, const QString &Name)
     return nullptr;
 }
 
+// A check box's or radio button's own part a person clicks (its box and caption), in its own coordinates.
+QPoint ButtonCentre(QAbstractButton *Button)
+{
+    QStyleOptionButton option;
+    option.initFrom(Button);
+    option.text = Button->text();
+    option.icon = Button->icon();
+    option.iconSize = Button->iconSize();
+    if (qobject_cast<QCheckBox *>(Button))
+        return Button->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, Button).center();
+    if (qobject_cast<QRadioButton *>(Button))
+        return Button->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, Button).center();
+    return Button->rect().center();
+}
+
+// A button a tool bar too narrow for it keeps behind its extension arrow is shown as the user shows it: the arrow
+// clicked. False, with the reason, when the arrow cannot be clicked.
+bool RevealInToolBar(QAbstractButton *Button)
+{
+    auto *bar = qobject_cast<QToolBar *>(Button->parentWidget());
+    if (Button->isVisible() || !bar || !bar->isVisible())
+        return true;
+    for (auto *arrow :
+         bar->findChildren<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly))
+        if (arrow->isVisible())
+            return Click(arrow, arrow->rect().center());
+    return true;
+}
+
+// "{Key}" steps: a key (or combination, "{Ctrl+Delete}") pressed on what has the focus.
+bool PressKeys(QWidget *Form, const QString &Step, bool &Handled)
+{
+    Handled = Step.size() > 2 && Step.startsWith(QLatin1Char('{')) && Step.endsWith(QLatin1Char('}'));
+    if (!Handled)
+        return false;
+    QString name = Step.mid(1, Step.size() - 2);
+    if (name.compare(QLatin1String("Enter"), Qt::CaseInsensitive) == 0)
+        name = QStringLiteral("Return");
+    const QKeySequence sequence = QKeySequence::fromString(name);
+    if (sequence.isEmpty())
+        return Fail(QStringLiteral("no key ") + name);
+    const QKeyCombination combination = sequence[0];
+    const Qt::Key key = combination.key();
+    QString text;
+    if (key == Qt::Key_Return)
+        text = QStringLiteral("\r");
+    else if (key == Qt::Key_Tab)
+        text = QStringLiteral("\t");
+    else if (key == Qt::Key_Escape)
+        text = QString(QChar(27));
+    else if (key == Qt::Key_Space)
+        text = QStringLiteral(" ");
+    FocusKey(Form, key, combination.keyboardModifiers(), combination.keyboardModifiers() ? QString() : text);
+    return true;
+}
+
 // The child of that name a person sees: pages of a window may each hold a control of the same name, of which only
 // the shown page's can be reached; the first of that name when none is shown.
 QWidget *ShownChild(QWidget *Form, const QString &Name)
@@ -544,52 +1039,84 @@ QWidget *ShownChild(QWidget *Form, const QString &Name)
     return named.value(0);
 }
 
-// Runs the steps of Entry ("name: step step ...") in Dialog; the text of a step that found nothing to act on.
+// Runs the steps of Entry ("name: step step ...") in Dialog; the text of a step that could not be done (g_why says
+// why, where it knows).
+QWidget *EntryTarget(const QString &Name);
+
 QString RunDialogSteps(QWidget *Form, const QString &Steps)
 {
-    const QPointer<QWidget> dialog(Form);
+    QPointer<QWidget> dialog(Form);
+    const QString formName = Form->objectName();
     static const QRegularExpression cell(QStringLiteral("^([^\\[]+)\\[([^\\]]*)\\]$"));
     for (const QString &step : Steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        g_why.clear();
         // A step that closed the dialog ends its script.
-        if (!dialog)
+        if (!dialog) {
+            g_why = QStringLiteral("the window has closed");
             return step;
-        bool click = false;
+        }
+        // As for a user, what the last step changed is drawn before the next one acts on the screen.
+        Settle();
+        if (!dialog) {
+            g_why = QStringLiteral("the window has closed");
+            return step;
+        }
+        // A screen put back into its own hidden form while another of its name is docked (the diary shown again
+        // after a job is stored) is followed to the one shown, where the user sees it.
+        if (!dialog->isVisible() && !formName.isEmpty())
+            if (QWidget *shown = EntryTarget(formName); shown && shown->isVisible())
+                dialog = shown;
+        bool handled = false;
+        if (PressKeys(dialog, step, handled))
+            continue;
+        if (handled)
+            return step;
         // "opener>item": the item chosen from the menu that opener's click shows; ">>" for the right button;
-        // "key:chord" a key chord pressed.
+        // "key:chord" a key chord pressed, shortcuts first.
         QString why;
         AppHooks::Guarded([&] {
-            why = ScriptedMenus::PressKeys(dialog, step, click);
-            if (!click)
-                why = ScriptedMenus::ChooseFromOpener(dialog, step, click);
+            why = ScriptedMenus::PressKeys(dialog, step, handled);
+            if (!handled)
+                why = ScriptedMenus::ChooseFromOpener(dialog, step, handled);
         });
-        if (click) {
+        if (handled) {
             if (why.isEmpty())
                 continue;
             Write(QStringLiteral("Dialog: ") + why);
             return step;
         }
-        if (ClickAt(dialog, step, click))
+        if (ClickAt(dialog, step, handled))
             continue;
-        if (click)
+        if (handled)
             return step;
-        if (DragCell(dialog, step, click))
+        if (DragCell(dialog, step, handled))
             continue;
-        if (click)
+        if (handled)
             return step;
         const qsizetype equals = step.indexOf(QLatin1Char('='));
         QString name = equals < 0 ? step : step.left(equals);
         // Blanks, ";" and "%" in a text are written "%20", "%3B" and "%25".
         const QString value =
             equals < 0 ? QString() : QUrl::fromPercentEncoding(step.mid(equals + 1).toUtf8());
-        // "name+=text" ticks the item of a check list, "name-=text" clears it.
         // "name?=text" checks what the widget shows (a label's, button's, edit's or combo box's text, or a
-        // widget's "shownText"): the step fails unless that holds the text.
+        // widget's "shownText"): the step fails unless it is shown and that holds the text.
         if (name.endsWith(QLatin1Char('?')) && equals >= 0) {
             QWidget *shown = dialog->findChild<QWidget *>(name.chopped(1));
-            if (!shown || !ShownText(shown).contains(value))
+            if (!shown) {
+                g_why = QStringLiteral("no widget ") + name.chopped(1);
                 return step;
+            }
+            if (!shown->isVisible()) {
+                g_why = Named(shown) + QStringLiteral(" is hidden");
+                return step;
+            }
+            if (!ShownText(shown).contains(value)) {
+                g_why = Named(shown) + QStringLiteral(" shows \"") + OneLine(ShownText(shown)) + QLatin1Char('"');
+                return step;
+            }
             continue;
         }
+        // "name+=text" ticks the item of a check list, "name-=text" clears it.
         QChar tick;
         if (name.endsWith(QLatin1Char('+')) || name.endsWith(QLatin1Char('-'))) {
             tick = name.back();
@@ -612,139 +1139,135 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
                                                          QStringLiteral("dialog%1").arg(++picture)));
             continue;
         }
+        bool done = false;
         if (auto *grid = qobject_cast<TDBGrid *>(child); grid && !address.isEmpty() && equals >= 0) {
-            bool done = false;
             AppHooks::Guarded([&] { done = SetDataGridCell(grid, address, value); });
-            if (!done)
-                return step;
         } else if (auto *dialogGrid = qobject_cast<TDBGrid *>(child); dialogGrid && !address.isEmpty()) {
-            bool done = false;
             AppHooks::Guarded([&] { done = OpenDataGridCellDialog(dialogGrid, address); });
-            if (!done)
-                return step;
         } else if (auto *cells = qobject_cast<TovStringGrid *>(child); cells && !address.isEmpty() && equals >= 0) {
-            bool done = false;
             AppHooks::Guarded([&] { done = SetStringGridCell(cells, address, value); });
-            if (!done)
-                return step;
         } else if (auto *table = qobject_cast<QTableWidget *>(child); table && !address.isEmpty() && equals >= 0) {
-            bool done = false;
             AppHooks::Guarded([&] { done = SetTableCell(table, address, value); });
-            if (!done)
-                return step;
         } else if (auto *modelView = qobject_cast<QTableView *>(child);
                    modelView && modelView->model() && !address.isEmpty() && equals >= 0) {
-            // A table over a model: the text given to the cell as typed.
+            // A table over a model: the text typed into the cell.
             const QStringList parts = address.split(QLatin1Char(','));
             const QModelIndex index = parts.size() == 2
                                           ? modelView->model()->index(parts[1].toInt(), parts[0].toInt())
                                           : QModelIndex();
-            bool done = false;
-            if (index.isValid())
+            if (!index.isValid())
+                g_why = Named(modelView) + QStringLiteral(" shows no cell ") + address;
+            else
                 AppHooks::Guarded([&] { done = SetModelViewCell(modelView, index, value); });
-            if (!done)
-                return step;
         } else if (!address.isEmpty()) {
-            return step;
+            g_why = child ? Named(child) + QStringLiteral(" has no cells") : QString();
         } else if (auto *checks = qobject_cast<QListWidget *>(child); checks && !tick.isNull() && equals >= 0) {
-            const QList<QListWidgetItem *> items = checks->findItems(value, Qt::MatchExactly);
-            if (items.isEmpty() || !(items.first()->flags() & Qt::ItemIsUserCheckable))
-                return step;
             // The item clicked, then Space where its tick is not yet as asked, as the user does.
-            QListWidgetItem *item = items.first();
-            checks->scrollToItem(item);
-            const QRect box = checks->visualItemRect(item);
-            if (!checks->isVisible() || !checks->isEnabled() || box.isEmpty() ||
-                !checks->viewport()->rect().contains(box.center()))
-                return step;
-            Click(checks->viewport(), box.center());
-            const Qt::CheckState wanted = tick == QLatin1Char('+') ? Qt::Checked : Qt::Unchecked;
-            if (item->checkState() != wanted)
-                Key(checks, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-            if (item->checkState() != wanted)
-                return step;
+            const QList<QListWidgetItem *> items = checks->findItems(value, Qt::MatchExactly);
+            if (items.isEmpty() || !(items.first()->flags() & Qt::ItemIsUserCheckable)) {
+                g_why = Named(checks) + QStringLiteral(" shows no item to tick reading ") + value;
+            } else if (ClickIndex(checks, checks->indexFromItem(items.first()))) {
+                const Qt::CheckState wanted = tick == QLatin1Char('+') ? Qt::Checked : Qt::Unchecked;
+                if (items.first()->checkState() != wanted)
+                    Key(checks, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                done = items.first()->checkState() == wanted ||
+                       Fail(Named(checks) + QStringLiteral(" does not tick ") + value);
+            }
         } else if (!tick.isNull()) {
-            return step;
+            g_why = child ? Named(child) + QStringLiteral(" has nothing to tick") : QString();
         } else if (auto *tabs = qobject_cast<QTabWidget *>(child); tabs && equals >= 0) {
-            // A page by its index (captions may hold blanks, which end a step).
+            // A page by its index (captions may hold blanks, which end a step): its tab clicked.
             bool number = false;
             const int index = value.toInt(&number);
             if (!number || index < 0 || index >= tabs->count() || !tabs->isTabVisible(index))
-                return step;
-            // Its tab clicked, as the user chooses a page.
-            const QRect tab = tabs->tabBar()->tabRect(index);
-            if (!tabs->isVisible() || tab.isEmpty() || !tabs->tabBar()->rect().contains(tab.center()))
-                return step;
-            Click(tabs->tabBar(), tab.center());
-            if (tabs->currentIndex() != index)
-                return step;
-        } else if (auto *edit = qobject_cast<QLineEdit *>(child); edit && equals >= 0) {
-            // Typed over what the edit holds, so that what listens for the user's edits hears it.
-            edit->selectAll();
-            if (value.isEmpty())
-                edit->del();
+                g_why = Named(tabs) + QStringLiteral(" shows no page ") + value;
+            else if (!tabs->isTabEnabled(index))
+                g_why = Named(tabs) + QStringLiteral("'s page ") + value + QStringLiteral(" is disabled");
             else
-                edit->insert(value);
+                done = Click(tabs->tabBar(), ShownCentre(tabs->tabBar(), tabs->tabBar()->tabRect(index))) &&
+                       (tabs->currentIndex() == index ||
+                        Fail(Named(tabs) + QStringLiteral(" does not show page ") + value));
+        } else if (auto *edit = qobject_cast<QLineEdit *>(child); edit && equals >= 0) {
+            // Clicked into and typed over, so that what listens for the user's edits hears it.
+            if (edit->isReadOnly())
+                g_why = Named(edit) + QStringLiteral(" is read-only");
+            else if (Click(edit, edit->rect().center())) {
+                TypeOver(edit, value);
+                done = true;
+            }
         } else if (auto *memo = qobject_cast<QPlainTextEdit *>(child); memo && equals >= 0) {
-            memo->setPlainText(value);
+            if (memo->isReadOnly())
+                g_why = Named(memo) + QStringLiteral(" is read-only");
+            else if (Click(memo->viewport(), memo->viewport()->rect().center())) {
+                TypeOver(memo, value);
+                done = true;
+            }
         } else if (auto *combo = qobject_cast<QComboBox *>(child); combo && equals >= 0) {
-            combo->setCurrentText(value);
-            // An item picked from the list is "activated", as the user's choice is.
-            if (const int index = combo->findText(value); index >= 0 && index == combo->currentIndex())
-                Q_EMIT combo->activated(index);
+            done = ChooseComboItem(combo, value);
         } else if (auto *list = qobject_cast<QListWidget *>(child); list && equals >= 0) {
+            // A click on the item (in a list of many choices it toggles the item, as the user's does).
             const QList<QListWidgetItem *> items = list->findItems(value, Qt::MatchExactly);
             if (items.isEmpty())
-                return step;
-            if (list->selectionMode() == QAbstractItemView::MultiSelection) {
-                // A list of many choices: the click toggles the item, as the user's does.
-                items.first()->setSelected(!items.first()->isSelected());
-                Q_EMIT list->itemClicked(items.first());
-                continue;
-            }
-            list->setCurrentItem(items.first());
+                g_why = Named(list) + QStringLiteral(" shows no item ") + value;
+            else
+                done = ClickIndex(list, list->indexFromItem(items.first()));
         } else if (auto *outline = qobject_cast<TMultiOutline *>(child); outline && equals >= 0) {
-            // A ticking outline is clicked, a single-choice one has its item chosen.
-            const int index = FindOutlineItem(outline, value);
-            if (!(outline->MultiSelect ? ClickOutlineItem(outline, index) : SelectOutlineItem(outline, index)))
-                return step;
-        } else if (auto *spin = qobject_cast<QSpinBox *>(child); spin && equals >= 0) {
+            AppHooks::Guarded([&] { done = ClickOutlineItem(outline, FindOutlineItem(outline, value)); });
+        } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(child); spin && equals >= 0) {
+            // Clicked into, typed over and left with Tab, as the user gives a number.
             bool number = false;
-            const int n = value.toInt(&number);
+            value.toDouble(&number);
             if (!number)
-                return step;
-            spin->setValue(n);
+                g_why = value + QStringLiteral(" is no number");
+            else if (Click(spin, spin->rect().center())) {
+                TypeOver(spin, value);
+                FocusKey(spin, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+                done = true;
+            }
         } else if (auto *strings = qobject_cast<TStringGrid *>(child); strings && equals >= 0) {
-            if (!ClickGridCell(strings, value))
-                return step;
+            AppHooks::Guarded([&] { done = ClickGridCell(strings, value); });
         } else if (auto *tree = qobject_cast<QTreeWidget *>(child); tree && equals >= 0) {
-            // A list view's row clicked by its first column's text.
+            // A list view's row clicked by its first column's text, its closed parents opened first (clicked, then
+            // Right, as the keyboard opens a branch).
             const QList<QTreeWidgetItem *> items = tree->findItems(value, Qt::MatchExactly | Qt::MatchRecursive);
-            if (items.isEmpty())
-                return step;
-            tree->setCurrentItem(items.first());
-            Q_EMIT tree->itemClicked(items.first(), 0);
+            if (items.isEmpty()) {
+                g_why = Named(tree) + QStringLiteral(" shows no row ") + value;
+            } else {
+                QList<QTreeWidgetItem *> closed;
+                for (QTreeWidgetItem *parent = items.first()->parent(); parent; parent = parent->parent())
+                    if (!parent->isExpanded())
+                        closed.prepend(parent);
+                done = true;
+                for (QTreeWidgetItem *parent : closed) {
+                    if (!ClickIndex(tree, tree->indexFromItem(parent))) {
+                        done = false;
+                        break;
+                    }
+                    Key(tree, Qt::Key_Right);
+                    Settle();
+                }
+                done = done && ClickIndex(tree, tree->indexFromItem(items.first()));
+            }
         } else if (auto *table = qobject_cast<QTableWidget *>(child); table && equals >= 0) {
-            // A table's row chosen by its first cell of that text, as a click on it does.
+            // A table's row chosen by a click on its first cell of that text.
             const QList<QTableWidgetItem *> items = table->findItems(value, Qt::MatchExactly);
             if (items.isEmpty())
-                return step;
-            table->setCurrentItem(items.first());
-            Q_EMIT table->cellClicked(items.first()->row(), items.first()->column());
+                g_why = Named(table) + QStringLiteral(" shows no cell ") + value;
+            else
+                done = ClickIndex(table, table->indexFromItem(items.first()));
         } else if (auto *box = qobject_cast<QDialogButtonBox *>(child); box && equals < 0) {
-            // A button box (a file dialog's) pressed at its accepting button.
+            // A button box (a file dialog's) clicked at its accepting button.
             QAbstractButton *accepting = nullptr;
             for (QAbstractButton *b : box->buttons())
                 if (!accepting && box->buttonRole(b) == QDialogButtonBox::AcceptRole)
                     accepting = b;
-            if (!accepting || !accepting->isEnabled())
-                return step;
-            accepting->click();
+            if (!accepting)
+                g_why = Named(box) + QStringLiteral(" has no accepting button");
+            else
+                done = Click(accepting, accepting->rect().center());
         } else if (auto *button = qobject_cast<QAbstractButton *>(child); button && equals < 0) {
             // A button the user could not press is a script that does not fit.
-            if (!button->isEnabled())
-                return step;
-            button->click();
+            done = RevealInToolBar(button) && Click(button, ButtonCentre(button));
         } else if (QAction *action = child || equals >= 0 ? nullptr : FindAction(dialog, name)) {
             // Chosen from its menu or button, as the user chooses it.
             AppHooks::Guarded([&] { why = ScriptedMenus::ChooseAction(dialog, action); });
@@ -752,11 +1275,25 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
                 Write(QStringLiteral("Dialog: ") + why);
                 return step;
             }
-        } else {
-            return step;
+            done = true;
+        } else if (child) {
+            g_why = Named(child) + QStringLiteral(" takes no such step");
         }
+        if (!done)
+            return step;
     }
     return QString();
+}
+
+// The transcript's ending of an entry: done, the step that named nothing there, or the step that could not be done
+// and why.
+QString Outcome(const QString &Failed)
+{
+    if (Failed.isEmpty())
+        return QStringLiteral(" -> done");
+    if (g_why.isEmpty())
+        return QStringLiteral(" -> no widget for ") + Failed;
+    return QStringLiteral(" -> failed at ") + Failed + QStringLiteral(": ") + g_why;
 }
 
 // The window or docked form an entry names: the open dialog of that name, or, with no dialog open, a shown form of
@@ -898,8 +1435,7 @@ void WatchDialogs()
             const TRunningSteps running(form);
             failed = RunDialogSteps(form, entry.mid(colon + 1));
         }
-        Write(QStringLiteral("Dialog: ") + entry.trimmed() +
-              (failed.isEmpty() ? QStringLiteral(" -> done") : QStringLiteral(" -> no widget for ") + failed));
+        Write(QStringLiteral("Dialog: ") + entry.trimmed() + Outcome(failed));
         // A script that does not fit the dialog must not leave an unattended run waiting on it.
         if (!failed.isEmpty() && form && form == QApplication::activeModalWidget())
             CloseDialog(form);
@@ -1003,11 +1539,11 @@ QString RunWindowSteps(const QString &Entry)
     if (!window)
         window = find(false);
     CheckLayout(window);
+    g_why.clear();
     const QString failed = !window     ? name
                            : colon < 0 ? QString()
                                        : RunDialogSteps(window, Entry.mid(colon + 1));
-    Write(QStringLiteral("Window: ") + Entry.trimmed() +
-          (failed.isEmpty() ? QStringLiteral(" -> done") : QStringLiteral(" -> no widget for ") + failed));
+    Write(QStringLiteral("Window: ") + Entry.trimmed() + Outcome(failed));
     return failed;
 }
 

@@ -22,7 +22,7 @@ TEST(ContactsJourney, AContactAndAStorageLocationAreAddedFromTheMainWindow)
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
     const QString script = QStringLiteral(
-        "fmInvLists: btAdd edFirstName=Jo edSurname=O'Neil%20Jnr edPhone=02%205555 btPost btClose; "
+        "fmInvLists: btAdd edFirstName=Jo edSurname=O'Neil%20Jnr pcDetails=1 edPhone=02%205555 btPost btClose; "
         "fmInvLists: btAddLocation edDestination=Chem%20Shed btPostLocation btCloseLocations");
     const TRun run = RunProgram(
         home.path(), answers, {QStringLiteral("/nosplash")},

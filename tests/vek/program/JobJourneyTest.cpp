@@ -120,7 +120,7 @@ TEST_F(JobJourney, SprayJobIsRecordedShownChangedAndDeletedWithNothingLeft)
          chemical.arg(odd, QStringLiteral("12.5")), chemical.arg(glyphosate, QStringLiteral("8.4")),
          QStringLiteral("ParentPanel: Add"),
          QStringLiteral("WizardForm: lbOperations=Chemical%20Applications rbActual edTheDate=15/03/2026 "
-                        "edSeason=2026 Next moUnCroppedAreas=Hilltop\\Top%20Ridge "
+                        "edSeason=2026 Next pgSourceAreas=1 moUnCroppedAreas=Hilltop\\Top%20Ridge "
                         "moUnCroppedAreas=Riverside\\Home%20Paddock Next Selections[0,ConID]=") +
              odd + QStringLiteral(" Selections[0,Rate]=1.5 Selections[1,ConID]=") + glyphosate +
              QStringLiteral(" Selections[1,Rate]=2 Commit"),
@@ -193,7 +193,7 @@ TEST_F(JobJourney, FertiliserJobIsRecordedAtItsCostInPurchaseUnits)
         {QStringLiteral("ListsForm: PageControl=2 btnAddFertilisers btnClose"),
          QStringLiteral("TfrmFertilizers: cbName=Urea%2046 edCost=650 btOK"), QStringLiteral("ParentPanel: Add"),
          QStringLiteral("WizardForm: lbOperations=Fertiliser%20Applications rbActual edTheDate=20/03/2026 "
-                        "edSeason=2026 Next moUnCroppedAreas=Riverside\\River%20Flat Next "
+                        "edSeason=2026 Next pgSourceAreas=1 moUnCroppedAreas=Riverside\\River%20Flat Next "
                         "Selections[0,ConID]=Urea%2046 Selections[0,Rate]=100 Commit"),
          QStringLiteral("ParentPanel: DateList=20-Fri RecList=Urea%2046")},
         QStringLiteral(",Fertiliser Applications=6"));

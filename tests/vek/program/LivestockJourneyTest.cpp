@@ -87,11 +87,12 @@ TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndSt
         // The mob is picked by its code (sex, soft hyphen, year), the demonstration data's mobs being
         // there too; a stocked paddock's item also shows its stocking rate.
         // 150 of the 100 would add 50 to the mob: not confirmed. Then 40 go from the yards to the
-        // river flat; 57 stay and 3 died. A second move is cancelled half-way.
+        // river flat; 57 stay and 3 died. A second move is cancelled half-way. Each number is left with
+        // Shift+Tab, back to the editable cell before it (no editable cell lies after it to Tab to).
         "WizardForm: lbActivity=Livestock%20Movements DoToday Next cbFromFarm=Riverside "
-        "MOMobCodesPdk=F\u00ad20* moMobCodes=F\u00ad20* moDestPaddocks=River%20Flat Next Grid[7,1]=150 Grid[7,1]=40 "
+        "moMobCodes=F\u00ad20* moDestPaddocks=River%20Flat Next Grid[7,1]=150 {Shift+Tab} Grid[7,1]=40 {Shift+Tab} "
         "Commit lbActivity=Livestock%20Movements Next cbFromFarm=Riverside "
-        "MOMobCodesPdk=F\u00ad20* moMobCodes=F\u00ad20* moDestPaddocks=Home%20Paddock* Next Cancel; "
+        "moMobCodes=F\u00ad20* moDestPaddocks=Home%20Paddock* Next Cancel; "
         "StockRemain: grab Cancel_Btn; "
         "StockRemain: edtDeaths=3 edtMoving=40 edtLeaving=57 Ok_Btn");
     const TRun run = RunJourney(

@@ -42,8 +42,8 @@ TEST(LiveweightGainJourney, TheRegistersReportsMenuPreviewsTheDaysToATargetWeigh
         return;
     const TRun run = Journey(
         home.path(), QStringLiteral("DemoSwitch,SARecord,@fmIARMain: btnShowAnimals>miFemales btnReports>miDLWGReport"),
-        QStringLiteral("fmSARep_DLWG: cbReportList=0 lbxAnimals=JR001,%20Ewe edTargetWeight=60 "
-                       "edDefaultGain=0.25 grab btnGenerateReport btnCancel;"
+        QStringLiteral("fmSARep_DLWG: cbReportList=Days%20to%20reach%20a%20target%20Weight%20Report "
+                       "lbxAnimals=JR001,%20Ewe edTargetWeight=60 edDefaultGain=0.25 grab btnGenerateReport btnCancel;"
                        "ovPreviewForm: grab CloseBtn"));
     ASSERT_TRUE(run.Finished) << Transcript(run);
     EXPECT_EQ(run.ExitCode, 0) << Transcript(run);

@@ -152,7 +152,7 @@ TEST(PaddockReportsJourney, BudgetSpreadsheetsFromThePaddockBudgetViewThenTheAct
                        "ovPreview?=Balance grab CloseBtn"),
         QStringLiteral("ovPreviewForm: ovPreview?=Paddock%20Budget%20-%20Consumables%20Costs%20by%20Month "
                        "grab ExportBtn CloseBtn"),
-        QStringLiteral("ExportReportDialog: fileTypeCombo=Comma%20Separated%20(CSV)%20(*.csv) fileNameEdit=") +
+        QStringLiteral("ExportReportDialog: fileTypeCombo=Comma%20Separated%20(CSV)%20(*.CSV) fileNameEdit=") +
             Escaped(csv) + QStringLiteral(" buttonBox"),
         QStringLiteral("REP_PdkIncExp: grab cbReportList=Operations%20and%20Financial%20Summary%20Report btCancel")};
     const TRun run = RunProgram(

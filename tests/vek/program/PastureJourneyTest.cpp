@@ -234,8 +234,8 @@ TEST(PastureJourney, TheCoverAndFeedWedgeGraphsOpenFromThePaddockGraphs)
         QStringLiteral(" btnShowGraph btCancel; CummPGRGraph: cboYear=") + year + QStringLiteral(" Paddocks=") +
         step(names[0] + QStringLiteral(" : ") + names[1]) +
         QStringLiteral(" Chart1?=") + step(QStringLiteral("Total Dry Matter: =84 =224")) +
-        // The window's own Close button is hidden; pressing it stands for the title bar's close box.
-        QStringLiteral(" grab CloseButton; Graphs: GraphList=") + step(wedge) + QStringLiteral(" btnShowGraph btCancel; lsFeedWedge: cbxFarm=") +
+        // The window's own Close button is hidden: Esc closes it.
+        QStringLiteral(" grab {Esc}; Graphs: GraphList=") + step(wedge) + QStringLiteral(" btnShowGraph btCancel; lsFeedWedge: cbxFarm=") +
         step(names[1]) + QStringLiteral(" cbExcludeCrops Chart1?=") +
         step(QStringLiteral("Pasture Cover (Kg DM/Ha): ") + names[0].trimmed() + QStringLiteral("=2000")) +
         QStringLiteral(" grab CloseButton");

@@ -181,7 +181,7 @@ TEST(ProgramRun, ProgramSettingsOpenFromCustomiseAndSaveOnOk)
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,Customise")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
           QStringLiteral("MoreGeneralSettingsForm:") + steps +
-              QStringLiteral(" edPaddockName=Block btOK; MoreGeneralSettingsForm: cbLivestock grab btCancel")},
+              QStringLiteral(" PageControl1=6 edPaddockName=Block btOK; MoreGeneralSettingsForm: cbLivestock grab btCancel")},
          {QStringLiteral("VEK_SCREENSHOT"),
           shots.isEmpty() ? QString() : shots + QStringLiteral("/settings-%1.png")}});
     const QString all = run.Lines.join(u'\n');
@@ -190,7 +190,8 @@ TEST(ProgramRun, ProgramSettingsOpenFromCustomiseAndSaveOnOk)
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
     const QStringList dialogs = Matching(run.Lines, QStringLiteral("Dialog:"));
     ASSERT_EQ(dialogs.size(), 2) << all.toStdString();
-    EXPECT_TRUE(dialogs[0].endsWith(QStringLiteral("edPaddockName=Block btOK -> done"))) << dialogs[0].toStdString();
+    EXPECT_TRUE(dialogs[0].endsWith(QStringLiteral("PageControl1=6 edPaddockName=Block btOK -> done")))
+        << dialogs[0].toStdString();
     EXPECT_TRUE(dialogs[1].endsWith(QStringLiteral("-> done"))) << dialogs[1].toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Command: ")).size(), 2) << all.toStdString();
     // The word reached the client's settings.

@@ -64,7 +64,7 @@ TEST(TimeSheetJourney, AWeekOfHoursIsSavedAsPaddockJobsWithTheirLabour)
         line.arg(QStringLiteral("05"), QStringLiteral("6"), QStringLiteral("cbPaddock=Hilltop%20:%20Top%20Ridge "),
                  QStringLiteral("Manual%20Task"), QStringLiteral("Pruning"), QString()) +
         QStringLiteral("grab btnSaveExit");
-    const QString areas = QStringLiteral("AreaPanelForm: moUnCroppedAreas=Riverside\\Home%20Paddock "
+    const QString areas = QStringLiteral("AreaPanelForm: pgSourceAreas=1 moUnCroppedAreas=Riverside\\Home%20Paddock "
                                          "moUnCroppedAreas=Riverside\\Lucerne%20Flat "
                                          "moUnCroppedAreas=Hilltop\\Creek%20Block btOK");
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");

@@ -29,6 +29,7 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -413,6 +414,10 @@ TEST(ScriptedAnswers, DialogScriptsFillAndClickTheNamedWidgetsOfTheirDialogsInTu
             List->addItems({QStringLiteral("Main Dataset"), QStringLiteral("Smith")});
             OK->setObjectName(QStringLiteral("btnOK"));
             connect(OK, &QPushButton::clicked, this, &QDialog::accept);
+            // Laid out, so that each widget shows where the script clicks it.
+            auto *layout = new QVBoxLayout(this);
+            for (QWidget *w : {static_cast<QWidget *>(Name), static_cast<QWidget *>(List), static_cast<QWidget *>(OK)})
+                layout->addWidget(w);
         }
     };
     ScriptedAnswers::Install(QString());
@@ -435,8 +440,8 @@ TEST(ScriptedAnswers, DialogScriptsFillAndClickTheNamedWidgetsOfTheirDialogsInTu
     ScriptedAnswers::Uninstall();
     EXPECT_EQ(transcript, QStringList({QStringLiteral("Dialog: frmAdd: edtChildName=Smith btnOK -> done"),
                                        QStringLiteral("Dialog: frmSelect: lbxNames=Smith btnOK -> done"),
-                                       QStringLiteral("Dialog: frmSelect: lbxNames=Jones btnOK -> no widget for "
-                                                      "lbxNames=Jones"),
+                                       QStringLiteral("Dialog: frmSelect: lbxNames=Jones btnOK -> failed at "
+                                                      "lbxNames=Jones: lbxNames shows no item Jones"),
                                        QStringLiteral("Dialog: frmOther | Other / Dialog -> closed")}));
 }
 
@@ -470,6 +475,9 @@ TEST(ScriptedAnswers, StepsTypeEscapedTextTickCheckListsAndTriggerButtonMenus)
             connect(menu, &QMenu::aboutToShow, this, [this] { Close->setEnabled(true); });
             connect(Close, &QAction::triggered, this, &QDialog::accept);
             Tools->setMenu(menu);
+            auto *layout = new QVBoxLayout(this);
+            for (QWidget *w : {static_cast<QWidget *>(Name), static_cast<QWidget *>(Checks), static_cast<QWidget *>(Tools)})
+                layout->addWidget(w);
         }
     };
     ScriptedAnswers::Install(QString());
@@ -503,6 +511,7 @@ TEST(ScriptedAnswers, AStepReachesTheShownPagesControlOfANameThePagesShare)
                 Pages->addTab(add, page);
             }
             Pages->setCurrentIndex(1);
+            (new QVBoxLayout(this))->addWidget(Pages);
         }
     };
     ScriptedAnswers::Install(QString());

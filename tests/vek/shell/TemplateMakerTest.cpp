@@ -135,6 +135,19 @@ TEST(TemplateMaker, ClientDatabasesStartWithTheLivestockOperationsAndLivestockSw
               QStringList{QStringLiteral("1")});
 }
 
+// The system data steps that write the standard livestock types run once per installation, on the main dataset:
+// the demonstration data brings its own, so that its categories' types exist and a new category can be given one.
+TEST(TemplateMaker, DemonstrationDataHoldsTheLivestockTypesOfItsCategories)
+{
+    const QString demo = Program() + QStringLiteral("Template/Budgets/Budget1.mdb");
+    EXPECT_EQ(Column(demo, QStringLiteral("SELECT TypeID, TypeName FROM LivestockTypes ORDER BY TypeID")),
+              (QStringList{"0|Beef Cattle", "1|Sheep", "2|Horses", "3|Goats", "4|Pigs", "5|Dairy Cattle", "6|Deer",
+                           "99|Other"}));
+    EXPECT_EQ(Column(demo, QStringLiteral("SELECT C.Category, T.TypeName FROM LS_Categories AS C LEFT JOIN "
+                                          "LivestockTypes AS T ON T.TypeID = C.LivestockType ORDER BY C.CatID")),
+              (QStringList{"Sheep|Sheep", "Cattle|Beef Cattle"}));
+}
+
 TEST(TemplateMaker, ClientTemplateHoldsTheViewsTheStartUpReads)
 {
     for (const char *view : {"ReminderSystems", "MachineryMostRecentService", "PaddockList"})

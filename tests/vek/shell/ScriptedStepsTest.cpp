@@ -1,0 +1,125 @@
+// The scripted mode acts only as a person can: a step whose target a person could not reach fails, its transcript
+// line saying why; a target scrolled out of view is scrolled to first.
+#include "vek/shell/ScriptedAnswers.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/dbcontrols/DBGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+TEST(ScriptedSteps, AStepFailsWithItsReasonWhereAPersonCouldNotReachItsTarget)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("wnd"));
+    auto *layout = new QVBoxLayout(&window);
+    int clicks = 0;
+    const auto button = [&](const char *Name) {
+        auto *b = new QPushButton(QString::fromLatin1(Name), &window);
+        b->setObjectName(QString::fromLatin1(Name));
+        QObject::connect(b, &QPushButton::clicked, [&clicks] { ++clicks; });
+        layout->addWidget(b);
+        return b;
+    };
+    button("btShown");
+    button("btHidden")->hide();
+    button("btOff")->setEnabled(false);
+    QPushButton *under = button("btUnder");
+    // A long list whose last items lie below what it shows.
+    auto *list = new QListWidget(&window);
+    list->setObjectName(QStringLiteral("lbLong"));
+    for (int i = 0; i < 200; ++i)
+        list->addItem(QStringLiteral("Item %1").arg(i));
+    list->setFixedHeight(80);
+    layout->addWidget(list);
+    // A data grid of one row.
+    TMemTable table;
+    table.FieldDefs().Add(QStringLiteral("Name"), ftString, 30);
+    table.CreateTable();
+    table.AppendRecord({QStringLiteral("Only")});
+    table.First();
+    TDataSource source;
+    source.SetDataSet(&table);
+    auto *grid = new TDBGrid(&window);
+    grid->setObjectName(QStringLiteral("grdLines"));
+    grid->SetDataSource(&source);
+    layout->addWidget(grid);
+    window.resize(400, 500);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Another window lying over one of the buttons.
+    QWidget cover;
+    cover.setObjectName(QStringLiteral("Cover"));
+    cover.setGeometry(QRect(under->mapToGlobal(QPoint(0, 0)), under->size()).adjusted(-5, -5, 5, 5));
+    cover.show();
+    cover.raise();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+
+    const struct {
+        const char *step, *outcome;
+        int clicks;
+    } cases[] = {
+        {"btShown", " -> done", 1},
+        {"btHidden", " -> failed at btHidden: btHidden is hidden", 0},
+        {"btOff", " -> failed at btOff: btOff is disabled", 0},
+        {"btUnder", " -> failed at btUnder: btUnder is covered by Cover", 0},
+        {"btNone", " -> no widget for btNone", 0},
+        // Scrolled to with the wheel, then clicked.
+        {"lbLong=Item%20150", " -> done", 0},
+        {"grdLines[3,Name]=Two", " -> failed at grdLines[3,Name]=Two: grdLines shows no row 3 (it shows 1)", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        clicks = 0;
+        ScriptedAnswers::Install(QString());
+        const QString entry = QStringLiteral("wnd: ") + QString::fromLatin1(c.step);
+        const QString failed = ScriptedAnswers::RunWindowSteps(entry);
+        EXPECT_EQ(failed.isEmpty(), QString::fromLatin1(c.outcome) == QLatin1String(" -> done"));
+        EXPECT_EQ(ScriptedAnswers::Transcript(),
+                  QStringList{QStringLiteral("Window: ") + entry + QString::fromLatin1(c.outcome)});
+        EXPECT_EQ(clicks, c.clicks);
+    }
+    EXPECT_EQ(list->currentRow(), 150);
+    EXPECT_EQ(table.RecordCount(), 1);
+    ScriptedAnswers::Uninstall();
+}
+
+// A person back at a window from another (a dialog it opened has closed elsewhere) clicks into its edit and types
+// there: the click brings the window to the front, and the keys go to its edit, not to the other window's.
+TEST(ScriptedSteps, TypingIntoAnEditOfAnInactiveWindowLandsThere)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("wnd"));
+    auto *edit = new QLineEdit(&window);
+    edit->setObjectName(QStringLiteral("edName"));
+    (new QVBoxLayout(&window))->addWidget(edit);
+    window.setGeometry(50, 50, 300, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget other;
+    auto *elsewhere = new QLineEdit(&other);
+    (new QVBoxLayout(&other))->addWidget(elsewhere);
+    other.setGeometry(500, 50, 300, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    elsewhere->setFocus();
+
+    ScriptedAnswers::Install(QString());
+    EXPECT_EQ(ScriptedAnswers::RunWindowSteps(QStringLiteral("wnd: edName=Smith")), QString());
+    EXPECT_EQ(edit->text(), QStringLiteral("Smith"));
+    EXPECT_EQ(elsewhere->text(), QString());
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    ScriptedAnswers::Uninstall();
+}
+
+} // namespace
