@@ -69,7 +69,11 @@ TEST(AnnualSummaryJourney, TheMenuOpensTheSelectorWhoseEntriesPreviewTheirReport
 // pictured on the way.
 TEST(AnnualSummaryJourney, TheMultiClientMenusPaddockSummaryProductsAndContractGrowers)
 {
+    // The contract grower report is the malting company's: the home is installed for it.
     QTemporaryDir home;
+    InstallForBusiness(home.path(), QStringLiteral("Qexaril Malting"));
+    if (HasFatalFailure())
+        return;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},

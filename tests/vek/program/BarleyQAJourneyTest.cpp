@@ -1,7 +1,7 @@
 // The grower group's barley record through the program itself on the demonstration data: "Barley QA Report..."
 // opens the paddock selector of the season's cropped areas without the food report's options; Generate previews a
 // record per area, and the exported PDF reads back with the numbered parts, River Flat's applications and the
-// certification on every page.
+// certification on every page. The record is the malting company's: the home is installed for it.
 
 #include "tests/vek/program/QARecordRun.h"
 
@@ -9,7 +9,8 @@
 
 TEST(BarleyQAJourney, EveryCroppedAreaGetsItsSignedRecord)
 {
-    const QStringList pages = RunQARecord(QStringLiteral("BarleyQAReport1"), QString(), QStringLiteral("barley-%1.png"));
+    const QStringList pages = RunQARecord(QStringLiteral("BarleyQAReport1"), QString(), QStringLiteral("barley-%1.png"),
+                                           QStringLiteral("Qexaril Malting"));
     ASSERT_GE(pages.size(), 3) << pages.join('\f').toStdString();
     int riverFlat = -1;
     for (int i = 0; i < pages.size(); ++i) {

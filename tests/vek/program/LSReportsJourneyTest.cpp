@@ -4,7 +4,7 @@
 // numbers over all farms as at 1 August 2026; the diary is docked again when the selector closes. The mob QA
 // reports' withholding listing of 2026 from the quality assurance menu. From "Deaths, Sales, Purchases etc
 // Reports..." the deaths and causes of July 2026 by mobs and all the number changes of the month. As a client company
-// (switched on in the About box's test settings, which show "Quvo Reports" in the livestock reports menu): the
+// (a home installed for a business of the client firm's name, which shows "Quvo Reports" in the livestock reports menu): the
 // consolidated and the standard stock return of July 2026 from "Stock Return Reports...". From "Mob Histories..." the
 // operations and transactions and the movements of July 2026, and the mobs' whereabouts on 20 July. From "Paddock
 // Status && Grazing Histories Reports..." every entry: the stocking rate status today (its work table against the
@@ -119,10 +119,12 @@ TEST(LSReportsJourney, DeathsAndAllChangesFromTheNumbersReportsMenu)
 TEST(LSReportsJourney, TheClientCompanyStockReturnsFromTheQuvoReportsMenu)
 {
     QTemporaryDir home;
+    InstallForBusiness(home.path(), QStringLiteral("Quvo Pastoral Company"));
+    if (HasFatalFailure())
+        return;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const QString dialogs = QStringLiteral(
         "MoreGeneralSettingsForm: btOK; "
-        "AboutBox: cbQuvo BitBtn1 OKButton; "
         "LS_ReconReps1: cbReportList=Consolidated%20Quvo%20Stock%20Return AvailableItems=Sheep cbMonth=July "
         "seYear=2026 btDoIt; "
         "ovPreviewForm: grab CloseBtn; "
@@ -133,7 +135,7 @@ TEST(LSReportsJourney, TheClientCompanyStockReturnsFromTheQuvoReportsMenu)
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
          {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-          QStringLiteral("Customise,DemoSwitch,@list,About1,@list,QuvoStockRecReports,QuvoStockRecReports")},
+          QStringLiteral("Customise,DemoSwitch,@list,QuvoStockRecReports,QuvoStockRecReports")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lsquvo-%1.png")}});
     const QString all = run.Lines.join(u'\n');
@@ -141,9 +143,9 @@ TEST(LSReportsJourney, TheClientCompanyStockReturnsFromTheQuvoReportsMenu)
     EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
     const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
-    EXPECT_EQ(done.filter(QStringLiteral("-> done")).size(), 6) << all.toStdString();
+    EXPECT_EQ(done.filter(QStringLiteral("-> done")).size(), 5) << all.toStdString();
     EXPECT_EQ(done.filter(QStringLiteral("ovPreviewForm: grab CloseBtn -> done")).size(), 2) << all.toStdString();
-    // The menu item is on offer only once the business is a client company.
+    // The menu item is on offer for the client company's business.
     const QStringList offered = Matching(run.Lines, QStringLiteral("Item: ")).filter(QStringLiteral("| QuvoStockRecReports |"));
     EXPECT_EQ(offered.size(), 1) << all.toStdString();
 
@@ -397,6 +399,9 @@ TEST(LSReportsJourney, TheMobWeightsAndWeightBandsFromTheLivestockReportsMenu)
 TEST(LSReportsJourney, TheClientCompanysDiaryGivesTheLossesBalances)
 {
     QTemporaryDir home;
+    InstallForBusiness(home.path(), QStringLiteral("Quvo Pastoral Company"));
+    if (HasFatalFailure())
+        return;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
     // The demonstration data made, then two of its ewes lost on 20 July 2026.
@@ -416,21 +421,21 @@ TEST(LSReportsJourney, TheClientCompanysDiaryGivesTheLossesBalances)
               QStringList());
 
     const QString pdf = home.filePath(QStringLiteral("losses.pdf"));
-    const QString dialogs = QStringLiteral("AboutBox: cbQuvo BitBtn1 OKButton; ovPreviewForm: grab ExportBtn CloseBtn; "
+    const QString dialogs = QStringLiteral("ovPreviewForm: grab ExportBtn CloseBtn; "
                                            "ExportReportDialog: fileNameEdit=") +
                             QString(pdf).replace(u' ', QStringLiteral("%20")) + QStringLiteral(" buttonBox");
     const TRun run = RunProgram(
         home.path(), answers, {QStringLiteral("/nosplash")},
         {{QStringLiteral("LC_ALL"), QStringLiteral("C")},
          {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-          QStringLiteral("DemoSwitch,@list,About1,@list,LivestockActivitiesDiary1,@LS_DiaryForm: Report8")},
+          QStringLiteral("DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Report8")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/lslosses-%1.png")}});
     const QString all = run.Lines.join(u'\n');
     ASSERT_TRUE(run.Finished) << all.toStdString();
     EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral("-> done")).size(), 3)
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral("-> done")).size(), 2)
         << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Window: LS_DiaryForm: Report8 -> done")).size(), 1)
         << all.toStdString();

@@ -7,9 +7,15 @@
 
 #include <QTemporaryDir>
 
-inline QStringList RunQARecord(const QString &Command, const QString &SelectorSteps, const QString &ShotName)
+inline QStringList RunQARecord(const QString &Command, const QString &SelectorSteps, const QString &ShotName,
+                               const QString &Business = QString())
 {
     QTemporaryDir home;
+    if (!Business.isEmpty()) {
+        InstallForBusiness(home.path(), Business);
+        if (::testing::Test::HasFatalFailure())
+            return {};
+    }
     const QString pdf = home.filePath(QStringLiteral("record.pdf"));
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     const TRun run = RunProgram(

@@ -206,6 +206,20 @@ inline QStringList Rows(const QString &File, const QString &Sql, bool Write = fa
     return rows;
 }
 
+// A home installed for a business of that name: its installation names the main dataset's client, which no screen
+// of the program renames, and the client firms with reports of their own (Quvo, Qexaril...) are known by that name.
+// A first run makes the home's files; then the register's client 1 takes Name (the test's own words).
+inline void InstallForBusiness(const QString &Home, const QString &Name)
+{
+    const TRun first = ScriptedJourney(Home, QString(), QString(), QString());
+    ASSERT_TRUE(first.Finished) << Transcript(first);
+    Rows(Home + QStringLiteral("/Documents/VEK/ClientsAndBudgets.mdb"),
+         QStringLiteral("UPDATE ClientBudget SET ChildName = '%1' WHERE ID = 1").arg(Name), true);
+    ASSERT_EQ(Rows(Home + QStringLiteral("/Documents/VEK/ClientsAndBudgets.mdb"),
+                   QStringLiteral("SELECT ChildName FROM ClientBudget WHERE ID = 1")),
+              QStringList{Name});
+}
+
 // A scripted run ended by itself with exit code 0, without a trap, and with exactly Dialogs scripted dialogs all
 // done; False (the transcript in the failures) otherwise.
 inline bool ScriptedRunDone(const TRun &Run, int Dialogs)
