@@ -211,7 +211,7 @@ TEST(LSReportsJourney, ThePaddockStatusAndGrazingHistoriesFromTheLivestockReport
                        "cbReportList=Paddock%20grazing%20days%20history edFromDate=1/07/2026 edToDate=31/07/2026 grab "
                        "btDoIt "
                        "cbReportList=Annual%20Paddock%20grazing%20days%20table cbMonth=December cbYear=2026 grab btDoIt "
-                       "cbReportList=Annual%20Paddock%20Average%20Kilograms/Ha%20%20table grab btDoIt btCancel; "
+                       "cbReportList=Annual%20Paddock%20Average%20Kilograms/ha%20%20table grab btDoIt btCancel; "
                        "ovPreviewForm: grab CloseBtn; ") +
         exportTo(pdf("moves.pdf")) + exportTo(pdf("grazing.pdf")) + exportTo(pdf("annual.pdf")) +
         QStringLiteral("ovPreviewForm: grab CloseBtn");

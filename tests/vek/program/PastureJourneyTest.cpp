@@ -44,7 +44,6 @@ QString SeedPlans(const QString &Home)
     // The Sunday on or after the first of July starts the weekly plan.
     const QDate sunday = july.addDays((7 - july.dayOfWeek()) % 7);
     QStringList setup = {
-        QStringLiteral("INSERT INTO LivestockTypes (TypeID, TypeName) VALUES (0, 'Cattle'), (1, 'Sheep')"),
         QStringLiteral("INSERT INTO PB_StockClasses (ClientID, LivestockType, StockClassID, StockClass, Color, "
                        "UserDefined) VALUES (2, 0, %1, 'Steers', 16711680, -1), (2, 1, %2, 'Ewes', 255, -1)")
             .arg(Steers)
