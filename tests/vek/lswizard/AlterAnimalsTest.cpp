@@ -1,7 +1,8 @@
 // Number changes with individual animals: after the counts the wizard goes on to the animal page, one row per count;
 // strays removed beyond the mob's unidentified head are refused; the save records what the job did to each animal
 // chosen (a new tag added to the mob, a ewe dead of the cause given, a lost one found) beside the mob rows of a job
-// without animals; an edit that exchanges the dead ewe gives the first one its life back; a failure at the second
+// without animals; a removal, a ration and a loss take their ewes off the mob and reinstated deaths and rations
+// bring theirs back; an edit that exchanges the dead ewe gives the first one its life back; a failure at the second
 // animal leaves every table as it was.
 
 #include "tests/vek/lswizard/LSWizardFixture.h"
@@ -207,6 +208,67 @@ TEST_F(AlterAnimals, TheAnimalsOfEachCountAreRecordedAndAnEditExchangesTheDeadEw
                                             QStringLiteral("95|7|7|0|0|%1|%1|0|0").arg(ewes)}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, Status FROM SA_AllAnimals WHERE AnimalID = 72")),
               QStringList{QStringLiteral("%1|0").arg(ewes)});
+    ExpectRebuildKeepsStocking();
+}
+
+// The kinds that take an animal out of the mob or give one back: a ewe removed, one rationed and one lost, and a
+// dead and a rationed ewe of the mob reinstated; each moves and takes its status as its kind says (a reinstated ewe
+// keeps the fate it had), and no animal is offered on two rows.
+TEST_F(AlterAnimals, RemovalsAndReinstatementsMoveTheirAnimals)
+{
+    for (const auto &[id, vid, status, fate] : {std::tuple(96, "DEAD96", 3, 7), std::tuple(97, "RAT97", 4, 0)}) {
+        AddAnimal(id, QLatin1String(vid), -9, -9, status);
+        Exec(QStringLiteral("UPDATE SA_AllAnimals SET FateID = %1 WHERE AnimalID = %2").arg(fate).arg(id));
+        Whereabouts::InsertSAStkdPdkRow(id, 0, 1, 0, Day(10), -99, -99, MobEwes, PdkTop, 0);
+        Whereabouts::InsertSAStkdPdkRow(id, 0, 2, 0, Day(12), MobEwes, PdkTop, -9, -9, 0);
+    }
+    const bool saved = Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Alter Mob Numbers")),
+        [this] {
+            auto *p = Page<TDeathsFrm>();
+            ASSERT_TRUE(p);
+            p->cbFarm->setCurrentIndex(p->cbFarm->findText(FarmRiverName));
+            p->cbFarmChange();
+            ASSERT_TRUE(p->SelectMob(MobEwes, PdkTop));
+            LSNumberChanges::TNumberCounts c;
+            c.Remove = c.ReinstDeaths = c.Rations = c.ReinstRations = c.Losses = 1;
+            p->SetCounts(c);
+            EXPECT_EQ(p->NewTally->text(), QStringLiteral("49"));
+            WizardForm->Next->click();
+        },
+        [] {
+            auto *p = Page<TfmSelectAnimal>();
+            ASSERT_TRUE(p);
+            const struct {
+                const char *Kind;
+                QStringList Offered;
+                const char *Picked;
+            } rows[] = {{"Removed from Original Number", {"EW71", "EW72", "EW73"}, "EW71"},
+                        {"Reinstated Deaths", {"DEAD96"}, "DEAD96"},
+                        {"Rations", {"EW72", "EW73"}, "EW72"},
+                        {"Reinstated Rations", {"RAT97"}, "RAT97"},
+                        {"Lost", {"EW73"}, "EW73"}};
+            ASSERT_EQ(p->GetGrid()->RowCount(), 6);
+            for (int i = 0; i < 5; ++i) {
+                SCOPED_TRACE(rows[i].Kind);
+                EXPECT_EQ(p->GetGrid()->Cells(0, i + 1), QLatin1String(rows[i].Kind));
+                PickRow(p, i + 1);
+                EXPECT_EQ(Items(p->lbxLeft), rows[i].Offered);
+                Move(p, true, {QLatin1String(rows[i].Picked)});
+            }
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            WizardForm->Commit->click();
+        },
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const int job = Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_MobStats WHERE ActivityID = 1154")).toInt();
+    const QString ewes = QStringLiteral("%1|%2").arg(MobEwes).arg(PdkTop);
+    EXPECT_EQ(AnimalRows(job), (QStringList{QStringLiteral("71|1|1|%1|-99|-99|-99|-99|0|0").arg(ewes),
+                                            QStringLiteral("72|4|4|%1|-9|-9|-9|-9|4|0").arg(ewes),
+                                            QStringLiteral("73|6|6|%1|-9|-9|-9|-9|5|0").arg(ewes),
+                                            QStringLiteral("96|3|3|0|0|%1|%1|0|7").arg(ewes),
+                                            QStringLiteral("97|5|5|0|0|%1|%1|0|0").arg(ewes)}));
     ExpectRebuildKeepsStocking();
 }
 

@@ -1,7 +1,8 @@
 // The quick entry of number changes: lines from the multiple-choice picker, one job per line on Finish with its
 // own numbers, statistics row, re-stock, notice, causes and notes; lines that survive leaving the page and the
 // notes button; every line checked before Finish; the navigator's Insert appending; counts of a mob on agistment
-// blanked; the client-company refusal of mixed ages; a failure on the second line rolls every job back.
+// blanked; the client-company refusal of mixed ages; a failure on the second line rolls every job back. With
+// individual animals, each kind of a line moves the animal chosen for it, and an animal belongs to one line.
 
 #include "platform/db/DB.h"
 #include "platform/dbcontrols/DBGrid.h"
@@ -414,5 +415,112 @@ TEST_F(QuickAnimals, TheEweChosenForALineIsRecordedWithItsJob)
                                        "J.JobNo > 0")
                             .arg(MobEwes)),
               QStringList{QStringLiteral("72|2|2|%1|%2|-9|-9|3|0|-1").arg(MobEwes).arg(PdkTop)});
+    ExpectRebuildKeepsStocking();
+}
+
+// Every kind of a line with the animal it names, as the stock adjustment dialog takes them: on the ewes' line a tag
+// on no mob added, one ewe removed and one lost, and a lost, a dead and a rationed ewe of the mob given back; on the
+// rams' line a ram rationed, and a found head left unidentified because the one lost ewe belongs to the first line.
+// Each animal's job row carries its kind, its movement and status follow the kind, and those given back lose their
+// fate.
+TEST_F(QuickAnimals, EachKindOfALineMovesItsAnimalAndAnAnimalBelongsToOneLine)
+{
+    const auto place = [this](int ID, const char *VID, int MobID, int Status, int FateID) {
+        Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, Status, "
+                            "FateID) VALUES (1, %1, '%2', 'F', %3, %3, %4, %5)")
+                 .arg(ID)
+                 .arg(QLatin1String(VID))
+                 .arg(MobID)
+                 .arg(Status)
+                 .arg(FateID < 0 ? QStringLiteral("NULL") : QString::number(FateID)));
+    };
+    place(91, "NEW91", -99, 0, -1);
+    // Lost, dead (of a fox) and rationed out of the ewes on the top on the 12th.
+    for (const auto &[id, vid, status, fate] :
+         {std::tuple(95, "LOST95", 5, -1), std::tuple(96, "DEAD96", 3, 7), std::tuple(97, "RAT97", 4, -1)}) {
+        place(id, vid, -9, status, fate);
+        Whereabouts::InsertSAStkdPdkRow(id, 0, 1, 0, Day(10), -99, -99, MobEwes, PdkTop, 0);
+        Whereabouts::InsertSAStkdPdkRow(id, 0, 2, 0, Day(12), MobEwes, PdkTop, -9, -9, 0);
+    }
+    Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, VisualID, Sex, MobID, PdkID, Status) VALUES "
+                        "(1, 81, 'RAM81', 'M', %1, %2, 0)")
+             .arg(MobRams)
+             .arg(PdkTop));
+    Whereabouts::InsertSAStkdPdkRow(81, 0, 1, 0, Day(10), -99, -99, MobRams, PdkTop, 0);
+
+    const auto pick = [](TfmSelectAnimal *F, int Row, const QString &Kind, const QStringList &Offered,
+                         const QString &VID) {
+        SCOPED_TRACE(Kind.toStdString());
+        EXPECT_EQ(F->grdAdjustment->Cells(0, Row), Kind);
+        F->GetGrid()->SetRow(Row);
+        F->FillAnimalLists();
+        F->UpdateDetails();
+        QStringList offered;
+        for (int i = 0; i < F->lbxLeft->count(); ++i)
+            offered << F->lbxLeft->item(i)->text();
+        offered.sort();
+        EXPECT_EQ(offered, Offered);
+        for (int i = 0; i < F->lbxLeft->count(); ++i)
+            F->lbxLeft->item(i)->setSelected(F->lbxLeft->item(i)->text() == VID);
+        F->btnIncludeClick();
+    };
+    const bool saved = Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Alter Mob Numbers")),
+        [&] {
+            auto *p = Page<TDeathsQAForm>();
+            ASSERT_TRUE(p);
+            p->cbxMobCode2CustomDlg();
+            for (const char *count : {"Add", "Remove", "RDeaths", "RRations", "Lost", "Found"})
+                SetCount(p, 1, count, 1);
+            SetCount(p, 2, "KFH", 1);
+            SetCount(p, 2, "Found", 1);
+            SetCount(p, 3, "Remove", 1);
+            p->tbAlterNumbers->SetRecNo(1);
+            InNextModal<QDialog>([&](QDialog *D) {
+                auto *f = D->findChild<TfmSelectAnimal *>();
+                ASSERT_TRUE(f);
+                pick(f, 1, QStringLiteral("Added to Original Number"), {"NEW91"}, QStringLiteral("NEW91"));
+                pick(f, 2, QStringLiteral("Removed from Original Number"), {"EW71", "EW72"}, QStringLiteral("EW71"));
+                pick(f, 3, QStringLiteral("Reinstated Deaths"), {"DEAD96"}, QStringLiteral("DEAD96"));
+                pick(f, 4, QStringLiteral("Reinstated Rations"), {"RAT97"}, QStringLiteral("RAT97"));
+                pick(f, 5, QStringLiteral("Lost"), {"EW72"}, QStringLiteral("EW72"));
+                pick(f, 6, QStringLiteral("Found"), {"LOST95"}, QStringLiteral("LOST95"));
+                f->btnOk->click();
+            });
+            p->IARDetailsCustomDlg();
+            EXPECT_EQ(p->Field("IAREntered")->Text(), QStringLiteral("Valid"));
+            p->tbAlterNumbers->SetRecNo(2);
+            InNextModal<QDialog>([&](QDialog *D) {
+                auto *f = D->findChild<TfmSelectAnimal *>();
+                ASSERT_TRUE(f);
+                pick(f, 1, QStringLiteral("Rations"), {"RAM81"}, QStringLiteral("RAM81"));
+                pick(f, 2, QStringLiteral("Found"), {}, QString());
+                f->btnOk->click();
+            });
+            p->IARDetailsCustomDlg();
+            EXPECT_EQ(p->Field("IAREntered")->Text(), QStringLiteral("Valid"));
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            WizardForm->Commit->click();
+        },
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const QString ewes = QStringLiteral("%1|%2").arg(MobEwes).arg(PdkTop);
+    const QString rams = QStringLiteral("%1|%2").arg(MobRams).arg(PdkTop);
+    // AnimalID, kind and comment, the movement, where the animal stands, its status and fate, and whether the job is
+    // its line's.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT J.AnimalID, J.AlterType, J.Comment, S.FromMobID, S.FromPdkID, "
+                                       "S.ToMobID, S.ToPdkID, A.MobID, A.PdkID, A.Status, Nz(A.FateID, -1), "
+                                       "M.MobID FROM ((SA_Jobs AS J INNER JOIN SA_StkdPdks AS S ON (S.AnimalID = "
+                                       "J.AnimalID AND S.JobNo = J.JobNo)) INNER JOIN SA_AllAnimals AS A ON A.AnimalID "
+                                       "= J.AnimalID) INNER JOIN LS_MobStats AS M ON M.JobNo = J.JobNo WHERE J.JobNo "
+                                       "> 0 ORDER BY J.AnimalID")),
+              (QStringList{QStringLiteral("71|1|1|%1|-99|-99|-99|-99|0|-1|%2").arg(ewes).arg(MobEwes),
+                           QStringLiteral("72|6|6|%1|-9|-9|-9|-9|5|-1|%2").arg(ewes).arg(MobEwes),
+                           QStringLiteral("81|4|4|%1|-9|-9|-9|-9|4|-1|%2").arg(rams).arg(MobRams),
+                           QStringLiteral("91|0|0|0|0|%1|%1|0|-1|%2").arg(ewes).arg(MobEwes),
+                           QStringLiteral("95|7|7|0|0|%1|%1|0|-1|%2").arg(ewes).arg(MobEwes),
+                           QStringLiteral("96|3|3|0|0|%1|%1|0|-1|%2").arg(ewes).arg(MobEwes),
+                           QStringLiteral("97|5|5|0|0|%1|%1|0|-1|%2").arg(ewes).arg(MobEwes)}));
     ExpectRebuildKeepsStocking();
 }

@@ -52,9 +52,8 @@ protected:
     // then the dialogs of Dialogs.
     TRun FromDiaryAdd(const QString &Steps, const QString &Dialogs = QString()) const
     {
-        return Journey(home.path(), program,
-                       QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
-                       QStringLiteral("MoreGeneralSettingsForm: btOK; WizardForm: ") + Steps + Dialogs);
+        return DiaryAddJourney(home.path(), program, QString(), Steps + Dialogs,
+                               QStringLiteral("lsanimalpages-%1.png"));
     }
     // The failures of a change to the data between runs; none when it was made.
     QStringList Write(const QString &Sql) const { return Rows(data, Sql, true); }

@@ -22,6 +22,16 @@ inline TRun AnimalJourney(const QString &Home, const QString &Program, const QSt
                       Program);
 }
 
+// A run from the livestock diary's Add, livestock turned on in the settings first (with the settings dialog's
+// Settings steps before its OK), through the wizard's Steps and then the steps of the dialogs that follow.
+inline TRun DiaryAddJourney(const QString &Home, const QString &Program, const QString &Settings, const QString &Steps,
+                            const QString &Shots)
+{
+    return AnimalJourney(
+        Home, Program, QStringLiteral("Customise,DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"),
+        QStringLiteral("MoreGeneralSettingsForm: ") + Settings + QStringLiteral(" btOK; WizardForm: ") + Steps, Shots);
+}
+
 // Tagged ewes of the visual IDs, AnimalID 9101 on and nicknamed "Ewe <AnimalID>", standing in the maiden ewes' mob
 // and paddock since their placement (its movement and job rows, as the register writes them); the failures of the
 // writes, none when all were made.

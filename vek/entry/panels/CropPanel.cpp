@@ -271,9 +271,9 @@ void TCropPanelForm::WireFields()
     q->FieldByName(QStringLiteral("TotUnits"))->OnChange = [this](TField *) { TotUnitsChange(); };
     q->FieldByName(QStringLiteral("Cost"))->OnChange = [this](TField *) { RecalcCostHa(); };
     const auto unitText = [q](const char *Name, const std::function<QString()> &Suffix) {
+        // The cell's editor gets the plain value: a cell passed through untouched keeps it.
         q->FieldByName(QLatin1String(Name))->OnGetText = [Suffix](TField *Field, QString &Text, bool Display) {
-            if (Display && !Field->IsNull())
-                Text = Suffix();
+            Text = Field->IsNull() ? QString() : Display ? Suffix() : Field->AsString();
         };
     };
     unitText("Cost", [q]() -> QString {

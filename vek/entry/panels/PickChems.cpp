@@ -184,12 +184,15 @@ void TPickChemicals::Init()
         f->SetDisplayLabel(s.Title);
         f->SetDisplayWidth(s.Width);
     }
+    // A cell's editor gets the plain value: a cell tabbed through keeps it.
     table->FieldByName(QStringLiteral("Rate"))->OnGetText = [table](TField *Field, QString &Text, bool Display) {
+        Text = Field->IsNull() ? QString() : Field->AsString();
         if (Display && !Field->IsNull())
             Text = SysUtils::FormatFloat(QStringLiteral("#########0.###"), Field->AsFloat()) + QLatin1Char(' ') +
                    Units::GetUnitName(IntOf(table, "ApplUnits"), Units::unShort);
     };
     table->FieldByName(QStringLiteral("Cost"))->OnGetText = [table](TField *Field, QString &Text, bool Display) {
+        Text = Field->IsNull() ? QString() : Field->AsString();
         if (Display && !Field->IsNull())
             Text = SysUtils::Format(QStringLiteral("%m/%s"),
                                     {Field->AsFloat(), Units::GetUnitName(IntOf(table, "PurchUnits"), Units::unShort)});

@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/lists/forms/RecordDialogRun.h"
@@ -155,7 +156,8 @@ TfrmCropNames::TfrmCropNames(TDataSet *DataSet, bool IsEdit, QWidget *Parent)
 
     FillUnits(FPlantUnits, QStringLiteral("AMO"));
     FillUnits(FHarvestUnit, QStringLiteral("MO"));
-    const TUnitInfo *area = Units::GetBaseUnitForType(QStringLiteral("A"));
+    // A new crop's rates are per the program's area unit (hectare or acre), the unit its paddocks are measured in.
+    const TUnitInfo *area = dbRecs::GlobalAreaUnit();
     const int areaID = area ? area->UnitID : -1;
 
     // Names the client already has, for the duplicate check and to keep them out of the standard names.
@@ -194,9 +196,12 @@ TfrmCropNames::TfrmCropNames(TDataSet *DataSet, bool IsEdit, QWidget *Parent)
     FShortName->setText(FDataSet->FieldByName(QStringLiteral("ShortName"))->AsString());
     SelectUnit(FPlantUnits, FDataSet->FieldByName(QStringLiteral("PlantUnits"))->AsInteger());
     SelectUnit(FHarvestUnit, FDataSet->FieldByName(QStringLiteral("HarvestUnit"))->AsInteger());
-    const QString per = Units::GetUnitName(areaID, Units::unLong | Units::unSingular);
-    FPlantPer->setText(per);
-    FHarvestPer->setText(per);
+    const auto per = [this](const char *Field) {
+        return Units::GetUnitName(FDataSet->FieldByName(QLatin1String(Field))->AsInteger(),
+                                  Units::unLong | Units::unSingular);
+    };
+    FPlantPer->setText(per("PlantUnitsPer"));
+    FHarvestPer->setText(per("HarvestUnitPer"));
     FSpecialHarvest->setChecked(FDataSet->FieldByName(QStringLiteral("SpecialHarvestUnits"))->AsBoolean());
     FFodder->setChecked(FDataSet->FieldByName(QStringLiteral("Fodder"))->AsBoolean());
     FPerennial->setChecked(FVitOnly || FDataSet->FieldByName(QStringLiteral("Perrenial"))->AsBoolean());

@@ -87,6 +87,12 @@ TEST_F(PickChemsTest, SeedDressingsPerTonneOfSeedWithCosts)
             t->FieldByName(QStringLiteral("ConId"))->SetAsInteger(401);
             rateAfterChoice = t->FieldByName(QStringLiteral("Rate"))->AsFloat();
             t->FieldByName(QStringLiteral("Rate"))->SetAsFloat(2);
+            // A cell's editor holds the value without its unit, so that a cell tabbed through keeps it.
+            for (const char *name : {"Rate", "Cost"}) {
+                TField *field = t->FieldByName(QLatin1String(name));
+                EXPECT_EQ(field->Text(), field->AsString()) << name;
+                EXPECT_NE(field->DisplayText(), field->AsString()) << name;
+            }
             t->Post();
             target = t->FieldByName(QStringLiteral("Target"))->AsString();
             // 500 mL per tonne at 4 a litre on 5 t: 10.

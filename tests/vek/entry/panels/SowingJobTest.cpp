@@ -238,6 +238,13 @@ TEST_F(SowingJob, RowRulesMainCropRateAndVarietyDefaults)
              EXPECT_EQ(rows->FieldByName(QStringLiteral("SowRate"))->AsFloat(), 80);
              EXPECT_EQ(rows->FieldByName(QStringLiteral("Rowspacing"))->AsFloat(), 22);
              EXPECT_EQ(rows->FieldByName(QStringLiteral("SowDepth"))->AsFloat(), 4);
+             // A cell's editor holds the value without its unit, so that a cell tabbed through keeps it.
+             for (const char *name : {"Cost", "SowRate", "SowDepth", "Rowspacing"}) {
+                 TField *field = rows->FieldByName(QLatin1String(name));
+                 EXPECT_FALSE(field->IsNull()) << name;
+                 EXPECT_EQ(field->Text(), field->AsString()) << name;
+                 EXPECT_NE(field->DisplayText(), field->AsString()) << name;
+             }
              // Total for the job's 100 and back.
              EXPECT_EQ(rows->FieldByName(QStringLiteral("TotUnits"))->AsFloat(), 8000);
              rows->FieldByName(QStringLiteral("TotUnits"))->SetAsFloat(5000);

@@ -5,6 +5,7 @@
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/clients/ClientDataServices.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/db/RecordDeletion.h"
 #include "vek/db/Units.h"
 #include "vek/lists/RecDeleteServices.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 using namespace fmCropNames;
 namespace CF = CroppingFixture;
@@ -197,6 +199,36 @@ TEST_F(CropNames, ANewCropIsCheckedAndGetsTheStandardStagesOfItsType)
             EXPECT_EQ(stages.join(QLatin1Char('|')), c.stages) << c.name.toStdString();
         }
     }
+}
+
+// The units list as the program ships it: the square metre is the area type's base unit, the hectare the program's
+// area unit. A new crop's rates are per hectare, as its paddocks are.
+TEST_F(CropNames, ANewCropsRatesArePerTheProgramsAreaUnitNotTheAreaTypesBaseUnit)
+{
+    Exec(QStringLiteral("UPDATE Units SET Scale = 10000 WHERE UnitID = 11"));
+    Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric) VALUES (10, 'm2', "
+                        "'Sq. Metres', 'A', 1, True)"));
+    Units::RefreshUnitsList();
+    ASSERT_TRUE(dbRecs::CreateGlobalAreaUnitObject());
+    const auto free = qScopeGuard([] { dbRecs::FreeGlobalAreaUnitObject(); });
+    std::unique_ptr<TovTable> table = Crops();
+    QString shown;
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        auto *form = qobject_cast<TfrmCropNames *>(Dialog);
+        if (!form)
+            return 2;
+        if (auto *per = form->findChild<QLineEdit *>(QStringLiteral("edPlantUnitsPer")))
+            shown = per->text();
+        form->cbCropType()->setEditText(QStringLiteral("Cereal"));
+        form->cbCropName()->setEditText(QStringLiteral("Oats"));
+        form->btOKClick();
+        return form->result();
+    });
+    EXPECT_TRUE(ShowAddCrop(table.get()));
+    EXPECT_EQ(shown, Units::GetUnitName(11, Units::unLong | Units::unSingular));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PlantUnitsPer & '|' & HarvestUnitPer FROM CropNames WHERE CropName = "
+                                    "'Oats'")),
+              QStringLiteral("11|11"));
 }
 
 TEST_F(CropNames, ARenameInLetterCaseAloneIsAccepted)

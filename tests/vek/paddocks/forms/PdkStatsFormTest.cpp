@@ -17,10 +17,12 @@
 #include "vek/base/widgets/Inputs.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
+#include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/paddocks/forms/PerennialListServices.h"
@@ -1037,4 +1039,36 @@ TEST_F(PdkStatsFormTest, RebuildPaddockSummaryStatsCoversEveryPaddockInTheTree)
     EXPECT_TRUE(Shell.Messages.isEmpty());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT NumOfRows FROM PdkStats WHERE PdkID = %1").arg(CF::PdkVines)),
               QStringLiteral("99"));
+}
+
+// Every area of the Area Information page is captioned with the client's area unit, hectares or acres, and the
+// three areas changed in the paddock dialog take no typing.
+TEST_F(PdkStatsFormTest, EveryAreaCaptionCarriesTheAreaUnit)
+{
+    for (const char *values : {"11, 'ha', 'Hectares', 'A', 1, True", "25, 'ac', 'Acres', 'A', 1, False"})
+        Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric) VALUES (%1)")
+                 .arg(QLatin1String(values)));
+    Units::RefreshUnitsList();
+    const bool metric = Units::UseMetricUnits;
+    const auto restore = qScopeGuard([metric] {
+        dbRecs::FreeGlobalAreaUnitObject();
+        Units::UseMetricUnits = metric;
+    });
+    for (const auto &[useMetric, unit] : {std::pair(true, "ha"), std::pair(false, "ac")}) {
+        SCOPED_TRACE(unit);
+        Units::UseMetricUnits = useMetric;
+        ASSERT_TRUE(dbRecs::CreateGlobalAreaUnitObject());
+        TPdkStatsForm form(CF::PdkTop, SetupRights());
+        for (const char *field :
+             {"Size", "AArea", "SeedArea", "IrrigatedArea", "TreeArea", "WaterSaltArea", "RemnantVegArea", "DseArea"}) {
+            SCOPED_TRACE(field);
+            auto *label = form.findChild<QLabel *>(QStringLiteral("lb") + QLatin1String(field));
+            auto *edit = form.findChild<QLineEdit *>(QStringLiteral("ed") + QLatin1String(field));
+            ASSERT_TRUE(label && edit);
+            EXPECT_TRUE(label->text().endsWith(QStringLiteral(" (%1)").arg(QLatin1String(unit))))
+                << label->text().toStdString();
+            const QByteArray name(field);
+            EXPECT_EQ(edit->isReadOnly(), name == "Size" || name == "AArea" || name == "SeedArea");
+        }
+    }
 }
