@@ -422,13 +422,15 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
     const TRowStore::TOut out = FStore.Out(rec);
     if (n > 0) values.Row();
     for (int c = 0; c < n; ++c) StoreColumn(FStore, out, c, values[c], storeAs[size_t(c)]);
-    FRows.push_back(TRow{NewRowId(), {}, rec});
     more = st.Step();
   }
+  // The rows' entries are made once the count is known: one allocation instead of a growing list.
+  const int records = FStore.RecordCount();
+  FRows.reserve(FRows.size() + records);
+  for (int rec = 0; rec < records; ++rec) FRows.push_back(TRow{NewRowId(), {}, rec});
 
   // Expression columns take their type from the values read. Integers and texts are read from the store as
   // they are; other values through their variant.
-  const int records = FStore.RecordCount();
   for (int c = 0; c < n; ++c) {
     if (!inferred[size_t(c)]) continue;
     TColumnDesc& d = FColumns[size_t(c)];

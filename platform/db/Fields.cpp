@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <typeinfo>
 
 using namespace SysUtils;
 
@@ -148,6 +149,18 @@ bool NumberCell(const TRowStore::TCells& cells, int slot, TNumberCell& out) {
   }
 }
 
+// The typed setters below give a stock field its stored value straight from the typed value, as its Coerce makes
+// it from the value's variant, without the variant's type tests (each a call into Qt, several a value). A field of
+// another class (its own Coerce) and any value Coerce would refuse or change go through SetValue.
+template <class... TFieldClass>
+bool IsStock(const TField& f) {
+  const std::type_info& t = typeid(f);
+  return ((t == typeid(TFieldClass)) || ...);
+}
+
+bool IsStockFloat(const TField& f) { return IsStock<TFloatField, TCurrencyField>(f); }
+bool IsStockDateTime(const TField& f) { return IsStock<TDateTimeField, TDateField, TTimeField>(f); }
+
 }  // namespace
 
 QString TField::AsString() const {
@@ -163,7 +176,11 @@ QString TField::AsString() const {
   return v.isNull() ? QString() : FormatValue(v, false);
 }
 
-void TField::SetAsString(const QString& v) { SetValue(v); }
+void TField::SetAsString(const QString& v) {
+  // Cut to the field's size, as TStringField::Coerce does.
+  if (FDataSet && IsStock<TStringField>(*this)) return FDataSet->SetFieldValue(this, QVariant(FSize > 0 ? LeftChars(v, FSize) : v));
+  SetValue(v);
+}
 
 int TField::AsInteger() const {
   const qint64 v = AsLargeInt();
@@ -171,7 +188,15 @@ int TField::AsInteger() const {
   return int(v);
 }
 
-void TField::SetAsInteger(int v) { SetValue(v); }
+void TField::SetAsInteger(int v) {
+  if (FDataSet) {
+    // Every int is in an Integer field's range (a small integer's or word's is checked by Coerce).
+    if (IsStock<TIntegerField, TAutoIncField>(*this) && FDataType != ftLargeint) return FDataSet->SetFieldValue(this, QVariant(v));
+    if (IsStock<TLargeintField>(*this)) return FDataSet->SetFieldValue(this, QVariant(qint64(v)));
+    if (IsStockFloat(*this)) return FDataSet->SetFieldValue(this, QVariant(double(v)));
+  }
+  SetValue(v);
+}
 
 qint64 TField::AsLargeInt() const {
   TNumberCell c;
@@ -210,7 +235,11 @@ double TField::AsFloat() const {
   return v.toDouble();
 }
 
-void TField::SetAsFloat(double v) { SetValue(v); }
+void TField::SetAsFloat(double v) {
+  if (FDataSet && (IsStockFloat(*this) || (IsStockDateTime(*this) && std::isfinite(v))))
+    return FDataSet->SetFieldValue(this, QVariant(v));
+  SetValue(v);
+}
 
 bool TField::AsBoolean() const {
   TNumberCell c;
@@ -228,7 +257,10 @@ bool TField::AsBoolean() const {
   return v.toLongLong() != 0;
 }
 
-void TField::SetAsBoolean(bool v) { SetValue(v); }
+void TField::SetAsBoolean(bool v) {
+  if (FDataSet && IsStock<TBooleanField>(*this)) return FDataSet->SetFieldValue(this, QVariant(v));
+  SetValue(v);
+}
 
 TDateTime TField::AsDateTime() const {
   TNumberCell c;
@@ -243,7 +275,11 @@ TDateTime TField::AsDateTime() const {
   return d;
 }
 
-void TField::SetAsDateTime(TDateTime v) { SetValue(v); }
+void TField::SetAsDateTime(TDateTime v) {
+  if (FDataSet && (IsStockFloat(*this) || (IsStockDateTime(*this) && std::isfinite(v))))
+    return FDataSet->SetFieldValue(this, QVariant(v));
+  SetValue(v);
+}
 
 QByteArray TField::AsBytes() const {
   const QVariant v = RawValue();

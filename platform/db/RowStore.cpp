@@ -1,7 +1,6 @@
 #include "platform/db/RowStore.h"
 #include "platform/rtl/TextCodec.h"
 
-#include <QStringEncoder>
 
 #include <sys/mman.h>
 
@@ -71,6 +70,12 @@ void TRowStore::Clear() {
   Pool().Give(FDataBlocks);
   FLargeData.clear();
   FDataUsed = BlockSize;
+  // Strings still held elsewhere keep their buffers.
+  for (QArrayData* b : FTextBuffers)
+    if (!b->deref()) QTypedArrayData<char16_t>::deallocate(b);
+  FTextBuffers.clear();
+  FTextAt = FTextEnd = nullptr;
+  FNextTextBuffer = FirstTextBuffer;
   FRecords = 0;
 }
 
@@ -82,73 +87,71 @@ int TRowStore::AddRecord() {
   return FRecords++;
 }
 
-char* TRowStore::Reserve(qsizetype len) {
+void TRowStore::PutDataSlow(TOut r, int col, const char* data, qsizetype len) {
   const qsizetype need = len + qsizetype(sizeof(quint32));
+  char* to = nullptr;
   if (need > BlockSize / 4) {
     FLargeData.push_back(std::make_unique<char[]>(size_t(need)));
-    return FLargeData.back().get();
+    to = FLargeData.back().get();
+  } else {
+    if (FDataUsed + need > BlockSize) {
+      FDataBlocks.push_back(Pool().Take());
+      FDataUsed = 0;
+    }
+    to = FDataBlocks.back() + FDataUsed;
+    FDataUsed += need;
   }
-  if (FDataUsed + need > BlockSize) {
-    FDataBlocks.push_back(Pool().Take());
-    FDataUsed = 0;
-  }
-  char* to = FDataBlocks.back() + FDataUsed;
-  FDataUsed += need;
-  return to;
+  const quint32 n = quint32(len);
+  std::memcpy(to, &n, sizeof n);
+  if (len > 0) std::memcpy(to + sizeof n, data, size_t(len));
+  Put(r, col, Bytes).P = to;
 }
 
-void TRowStore::Commit(TOut r, int col, TKind kind, char* at, qsizetype reserved, qsizetype len) {
-  // What was reserved but not used goes back when it ends the last data block.
-  if (len < reserved && !FDataBlocks.empty() && at + sizeof(quint32) + reserved == FDataBlocks.back() + FDataUsed)
-    FDataUsed -= reserved - len;
-  const quint32 n = MakeLengthWord(kind, at + sizeof(quint32), len);
-  std::memcpy(at, &n, sizeof n);
-  Put(r, col, kind).P = at;
+// Buffers grow with the result, so a small result's kept text holds a small buffer; a text longer than the
+// largest buffer gets one of its own size.
+void TRowStore::AddTextBuffer(qsizetype chars) {
+  const qsizetype head = (TextHead + qsizetype(sizeof(char16_t)) - 1) / qsizetype(sizeof(char16_t));
+  const qsizetype capacity = std::max(FNextTextBuffer, head + chars + 1);
+  FNextTextBuffer = std::min(FNextTextBuffer * 2, LargestTextBuffer);
+  auto [buffer, data] = QTypedArrayData<char16_t>::allocate(capacity);
+  if (!buffer) throw std::bad_alloc();
+  FTextBuffers.push_back(buffer);
+  FTextAt = reinterpret_cast<char*>(data);
+  FTextEnd = reinterpret_cast<char*>(data + buffer->constAllocatedCapacity());
 }
 
-void TRowStore::PutDataSlow(TOut r, int col, TKind kind, const char* data, qsizetype len) {
-  char* to = Reserve(len);
-  if (len > 0) std::memcpy(to + sizeof(quint32), data, size_t(len));
-  Commit(r, col, kind, to, len, len);
+// Text beyond ASCII is decoded as everywhere else (the codec keeps a leading byte-order mark as a character).
+void TRowStore::SetUtf8Slow(TOut r, int col, const char* utf8, qsizetype len) {
+  SetText(r, col, TextCodec::FromUtf8(utf8, len));
 }
 
-void TRowStore::SetText(int rec, int col, QStringView v) {
-  QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-  const qsizetype most = utf8.requiredSpace(v.size());
-  char* to = Reserve(most);
-  const char* end = utf8.appendToBuffer(to + sizeof(quint32), v);
-  Commit(Out(rec), col, Text, to, most, end - (to + sizeof(quint32)));
+void TRowStore::SetLongText(TOut r, int col, QStringView v) {
+  const qsizetype head = (TextHead + qsizetype(sizeof(char16_t)) - 1) / qsizetype(sizeof(char16_t));
+  auto [buffer, data] = QTypedArrayData<char16_t>::allocate(head + v.size() + 1);
+  if (!buffer) throw std::bad_alloc();
+  FTextBuffers.push_back(buffer);
+  char* at = reinterpret_cast<char*>(data);
+  std::memcpy(at, &buffer, sizeof(QArrayData*));
+  char16_t* to = reinterpret_cast<char16_t*>(at + TextHead);
+  std::memcpy(to, v.utf16(), size_t(v.size()) * sizeof(char16_t));
+  const quint32 n = quint32(v.size());
+  std::memcpy(at + sizeof(QArrayData*), &n, sizeof n);
+  to[v.size()] = 0;
+  Put(r, col, Text).P = reinterpret_cast<const char*>(to);
 }
 
-// Texts and byte values are made inside a variant that holds an empty one: a variant made from a string copies it,
-// a reference count raised and dropped again (two atomic operations a cell), while an empty one is copied without
-// a count, and the made string is moved into it. (A variant made from its type alone would count as null.) An
-// ASCII text is widened without UTF-8 decoding.
-QString TRowStore::TextOf(const char* at) {
-  const quint32 word = LengthWord(at);
-  const qsizetype n = qsizetype(word & ~AsciiBit);
-  const char* utf8 = at + sizeof word;
-  return (word & AsciiBit) ? QString::fromLatin1(utf8, n) : TextCodec::FromUtf8(utf8, n);
-}
-
-QVariant TRowStore::TextValue(const char* at) {
-  QVariant v{QString()};
-  *static_cast<QString*>(const_cast<void*>(v.constData())) = TextOf(at);
-  return v;
+void TRowStore::SetText(TOut r, int col, QStringView v) {
+  if (v.size() > LongText) return SetLongText(r, col, v);
+  char16_t* to = BeginText(v.size());
+  if (!v.isEmpty()) std::memcpy(to, v.utf16(), size_t(v.size()) * sizeof(char16_t));
+  EndText(r, col, to, v.size());
 }
 
 QVariant TRowStore::BytesValue(const char* at) {
-  const qsizetype n = qsizetype(LengthWord(at) & ~AsciiBit);
+  const qsizetype n = qsizetype(LengthWord(at));
   QVariant v{QByteArray()};
   *static_cast<QByteArray*>(const_cast<void*>(v.constData())) = QByteArray(at + sizeof(quint32), n);
   return v;
-}
-
-qsizetype TRowStore::TextLength(int rec, int col) const {
-  const char* at = PayloadAt(rec, col)->P;
-  const QByteArrayView utf8 = Data(rec, col);
-  if (LengthWord(at) & AsciiBit) return utf8.size();
-  return TextCodec::FromUtf8(utf8.data(), utf8.size()).size();
 }
 
 void TRowStore::Set(int rec, int col, const QVariant& v) {

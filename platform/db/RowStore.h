@@ -1,11 +1,18 @@
 #pragma once
 
-// The rows a dataset reads, kept flat: a kind byte and an 8-byte payload per value, texts (as UTF-8, as SQLite
-// gives them) and byte values packed in data blocks, all blocks of one fixed size. Reading a result fills a few blocks instead of making
-// a list, a variant and a string per row and value, and nothing is copied as the result grows. A value becomes a
-// QVariant only when it is asked for. Blocks of closed results go back to a process-wide pool, so the next
-// result reuses memory the process has already touched (beyond 32 MB, memory the system may take back first).
+// The rows a dataset reads, kept flat: a kind byte and an 8-byte payload per value, byte values packed in data
+// blocks, all blocks of one fixed size. Reading a result fills a few blocks instead of making a list, a variant and
+// a string per row and value, and nothing is copied as the result grows. Blocks of closed results go back to a
+// process-wide pool, so the next result reuses memory the process has already touched (beyond 32 MB, memory the
+// system may take back first).
+//
+// Texts are decoded once, as they are stored, into shared string buffers of the store (UTF-16, each text followed
+// by a terminating zero, as a QString keeps its own): a text read back is a QString over its place there, the
+// buffer's count raised, without allocating or decoding. A string kept after the store is cleared keeps its
+// buffer alive (the store's buffers are small at first, so one kept text of a small result keeps little; a long
+// text has a buffer of its own, so a kept short text does not keep long ones, nor a long one the others).
 
+#include <QArrayData>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -14,6 +21,10 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class TRowStore {
  public:
@@ -41,8 +52,8 @@ class TRowStore {
   // Adds a record of Null cells; returns its number.
   int AddRecord();
 
-  // The payload of a cell: an integer, a double, or where a text or byte value lies (its length in the 4 bytes
-  // before it).
+  // The payload of a cell: an integer, a double, or where a text or byte value lies (a byte value's length in the 4
+  // bytes before it; a text's buffer and length in the 12 bytes before it).
   union TPayload {
     qint64 I;
     double D;
@@ -90,16 +101,18 @@ class TRowStore {
 
   // The text of a Text cell, made without a variant.
   static QString String(TCells cells, int col) { return TextOf(cells.Payloads[col].P); }
+  // A Text cell's characters, valid while the store holds them.
+  QStringView TextView(int rec, int col) const { return TextViewOf(PayloadAt(rec, col)->P); }
 
   // The integer of an Int32, Int64 or Bool cell (Bool as 1 or 0).
   qint64 Integer(int rec, int col) const { return PayloadAt(rec, col)->I; }
-  // The bytes of a Text (UTF-8) or Bytes cell.
+  // The bytes of a Bytes cell.
   QByteArrayView Data(int rec, int col) const {
     const char* at = PayloadAt(rec, col)->P;
-    return QByteArrayView(at + sizeof(quint32), qsizetype(LengthWord(at) & ~AsciiBit));
+    return QByteArrayView(at + sizeof(quint32), qsizetype(LengthWord(at)));
   }
-  // The length of a Text cell as a QString (UTF-16 code units), without making the string when it is ASCII.
-  qsizetype TextLength(int rec, int col) const;
+  // The length of a Text cell as a QString (UTF-16 code units).
+  qsizetype TextLength(int rec, int col) const { return TextViewOf(PayloadAt(rec, col)->P).size(); }
 
   // Where one record's cells are written: a reader filling a record finds its block once, not per cell.
   struct TOut {
@@ -114,8 +127,8 @@ class TRowStore {
   static void SetBool(TOut r, int col, bool v) { Put(r, col, Bool).I = v ? 1 : 0; }
   static void SetDouble(TOut r, int col, double v) { Put(r, col, Double).D = v; }
   // UTF-8 text as SQLite gives it.
-  void SetUtf8(TOut r, int col, const char* utf8, qsizetype len) { PutData(r, col, Text, utf8, len); }
-  void SetBytes(TOut r, int col, const char* data, qsizetype len) { PutData(r, col, Bytes, data, len); }
+  void SetUtf8(TOut r, int col, const char* utf8, qsizetype len);
+  void SetBytes(TOut r, int col, const char* data, qsizetype len) { PutData(r, col, data, len); }
 
   void SetNull(int rec, int col) { SetNull(Out(rec), col); }
   void SetInt32(int rec, int col, int v) { SetInt32(Out(rec), col, v); }
@@ -123,15 +136,15 @@ class TRowStore {
   void SetBool(int rec, int col, bool v) { SetBool(Out(rec), col, v); }
   void SetDouble(int rec, int col, double v) { SetDouble(Out(rec), col, v); }
   void SetUtf8(int rec, int col, const char* utf8, qsizetype len) { SetUtf8(Out(rec), col, utf8, len); }
-  // Text converted to UTF-8 straight into the store.
-  void SetText(int rec, int col, QStringView v);
+  void SetText(int rec, int col, QStringView v) { SetText(Out(rec), col, v); }
+  void SetText(TOut r, int col, QStringView v);
   void SetBytes(int rec, int col, const char* data, qsizetype len) { SetBytes(Out(rec), col, data, len); }
   // Any value of the kinds above (other types are kept as their text).
   void Set(int rec, int col, const QVariant& v);
 
  private:
-  // A block holds the kinds of its records' cells (a byte each), then their 8-byte payloads. Texts and byte values
-  // live in data blocks.
+  // A block holds the kinds of its records' cells (a byte each), then their 8-byte payloads. Byte values live in
+  // data blocks, texts in text buffers.
 
   qsizetype CellIndex(int rec, int col) const {
     return qsizetype(rec & ((1 << FShift) - 1)) * FWidth + col;
@@ -145,49 +158,84 @@ class TRowStore {
     r.Kinds[col] = kind;
     return r.Payloads[col];
   }
-  void PutData(TOut r, int col, TKind kind, const char* data, qsizetype len) {
+  void PutData(TOut r, int col, const char* data, qsizetype len) {
     const qsizetype need = len + qsizetype(sizeof(quint32));
     // Most values fit the last data block: written there without the general path's checks.
     if (FDataUsed + need <= BlockSize && need <= BlockSize / 4) {
       char* to = FDataBlocks.back() + FDataUsed;
       FDataUsed += need;
-      const quint32 n = MakeLengthWord(kind, data, len);
+      const quint32 n = quint32(len);
       std::memcpy(to, &n, sizeof n);
       if (len > 0) std::memcpy(to + sizeof n, data, size_t(len));
-      Put(r, col, kind).P = to;
+      Put(r, col, Bytes).P = to;
       return;
     }
-    PutDataSlow(r, col, kind, data, len);
+    PutDataSlow(r, col, data, len);
   }
-  void PutDataSlow(TOut r, int col, TKind kind, const char* data, qsizetype len);
-  // A text or byte value's length word: its length in bytes, and for a text of ASCII characters only AsciiBit,
-  // so that reading it back needs no UTF-8 decoding. Values are unaligned: read back through memcpy.
-  static constexpr quint32 AsciiBit = 0x80000000u;
+  void PutDataSlow(TOut r, int col, const char* data, qsizetype len);
+  // Byte values are unaligned: their length is read back through memcpy.
   static quint32 LengthWord(const char* at) {
     quint32 n = 0;
     std::memcpy(&n, at, sizeof n);
     return n;
   }
-  static quint32 MakeLengthWord(TKind kind, const char* data, qsizetype len) {
-    return quint32(len) | (kind == Text && IsAscii(data, len) ? AsciiBit : 0);
+  // A text lies in a text buffer as its buffer's header, its length (4 bytes), its characters and a zero; the
+  // cell points at the characters.
+  static constexpr qsizetype TextHead = qsizetype(sizeof(QArrayData*) + sizeof(quint32));
+  static QStringView TextViewOf(const char* at) {
+    quint32 n = 0;
+    std::memcpy(&n, at - sizeof n, sizeof n);
+    return QStringView(reinterpret_cast<const char16_t*>(at), qsizetype(n));
   }
-  static bool IsAscii(const char* data, qsizetype len) {
-    quint64 any = 0;
+  // Room for a text of at most `chars` characters; EndText then says how many were written.
+  char16_t* BeginText(qsizetype chars);
+  void EndText(TOut r, int col, char16_t* at, qsizetype chars);
+  void AddTextBuffer(qsizetype chars);
+  void SetLongText(TOut r, int col, QStringView v);
+  void SetUtf8Slow(TOut r, int col, const char* utf8, qsizetype len);
+  // Widens ASCII text; false, with `out` partly written, at the first byte beyond ASCII.
+  static bool WidenAscii(const char* in, qsizetype len, char16_t* out) {
     qsizetype i = 0;
-    for (; i + 8 <= len; i += 8) {
-      quint64 w;
-      std::memcpy(&w, data + i, sizeof w);
-      any |= w;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= len; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      if (_mm_movemask_epi8(v) != 0) return false;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
     }
-    for (; i < len; ++i) any |= quint8(data[i]);
-    return (any & 0x8080808080808080ull) == 0;
+    if (i + 8 <= len) {
+      const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
+      if ((_mm_movemask_epi8(v) & 0xff) != 0) return false;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+      i += 8;
+    }
+#endif
+    for (; i < len; ++i) {
+      const quint8 c = quint8(in[i]);
+      if (c & 0x80) return false;
+      out[i] = c;
+    }
+    return true;
   }
-  static QString TextOf(const char* at);
-  static QVariant TextValue(const char* at);
+  // A text's string shares its buffer: the buffer's count is raised, nothing is allocated or copied.
+  static QString TextOf(const char* at) {
+    QArrayData* buffer = nullptr;
+    std::memcpy(&buffer, at - TextHead, sizeof buffer);
+    buffer->ref();
+    const QStringView text = TextViewOf(at);
+    return QString(QString::DataPointer(static_cast<QTypedArrayData<char16_t>*>(buffer),
+                                        const_cast<char16_t*>(text.utf16()), text.size()));
+  }
+  // Made inside a variant that holds an empty string, and moved in: a variant made from a string copies it, its
+  // count raised and dropped again, while an empty one is copied without a count. (A variant made from its type
+  // alone would count as null.)
+  static QVariant TextValue(const char* at) {
+    QVariant v{QString()};
+    *static_cast<QString*>(const_cast<void*>(v.constData())) = TextOf(at);
+    return v;
+  }
   static QVariant BytesValue(const char* at);
-  // Room for a value of at most `len` bytes after its length; Commit then says how many were used.
-  char* Reserve(qsizetype len);
-  void Commit(TOut r, int col, TKind kind, char* at, qsizetype reserved, qsizetype len);
 
   int FWidth = 0;
   int FShift = 0;  // records per block: 1 << FShift
@@ -196,4 +244,33 @@ class TRowStore {
   std::vector<char*> FDataBlocks;   // pooled blocks of BlockSize
   std::vector<std::unique_ptr<char[]>> FLargeData;  // values longer than a block
   qsizetype FDataUsed = BlockSize;  // bytes used of the last data block
+  std::vector<QArrayData*> FTextBuffers;  // each holds one count for the store
+  char* FTextAt = nullptr;   // free room of the last text buffer
+  char* FTextEnd = nullptr;
+  static constexpr qsizetype FirstTextBuffer = 256;
+  static constexpr qsizetype LargestTextBuffer = 32 * 1024;
+  static constexpr qsizetype LongText = 1024;  // characters; a longer text has a buffer of its own
+  qsizetype FNextTextBuffer = FirstTextBuffer;  // characters of the next text buffer
 };
+
+inline char16_t* TRowStore::BeginText(qsizetype chars) {
+  if (FTextEnd - FTextAt < TextHead + (chars + 1) * qsizetype(sizeof(char16_t))) AddTextBuffer(chars);
+  QArrayData* buffer = FTextBuffers.back();
+  std::memcpy(FTextAt, &buffer, sizeof buffer);
+  return reinterpret_cast<char16_t*>(FTextAt + TextHead);
+}
+
+inline void TRowStore::EndText(TOut r, int col, char16_t* at, qsizetype chars) {
+  const quint32 n = quint32(chars);
+  std::memcpy(reinterpret_cast<char*>(at) - sizeof n, &n, sizeof n);
+  at[chars] = 0;
+  FTextAt = reinterpret_cast<char*>(at + chars + 1);
+  Put(r, col, Text).P = reinterpret_cast<const char*>(at);
+}
+
+inline void TRowStore::SetUtf8(TOut r, int col, const char* utf8, qsizetype len) {
+  if (len > LongText) [[unlikely]] return SetUtf8Slow(r, col, utf8, len);
+  char16_t* to = BeginText(len);
+  if (!WidenAscii(utf8, len, to)) [[unlikely]] return SetUtf8Slow(r, col, utf8, len);
+  EndText(r, col, to, len);
+}

@@ -395,6 +395,9 @@ QString LeftChars(const QString &s, int count)
 {
     if (count <= 0)
         return QString();
+    // Every character takes at least one code unit: a text no longer than that many units fits whole.
+    if (s.size() <= count)
+        return s;
     qsizetype i = 0;
     for (int n = 0; n < count && i < s.size(); ++n)
         i += s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate() ? 2 : 1;

@@ -1,5 +1,7 @@
 #include "vek/lspages/LSPregTestResults.h"
 
+#include <algorithm>
+
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/Classes.h"
 #include "vek/animals/AnimalJobs.h"
@@ -186,8 +188,11 @@ void PreparePregTestAnimalPages(const TKeyedList<TMobObj> &Dams, int NumberTeste
         // out and put another of the mob in.
         int found = 0;
         LSJobAnimals::LoadMobPdkAnimalsForJob(JobNo, Sequence, mob->MobID, JobDate, mob->PdkID, animals, found);
+        // The mob's head without records may be tested too: none available would hold every test of a mob of
+        // untagged head on this page.
         LSJobAnimals::AddToMobPdkList(mob->MobCode, mob->Pdk, QStringLiteral("Female"), QString(), mob->MobID,
-                                      mob->PdkID, 0, nullptr, NumberTested, 0, 0, 0, 0, 0);
+                                      mob->PdkID, 0, nullptr, NumberTested, std::max(0, mob->HeadStanding() - found),
+                                      0, 0, 0, 0);
     }
     for (int i = 0; i < animals.Count(); ++i)
         if (TAnimalObj *a = animals.ObjectAs<TAnimalObj>(i))

@@ -1413,18 +1413,16 @@ bool TfmSelectAnimal::CanFinishPage() const
     case samSaleDetails:
         return true;
     case samMatingPairs: {
+        // Every male shown has a mating type; with no male at all (the sires given as a percentage of the head
+        // mated) there is nothing to pair and the job may end.
         TovStringGrid *g = grdMatingsSelMate;
-        bool any = false;
         for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
             const auto *m = static_cast<TAnimalObj *>(g->Objects(0, r));
-            if (!m)
-                continue;
-            any = true;
-            if (g->Cells(5, r).toInt() + g->Cells(6, r).toInt() < 0 || m->MatingType.isEmpty() ||
-                LSAnimalContext::MatingTypeText(m->MatingType) == QLatin1String("-"))
+            if (m && (g->Cells(5, r).toInt() + g->Cells(6, r).toInt() < 0 || m->MatingType.isEmpty() ||
+                      LSAnimalContext::MatingTypeText(m->MatingType) == QLatin1String("-")))
                 return false;
         }
-        return any;
+        return true;
     }
     case samAssignID: {
         // No row may get more tags than it has head not identified.

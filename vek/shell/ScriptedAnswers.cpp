@@ -532,6 +532,17 @@ QAction *FindAction(QWidget *Form, const QString &Name)
     return nullptr;
 }
 
+// The child of that name a person sees: pages of a window may each hold a control of the same name, of which only
+// the shown page's can be reached; the first of that name when none is shown.
+QWidget *ShownChild(QWidget *Form, const QString &Name)
+{
+    const QList<QWidget *> named = Form->findChildren<QWidget *>(Name);
+    for (QWidget *w : named)
+        if (w->isVisible())
+            return w;
+    return named.value(0);
+}
+
 // Runs the steps of Entry ("name: step step ...") in Dialog; the text of a step that found nothing to act on.
 QString RunDialogSteps(QWidget *Form, const QString &Steps)
 {
@@ -574,7 +585,7 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
             name = match.captured(1);
             address = match.captured(2);
         }
-        QWidget *child = dialog->findChild<QWidget *>(name);
+        QWidget *child = ShownChild(dialog, name);
         if (step == QLatin1String("grab")) {
             // "grab": a picture of the dialog as it stands, beside the commands' screenshots.
             static int picture = 0;

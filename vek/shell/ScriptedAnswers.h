@@ -11,7 +11,7 @@
 //
 // VEK_SCRIPTED_DIALOGS: what to do in the program's own dialogs, one entry per dialog in the order they appear,
 // separated by ";": the dialog's object name, ":", then steps separated by blanks, each naming a child widget by
-// its object name: "name=text" puts the text into an edit or combo box, selects the list item of that text, or
+// its object name (of pages holding one each, the shown page's): "name=text" puts the text into an edit or combo box, selects the list item of that text, or
 // clicks the item of that text of an outline (an item below another also by its path, "Farm\Paddock") or the
 // first cell of that text of a string grid; "name+=text" ticks the item of that text of a check list and
 // "name-=text" clears it; "name[row,Field]=text" types the text into the data grid's cell of that row (from 0) and

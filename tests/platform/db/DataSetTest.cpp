@@ -3,6 +3,9 @@
 #include "platform/db/DataSetModel.h"
 #include "platform/db/MemTable.h"
 
+#include <functional>
+#include <limits>
+
 using namespace SysUtils;
 
 namespace {
@@ -547,6 +550,59 @@ TEST_F(DataSetTest, FieldValuesThatDoNotFitRaise)
     EXPECT_DOUBLE_EQ(t->FieldByName("D")->AsDateTime(), 38051.0);
     EXPECT_EQ(t->FieldByName("D")->AsString(), "5/03/2004");
     EXPECT_TRUE(t->FieldByName("B")->AsBoolean());
+}
+
+// The typed setters store what the value's variant would: the same value of the same type, and the same refusals.
+TEST_F(DataSetTest, TypedSettersStoreWhatTheirVariantsWould)
+{
+    MakeTable("Typed", {{"I", ftInteger}, {"S", ftSmallint}, {"L", ftLargeint}, {"T", ftString, 4}, {"F", ftFloat},
+                        {"C", ftCurrency}, {"B", ftBoolean}, {"D", ftDateTime}});
+    auto t = Table("Typed");
+    t->Open();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct TCase {
+        const char *Field;
+        QVariant Value;
+        std::function<void(TField *)> Set;
+    } cases[] = {
+        {"I", 7, [](TField *f) { f->SetAsInteger(7); }},
+        {"S", 40000, [](TField *f) { f->SetAsInteger(40000); }},
+        {"L", 5, [](TField *f) { f->SetAsInteger(5); }},
+        {"F", 3, [](TField *f) { f->SetAsInteger(3); }},
+        {"F", 2.5, [](TField *f) { f->SetAsFloat(2.5); }},
+        {"C", 1.23456, [](TField *f) { f->SetAsCurrency(1.23456); }},
+        {"D", 38051.5, [](TField *f) { f->SetAsDateTime(38051.5); }},
+        {"D", 38051.0, [](TField *f) { f->SetAsFloat(38051.0); }},
+        {"D", nan, [&](TField *f) { f->SetAsFloat(nan); }},
+        {"D", 12, [](TField *f) { f->SetAsInteger(12); }},
+        {"B", false, [](TField *f) { f->SetAsBoolean(false); }},
+        {"T", "12345", [](TField *f) { f->SetAsString("12345"); }},
+        {"T", QString(), [](TField *f) { f->SetAsString(QString()); }},
+        {"I", "x", [](TField *f) { f->SetAsString("x"); }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " " + c.Value.toString().toStdString());
+        TField *f = t->FieldByName(c.Field);
+        t->Append();
+        bool refused = false;
+        try {
+            f->SetValue(c.Value);
+        } catch (const Exception &) {
+            refused = true;
+        }
+        const QVariant want = f->Value();
+        t->Cancel();
+        t->Append();
+        if (refused)
+            EXPECT_THROW(c.Set(f), Exception);
+        else
+            c.Set(f);
+        const QVariant got = f->Value();
+        EXPECT_EQ(got.typeId(), want.typeId());
+        EXPECT_EQ(got.isNull(), want.isNull());
+        EXPECT_EQ(got, want);
+        t->Cancel();
+    }
 }
 
 TEST_F(DataSetTest, NoCurrentRecordOnAnEmptyResult)

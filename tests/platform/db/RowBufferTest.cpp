@@ -3,6 +3,7 @@
 #include "DbFixture.h"
 
 #include "platform/db/RowStore.h"
+#include "platform/rtl/TextCodec.h"
 
 using namespace SysUtils;
 
@@ -37,7 +38,7 @@ TEST(RowStoreTest, ValuesReadBackWithTheirKinds) {
       EXPECT_EQ(got.typeId(), values[c].typeId()) << "record " << rec << ", column " << c;
     }
   }
-  // Text is kept as UTF-8 and converted back whole, however it was given.
+  // Text is converted back whole, however it was given.
   store.SetUtf8(3, 10, "caf\xC3\xA9", 5);
   EXPECT_EQ(store.Value(3, 10).toString(), QStringLiteral("café"));
   store.SetNull(3, 10);
@@ -79,6 +80,52 @@ TEST(RowStoreTest, TextsOfEveryLengthReadBackWhole) {
     EXPECT_FALSE(got.isNull()) << "length " << len;  // a stored text, even an empty one, is a value
     for (int c = 1; c <= 3; ++c) EXPECT_EQ(store.Value(rec, c).toString(), wide[c - 1]) << "length " << len;
   }
+}
+
+// Texts read back share the store's buffers: each string stays whole and terminated after the store is cleared,
+// and changing one, alone or shared, changes no other nor the store.
+TEST(RowStoreTest, TextsReadBackOutliveTheStoreAndChangeAlone) {
+  TRowStore store;
+  store.Reset(3);
+  const QByteArray bom = "\xEF\xBB\xBF" "caf\xC3\xA9";
+  for (int rec = 0; rec < 2000; ++rec) {  // several text buffers
+    store.AddRecord();
+    const QByteArray ascii = "Paddock " + QByteArray::number(rec);
+    store.SetUtf8(rec, 0, ascii.constData(), ascii.size());
+    store.SetUtf8(rec, 1, bom.constData(), bom.size());
+    store.SetText(rec, 2, rec == 999 ? QString(5000, QChar(u'Ω')) : QStringLiteral("Ω %1").arg(rec));
+  }
+  EXPECT_EQ(store.Value(7, 1).toString(), TextCodec::FromUtf8(bom.constData(), bom.size()));
+  QString first = store.Value(0, 0).toString();
+  QString shared = first;
+  first += QStringLiteral(" changed");
+  EXPECT_EQ(shared, QStringLiteral("Paddock 0"));
+  EXPECT_EQ(store.Value(0, 1).toString(), TextCodec::FromUtf8(bom.constData(), bom.size()));
+  EXPECT_EQ(store.Value(0, 0).toString(), QStringLiteral("Paddock 0"));
+  QStringList kept;
+  for (int rec : {0, 1, 999, 1999}) kept << store.Value(rec, 0).toString() << TRowStore::String(store.Cells(rec), 2);
+  QString alone = store.Value(1999, 2).toString();
+  store.Clear();
+  for (int k = 0; k < kept.size(); ++k) {
+    const int rec = QList<int>{0, 1, 999, 1999}[k / 2];
+    const QString want = k % 2 == 0 ? QStringLiteral("Paddock %1").arg(rec)
+                         : rec == 999 ? QString(5000, QChar(u'Ω')) : QStringLiteral("Ω %1").arg(rec);
+    EXPECT_EQ(kept[k], want);
+    EXPECT_EQ(kept[k].utf16()[kept[k].size()], 0) << k;
+  }
+  // A string sharing its buffer with another kept one changes alone; the last holder of a buffer writes in it.
+  alone.append(QStringLiteral(" and more"));
+  EXPECT_EQ(alone, QStringLiteral("Ω 1999 and more"));
+  EXPECT_EQ(kept.last(), QStringLiteral("Ω 1999"));
+  TRowStore single;
+  single.Reset(1);
+  single.AddRecord();
+  single.SetText(0, 0, QStringLiteral("one"));
+  QString last = single.Value(0, 0).toString();
+  single.Clear();
+  last.prepend(QStringLiteral("only ")).append(QStringLiteral(" text"));
+  EXPECT_EQ(last, QStringLiteral("only one text"));
+  EXPECT_EQ(last.utf16()[last.size()], 0);
 }
 
 TEST_F(RowBufferTest, AppendedRowsReadBackAsWrittenAndStayEditable) {

@@ -462,6 +462,16 @@ TEST_F(SelectAnimal, MatingPairsShareTheFemalesAmongTheMales)
     EXPECT_TRUE(Animal(3).Matings.empty());
 }
 
+// A mating whose sires were given as a percentage leaves the pairs no male: nothing to pair, and Finish is free.
+TEST_F(SelectAnimal, MatingPairsWithoutAMaleLetTheJobFinish)
+{
+    AddAnimals({{1, "E1", "F", MobEwes, PdkTop}});
+    AddRow(QStringLiteral("Ewes"), MobEwes, PdkTop, 0, 100, 100);
+    auto p = Enter(samMatingPairs);
+    EXPECT_EQ(Cells(p.get(), 1), QStringLiteral("||||||"));
+    EXPECT_TRUE(p->CanFinishPage());
+}
+
 // Sale classes and details, as the sales details page leaves its lines: the sold animals given a line's class; on
 // to the details the animals without weight or price take the line's; the line's totals count the unidentified
 // head at its price and weight; the selling method and a typed weight set the animals' prices.

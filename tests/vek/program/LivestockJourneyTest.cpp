@@ -6,7 +6,8 @@
 // dialog, stocked into a paddock. A sale of part of a mob split into two sale rows on the sales details page. A
 // feed made from the feeding page and given to two mobs. Lambs of the maiden ewes born into a new mob, the ewes
 // mated and tested, the mating and the test listed as such by the diary. On a cattle station, a sale of three mobs
-// in two sale groups and a group transfer, each with its notice.
+// in two sale groups and a group transfer, each with its notice. With animal records in use, a mating with the sires
+// given as a percentage and a pregnancy test of untagged ewes go through the animal pages and are stored.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -421,6 +422,48 @@ TEST(LivestockJourney, BirthsToTheMaidenEwesGoIntoANewMobInTheirPaddockAndAMatin
     EXPECT_EQ(Rows(demo, "SELECT bthrecs <> 0, matrecs <> 0, prgrecs <> 0, vetrecs <> 0 FROM LA_Diary WHERE TheDate "
                          "IN (SELECT TheDate FROM ls_MobRecs)"),
               QStringList{QStringLiteral("1|1|1|0")});
+}
+
+// With animal records in use, as a new installation keeps them: 100 of the 120 maiden ewes mated at 2.00 a head with
+// 3 % sires and no sire mob (the data holds no males), in a reproductive season made from the page, go on through
+// the dams' animals, none of them tagged, and the pairs, which have no male to pair, and are stored as the mob's
+// mating; then 100 of them tested with 80 carrying one embryo go on through the females to test (the head without
+// tags are tested) and the results page, which has no female, and are stored as the mob's test.
+TEST(LivestockJourney, WithAnimalRecordsAMatingAndATestOfUntaggedEwesGoThroughTheAnimalPagesAndAreStored)
+{
+    QTemporaryDir home;
+    const QString dialogs = QStringLiteral(
+        "WizardForm: lbActivity=Mating%20Records DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* "
+        "edtNum=100 edtcph=2 edtPerc=3 btnNewSeason cbxMatingSeason=Spring%202026 grab Next grab Next grab Commit "
+        "lbActivity=Pregnancy%20Tests DoToday Next cbFarm=Riverside cbStock=Sheep MO=F\u00ad25* edtNum=100 edt1=80 "
+        "cbxMatingSeason=Spring%202026 Next grab Next grab Commit Cancel; "
+        "fmMatingSeasons: btAdd btClose; "
+        "fmAddMatingSeason: edtSeason=Spring%202026 cbLivestockType=(All) chkDefault btOK");
+    const TRun run =
+        RunJourney(home.path(), QStringLiteral("DemoSwitch,LivestockActivitiesDiary1,@LS_DiaryForm: Add"), dialogs);
+    ASSERT_TRUE(CleanRun(run));
+    EXPECT_EQ(DoneCount(Matching(run.Lines, QStringLiteral("Dialog: "))), 3) << All(run);
+
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    // The mating (activity -1, the sires' percentage as its rate) and the test (activity -2, 80 % expected), both in
+    // the season made.
+    EXPECT_EQ(Rows(demo, "SELECT M.Nickname, R.ActivityID, R.Tally, R.CurrentMobTally, R.RateHd, R.Cost, R.TtlCst, "
+                         "S.MatingSeason, R.JobNo > 0 FROM (ls_MobRecs AS R INNER JOIN LS_MobsList AS M ON R.MobID = "
+                         "M.MobID) INNER JOIN LS_MatingSeasons AS S ON R.MatingID = S.MatingID ORDER BY R.ActivityID "
+                         "DESC"),
+              (QStringList{QStringLiteral("Maiden Ewes|-1|100.0|120|3.0|2.0|200.0|Spring 2026|1"),
+                           QStringLiteral("Maiden Ewes|-2|100.0|120|80.0|0.0|0.0|Spring 2026|1")}))
+        << All(run);
+    EXPECT_EQ(Rows(demo, "SELECT A.OneEmbryo, A.Pregnant FROM LS_Attributes AS A INNER JOIN ls_MobRecs AS R ON "
+                         "(A.JobNo = R.JobNo AND A.MobID = R.MobID) WHERE R.ActivityID = -2"),
+              QStringList{QStringLiteral("80|-1")});
+    for (const char *table : {"LS_MateSires", "SA_MatingDams", "SA_PregTests"})
+        EXPECT_EQ(Rows(demo, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)),
+                  QStringList{QStringLiteral("0")})
+            << table;
+    EXPECT_EQ(Rows(demo, "SELECT matrecs <> 0, prgrecs <> 0 FROM LA_Diary WHERE TheDate IN (SELECT TheDate FROM "
+                         "ls_MobRecs)"),
+              QStringList{QStringLiteral("1|1")});
 }
 
 } // namespace

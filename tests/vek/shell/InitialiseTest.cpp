@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -480,6 +481,35 @@ TEST(ScriptedAnswers, StepsTypeEscapedTextTickCheckListsAndTriggerButtonMenus)
     EXPECT_EQ(dialog.Checks->item(0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(dialog.Checks->item(1)->checkState(), Qt::Checked);
     EXPECT_FALSE(ScriptedAnswers::DialogsPending());
+    ScriptedAnswers::Uninstall();
+}
+
+// Pages that each hold a button of one name: the step clicks the one of the page shown, as a person can only.
+TEST(ScriptedAnswers, AStepReachesTheShownPagesControlOfANameThePagesShare)
+{
+    struct TDialog : QDialog {
+        QTabWidget *Pages = new QTabWidget(this);
+        QString Clicked;
+        TDialog()
+        {
+            setObjectName(QStringLiteral("frmPages"));
+            for (const QString &page : {QStringLiteral("First"), QStringLiteral("Second")}) {
+                auto *add = new QPushButton(QStringLiteral(">"));
+                add->setObjectName(QStringLiteral("btAdd"));
+                connect(add, &QPushButton::clicked, this, [this, page] {
+                    Clicked = page;
+                    accept();
+                });
+                Pages->addTab(add, page);
+            }
+            Pages->setCurrentIndex(1);
+        }
+    };
+    ScriptedAnswers::Install(QString());
+    ScriptedAnswers::InstallDialogs(QStringLiteral("frmPages: btAdd"));
+    TDialog dialog;
+    EXPECT_EQ(dialog.exec(), int(QDialog::Accepted));
+    EXPECT_EQ(dialog.Clicked, QStringLiteral("Second"));
     ScriptedAnswers::Uninstall();
 }
 

@@ -411,7 +411,9 @@ bool TMatingFrm::CheckPage()
         ok = dams.Count() > 0 && edtNum->ValueasInt() > 0 && TotalFemaleTally > 0 && edtPerc->Value() > 0 &&
              edtTotalSires->ValueasInt() > 0;
         SetFinish(ok && !LSPageSupport::IsAnimalMode());
-        if (ok && LSPageSupport::IsAnimalMode() && LSWizardData().SireMobs.Count() > 0) {
+        // With animal records the animal pages follow, also for sires given as a percentage (no sire mob chosen):
+        // a page that lets the sires be given so must let the job go on.
+        if (ok && LSPageSupport::IsAnimalMode()) {
             bool allSires = true;
             const TKeyedList<TMobObj> &sires = LSWizardData().SireMobs;
             for (int i = 0; i < sires.Count(); ++i)
@@ -558,7 +560,7 @@ LSMatingAnimals::TMatingAnimalsJob TMatingFrm::AnimalJob() const
 
 bool TMatingFrm::CanGoOn()
 {
-    return LSPageSupport::IsAnimalMode() && CheckPage() && LSWizardData().SireMobs.Count() > 0;
+    return LSPageSupport::IsAnimalMode() && CheckPage();
 }
 
 void TMatingFrm::pcSelectChange(bool ByUser)

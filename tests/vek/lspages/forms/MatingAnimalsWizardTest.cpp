@@ -211,6 +211,57 @@ TEST_F(MatingAnimalsWizard, EwesPickedOnTheAnimalTabArePairedWithTheRamAndSavedW
               QStringList{QString::number(MobRams) + "|1"});
 }
 
+// Dams chosen by mob with individual animal records in full use and the sires given as a percentage, no sire mob
+// chosen: the page lets the job go on to the dams' animals and the pairs, which have no male to pair and finish; the
+// mob record keeps the sires' percentage.
+TEST_F(MatingAnimalsWizard, DamsByMobWithTheSiresAsAPercentageGoOnThroughTheAnimalPagesAndAreSaved)
+{
+    const bool saved = Run({[] {
+                                TFirstPage *f = First();
+                                ASSERT_TRUE(f);
+                                f->lbActivity->setCurrentItem(
+                                    f->lbActivity->findItems(QStringLiteral("Record Matings"), Qt::MatchExactly).value(0));
+                                f->TheDate->SetValue(Day(20));
+                                WizardForm->Next->click();
+                            },
+                            [] {
+                                auto *p = Page<TMatingFrm>();
+                                ASSERT_TRUE(p);
+                                p->cbFarm->setCurrentIndex(p->cbFarm->findText(FarmRiverName));
+                                p->cbStock->setCurrentIndex(p->cbStock->findText(QStringLiteral("Sheep")));
+                                Q_EMIT p->cbStock->activated(p->cbStock->currentIndex());
+                                ASSERT_TRUE(p->SelectDam(MobEwes, PdkTop));
+                                for (auto [edit, value] : {std::pair{p->edtNum, 40.0}, {p->edtPerc, 5.0}}) {
+                                    edit->selectAll();
+                                    edit->insert(QString::number(value));
+                                }
+                                EXPECT_EQ(p->edtTotalSires->ValueasInt(), 2);
+                                EXPECT_EQ(p->sgSires->rowCount(), 0);
+                                EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                                ASSERT_TRUE(WizardForm->Next->isEnabled());
+                                WizardForm->Next->click();
+                            },
+                            [] {
+                                EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode,
+                                          LSAnimalContext::samMatingAnimals);
+                                WizardForm->Next->click();
+                            },
+                            [] {
+                                auto *p = Page<TfmSelectAnimal>();
+                                ASSERT_TRUE(p);
+                                EXPECT_EQ(LSAnimalContext::AnimalJobContext().SelectAnimalMode,
+                                          LSAnimalContext::samMatingPairs);
+                                EXPECT_EQ(p->GetGrid()->Objects(0, 1), nullptr);
+                                ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                                WizardForm->Commit->click();
+                            }});
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally, RateHd FROM LS_MobRecs"), false),
+              QStringList{QString::number(MobEwes) + "|40|5"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM LS_MateSires"), false), QStringList{"0"});
+}
+
 // Dams chosen by mob with individual animal records in full use: a new job's candidates are each dam mob's females
 // and each sire mob's males where they stand; each row's unidentified head is the mob's head less its animals. Every
 // head mated and used: all selected, the pairs next; fewer: none selected, the dams page next.

@@ -235,6 +235,33 @@ TEST_F(PregTestResultsWizard, EachFemalesResultIsSavedWithHerLinkToTheJobBesideT
               QStringList{QStringLiteral("102|3")});
 }
 
+// Ten of the mob tested with no female picked: the head without tags are tested (47 of the 50 are such), so the
+// selection leads on, the results page has no female and finishes, and the mob's row keeps the ten.
+TEST_F(PregTestResultsWizard, HeadWithoutTagsAreTestedWithNoFemalePicked)
+{
+    const bool saved = Run({TestThreeEwes(), EnterNumber(10),
+                            [] {
+                                auto *p = Page<TfmSelectAnimal>();
+                                ASSERT_TRUE(p);
+                                EXPECT_EQ(p->lbxRight->count(), 0);
+                                EXPECT_EQ(p->GetGrid()->Cells(4, 1), QStringLiteral("10"));
+                                ASSERT_TRUE(WizardForm->Next->isEnabled());
+                                WizardForm->Next->click();
+                            },
+                            [] {
+                                auto *p = Page<TfmPregTestsResult>();
+                                ASSERT_TRUE(p);
+                                EXPECT_EQ(p->lbxFemale->count(), 0);
+                                ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                                WizardForm->Commit->click();
+                            }});
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally FROM LS_MobRecs"), false),
+              QStringList{QStringLiteral("102|10")});
+    EXPECT_EQ(Tests(), QStringList());
+}
+
 TEST_F(PregTestResultsWizard, AFailingResultRollsTheWholeTestBackAndKeepsTheWizardOpen)
 {
     const QStringList before = Snapshot();
