@@ -834,14 +834,15 @@ bool SetTableCell(QTableWidget *Table, const QString &Address, const QString &Te
         return true;
     if (!editable)
         return Fail(Named(Table) + QStringLiteral("'s cell ") + Address + QStringLiteral(" takes no typing"));
+    // A double click before F2: on a docked screen F2 is the main window's shortcut (the general purpose diary).
     QWidget *editor = CellEditor(Table);
+    if (!editor && (Table->editTriggers() & QAbstractItemView::DoubleClicked)) {
+        Click(Table->viewport(), centre, true);
+        editor = CellEditor(Table);
+    }
     if (!editor && (Table->editTriggers() & QAbstractItemView::EditKeyPressed)) {
         Key(Table, Qt::Key_F2);
         Settle();
-        editor = CellEditor(Table);
-    }
-    if (!editor && (Table->editTriggers() & QAbstractItemView::DoubleClicked)) {
-        Click(Table->viewport(), centre, true);
         editor = CellEditor(Table);
     }
     if (!editor && (Table->editTriggers() & QAbstractItemView::AnyKeyPressed) && !Text.isEmpty()) {
