@@ -288,10 +288,14 @@ bool Click(QWidget *Widget, QPoint Point, bool Twice = false)
     QWidget *target = Reachable(Widget, Point);
     if (!target)
         return false;
-    // A click into another window brings that window to the front, as the window manager does.
+    // A click into another window brings that window to the front, as the window manager does, before the press
+    // lands: so the widget clicked takes the keys that follow. (Every window type holds Qt::Window's bit: a popup
+    // is told by its whole type.)
     if (QWidget *window = Widget->window();
-        window != QApplication::activeWindow() && window->windowType() != Qt::Popup)
+        window != QApplication::activeWindow() && window->windowType() != Qt::Popup) {
         window->activateWindow();
+        WaitFor([window] { return window == QApplication::activeWindow(); }, 500);
+    }
     SendClick(Widget, target, Point, Twice);
     Settle();
     return true;
@@ -326,7 +330,9 @@ void Key(QWidget *Target, int Code, Qt::KeyboardModifiers Modifiers = Qt::NoModi
 QWidget *KeyTarget(QWidget *Form)
 {
     QWidget *focus = QApplication::focusWidget();
-    if (!focus || (focus->window() != Form->window() && focus->window()->windowType() != Qt::Popup))
+    // A widget hidden since it had the focus (a closed drop-down's list, while no window was active) takes no keys.
+    if (!focus || !focus->isVisible() ||
+        (focus->window() != Form->window() && focus->window()->windowType() != Qt::Popup))
         focus = Form->window()->focusWidget();
     return focus ? focus : Form->window();
 }
@@ -829,14 +835,15 @@ bool SetTableCell(QTableWidget *Table, const QString &Address, const QString &Te
         return true;
     if (!editable)
         return Fail(Named(Table) + QStringLiteral("'s cell ") + Address + QStringLiteral(" takes no typing"));
+    // A double click before F2: on a docked screen F2 is the main window's shortcut (the general purpose diary).
     QWidget *editor = CellEditor(Table);
+    if (!editor && (Table->editTriggers() & QAbstractItemView::DoubleClicked)) {
+        Click(Table->viewport(), centre, true);
+        editor = CellEditor(Table);
+    }
     if (!editor && (Table->editTriggers() & QAbstractItemView::EditKeyPressed)) {
         Key(Table, Qt::Key_F2);
         Settle();
-        editor = CellEditor(Table);
-    }
-    if (!editor && (Table->editTriggers() & QAbstractItemView::DoubleClicked)) {
-        Click(Table->viewport(), centre, true);
         editor = CellEditor(Table);
     }
     if (!editor && (Table->editTriggers() & QAbstractItemView::AnyKeyPressed) && !Text.isEmpty()) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -119,6 +120,43 @@ TEST(ScriptedSteps, TypingIntoAnEditOfAnInactiveWindowLandsThere)
     EXPECT_EQ(edit->text(), QStringLiteral("Smith"));
     EXPECT_EQ(elsewhere->text(), QString());
     EXPECT_EQ(QApplication::activeWindow(), &window);
+    ScriptedAnswers::Uninstall();
+}
+
+// A window left without the focus (the dialog it opened has closed and no window is active) takes the keys typed
+// into its edit after a drop-down of it was chosen: the click brings it to the front first, and keys never go to
+// the drop-down's closed list.
+TEST(ScriptedSteps, KeysGoToTheEditClickedAfterADropDownWhileNoWindowWasActive)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("wnd"));
+    auto *layout = new QVBoxLayout(&window);
+    auto *combo = new QComboBox(&window);
+    combo->setObjectName(QStringLiteral("cbSeason"));
+    combo->addItems({QStringLiteral("2025"), QStringLiteral("2026")});
+    layout->addWidget(combo);
+    auto *edit = new QLineEdit(&window);
+    edit->setObjectName(QStringLiteral("edHours"));
+    layout->addWidget(edit);
+    window.resize(300, 120);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    QTest::qWait(20);
+    ASSERT_NE(QApplication::activeWindow(), &window);
+
+    ScriptedAnswers::Install(QString());
+    const QString entry = QStringLiteral("wnd: cbSeason=2026 edHours=6 edHours?=6");
+    EXPECT_EQ(ScriptedAnswers::RunWindowSteps(entry), QString());
+    EXPECT_EQ(ScriptedAnswers::Transcript(),
+              QStringList{QStringLiteral("Window: ") + entry + QStringLiteral(" -> done")});
+    EXPECT_EQ(combo->currentText(), QStringLiteral("2026"));
+    EXPECT_EQ(edit->text(), QStringLiteral("6"));
     ScriptedAnswers::Uninstall();
 }
 

@@ -128,8 +128,16 @@ void SetMainPanel(QWidget *Panel)
         if (QWidget *Docked = g_mainPanel) {
             QWidget *Home = g_mainPanelHome;
             ovWizard::GetControlStates(Docked);
-            if (Home)
+            if (Home == Main) {
+                // A screen made on the main window itself (the staff hours) has no form to go back to: it is put
+                // away hidden, not laid over the view docked next.
+                if (QWidget *Site = Docked->parentWidget(); Site && Site->layout())
+                    Site->layout()->removeWidget(Docked);
+                Docked->setParent(Main);
+                Docked->hide();
+            } else if (Home) {
                 Reparent(Docked, Home);
+            }
             ovWizard::SetControlStates();
             if (Home && Home->isWindow())
                 if (const TDiaryView *View = FindViewOfForm(Home); View && View->OnHide)

@@ -145,6 +145,27 @@ TEST_F(DiaryViewsTest, DockingASecondViewHidesTheFirst)
     EXPECT_EQ(Log, QStringList{QStringLiteral("B hide; sender is form: 1; panel home: 1; docked: 1")});
 }
 
+// A screen made on the main window itself, docked and then replaced by a view: it goes back hidden, not laid over
+// the view docked after it.
+TEST_F(DiaryViewsTest, AScreenOfTheMainWindowGoesBackHiddenWhenAViewDocksAfterIt)
+{
+    TTestView A(QStringLiteral("A"), dvPdkYear, &Log);
+    Main.setCentralWidget(new QWidget(&Main));
+    Main.resize(400, 300);
+    Main.show();
+    auto *screen = new QWidget(&Main);
+    SetMainPanel(screen);
+    EXPECT_EQ(MainPanelHome(), &Main);
+    EXPECT_TRUE(screen->isVisibleTo(&Main));
+
+    SetMainPanel(A.Panel);
+    EXPECT_EQ(MainPanel(), A.Panel);
+    EXPECT_EQ(screen->parentWidget(), &Main);
+    EXPECT_FALSE(screen->isVisibleTo(&Main));
+    EXPECT_TRUE(A.Panel->isVisibleTo(&Main));
+    EXPECT_EQ(BusyCount(), 0);
+}
+
 TEST_F(DiaryViewsTest, RefreshReachesOnlyTheDockedViewWhileAllowed)
 {
     TTestView PdkYear(QStringLiteral("PdkYear"), dvPdkYear, &Log);
