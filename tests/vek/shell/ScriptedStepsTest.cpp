@@ -2,11 +2,13 @@
 // line saying why; a target scrolled out of view is scrolled to first.
 #include "vek/shell/ScriptedAnswers.h"
 
+#include "lib/ovcont/ovStringGrid.h"
 #include "platform/db/MemTable.h"
 #include "platform/dbcontrols/DBGrid.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -89,6 +91,36 @@ TEST(ScriptedSteps, AStepFailsWithItsReasonWhereAPersonCouldNotReachItsTarget)
     }
     EXPECT_EQ(list->currentRow(), 150);
     EXPECT_EQ(table.RecordCount(), 1);
+    ScriptedAnswers::Uninstall();
+}
+
+// A string grid in a window whose menu takes F2 for a command (the main window, where screens dock): the cell is
+// typed into, as a person types there, and the command is not run.
+TEST(ScriptedSteps, AStringGridCellIsTypedIntoWhereTheWindowTakesF2ForACommand)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("wnd"));
+    auto *layout = new QVBoxLayout(&window);
+    int commands = 0;
+    auto *command = new QAction(QStringLiteral("Diary"), &window);
+    command->setShortcut(QKeySequence(Qt::Key_F2));
+    QObject::connect(command, &QAction::triggered, [&commands] { ++commands; });
+    window.addAction(command);
+    auto *grid = new TovStringGrid(&window);
+    grid->setObjectName(QStringLiteral("grdCells"));
+    grid->SetColCount(3);
+    grid->SetRowCount(4);
+    grid->SetOptions(grid->Options() | goEditing);
+    layout->addWidget(grid);
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    ScriptedAnswers::Install(QString());
+    EXPECT_EQ(ScriptedAnswers::RunWindowSteps(QStringLiteral("wnd: grdCells[1,2]=42")), QString());
+    EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("42"));
+    EXPECT_EQ(commands, 0);
     ScriptedAnswers::Uninstall();
 }
 
