@@ -287,9 +287,10 @@ bool Click(QWidget *Widget, QPoint Point, bool Twice = false)
     QWidget *target = Reachable(Widget, Point);
     if (!target)
         return false;
-    // A click into another window brings that window to the front, as the window manager does.
+    // A click into the dialog on top brings it to the front, as the window manager does (the one that gives the
+    // activation back to it when a dialog over it closes, which the test platform does not).
     if (QWidget *window = Widget->window();
-        window != QApplication::activeWindow() && !(window->windowType() & Qt::Popup))
+        window != QApplication::activeWindow() && window == QApplication::activeModalWidget())
         window->activateWindow();
     SendClick(Widget, target, Point, Twice);
     Settle();

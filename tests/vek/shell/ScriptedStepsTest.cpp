@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -121,6 +122,38 @@ TEST(ScriptedSteps, AStringGridCellIsTypedIntoWhereTheWindowTakesF2ForACommand)
     EXPECT_EQ(ScriptedAnswers::RunWindowSteps(QStringLiteral("wnd: grdCells[1,2]=42")), QString());
     EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("42"));
     EXPECT_EQ(commands, 0);
+    ScriptedAnswers::Uninstall();
+}
+
+// A dialog left without the activation when another closed over it: the click into its edit brings it back to the
+// front, as the window manager does, so that the edit has the focus while it is typed into.
+TEST(ScriptedSteps, AClickIntoTheDialogOnTopGivesItTheActivationBack)
+{
+    QWidget window(nullptr, Qt::Dialog);
+    window.setObjectName(QStringLiteral("wnd"));
+    window.setWindowModality(Qt::ApplicationModal);
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new QLineEdit(&window);
+    edit->setObjectName(QStringLiteral("edValue"));
+    layout->addWidget(edit);
+    // What the edit held with the focus while each character came.
+    QStringList focused;
+    QObject::connect(edit, &QLineEdit::textEdited, [&] { focused << (edit->hasFocus() ? edit->text() : QString()); });
+    window.resize(300, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget over(&window, Qt::Dialog);
+    over.setWindowModality(Qt::ApplicationModal);
+    over.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&over));
+    over.close();
+    QTest::qWait(0);
+    ASSERT_NE(QApplication::activeWindow(), &window) << "the platform gave the activation back by itself";
+
+    ScriptedAnswers::Install(QString());
+    EXPECT_EQ(ScriptedAnswers::RunWindowSteps(QStringLiteral("wnd: edValue=60")), QString());
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(focused, (QStringList{QStringLiteral("6"), QStringLiteral("60")}));
     ScriptedAnswers::Uninstall();
 }
 
