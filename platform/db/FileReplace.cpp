@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 
 #include <sqlite3.h>
 
@@ -40,6 +41,16 @@ int MakeUniqueFile(const QString& near, QString& name) {
   const int fd = ::mkstemp(pattern.data());
   if (fd >= 0) name = QFile::decodeName(pattern);
   return fd;
+}
+
+// A name beside Near that no file has yet ("<near>.vekcopy-XXXXXX"); nothing is made, so a kill leaves nothing.
+QString UnusedName(const QString& near) {
+  static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (;;) {
+    QString name = near + QStringLiteral(".vekcopy-");
+    for (int i = 0; i < 6; ++i) name += QLatin1Char(letters[QRandomGenerator::system()->bounded(62)]);
+    if (!Exists(name)) return name;
+  }
 }
 
 // Copies every byte of Source into fd and flushes it; 0 or errno.
@@ -314,9 +325,8 @@ TSetResult ReplaceDatabaseFiles(const QString& Journal, const QList<TSetItem>& I
       }
       RollBack(entries);
       RemoveJournal(Journal);
-    } else {
-      for (const TSetEntry& e : entries) ::unlink(Native(e.Staged).constData());
     }
+    // Before the journal, only names were chosen: no file of them exists to remove.
     result.Target = target;
     result.ErrorCode = error;
     result.Message = message;
@@ -328,7 +338,8 @@ TSetResult ReplaceDatabaseFiles(const QString& Journal, const QList<TSetItem>& I
       return fail(item.Target, 0, QStringLiteral("The file is in use by another program"));
     if (const QString why = ResolveHotJournal(item.Target); !why.isEmpty()) return fail(item.Target, 0, why);
   }
-  // The names first, in the journal before any byte is copied: a kill from here on is undone at the next start.
+  // The names first, in the journal before any file of them is made: a kill from here on is undone at the next
+  // start, and before it nothing is left beside the targets.
   QList<int> fds;
   const auto closeAll = [&] {
     for (int fd : fds) ::close(fd);
@@ -338,34 +349,28 @@ TSetResult ReplaceDatabaseFiles(const QString& Journal, const QList<TSetItem>& I
     TSetEntry e;
     e.Target = item.Target;
     e.Existed = Exists(item.Target);
-    const int fd = MakeUniqueFile(item.Target, e.Staged);
-    if (fd < 0) {
-      const int error = errno;
-      closeAll();
-      return fail(item.Target, error, ErrorText(error));
-    }
-    fds << fd;
-    if (e.Existed) {
-      const int keptFd = MakeUniqueFile(item.Target + QStringLiteral(".old"), e.Kept);
-      if (keptFd < 0) {
-        const int error = errno;
-        entries << e;
-        closeAll();
-        return fail(item.Target, error, ErrorText(error));
-      }
-      ::close(keptFd);
-      ::unlink(Native(e.Kept).constData());
-    }
+    e.Staged = UnusedName(item.Target);
+    if (e.Existed) e.Kept = UnusedName(item.Target + QStringLiteral(".old"));
     entries << e;
   }
   try {
     WriteJournal(Journal, false, entries);
   } catch (const EInOutError& e) {
-    closeAll();
     return fail(QString(), e.ErrorCode, e.Message());
   }
   journalled = true;
   Hook(TReplaceStep::JournalWritten);
+  for (TSetEntry& e : entries) {
+    const int fd = ::open(Native(e.Staged).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      const int error = errno;
+      // A name another took meanwhile is not ours to remove.
+      if (error == EEXIST) e.Staged.clear();
+      closeAll();
+      return fail(e.Target, error, ErrorText(error));
+    }
+    fds << fd;
+  }
   for (qsizetype i = 0; i < Items.size(); ++i) {
     const TSetItem& item = Items[i];
     const int fd = fds[i];

@@ -1406,16 +1406,18 @@ struct TProgramFunctionDef {
     TProgramFunction Fn;
 };
 
+// Both live as long as the process: an engine held in a static closes its connection after statics of this file
+// would have gone.
 std::vector<std::unique_ptr<TProgramFunctionDef>> &ProgramFunctions()
 {
-    static std::vector<std::unique_ptr<TProgramFunctionDef>> defs;
-    return defs;
+    static auto *defs = new std::vector<std::unique_ptr<TProgramFunctionDef>>;
+    return *defs;
 }
 
 std::vector<sqlite3 *> &Connections()
 {
-    static std::vector<sqlite3 *> dbs;
-    return dbs;
+    static auto *dbs = new std::vector<sqlite3 *>;
+    return *dbs;
 }
 
 QVariant ToVariant(sqlite3_value *v)

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -125,17 +126,17 @@ bool TQRPageItems::ValueIndex(double v, quint16 &out)
 }
 
 TQRPageItems::TQRPageItems(const TQRPageItems &o)
-    : FItems(o.FItems), FValues(o.FValues), FText(o.FText), FStyles(o.FStyles), FWide(o.FWide),
-      FLastStyle(o.FLastStyle)
+    : FCount(o.FCount), FItems(o.FItems), FBytes(o.FBytes), FPacked(o.FPacked), FRecordSize(o.FRecordSize),
+      FBandPrintBase(o.FBandPrintBase), FText8(o.FText8), FValues(o.FValues), FText(o.FText), FStyles(o.FStyles),
+      FWide(o.FWide), FLastStyle(o.FLastStyle)
 {
+    std::memcpy(FWidth, o.FWidth, sizeof FWidth);
+    std::memcpy(FOffset, o.FOffset, sizeof FOffset);
 }
 
 TQRPageItems::TQRPageItems(TQRPageItems &&o) noexcept
-    : FItems(std::move(o.FItems)), FValues(std::move(o.FValues)), FValueIndex(std::move(o.FValueIndex)),
-      FText(std::move(o.FText)), FStyles(std::move(o.FStyles)), FWide(std::move(o.FWide)), FLastStyle(o.FLastStyle)
 {
-    FWhole.store(o.FWhole.exchange(nullptr));
-    o.clear();
+    *this = std::move(o);
 }
 
 TQRPageItems &TQRPageItems::operator=(const TQRPageItems &o)
@@ -151,7 +152,15 @@ TQRPageItems &TQRPageItems::operator=(TQRPageItems &&o) noexcept
 {
     if (this != &o) {
         DropWhole();
+        FCount = o.FCount;
         FItems = std::move(o.FItems);
+        FBytes = std::move(o.FBytes);
+        FPacked = o.FPacked;
+        FRecordSize = o.FRecordSize;
+        std::memcpy(FWidth, o.FWidth, sizeof FWidth);
+        std::memcpy(FOffset, o.FOffset, sizeof FOffset);
+        FBandPrintBase = o.FBandPrintBase;
+        FText8 = std::move(o.FText8);
         FValues = std::move(o.FValues);
         FValueIndex = std::move(o.FValueIndex);
         FText = std::move(o.FText);
@@ -169,8 +178,8 @@ const std::vector<TQRPageItem> &TQRPageItems::Whole() const
     if (std::vector<TQRPageItem> *whole = FWhole.load(std::memory_order_acquire))
         return *whole;
     auto made = std::make_unique<std::vector<TQRPageItem>>();
-    made->reserve(FItems.size());
-    for (size_t i = 0; i < FItems.size(); ++i)
+    made->reserve(FCount);
+    for (size_t i = 0; i < FCount; ++i)
         made->push_back(Item(i));
     std::vector<TQRPageItem> *expected = nullptr;
     if (FWhole.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
@@ -183,16 +192,125 @@ void TQRPageItems::DropWhole()
     delete FWhole.exchange(nullptr);
 }
 
+quint32 TQRPageItems::FieldOf(const TPacked &p, int f)
+{
+    switch (f) {
+    case fPlace0: case fPlace1: case fPlace2: case fPlace3: return p.Place[f - fPlace0];
+    case fTextAt: return p.TextAt;
+    case fTextLength: return p.TextLength;
+    case fBandPrint: return quint32(p.BandPrint);
+    case fStyle: return p.Style;
+    case fLineKind: return p.LineKind;
+    default: return p.Flags;
+    }
+}
+
+void TQRPageItems::SetField(TPacked &p, int f, quint32 v)
+{
+    switch (f) {
+    case fPlace0: case fPlace1: case fPlace2: case fPlace3: p.Place[f - fPlace0] = quint16(v); break;
+    case fTextAt: p.TextAt = v; break;
+    case fTextLength: p.TextLength = v; break;
+    case fBandPrint: p.BandPrint = qint32(v); break;
+    case fStyle: p.Style = quint16(v); break;
+    case fLineKind: p.LineKind = quint8(v); break;
+    default: p.Flags = quint8(v); break;
+    }
+}
+
+TQRPageItems::TPacked TQRPageItems::Packed(size_t i) const
+{
+    if (!FPacked)
+        return FItems[i];
+    TPacked p{};
+    const quint8 *record = FBytes.data() + i * FRecordSize;
+    for (int f = 0; f < kFields; ++f) {
+        quint32 v = 0;
+        for (int b = FWidth[f] - 1; b >= 0; --b)
+            v = (v << 8) | record[FOffset[f] + b];
+        SetField(p, f, v);
+    }
+    p.BandPrint = qint32(quint32(p.BandPrint) + quint32(FBandPrintBase));
+    return p;
+}
+
+void TQRPageItems::Pack()
+{
+    if (FPacked || FItems.empty())
+        return;
+    // BandPrint from the page's lowest, so that a long listing's band counts take a few bytes.
+    FBandPrintBase = std::numeric_limits<qint32>::max();
+    for (const TPacked &p : FItems)
+        FBandPrintBase = std::min(FBandPrintBase, p.BandPrint);
+    const auto stored = [this](const TPacked &p, int f) {
+        return f == fBandPrint ? quint32(p.BandPrint) - quint32(FBandPrintBase) : FieldOf(p, f);
+    };
+    int offset = 0;
+    for (int f = 0; f < kFields; ++f) {
+        quint32 most = 0;
+        for (const TPacked &p : FItems)
+            most |= stored(p, f);
+        quint8 width = 0;
+        while (width < 4 && (most >> (8 * width)) != 0)
+            ++width;
+        FWidth[f] = width;
+        FOffset[f] = quint8(offset);
+        offset += width;
+    }
+    FRecordSize = quint8(offset);
+    FBytes.assign(FItems.size() * FRecordSize, 0);
+    quint8 *record = FBytes.data();
+    for (const TPacked &p : FItems) {
+        for (int f = 0; f < kFields; ++f) {
+            const quint32 v = stored(p, f);
+            for (int b = 0; b < FWidth[f]; ++b)
+                record[FOffset[f] + b] = quint8(v >> (8 * b));
+        }
+        record += FRecordSize;
+    }
+    std::vector<TPacked>().swap(FItems);
+    FPacked = true;
+    const bool latin1 = std::all_of(FText.cbegin(), FText.cend(), [](QChar c) { return c.unicode() < 0x100; });
+    if (latin1 && !FText.isEmpty()) {
+        FText8 = FText.toLatin1();
+        FText = QString();
+    }
+}
+
+void TQRPageItems::Unpack()
+{
+    if (!FPacked)
+        return;
+    std::vector<TPacked> items;
+    items.reserve(FCount);
+    for (size_t i = 0; i < FCount; ++i)
+        items.push_back(Packed(i));
+    FItems = std::move(items);
+    std::vector<quint8>().swap(FBytes);
+    FPacked = false;
+    if (!FText8.isEmpty()) {
+        FText = QString::fromLatin1(FText8);
+        FText8 = QByteArray();
+    }
+}
+
+QString TQRPageItems::TextAt(quint32 at, quint32 length) const
+{
+    if (!FText8.isEmpty())
+        return QString::fromLatin1(FText8.constData() + at, qsizetype(length));
+    return QString(FText.constData() + at, qsizetype(length));
+}
+
 TQRPageItem TQRPageItems::Item(size_t i) const
 {
-    const TPacked &p = FItems[i];
+    const TPacked p = Packed(i);
     TQRPageItem it;
     it.Kind = TQRItemKind(p.Flags & kKindMask);
     it.LineKind = p.LineKind;
     it.Reprint = (p.Flags & kReprint) != 0;
     it.BandPrint = p.BandPrint;
     if (p.TextLength > 0)
-        it.Text = QString(FText.constData() + p.TextAt, qsizetype(p.TextLength));
+        it.Text = TextAt(p.TextAt, p.TextLength);
     if (p.Flags & kWide) {
         const TWide &w = FWide[WideIndex(p)];
         it.Rect = w.Rect;
@@ -208,7 +326,7 @@ TQRPageItem TQRPageItems::Item(size_t i) const
 
 QRectF TQRPageItems::RectAt(size_t i) const
 {
-    const TPacked &p = FItems[i];
+    const TPacked p = Packed(i);
     if (p.Flags & kWide)
         return FWide[WideIndex(p)].Rect;
     return QRectF(FValues[p.Place[0]], FValues[p.Place[1]], FValues[p.Place[2]], FValues[p.Place[3]]);
@@ -217,6 +335,7 @@ QRectF TQRPageItems::RectAt(size_t i) const
 void TQRPageItems::push_back(const TQRPageItem &item)
 {
     DropWhole();
+    Unpack();
     TPacked p{};
     p.Flags = quint8(item.Kind & kKindMask) | (item.Reprint ? kReprint : 0);
     p.LineKind = item.LineKind;
@@ -262,12 +381,13 @@ void TQRPageItems::push_back(const TQRPageItem &item)
         FWide.push_back({r, item.Graphic, item.Style});
     }
     FItems.push_back(p);
+    ++FCount;
 }
 
 void TQRPageItems::shrink_to_fit()
 {
     DropWhole();
-    FItems.shrink_to_fit();
+    Pack();
     // A copy, not squeeze(): that keeps the capacity of a string that grew by appending.
     if (FText.capacity() > FText.size())
         FText = QString(FText.constData(), FText.size());
@@ -280,7 +400,12 @@ void TQRPageItems::shrink_to_fit()
 void TQRPageItems::clear()
 {
     DropWhole();
+    FCount = 0;
     FItems.clear();
+    std::vector<quint8>().swap(FBytes);
+    FPacked = false;
+    FRecordSize = 0;
+    FText8 = QByteArray();
     FText.clear();
     FStyles.clear();
     FWide.clear();

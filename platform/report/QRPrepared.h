@@ -8,6 +8,7 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
@@ -105,6 +106,10 @@ private:
 // with more distinct values or styles than an index holds, go to a side list), its text in the page's one text
 // buffer, and its style as an index into the page's few styles: 24 bytes and its characters.
 //
+// A finished page (shrink_to_fit) goes further: each field of an item keeps only the bytes its largest value on
+// the page needs (a listing's item then takes about 12), and text all in Latin-1 keeps a byte a character. Adding
+// to a finished page unpacks it first.
+//
 // Item(i) and Values() make items by value from the packed form: the writers read pages that way. Reading by
 // reference (operator[], begin/end, front, back) makes the page's items whole on first use and keeps them until
 // the page changes, as a vector's references last until it grows; that is for callers that keep pointers to
@@ -157,13 +162,13 @@ public:
     TQRPageItems &operator=(TQRPageItems &&o) noexcept;
     ~TQRPageItems() { DropWhole(); }
 
-    size_t size() const { return FItems.size(); }
-    bool empty() const { return FItems.empty(); }
+    size_t size() const { return FCount; }
+    bool empty() const { return FCount == 0; }
     // An item made from the packed form.
     TQRPageItem Item(size_t i) const;
     TValues Values() const { return {this}; }
     // The kind and place of an item, without making the item.
-    TQRItemKind KindAt(size_t i) const { return TQRItemKind(FItems[i].Flags & kKindMask); }
+    TQRItemKind KindAt(size_t i) const { return TQRItemKind(Packed(i).Flags & kKindMask); }
     QRectF RectAt(size_t i) const;
 
     // Whether reference access has made the items whole (kept until the page changes).
@@ -174,10 +179,14 @@ public:
     const TQRPageItem &front() const { return Whole().front(); }
     const TQRPageItem &back() const { return Whole().back(); }
     const_iterator begin() const { return Whole().data(); }
-    const_iterator end() const { return Whole().data() + FItems.size(); }
+    const_iterator end() const { return Whole().data() + FCount; }
 
     void push_back(const TQRPageItem &item);
-    void reserve(size_t n) { FItems.reserve(n); }
+    void reserve(size_t n)
+    {
+        Unpack();
+        FItems.reserve(n);
+    }
     // Frees the room kept for more items and text (a finished page gets no more).
     void shrink_to_fit();
     void clear();
@@ -199,6 +208,11 @@ private:
         quint8 Flags;
     };
     static_assert(sizeof(TPacked) == 24);
+    // The fields of TPacked in the order a finished page stores them, each in as few bytes as it needs there.
+    enum TField : quint8 { fPlace0, fPlace1, fPlace2, fPlace3, fTextAt, fTextLength, fBandPrint, fStyle, fLineKind,
+                           fFlags, kFields };
+    static quint32 FieldOf(const TPacked &p, int f);
+    static void SetField(TPacked &p, int f, quint32 v);
     struct TWide {
         QRectF Rect;
         std::shared_ptr<const TQRGraphic> Graphic;
@@ -210,8 +224,26 @@ private:
     quint32 WideIndex(const TPacked &p) const { return quint32(p.Place[0]) | (quint32(p.Place[1]) << 16); }
     const std::vector<TQRPageItem> &Whole() const;
     void DropWhole();
+    // Item i's packed fields, from either form.
+    TPacked Packed(size_t i) const;
+    // Packs a finished page's items and text tighter; Unpack gives back the form items are added to.
+    void Pack();
+    void Unpack();
+    QString TextAt(quint32 at, quint32 length) const;
 
+    size_t FCount = 0;
+    // While the page is filled (empty once packed).
     std::vector<TPacked> FItems;
+    // A finished page: FCount records of FRecordSize bytes, field f in FWidth[f] bytes at FOffset[f] (BandPrint
+    // less FBandPrintBase); an empty FBytes with FRecordSize 0 and FCount > 0 is a page of all-zero fields.
+    std::vector<quint8> FBytes;
+    bool FPacked = false;
+    quint8 FRecordSize = 0;
+    quint8 FWidth[kFields] = {};
+    quint8 FOffset[kFields] = {};
+    qint32 FBandPrintBase = 0;
+    // A finished page's text when every character is Latin-1 (FText is then empty).
+    QByteArray FText8;
     // The page's distinct coordinates: a page's items share a few columns, widths and line tops.
     std::vector<double> FValues;
     QHash<quint64, quint16> FValueIndex;  // while the page is filled

@@ -513,7 +513,9 @@ void TStringList::ParseDelimited(const QString &text, QChar delimiter, QChar quo
     Clear();
     const qsizetype n = text.size();
     qsizetype i = 0;
-    const auto isBlank = [&](qsizetype k) { return k < n && text[k].unicode() >= 1 && text[k].unicode() <= ' '; };
+    // A NUL is a blank as well: an unquoted item ends at it, and a blank no rule stepped over would hold the
+    // reading on one place for ever.
+    const auto isBlank = [&](qsizetype k) { return k < n && text[k].unicode() <= ' '; };
     if (!strict)
         while (isBlank(i))
             ++i;

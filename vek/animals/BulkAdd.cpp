@@ -245,9 +245,9 @@ int TBatch::Add(const TTag &Tag)
                         d->TraitInsert(type).Exec(values);
                 });
             } catch (const std::exception &) {
-                for (const auto &[type, values] : records)
+                for (const auto &record : records)
                     try {
-                        dbUtil::RunInSavepoint(db, [&] { d->TraitInsert(type).Exec(values); });
+                        dbUtil::RunInSavepoint(db, [&] { d->TraitInsert(record.first).Exec(record.second); });
                     } catch (const std::exception &) {
                     }
             }

@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovutil/ovFileUtils.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
 #include "vek/animals/AnimalObjects.h"
 #include "vek/animals/RegisterUtils.h"
 #include "vek/base/Progress.h"
@@ -34,10 +35,10 @@ QString NoSpaces(QString Text)
 std::unique_ptr<TVIDListObj> Entry(const QString &VisualID, const QString &ElectronicID, const QString &NLISID)
 {
     auto e = std::make_unique<TVIDListObj>();
-    e->VisualID = VisualID.left(kWidth);
+    e->VisualID = SysUtils::LeftChars(VisualID, kWidth);
     e->Assigned = false;
-    e->ElectronicID = NoSpaces(ElectronicID).left(kWidth);
-    e->NLISID = NLISID.left(kWidth);
+    e->ElectronicID = SysUtils::LeftChars(NoSpaces(ElectronicID), kWidth);
+    e->NLISID = SysUtils::LeftChars(NLISID, kWidth);
     return e;
 }
 
@@ -180,7 +181,7 @@ QString FieldValue(const TStringList &Fields, const TFieldRule &Rule)
         text = NoLeadingZeros(text);
     else if (Rule.Zeros == zForce)
         text = text.rightJustified(length, u'0');
-    return Rule.Prefix.isEmpty() ? text.left(kWidth) : QString(Rule.Prefix + text).left(kWidth);
+    return SysUtils::LeftChars(Rule.Prefix + text, kWidth);
 }
 
 QString FieldsValue(const TStringList &Fields, const TCustomRules &Rules, TValue Value)

@@ -235,7 +235,9 @@ QString TDeliveryFile::FillWorkTables(QStringList &LogLines, bool &Cancelled)
             return QStringLiteral("Unable to Create temporary work table\n\n'%1'").arg(table);
         }
     }
-    for (const auto &[table, names] : {std::pair{WorkTable, QString()}, std::pair{WorkTestTable, tests}}) {
+    for (const auto &[tableName, tableNames] : {std::pair{WorkTable, QString()}, std::pair{WorkTestTable, tests}}) {
+        // Copies the lambda below can capture.
+        const QString table = tableName, names = tableNames;
         LogLines << QStringLiteral("Reading Records - ") + table;
         // One transaction per table: a commit per row would sync the disk thousands of times.
         bool ok = false;

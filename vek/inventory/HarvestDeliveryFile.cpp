@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <functional>
 
 namespace HarvestDeliveryFile {
@@ -211,6 +212,9 @@ void UpdateBlankPaddocksToUnknown(QStringList &Lines)
 
 void SplitMultiPaddockLoads(QStringList &Lines)
 {
+    // Each copy repeats the load's other lines, so a load of many paddocks and many lines grows as their product: a
+    // file whose copies would pass what its own lines justify is refused before they are made.
+    const qsizetype limit = std::max<qsizetype>(Lines.size() * kSplitGrowth, kSplitFloor);
     ForEachLoad(Lines, [&](int open, int close) {
         const QList<TSpan> all = Paddocks(Lines, open, close);
         const TSpan first = all.first();
@@ -222,6 +226,15 @@ void SplitMultiPaddockLoads(QStringList &Lines)
         for (const TSpan &p : all)
             if (p.Open < property)
                 block.append(p);
+        qsizetype needed = Lines.size();
+        for (int k = 1; k < block.size(); ++k) {
+            const int last = k + 1 < block.size() ? block[k + 1].Open - 1 : property - 1;
+            needed += (first.Open - open) + (last - block[k].Open + 1) + (close - property + 1) + 1;
+        }
+        if (needed > limit)
+            throw Exception(QStringLiteral("Splitting the loads over their paddocks would make more than %1 lines "
+                                           "of this file.")
+                                .arg(limit));
         int inserted = 0;
         for (int k = 1; k < block.size(); ++k) {
             const int last = k + 1 < block.size() ? block[k + 1].Open - 1 : property - 1;

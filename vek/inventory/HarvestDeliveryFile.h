@@ -36,6 +36,9 @@ void RemoveUpperCaseTags(QStringList &Lines);
 void CheckLoadsRemain(const QStringList &Lines, const QString &Stage);
 void RemoveLoadsWithNAPaddocks(QStringList &Lines);
 void UpdateBlankPaddocksToUnknown(QStringList &Lines);
+// The lines a file may grow to while its loads are split: kSplitGrowth times its own lines, or kSplitFloor when more;
+// past it the split raises Exception.
+constexpr qsizetype kSplitGrowth = 16, kSplitFloor = 4096;
 void SplitMultiPaddockLoads(QStringList &Lines);
 void KeepFirstVariety(QStringList &Lines);
 void RemoveBlankLines(QStringList &Lines);

@@ -128,6 +128,57 @@ TEST(PageItems, APageWithMoreDistinctPlacesThanAnIndexHoldsKeepsThemAll)
     }
 }
 
+// A finished page keeps each field in the bytes its largest value needs: values from none to four bytes, band
+// counts either side of zero, long texts, and text beyond Latin-1 come back as they went in, also once more is
+// added to the page.
+TEST(PageItems, AFinishedPageGivesBackEveryFieldWhateverItsSize)
+{
+    const auto style = Style(false, 0);
+    const auto item = [&](double x, const QString &text, int bandPrint, quint8 lineKind = 0) {
+        TQRPageItem it = Item(ikText, QRectF(x, 2 * x, 65, 12.8125), text, style);
+        it.BandPrint = bandPrint;
+        it.LineKind = lineKind;
+        return it;
+    };
+    const QString longText(300, QLatin1Char('x'));
+    std::vector<TQRPageItem> manyPlaces, bigPage;
+    for (int i = 0; i < 300; ++i)
+        manyPlaces.push_back(item(i, QStringLiteral("Höhe %1").arg(i), 100000 + i, quint8(i % 3)));
+    for (int i = 0; i < 300; ++i)
+        bigPage.push_back(item(1, longText, 7));
+    const struct {
+        const char *Name;
+        std::vector<TQRPageItem> Items;
+    } cases[] = {
+        {"every field zero", {TQRPageItem(), TQRPageItem()}},
+        {"band counts either side of zero", {item(1, QStringLiteral("a"), -5), item(1, QString(), 2147483647)}},
+        {"more places than a byte indexes", manyPlaces},
+        {"more text than two bytes reach", bigPage},
+        {"text beyond Latin-1", {item(1, QStringLiteral("Höhe"), 1), item(2, QStringLiteral("𝄞 漢字"), 2)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TQRPage page;
+        for (const TQRPageItem &it : c.Items)
+            page.Items.push_back(it);
+        page.Items.shrink_to_fit();
+        ASSERT_EQ(page.Items.size(), c.Items.size());
+        for (size_t i = 0; i < c.Items.size(); ++i) {
+            EXPECT_TRUE(page.Items.Item(i) == c.Items[i]) << i;
+            EXPECT_EQ(page.Items.KindAt(i), c.Items[i].Kind);
+            EXPECT_EQ(page.Items.RectAt(i), c.Items[i].Rect);
+        }
+        const TQRPage copy = page;
+        EXPECT_TRUE(copy == page);
+        page.Items.push_back(c.Items.front());
+        ASSERT_EQ(page.Items.size(), c.Items.size() + 1);
+        for (size_t i = 0; i < c.Items.size(); ++i)
+            EXPECT_TRUE(page.Items.Item(i) == c.Items[i]) << i;
+        EXPECT_TRUE(page.Items.Item(c.Items.size()) == c.Items.front());
+        EXPECT_TRUE(copy.Items.Item(0) == c.Items.front());
+    }
+}
+
 TEST(PageItems, PaintingSavingAndEveryExportLeaveThePagesPacked)
 {
     TestSupport::PinFormatSettings();

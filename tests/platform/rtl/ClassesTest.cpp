@@ -186,6 +186,9 @@ TEST(TStringList, CommaText)
         EXPECT_EQ(back.Count(), c.count) << c.text;
         EXPECT_EQ(Joined(back), c.items) << c.text;
     }
+    // A NUL in the text is a blank between items (a gin's file with one once kept the reading on it for ever).
+    back.SetCommaText(QStringLiteral("a") + QChar(0) + QStringLiteral("b,") + QChar(0) + QStringLiteral(",c"));
+    EXPECT_EQ(Joined(back), "a|b||c");
 
     TStringList single{""};
     EXPECT_EQ(single.CommaText(), "\"\"");

@@ -104,6 +104,25 @@ TEST(TagReaderFiles, CustomEntriesAfterTheHeaderAndThePreviewListsRejections)
                            "9820002  REJECTED!", ""}));
 }
 
+// A value is cut to its column's 20 characters in whole characters: a pair of surrogates at the cut stays whole.
+TEST(TagReaderFiles, ValuesAreCutToTwentyWholeCharacters)
+{
+    const QString pair = QString::fromUtf8("\xF0\x9F\x90\x91");
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRS"), digits = QStringLiteral("9820001234567890123");
+    const QStringList lines{letters + pair + QStringLiteral("Z,") + digits + pair + QStringLiteral("4")};
+    TTagEntries allflex;
+    AllflexEntries(lines, {40, QString(), true}, allflex);
+    TCustomRules rules;
+    for (TFieldRule &r : rules.Rules)
+        r.Column = 1;
+    rules.Rules[tvEID].Column = 2;
+    TTagEntries custom;
+    CustomEntries(lines, rules, custom);
+    const QString cut = letters + pair, eid = digits + pair;
+    EXPECT_EQ(EntryTexts(allflex), QStringList{cut + u'|' + cut + u'|' + eid + u'|' + cut});
+    EXPECT_EQ(EntryTexts(custom), QStringList{cut + u'|' + cut + u'|' + eid + u'|' + cut});
+}
+
 class TagReaderSettings : public TAnimalDataFixture {};
 
 TEST_F(TagReaderSettings, AWindows1252FileIsReadAndTheSettingsRoundTrip)

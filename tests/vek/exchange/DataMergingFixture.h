@@ -6,6 +6,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/exchange/ListExchangeFixture.h"
+#include "tests/vek/exchange/MergingTables.h"
 #include "tests/vek/support/RawSQL.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/EditOrDelete.h"
@@ -20,11 +21,7 @@ class TDataMerging : public TListExchange {
     static QString S(const char *Text) { return QString::fromUtf8(Text); }
 
     // The tables the cycle moves.
-    static QStringList Tables()
-    {
-        return {S("CropNames"), S("ChemRecs"), S("CropStats"), S("Jottings"), S("GPDDates"), S("Formulae"),
-                S("EditDelete")};
-    }
+    static QStringList Tables() { return MergingTables::Tables(); }
 
     void SetUp() override
     {
@@ -38,23 +35,7 @@ class TDataMerging : public TListExchange {
                "'c.mdb')"),
              S("VEKCBLocal"));
         AppContext::Current.Session.CurrentClientID = 1;
-        dbUtil::ExecQueriesSQL(S("DELETE FROM TableList"));
-        for (const QString &t : Tables())
-            dbUtil::ExecQueriesSQL(S("INSERT INTO TableList (TableName) VALUES ('%1')").arg(t));
-        dbUtil::ExecQueriesSQL(S("DELETE FROM FieldList"));
-        const char *const fields[][5] = {
-            {"CropNames", "CropID", "1", "1", ""},         {"ChemRecs", "AutoRecID", "0", "1", ""},
-            {"ChemRecs", "JobNo", "1", "0", ""},           {"ChemRecs", "SprayID", "1", "0", ""},
-            {"CropStats", "CropID", "1", "0", "CropNames"}, {"CropStats", "AutoRecID", "0", "1", ""},
-            {"Jottings", "JotID", "0", "1", ""},           {"GPDDates", "TheDate", "0", "1", ""},
-        };
-        for (const auto &f : fields)
-            dbUtil::ExecQueriesSQL(S("INSERT INTO FieldList (TableName, FieldName, IsID, IsKey, ForeignKeyTable, "
-                                     "ForeignKeyField) VALUES ('%1', '%2', %3, %4, '%5', '%6')")
-                                       .arg(QLatin1String(f[0]), QLatin1String(f[1]), QLatin1String(f[2]),
-                                            QLatin1String(f[3]), QLatin1String(f[4]),
-                                            QLatin1String(*f[4] ? f[1] : "")));
-        dbUtil::ClearTableListCaches();
+        MergingTables::List();
         EditOrDelete::FreeEditOrDelete();
         ClientExchange::Flags() = ClientExchange::TExchangeFlags();
         ClientLogIn::State() = ClientLogIn::TState();

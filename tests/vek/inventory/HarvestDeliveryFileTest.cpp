@@ -139,6 +139,31 @@ TEST(HarvestDeliveryFile, MissingElementsAndEmptiedFilesStopTheRewrite)
               "Unable to open or read .XML File...\nf.xml\nd");
 }
 
+// A load of many paddocks and many other lines would be copied once per paddock: past what the file's own lines
+// justify it is refused before a copy is made; the same load with fewer lines splits.
+TEST(HarvestDeliveryFile, ALoadWhoseCopiesWouldOutgrowTheFileIsRefused)
+{
+    const auto load = [](int Paddocks, int Lines) {
+        QString body = QStringLiteral("<Variety>Mace</Variety><VarietyPercentage>100</VarietyPercentage>");
+        for (int p = 0; p < Paddocks; ++p)
+            body += QStringLiteral("<Paddock>P%1</Paddock><PaddockPercentage>1</PaddockPercentage>").arg(p);
+        body += QStringLiteral("<Property>Home</Property>");
+        for (int l = 0; l < Lines; ++l)
+            body += QStringLiteral("<TruckID>T%1</TruckID>").arg(l);
+        return Load(body);
+    };
+    EXPECT_EQ(RewriteText(load(100, 2), QString(), false).count(QStringLiteral("<Load>")), 100);
+    try {
+        RewriteText(load(100, 100), QString(), false);
+        ADD_FAILURE() << "no refusal";
+    } catch (const EMissingTag &) {
+        ADD_FAILURE() << "a missing tag";
+    } catch (const Exception &E) {
+        EXPECT_TRUE(E.Message().startsWith(QStringLiteral("Splitting the loads over their paddocks would make more than")))
+            << E.Message().toStdString();
+    }
+}
+
 TEST(HarvestDeliveryFile, TheHeaderIsChecked)
 {
     const QStringList two{"123", "Smith"};

@@ -245,6 +245,7 @@ TEST_F(GinningImport, LinesMicronaireAndFactorsFollowTheirRules)
         {QStringLiteral("a,,b"), {"a", "", "b"}},
         {QStringLiteral("a,b,"), {"a", "b", ""}},
         {QStringLiteral("a,\tb"), {"a", "b"}},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral(",b"), {"a", "b"}}, // a NUL is a blank
         {QStringLiteral("   "), {}},
     };
     for (const auto &[line, values] : lines)
