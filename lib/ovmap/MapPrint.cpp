@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
@@ -34,7 +35,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -198,14 +198,27 @@ TMapPrintForm::TMapPrintForm(QWidget *Parent) : QDialog(Parent)
     BuildMenus();
     main->setMenuBar(MenuBar);
     BuildToolbars();
+    // The toolbars and the view sit in a frame that lays toolbars out as a main window does: there the arrow of a
+    // toolbar too wide for the window shows the buttons it hides, where a dialog's toolbar offers them in a menu
+    // that cannot hold buttons, and so would leave "Close" and its neighbours out of reach.
+    auto *frame = new QMainWindow(this);
+    frame->setObjectName(QStringLiteral("ToolbarFrame"));
+    frame->setWindowFlags(Qt::Widget);
+    frame->setContextMenuPolicy(Qt::NoContextMenu);
+    frame->setAnimated(false);
     // The check box sits beside the drawing toolbar, out of the reach of the view's button states.
-    auto *drawRow = new QHBoxLayout;
-    drawRow->setContentsMargins(0, 0, 4, 0);
-    drawRow->addWidget(MapDrawToolBar, 1);
-    drawRow->addWidget(cbStretchEnabled);
-    main->addLayout(drawRow);
-    main->addWidget(MapObjectsToolbar);
-    LayoutView = new TMapView(this);
+    auto *stretchBar = new QToolBar(QStringLiteral("StretchBar"), frame);
+    stretchBar->setObjectName(QStringLiteral("StretchBar"));
+    stretchBar->addWidget(cbStretchEnabled);
+    for (QToolBar *bar : {MapDrawToolBar, stretchBar, MapObjectsToolbar}) {
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        if (bar == MapObjectsToolbar)
+            frame->addToolBarBreak();
+        frame->addToolBar(bar);
+    }
+    main->addWidget(frame, 1);
+    LayoutView = new TMapView(frame);
     LayoutView->setObjectName(QStringLiteral("LayoutView"));
     LayoutView->ViewType = vtPrintView;
     LayoutView->SetDatabaseName(gMapDatabaseName);
@@ -215,7 +228,7 @@ TMapPrintForm::TMapPrintForm(QWidget *Parent) : QDialog(Parent)
     LayoutView->SetProjection(std::make_unique<TMapMetric>());
     LayoutView->AddEditToolbar(MapDrawToolBar);
     LayoutView->SetObjectsToolbar(MapObjectsToolbar);
-    main->addWidget(LayoutView, 1);
+    frame->setCentralWidget(LayoutView);
     StatusBar = new QStatusBar(this);
     StatusPanels[0] = new QLabel(this);
     StatusPanels[0]->setFixedWidth(200);

@@ -742,7 +742,8 @@ bool OpenDataGridCellDialog(TDBGrid *Grid, const QString &Address)
     return true;
 }
 
-// "grid[col,row]=text" on a string grid: the cell clicked, its editor opened with F2, the text typed over, and the
+// "grid[col,row]=text" on a string grid: the cell clicked, its editor opened by the text's first character typed
+// (F2 for an empty text: docked in the main window, F2 may be a menu command's key), the text typed over, and the
 // cell left for the next one by an arrow key (the open editor hands it to the grid), as the user does.
 bool SetStringGridCell(TovStringGrid *Grid, const QString &Address, const QString &Text)
 {
@@ -770,8 +771,13 @@ bool SetStringGridCell(TovStringGrid *Grid, const QString &Address, const QStrin
         return Fail(Named(Grid) + QStringLiteral(": the cell ") + Address + QStringLiteral(" cannot be chosen"));
     if (!(Grid->Options() & goEditing))
         return Fail(Named(Grid) + QStringLiteral(" takes no typing"));
-    Key(Grid, Qt::Key_F2);
+    if (Text.isEmpty())
+        Key(Grid, Qt::Key_F2);
+    else
+        Type(Grid, Text.left(1));
     Settle();
+    if (!Grid->EditorMode())
+        return Fail(Named(Grid) + QStringLiteral(" opens no editor at ") + Address);
     TypeOver(Grid, Text);
     // Left by the arrow to the row below (above on the last row); on a grid of one row the editor stays open until
     // the user takes the focus out of the grid (the next click), which leaves the cell as well.

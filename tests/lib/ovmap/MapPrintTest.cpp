@@ -22,6 +22,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <cmath>
@@ -670,6 +672,29 @@ TEST_F(MapPrintDesigner, ReportModeLegendsDeviceInformationAndTheSettingsCleanUp
         << "the stale setting is cleared";
     EXPECT_EQ(Rows(QStringLiteral("SELECT Value1, Value3 FROM Config WHERE Domain = 'PrintLayout31337'")),
               QStringLiteral("PrintingViewSettings|No"));
+}
+
+// At the window's first size the drawing toolbar is wider than the window: its arrow shows the buttons it hides,
+// so that "Close" can be pressed.
+TEST_F(MapPrintDesigner, TheButtonsTheDrawingToolbarHidesAreShownByItsArrow)
+{
+    Design([&](TMapPrintForm *form) {
+        QTest::qWait(0);
+        auto *close = form->MapDrawToolBar->findChild<QToolButton *>(QStringLiteral("btClose"));
+        ASSERT_TRUE(close);
+        ASSERT_FALSE(close->isVisible()) << "the window is wide enough for all the buttons";
+        QToolButton *arrow = nullptr;
+        for (auto *b : form->MapDrawToolBar->findChildren<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+            if (b->isVisible())
+                arrow = b;
+        ASSERT_TRUE(arrow);
+        ASSERT_TRUE(arrow->isEnabled());
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QTest::qWait(0);
+        EXPECT_TRUE(close->isVisible());
+        const QRect shown(close->mapTo(form, QPoint(0, 0)), close->size());
+        EXPECT_TRUE(form->rect().contains(shown)) << "the button lies outside the window";
+    });
 }
 
 TEST_F(MapPrintDesigner, TheSmallWindowsLookRight)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -157,6 +158,68 @@ TEST(ScriptedSteps, KeysGoToTheEditClickedAfterADropDownWhileNoWindowWasActive)
               QStringList{QStringLiteral("Window: ") + entry + QStringLiteral(" -> done")});
     EXPECT_EQ(combo->currentText(), QStringLiteral("2026"));
     EXPECT_EQ(edit->text(), QStringLiteral("6"));
+    ScriptedAnswers::Uninstall();
+}
+
+// A string grid in a window whose menu takes F2 for a command (the main window, where screens dock): the cell is
+// typed into, as a person types there, and the command is not run.
+TEST(ScriptedSteps, AStringGridCellIsTypedIntoWhereTheWindowTakesF2ForACommand)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("wnd"));
+    auto *layout = new QVBoxLayout(&window);
+    int commands = 0;
+    auto *command = new QAction(QStringLiteral("Diary"), &window);
+    command->setShortcut(QKeySequence(Qt::Key_F2));
+    QObject::connect(command, &QAction::triggered, [&commands] { ++commands; });
+    window.addAction(command);
+    auto *grid = new TovStringGrid(&window);
+    grid->setObjectName(QStringLiteral("grdCells"));
+    grid->SetColCount(3);
+    grid->SetRowCount(4);
+    grid->SetOptions(grid->Options() | goEditing);
+    layout->addWidget(grid);
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    ScriptedAnswers::Install(QString());
+    EXPECT_EQ(ScriptedAnswers::RunWindowSteps(QStringLiteral("wnd: grdCells[1,2]=42")), QString());
+    EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("42"));
+    EXPECT_EQ(commands, 0);
+    ScriptedAnswers::Uninstall();
+}
+
+// A dialog left without the activation when another closed over it: the click into its edit brings it back to the
+// front, as the window manager does, so that the edit has the focus while it is typed into.
+TEST(ScriptedSteps, AClickIntoTheDialogOnTopGivesItTheActivationBack)
+{
+    QWidget window(nullptr, Qt::Dialog);
+    window.setObjectName(QStringLiteral("wnd"));
+    window.setWindowModality(Qt::ApplicationModal);
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new QLineEdit(&window);
+    edit->setObjectName(QStringLiteral("edValue"));
+    layout->addWidget(edit);
+    // What the edit held with the focus while each character came.
+    QStringList focused;
+    QObject::connect(edit, &QLineEdit::textEdited, [&] { focused << (edit->hasFocus() ? edit->text() : QString()); });
+    window.resize(300, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget over(&window, Qt::Dialog);
+    over.setWindowModality(Qt::ApplicationModal);
+    over.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&over));
+    over.close();
+    QTest::qWait(0);
+    ASSERT_NE(QApplication::activeWindow(), &window) << "the platform gave the activation back by itself";
+
+    ScriptedAnswers::Install(QString());
+    EXPECT_EQ(ScriptedAnswers::RunWindowSteps(QStringLiteral("wnd: edValue=60")), QString());
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(focused, (QStringList{QStringLiteral("6"), QStringLiteral("60")}));
     ScriptedAnswers::Uninstall();
 }
 
