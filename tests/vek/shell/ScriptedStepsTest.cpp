@@ -2,6 +2,7 @@
 // line saying why; a target scrolled out of view is scrolled to first.
 #include "vek/shell/ScriptedAnswers.h"
 
+#include "lib/ovcont/ovStringGrid.h"
 #include "platform/db/MemTable.h"
 #include "platform/dbcontrols/DBGrid.h"
 
