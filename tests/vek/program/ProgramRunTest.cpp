@@ -208,69 +208,38 @@ TEST(ProgramRun, ProgramSettingsOpenFromCustomiseAndSaveOnOk)
     sqlite3_close(db);
 }
 
-TEST(ProgramRun, OpensTheDemonstrationDataShowsItsViewsAndMovesItsDatesOnAYear)
+// The date shift ("Set Demo Dates Up by One Year") is the maker's: it is offered only in its acceptance-test mode,
+// whose switch the About box shows on the maker's own network to an administrator, so no journey here reaches it
+// (DemoDates in tests/vek/shell covers it).
+TEST(ProgramRun, OpensTheDemonstrationDataAndShowsItsViews)
 {
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
-    // Livestock switched on, the demonstration data through its switch, its farm map, diaries and season view,
-    // then the acceptance-test switch of the About box and the date shift, answered Yes.
+    // Livestock switched on, the demonstration data through its switch, its farm map, diaries and season view.
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7,VEK=6"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
           QStringLiteral("Customise,DemoSwitch,DisplayFarmMap1,PaddockActivitiesDiary1,PaddockYearRecords1,"
-                         "LivestockActivitiesDiary1,About1,SetDemoDates1")},
-         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("MoreGeneralSettingsForm: btOK; AboutBox: "
-                                                         "cbOlvenmarAcceptance BitBtn1 OKButton")},
+                         "LivestockActivitiesDiary1,SetDemoDates1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("MoreGeneralSettingsForm: btOK")},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/demo-step%1.png")}});
     const QString all = run.Lines.join(u'\n');
     ASSERT_TRUE(run.Finished) << all.toStdString();
     EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
     const QStringList commands = Matching(run.Lines, QStringLiteral("Command: "));
-    ASSERT_EQ(commands.size(), 8) << all.toStdString();
+    ASSERT_EQ(commands.size(), 7) << all.toStdString();
     EXPECT_EQ(commands[1], QStringLiteral("Command: DemoSwitch -> 7.2.9  ~  Demonstration Data")) << all.toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: AboutBox")),
-              QStringList{QStringLiteral("Dialog: AboutBox: cbOlvenmarAcceptance BitBtn1 OKButton -> done")});
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | Process Complete")).size(), 1)
+    for (int i = 2; i < 7; ++i)
+        EXPECT_FALSE(commands[i].contains(QLatin1String("failed"))) << commands[i].toStdString();
+    // Outside the acceptance-test mode the date shift asks nothing and does nothing: the data keeps its dates.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: ")).filter(QStringLiteral("ADD 365")), QStringList())
         << all.toStdString();
-
-    // Every date a year on, every season one up: the knockdown of 20/04/2026 is now of 20/04/2027 (365 days on),
-    // the paddocks' season and the crops are of 2027, the stock moved with them.
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb")).toUtf8().constData(),
-                              &db, SQLITE_OPEN_READONLY, nullptr),
-              SQLITE_OK);
-    const auto value = [db](const QString &Sql) {
-        sqlite3_stmt *statement = nullptr;
-        QString text = QStringLiteral("<error>");
-        if (sqlite3_prepare_v2(db, Sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
-        return text;
-    };
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const int knockdown = QDate(1899, 12, 30).daysTo(QDate(2026, 4, 20));
-    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM ChemRecs WHERE ConID = 101 AND PABRID = 0")),
-              QStringLiteral("2"));
-    EXPECT_EQ(value(QStringLiteral(
-                  "SELECT CAST(Min(TheDate) AS INTEGER) || '|' || Min([Year]) || '|' || Max([Year]) FROM ChemRecs WHERE "
-                              "ConID = 101")),
-              QStringLiteral("%1|2027|2027").arg(knockdown + 365));
-    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM FPYStats WHERE [Year] = '2027'")), QStringLiteral("6"));
-    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM CropStats WHERE [Year] = '2027'")), QStringLiteral("3"));
-    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM PA_Diary WHERE TheDate = %1").arg(knockdown + 365)),
-              QStringLiteral("1"));
-    EXPECT_EQ(value(QStringLiteral("SELECT CAST(Min(TheDate) AS INTEGER) FROM LS_StkdPdks")),
-              QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 2, 2)) + 365));
-    EXPECT_EQ(value(QStringLiteral("SELECT Season FROM PlannedJobs")), QStringLiteral("2027"));
-    // The livestock diary rebuilt on the new dates: the split of 15/10/2026 now on 15/10/2027.
-    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM LA_Diary WHERE splitrecs <> 0 AND TheDate = %1")
-                        .arg(QDate(1899, 12, 30).daysTo(QDate(2027, 10, 15)))),
-              QStringLiteral("1"));
-    // Tables after the paddocks' map links moved too: their links have no season to stop the shift.
-    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM MapLinks WHERE [Year] IS NOT NULL")), QStringLiteral("0"));
-    EXPECT_EQ(value(QStringLiteral("SELECT Min(Season) FROM PABR WHERE PABRID > 0")), QStringLiteral("2027"));
-    sqlite3_close(db);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT CAST(Min(TheDate) AS INTEGER) || '|' || Min([Year]) FROM ChemRecs "
+                                        "WHERE ConID = 101")),
+              QStringList{QStringLiteral("%1|2026").arg(knockdown)});
 }
 
 } // namespace
