@@ -47,7 +47,7 @@ QString Scripted(QString Name)
     return Name.replace(u'%', QStringLiteral("%25")).replace(u' ', QStringLiteral("%20")).replace(u';', QStringLiteral("%3B"));
 }
 
-TEST(WorkListsJourney, AStaffMemberAndAProjectWithOddNamesAreAddedFromTheWorkLists)
+TEST(WorkListsJourney, AProjectWithAnOddNameIsAddedFromTheWorkLists)
 {
     QTemporaryDir home;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
@@ -62,27 +62,18 @@ TEST(WorkListsJourney, AStaffMemberAndAProjectWithOddNamesAreAddedFromTheWorkLis
     ASSERT_TRUE(dump.open(QIODevice::WriteOnly));
     dump.close();
 
-    const QString person = QStringLiteral("O'Neil \"Bo\"; Zoë 5%2");
     const QString project = QStringLiteral("Dam \"B\" O'Hara; 50%2 Été");
-    // No menu of this edition shows the lists' staff page (its tab stays hidden): its Add is pressed by name. The
-    // project is added from the main window's "Projects...".
-    const QString script = QStringLiteral("Lists2Form: btAdd2 btClose; "
-                                          "WorkRecordForm: LabrName=%1 HourlyRate=32.5 btOK; "
-                                          "Lists2Form: btAdd3 btClose; "
-                                          "frmProjects: edProjectName=%2 btOK")
-                               .arg(Scripted(person), Scripted(project));
+    // The project is added from the main window's "Projects...". (The lists' staff page is seen only when the lists
+    // open on it, which no command of the program does: its dialog's odd names are tested in WorkListDialogs.)
+    const QString script = QStringLiteral("Lists2Form: btAdd3 btClose; frmProjects: edProjectName=%1 btOK")
+                               .arg(Scripted(project));
     const TRun run = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
-                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-                                  QStringLiteral("DemoSwitch,WorkingMethods1,Projects1")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Projects1")},
                                  {QStringLiteral("VEK_SCRIPTED_DIALOGS"), script}},
                                 program);
-    ASSERT_TRUE(ScriptedRunDone(run, 4));
+    ASSERT_TRUE(ScriptedRunDone(run, 2));
 
     const QString today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
-    // The new person exactly as typed, bound: current, staff and certified as nobody unticked them, dated today.
-    EXPECT_EQ(Rows(data, QStringLiteral("SELECT LabrName, HourlyRate, Staff, IsCurrent, ChemicalUseCertified, "
-                                        "CAST(TheDate AS INTEGER) FROM LabrList WHERE LabrName LIKE 'O''Neil%'")),
-              QStringList{person + QStringLiteral("|32.5|-1|-1|-1|") + today});
     // The project exactly as typed, current, not capital, starting today with no end, under no client of its own.
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT ProjectName, IsCurrent, IsCapex, CAST(StartDate AS INTEGER), "
                                         "COALESCE(EndDate, 0), ClientID FROM Projects")),
