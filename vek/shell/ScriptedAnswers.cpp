@@ -1037,7 +1037,10 @@ bool PressKeys(QWidget *Form, const QString &Step, bool &Handled)
         text = QString(QChar(27));
     else if (key == Qt::Key_Space)
         text = QStringLiteral(" ");
-    FocusKey(Form, key, combination.keyboardModifiers(), combination.keyboardModifiers() ? QString() : text);
+    // As the keyboard presses it: a shortcut the key stands for takes it first.
+    ScriptedMenus::PressChord(KeyTarget(Form), combination,
+                              combination.keyboardModifiers() ? QString() : text);
+    Settle();
     return true;
 }
 
@@ -1084,14 +1087,9 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
             continue;
         if (handled)
             return step;
-        // "opener>item": the item chosen from the menu that opener's click shows; ">>" for the right button;
-        // "key:chord" a key chord pressed, shortcuts first.
+        // "opener>item": the item chosen from the menu that opener's click shows; ">>" for the right button.
         QString why;
-        AppHooks::Guarded([&] {
-            why = ScriptedMenus::PressKeys(dialog, step, handled);
-            if (!handled)
-                why = ScriptedMenus::ChooseFromOpener(dialog, step, handled);
-        });
+        AppHooks::Guarded([&] { why = ScriptedMenus::ChooseFromOpener(dialog, step, handled); });
         if (handled) {
             if (why.isEmpty())
                 continue;

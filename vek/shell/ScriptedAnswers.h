@@ -41,7 +41,8 @@
 // "opener>item" clicks the button opener and chooses the item (object name or caption) from the menu that shows, for
 // a menu the button pops up by its own code; "opener>>item" opens the widget's context menu with the right button
 // ("opener@120x8>>item" at that pixel of it).
-// "key:Ctrl+Shift+0" presses that key chord on what has the focus (a screen's maker's items shown by their keys).
+// "{Esc}", "{Shift+Tab}", "{Ctrl+Shift+0}" press that key on what has the focus, as the keyboard does: a shortcut it
+// stands for takes it first (a screen's maker's items shown by their keys).
 
 // VEK_SCRIPTED_PRINTER: a PDF file that stands for the default printer; printing writes the job into it.
 

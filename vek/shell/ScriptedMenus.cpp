@@ -475,39 +475,22 @@ QString ChooseFromOpener(QWidget *Form, const QString &Step, bool &Handled)
         match.captured(2).isEmpty() ? nullptr : &pixel);
 }
 
-QString PressKeys(QWidget *Form, const QString &Step, bool &Handled)
+void PressChord(QWidget *Target, QKeyCombination Chord, const QString &Text)
 {
-    Handled = Step.startsWith(QLatin1String("key:"));
-    if (!Handled)
-        return QString();
-    const QKeySequence keys = QKeySequence::fromString(Step.mid(4), QKeySequence::PortableText);
-    if (keys.isEmpty() || keys[0].key() == Qt::Key_unknown)
-        return QStringLiteral("no key ") + Step.mid(4);
-    QWidget *window = Form->window();
-    if (!window->isVisible())
-        return Named(window) + QStringLiteral(" is hidden");
-    if (QString why = BehindDialog(window); !why.isEmpty())
-        return why;
     static ulong clock = 100000;
-    for (int i = 0; i < keys.count(); ++i) {
-        const QKeyCombination chord = keys[i];
-        QWidget *focus = window->focusWidget();
-        const QPointer<QWidget> target(focus && focus->isVisible() ? focus : window);
-        const int key = int(chord.key());
-        const Qt::KeyboardModifiers modifiers = chord.keyboardModifiers();
-        if (!qt_sendShortcutOverrideEvent(target, clock += 10, key, modifiers, QString(), false, 1) && target) {
-            QKeyEvent press(QEvent::KeyPress, key, modifiers);
-            press.setTimestamp(clock);
-            QApplication::sendEvent(target, &press);
-        }
-        if (target) {
-            QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-            release.setTimestamp(clock += 10);
-            QApplication::sendEvent(target, &release);
-        }
-        QApplication::processEvents();
+    const QPointer<QWidget> target(Target);
+    const int key = int(Chord.key());
+    const Qt::KeyboardModifiers modifiers = Chord.keyboardModifiers();
+    if (!qt_sendShortcutOverrideEvent(target, clock += 10, key, modifiers, Text, false, 1) && target) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, Text);
+        press.setTimestamp(clock);
+        QApplication::sendEvent(target, &press);
     }
-    return QString();
+    if (target) {
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, Text);
+        release.setTimestamp(clock += 10);
+        QApplication::sendEvent(target, &release);
+    }
 }
 
 } // namespace ScriptedMenus

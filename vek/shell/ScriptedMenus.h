@@ -22,9 +22,8 @@ QString ChooseAction(QWidget *Form, QAction *Action);
 // Handled says whether Step is of that kind.
 QString ChooseFromOpener(QWidget *Form, const QString &Step, bool &Handled);
 
-// "key:Ctrl+Shift+0" presses that key chord (several, separated by ",", in turn) on what has the focus in Form's
-// window, as the keyboard does, shortcuts first: the way to a menu's items a screen shows only for its maker, or a
-// menu opened by its Alt key. Handled says whether Step is of that kind.
-QString PressKeys(QWidget *Form, const QString &Step, bool &Handled);
+// Chord pressed on Target as the keyboard presses it: a shortcut (a menu item's, a button's) takes it first, else
+// Target gets the press (with Text) and the release.
+void PressChord(QWidget *Target, QKeyCombination Chord, const QString &Text);
 
 } // namespace ScriptedMenus

@@ -74,7 +74,7 @@ TEST(ChemicalDatabaseImportJourney, TheBrowsersMeradoImportReplacesTheProvidersR
 
     const TRun run = ScriptedJourney(
         home.path(), QStringLiteral("ChemicalDatabase1"),
-        QStringLiteral("KestrabaseMainForm: key:Ctrl+Shift+0 ImportData1 btnClose;DataMaint: btnSelFolder grab btnOk;"
+        QStringLiteral("KestrabaseMainForm: {Ctrl+Shift+0} ImportData1 btnClose;DataMaint: btnSelFolder grab btnOk;"
                        "dlgBrowseForFolder: fileNameEdit=%1 buttonBox;frmImportLog: Memo1?=diuron grab btnClose")
             .arg(source.path()),
         QStringLiteral("chem-import-%1.png"));
@@ -133,7 +133,7 @@ TEST(ChemicalDatabaseImportJourney, TheBrowsersInfoPestImportReplacesTheProvider
 
     const TRun run =
         ScriptedJourney(home.path(), QStringLiteral("ChemicalDatabase1"),
-                        QStringLiteral("KestrabaseMainForm: key:Ctrl+Shift+0 ImportInfoPestChemicalDatabaseFromCD1 "
+                        QStringLiteral("KestrabaseMainForm: {Ctrl+Shift+0} ImportInfoPestChemicalDatabaseFromCD1 "
                                        "btnClose;DataMaint: btnSelFolder grab "
                                        "btnOk;dlgBrowseForFolder: fileNameEdit=%1 buttonBox")
                             .arg(source.path()),

@@ -51,7 +51,7 @@ TEST(ChemicalDatabaseMaintenanceJourney, TheFirstBrowserOffersMeradoAndItsUpdate
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("ChemicalDatabase1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
-          QStringLiteral("KestrabaseMainForm: CheckforUpdate1 key:Ctrl+Shift+0 KRNCreateUpdateFile1 btnClose;"
+          QStringLiteral("KestrabaseMainForm: CheckforUpdate1 {Ctrl+Shift+0} KRNCreateUpdateFile1 btnClose;"
                          "InputForm: edInput=secret OK;"
                          "DataMaint: btnSelFolderLocal btnSelSvrFolder grab btnOk;"
                          "dlgBrowseForFolder: fileNameEdit=%1 buttonBox;dlgBrowseForFolder: fileNameEdit=%2 buttonBox")
@@ -120,7 +120,7 @@ TEST(ChemicalDatabaseMaintenanceJourney, TableMaintenanceEmptiesATableAndTheActi
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("ChemicalDatabase1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
-          QStringLiteral("KestrabaseMainForm: key:Ctrl+Shift+0 TableMaintenance1 KRNMasterActivesList1 btnClose;"
+          QStringLiteral("KestrabaseMainForm: {Ctrl+Shift+0} TableMaintenance1 KRNMasterActivesList1 btnClose;"
                          "DataMaint: cbTMTables=Kestrabase_PEST btnEmptyTable grab btnOk;"
                          "InputForm: edInput=secret OK;"
                          "DataMaint: btnRebuild grab btnOk")},
@@ -180,7 +180,7 @@ TEST(ChemicalDatabaseMaintenanceJourney, ThePackageServedOverHttpsGivesAnotherIn
             {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("ChemicalDatabase1")},
              {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
               QStringLiteral(
-                  "KestrabaseMainForm: key:Ctrl+Shift+0 KRNCreateUpdateFile1 btnClose;InputForm: edInput=secret OK;"
+                  "KestrabaseMainForm: {Ctrl+Shift+0} KRNCreateUpdateFile1 btnClose;InputForm: edInput=secret OK;"
                   "DataMaint: cbxCopyMDBToServer btnSelFolderLocal btnOk;"
                   "dlgBrowseForFolder: fileNameEdit=%1 buttonBox")
                   .arg(local)}},

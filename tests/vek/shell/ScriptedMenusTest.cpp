@@ -160,7 +160,7 @@ TEST_F(ScriptedMenuSteps, AnItemAPersonCanReachIsChosenFromTheMenuItsOpenerShows
         // At a pixel: the row under it.
         {"lstRows@10x10>>miRemove", {"on One", "miRemove"}},
         {"miZoom", {"miZoom"}},
-        {"key:Ctrl+Alt+H miHidden", {"miHidden"}},
+        {"{Ctrl+Alt+H} miHidden", {"miHidden"}},
     };
     for (const auto &c : cases) {
         QStringList ran;
