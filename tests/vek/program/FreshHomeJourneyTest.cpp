@@ -5,6 +5,7 @@
 // each changed in the job editor and deleted from the diary. Each step is a program start of its own, the stored
 // rows checked after each.
 
+#include "tests/vek/program/FreshHome.h"
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// A text as a dialog step writes it: blanks, ";" and "%" escaped.
-QString Step(QString Text)
-{
-    return Text.replace(QLatin1Char('%'), QStringLiteral("%25"))
-        .replace(QLatin1Char(' '), QStringLiteral("%20"))
-        .replace(QLatin1Char(';'), QStringLiteral("%3B"));
-}
 
 // Both quotes, the dialog script's separator, a format marker and letters outside ASCII: the second chemical.
 const QString OddChemical = QStringLiteral("Kill\"It's;%2 Ünï");
@@ -100,9 +93,7 @@ protected:
     // The farm and its paddock, made on the farms and paddocks list.
     void MakeFarmAndPaddock()
     {
-        Run(QStringLiteral("FarmPdk"), {QStringLiteral("PdkStatsForm: btNewFarm btNewPdk btClose"),
-                                        QStringLiteral("NewFarmForm: edName=Hillview btOK"),
-                                        QStringLiteral("AddNewPdkForm: edPdk=North%20Block edSize=50 btOK")});
+        Run(FreshHomeFarmCommand, FreshHomeFarmSteps());
     }
 
     // The consumables the jobs use, made in the list set-up.
@@ -112,7 +103,7 @@ protected:
         Run(QStringLiteral("Chemicals1"),
             {QStringLiteral("ListsForm: btnAddChemicals btnAddChemicals PageControl=2 btnAddFertilisers btnClose"),
              chemical.arg(QStringLiteral("Amitrole%20250"), QStringLiteral("8.4")),
-             chemical.arg(Step(OddChemical), QStringLiteral("12.5")),
+             chemical.arg(ScriptedText(OddChemical), QStringLiteral("12.5")),
              QStringLiteral("TfrmFertilizers: cbName=Urea%2046 edCost=650 btOK")});
     }
 
@@ -192,7 +183,7 @@ TEST_F(FreshHomeJourney, ASprayJobOfTwoChemicalLinesIsRecordedChangedAndDeletedW
     MakeConsumables();
     if (HasFatalFailure())
         return;
-    const QString odd = Step(OddChemical);
+    const QString odd = ScriptedText(OddChemical);
     Diary({QStringLiteral("ParentPanel: Add"),
            QStringLiteral("WizardForm: lbOperations=Chemical%20Applications rbActual edTheDate=15/03/2026 "
                           "edSeason=2026 Next pgSourceAreas=1 moUnCroppedAreas=Hillview\\North%20Block Next Insert "

@@ -8,6 +8,7 @@
 // offers it and its result typed in the grid. Each run is a program start of its own; the stored rows are checked
 // after each.
 
+#include "tests/vek/program/FreshHome.h"
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,7 @@ protected:
     // The farm and its paddock, made on the farms and paddocks list.
     void MakeFarmAndPaddock()
     {
-        Run(QStringLiteral("FarmPdk"),
-            {QStringLiteral("PdkStatsForm: btNewFarm btNewPdk btClose"), QStringLiteral("NewFarmForm: edName=Hillview btOK"),
-             QStringLiteral("AddNewPdkForm: edPdk=North%20Block edSize=50 btOK")});
+        Run(FreshHomeFarmCommand, FreshHomeFarmSteps());
         ASSERT_EQ(Rows(Data(), QStringLiteral("SELECT f.Farm, p.Pdk, p.Size FROM PdkStats p JOIN Farms f ON f.FarmID = "
                                               "p.FarmID")),
                   QStringList{QStringLiteral("Hillview|North Block|50.0")});
