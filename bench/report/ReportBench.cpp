@@ -33,24 +33,9 @@
 
 namespace {
 
-// 4 farms x 10 seasons x 145 paddocks: 5800 rows, 100 A4 pages.
-std::unique_ptr<TMemTable> Rows(int farms = 4, int seasons = 10, int paddocks = 145)
-{
-    auto t = std::make_unique<TMemTable>();
-    t->SetName(QStringLiteral("Qry"));
-    t->FieldDefs().Add(QStringLiteral("ClientID"), ftInteger);
-    t->FieldDefs().Add(QStringLiteral("Year1"), ftString, 4);
-    t->FieldDefs().Add(QStringLiteral("PrimaryId"), ftInteger);
-    t->FieldDefs().Add(QStringLiteral("SummerRn"), ftFloat);
-    t->FieldDefs().Add(QStringLiteral("PotYield"), ftFloat);
-    t->CreateTable();
-    for (const TSampleRow &r : SampleRows(farms, seasons, paddocks))
-        t->AppendRecord({r.Farm, r.Season, r.Paddock, r.Rain, r.Yield});
-    return t;
-}
-
 struct TSetup {
-    TSetup() : table(Rows()), listing(table.get())
+    // 4 farms x 10 seasons x 145 paddocks: 5800 rows, 100 A4 pages.
+    TSetup() : table(SampleTable(4, 10, 145)), listing(table.get())
     {
         listing.QR.Prepare();
         pages = listing.QR.PreparedPages();
@@ -124,7 +109,7 @@ void BM_OneRunToPdf(benchmark::State &state)
 {
     QTemporaryDir dir;
     for (auto _ : state) {
-        auto table = Rows();
+        auto table = SampleTable(4, 10, 145);
         TSampleListing listing(table.get());
         listing.QR.Prepare();
         QRExport::ExportPDF(listing.QR.PreparedPages(), dir.filePath(QStringLiteral("once.pdf")), {});
@@ -233,7 +218,7 @@ BENCHMARK(BM_LargeToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_MemTableListingPrepare(benchmark::State &state)
 {
     const double baseline = PeakRssMB();
-    auto table = Rows(10, 10, 1000);
+    auto table = SampleTable(10, 10, 1000);
     TSampleListing listing(table.get());
     const double before = PeakRssMB();
     for (auto _ : state)

@@ -835,7 +835,7 @@ void TQuickRep::EndPage(bool last)
     }
     FReprinting = reprinting;
     // A long listing keeps thousands of pages: none keeps room it will not use.
-    FOut->Pages.back().Items.shrink_to_fit();
+    FOut->FinishLastPage();
     if (OnEndPage)
         OnEndPage(this);
     if (FOnPage)
