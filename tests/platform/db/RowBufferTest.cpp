@@ -426,6 +426,25 @@ TEST_F(RowBufferTest, EveryArmOfACompoundSelectReadsBackWhole) {
                                "7|seven|7.25"}));
 }
 
+// The data layer's kept memory given back (as a large report does before it makes its pages), also inside a
+// write transaction: the rows read stay, the written ones are committed, and reads go on.
+TEST_F(RowBufferTest, MemoryGivenBackKeepsWhatWasReadAndWritten) {
+  MakeTable("Paddocks", {{"PdkID", ftInteger}, {"Name", ftString, 20}});
+  Db->StartTransaction();
+  for (int i = 1; i <= 2000; ++i) Exec(QStringLiteral("INSERT INTO Paddocks VALUES (%1, 'Paddock %1')").arg(i));
+  auto q = Query("SELECT * FROM Paddocks ORDER BY PdkID");
+  q->Open();
+  Session().ReleaseMemory();
+  Db->Commit();
+  q->Last();
+  EXPECT_EQ(q->FieldByName("Name")->AsString(), "Paddock 2000");
+  q->Close();
+  Session().ReleaseMemory();
+  q->Open();
+  EXPECT_EQ(q->RecordCount(), 2000);
+  EXPECT_EQ(q->FieldByName("Name")->AsString(), "Paddock 1");
+}
+
 TEST_F(RowBufferTest, AQueryOpenedAgainFollowsChangesToItsTables) {
   MakeTable("Paddocks", {{"PdkID", ftInteger}, {"Name", ftString, 20}});
   Exec("INSERT INTO Paddocks VALUES (1, 'North')");
