@@ -1,5 +1,6 @@
 #include "lib/ovmapbase/ProjApi.h"
 
+#include "platform/rtl/SharedLibrary.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QHash>
@@ -8,9 +9,6 @@
 #include <proj.h>
 
 #include <cmath>
-#include <type_traits>
-
-#include <dlfcn.h>
 
 namespace ProjApi {
 namespace {
@@ -26,22 +24,11 @@ struct TProjLibrary {
 #define VEK_PROJ_POINTER(name) decltype(&::name) name = nullptr;
     VEK_PROJ_FUNCTIONS(VEK_PROJ_POINTER)
 #undef VEK_PROJ_POINTER
-    QString Error;
+    TSharedLibrary Library{VEK_PROJ_SONAME};
 
     TProjLibrary()
     {
-        // Kept open until the process ends, as a linked library would be.
-        void *lib = dlopen(VEK_PROJ_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            Error = QString::fromLocal8Bit(dlerror());
-            return;
-        }
-        const auto find = [&](auto &fn, const char *name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            if (!fn && Error.isEmpty())
-                Error = QStringLiteral("%1 has no %2").arg(QLatin1String(VEK_PROJ_SONAME), QLatin1String(name));
-        };
-#define VEK_PROJ_FIND(name) find(name, #name);
+#define VEK_PROJ_FIND(name) Library.Find(name, #name);
         VEK_PROJ_FUNCTIONS(VEK_PROJ_FIND)
 #undef VEK_PROJ_FIND
     }
@@ -51,8 +38,7 @@ struct TProjLibrary {
 const TProjLibrary &Proj()
 {
     static const TProjLibrary library;
-    if (!library.Error.isEmpty())
-        throw Exception(QStringLiteral("PROJ cannot be loaded: ") + library.Error);
+    library.Library.Check(QStringLiteral("PROJ"));
     return library;
 }
 
