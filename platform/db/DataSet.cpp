@@ -704,7 +704,11 @@ void TDataSet::Post() {
       for (int c = 0; c < FStore.Width(); ++c) {
         QVariant& v = posted.V[c];
         FStore.Set(rec, c, v);
-        v.clear();
+        // A number or Yes/No lies in the variant itself: emptied without the call that destroys a value.
+        if (TRowStore::Holds<int>(v) || TRowStore::Holds<double>(v) || TRowStore::Holds<bool>(v))
+          v.data_ptr() = QVariant::Private();
+        else
+          v.clear();
       }
       posted.Rec = rec;
       FSpareValues = std::move(posted.V);

@@ -155,8 +155,13 @@ QVariant TRowStore::BytesValue(const char* at) {
 }
 
 void TRowStore::Set(int rec, int col, const QVariant& v) {
-  if (v.isNull()) return SetNull(rec, col);
+  if (IsNullValue(v)) return SetNull(rec, col);
   const void* p = v.constData();
+  // The types fields hold, told apart without asking the variant its type id.
+  if (Holds<int>(v)) return SetInt32(rec, col, *static_cast<const int*>(p));
+  if (Holds<double>(v)) return SetDouble(rec, col, *static_cast<const double*>(p));
+  if (Holds<QString>(v)) return SetText(rec, col, *static_cast<const QString*>(p));
+  if (Holds<bool>(v)) return SetBool(rec, col, *static_cast<const bool*>(p));
   switch (v.typeId()) {
     case QMetaType::Int: return SetInt32(rec, col, *static_cast<const int*>(p));
     case QMetaType::LongLong: return SetInt64(rec, col, *static_cast<const qlonglong*>(p));

@@ -142,6 +142,20 @@ class TRowStore {
   // Any value of the kinds above (other types are kept as their text).
   void Set(int rec, int col, const QVariant& v);
 
+  // A variant's null test and type, read from the variant itself instead of through calls into Qt: the paths
+  // that write rows ask them of every value. (QVariant::isNull also counts a null pointer, which only a variant
+  // of a pointer type holds: that one is still asked.)
+  static bool IsNullValue(const QVariant& v) {
+    const QVariant::Private& d = v.data_ptr();
+    if (d.is_null) return true;
+    const QtPrivate::QMetaTypeInterface* t = d.typeInterface();
+    return !t || ((t->flags & QMetaType::IsPointer) && v.isNull());
+  }
+  template <class T>
+  static bool Holds(const QVariant& v) {
+    return v.data_ptr().typeInterface() == QMetaType::fromType<T>().iface();
+  }
+
  private:
   // A block holds the kinds of its records' cells (a byte each), then their 8-byte payloads. Byte values live in
   // data blocks, texts in text buffers.
