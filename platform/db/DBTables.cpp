@@ -587,7 +587,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
     for (qsizetype slot = 0; slot < row.size(); ++slot) given[slot] = !TRowStore::IsNullValue(row[slot]);
     TEditTarget* target = nullptr;
     for (TEditTarget& t : FTargets)
-      for (int slot : t.Slots)
+      for (int slot : std::as_const(t.Slots))
         if (given[slot]) {
           if (target && target != &t)
             throw EDatabaseError(QStringLiteral("Cannot insert a row into more than one table (%1, %2)")
@@ -599,7 +599,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
     // values straight from the row.
     quint64 assigned = 0;
     for (int k = 0; k < target->Slots.size() && k < 64; ++k)
-      if (given[target->Slots[k]]) assigned |= quint64(1) << k;
+      if (given[std::as_const(target->Slots)[k]]) assigned |= quint64(1) << k;
     const bool memo = target->Slots.size() <= 64;
     // Appending rows assigns the same columns each time: the last text found is tried first.
     TEditTarget::TInsert* insert = nullptr;
@@ -645,22 +645,32 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
         ~TUnbind() { sqlite3_clear_bindings(S); }
       } unbind{h};
       int index = 0;
-      for (int k = 0; k < target->Slots.size(); ++k) {
-        const int slot = target->Slots[k];
+      const QList<int>& slots = target->Slots;
+      for (int k = 0; k < slots.size(); ++k) {
+        const int slot = slots[k];
         if (!given[slot]) continue;
         const TFieldType type = FColumns[size_t(slot)].Type;
+        const QVariant& v = row[slot];
+        const void* p = v.constData();
         int rc = SQLITE_OK;
+        // As BindStored binds them, the values fields hold told apart without calls into Qt.
         if (plainText(slot)) {
-          char* end = utf8.appendToBuffer(at, *static_cast<const QString*>(row[slot].constData()));
+          char* end = utf8.appendToBuffer(at, *static_cast<const QString*>(p));
           rc = sqlite3_bind_text64(h, ++index, at, sqlite3_uint64(end - at), SQLITE_STATIC, SQLITE_UTF8);
           at = end;
-        } else if (type == ftCurrency && !TRowStore::Holds<bool>(row[slot])) {
+        } else if (TRowStore::Holds<bool>(v)) {
+          rc = sqlite3_bind_int(h, ++index, *static_cast<const bool*>(p) ? -1 : 0);
+        } else if (type == ftCurrency) {
           // Kept as written, to four places (done here once rather than again below).
-          const double r = JetFunctions::RoundHalfEven(row[slot].toDouble(), 4);
+          const double r = JetFunctions::RoundHalfEven(v.toDouble(), 4);
           rc = sqlite3_bind_double(h, ++index, r);
           values.V[slot] = r;
+        } else if (TRowStore::Holds<int>(v)) {
+          rc = sqlite3_bind_int(h, ++index, *static_cast<const int*>(p));
+        } else if (TRowStore::Holds<double>(v)) {
+          rc = sqlite3_bind_double(h, ++index, *static_cast<const double*>(p));
         } else {
-          rc = BindStored(h, ++index, row[slot], type);
+          rc = BindStored(h, ++index, v, type);
         }
         if (rc != SQLITE_OK) engine.Fail(insert->Sql);
       }
@@ -675,7 +685,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
       values.V[target->RowIdAliasSlot] = int(rowid);
       given[target->RowIdAliasSlot] = true;
     }
-    for (int slot : target->Slots)
+    for (int slot : std::as_const(target->Slots))
       if (!given[slot]) {
         touched.push_back(target);
         break;

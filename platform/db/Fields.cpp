@@ -276,7 +276,8 @@ TDateTime TField::AsDateTime() const {
 }
 
 void TField::SetAsDateTime(TDateTime v) {
-  if (FDataSet && (IsStockFloat(*this) || (IsStockDateTime(*this) && std::isfinite(v))))
+  // The date classes first: a class test that fails compares the classes' names.
+  if (FDataSet && ((IsStockDateTime(*this) && std::isfinite(v)) || IsStockFloat(*this)))
     return FDataSet->SetFieldValue(this, QVariant(v));
   SetValue(v);
 }
