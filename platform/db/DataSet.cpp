@@ -701,15 +701,7 @@ void TDataSet::Post() {
     // and its variant list serves the next insert.
     if (!FHasCalcFields && FStore.Width() > 0 && FStore.Width() == posted.V.size()) {
       const int rec = FStore.AddRecord();
-      for (int c = 0; c < FStore.Width(); ++c) {
-        QVariant& v = posted.V[c];
-        FStore.Set(rec, c, v);
-        // A number or Yes/No lies in the variant itself: emptied without the call that destroys a value.
-        if (TRowStore::Holds<int>(v) || TRowStore::Holds<double>(v) || TRowStore::Holds<bool>(v))
-          v.data_ptr() = QVariant::Private();
-        else
-          v.clear();
-      }
+      FStore.Take(rec, posted.V);
       posted.Rec = rec;
       FSpareValues = std::move(posted.V);
       posted.V = QList<QVariant>();

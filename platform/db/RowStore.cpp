@@ -175,3 +175,31 @@ void TRowStore::Set(int rec, int col, const QVariant& v) {
     default: return SetText(rec, col, v.toString());
   }
 }
+
+void TRowStore::Take(int rec, QList<QVariant>& values) {
+  const TOut out = Out(rec);
+  const int n = int(std::min(values.size(), qsizetype(FWidth)));
+  QVariant* v = values.data();
+  for (int c = 0; c < n; ++c, ++v) {
+    const void* p = v->constData();
+    if (IsNullValue(*v)) {
+      SetNull(out, c);
+      if (v->data_ptr().typeInterface()) v->clear();  // a null of a type
+      continue;
+    }
+    // Numbers and Yes/No lie in the variant itself: emptied without the call that destroys a value.
+    if (Holds<int>(*v)) {
+      SetInt32(out, c, *static_cast<const int*>(p));
+    } else if (Holds<double>(*v)) {
+      SetDouble(out, c, *static_cast<const double*>(p));
+    } else if (Holds<bool>(*v)) {
+      SetBool(out, c, *static_cast<const bool*>(p));
+    } else {
+      if (Holds<QString>(*v)) SetText(out, c, *static_cast<const QString*>(p));
+      else Set(rec, c, *v);
+      v->clear();
+      continue;
+    }
+    v->data_ptr() = QVariant::Private();
+  }
+}

@@ -141,6 +141,8 @@ class TRowStore {
   void SetBytes(int rec, int col, const char* data, qsizetype len) { SetBytes(Out(rec), col, data, len); }
   // Any value of the kinds above (other types are kept as their text).
   void Set(int rec, int col, const QVariant& v);
+  // Sets a record's cells from a row of values, one a cell, as Set does, and leaves the values empty.
+  void Take(int rec, QList<QVariant>& values);
 
   // A variant's null test and type, read from the variant itself instead of through calls into Qt: the paths
   // that write rows ask them of every value. (QVariant::isNull also counts a null pointer, which only a variant
