@@ -428,7 +428,7 @@ void TDataSet::SetFieldValue(TField* f, QVariant&& v) {
       throw;
     }
   } else {
-    FEditRow.V[f->FSlot] = std::move(v);
+    TRowStore::MoveInto(FEditRow.V[f->FSlot], std::move(v));
   }
   FModified = true;
   if (f->FieldKind() == fkData && FHasCalcFields) CalculateRow(FEditRow);

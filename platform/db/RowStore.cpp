@@ -194,6 +194,8 @@ void TRowStore::Take(int rec, QList<QVariant>& values) {
       SetDouble(out, c, *static_cast<const double*>(p));
     } else if (Holds<bool>(*v)) {
       SetBool(out, c, *static_cast<const bool*>(p));
+    } else if (Holds<qint64>(*v)) {
+      SetInt64(out, c, *static_cast<const qint64*>(p));
     } else {
       if (Holds<QString>(*v)) SetText(out, c, *static_cast<const QString*>(p));
       else Set(rec, c, *v);

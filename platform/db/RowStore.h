@@ -157,6 +157,20 @@ class TRowStore {
   static bool Holds(const QVariant& v) {
     return v.data_ptr().typeInterface() == QMetaType::fromType<T>().iface();
   }
+  // Whether a variant holds nothing that must be destroyed: no value, or a number or Yes/No kept in the variant.
+  static bool HoldsPlain(const QVariant& v) {
+    return !v.data_ptr().typeInterface() || Holds<int>(v) || Holds<double>(v) || Holds<bool>(v) || Holds<qint64>(v);
+  }
+  // Moves a value into a variant as its move assignment does, without the call that destroys the value replaced
+  // when there is nothing to destroy.
+  static void MoveInto(QVariant& to, QVariant&& from) {
+    if (!HoldsPlain(to)) {
+      to = std::move(from);
+      return;
+    }
+    to.data_ptr() = from.data_ptr();
+    from.data_ptr() = QVariant::Private();
+  }
 
  private:
   // A block holds the kinds of its records' cells (a byte each), then their 8-byte payloads. Byte values live in
