@@ -73,7 +73,7 @@ void TDataSet::Close() { SetActive(false); }
 
 void TDataSet::ClearBuffers() {
   ForgetCursor();
-  FSpareValues.clear();
+  FSpareValues = TRowVariants();
   FRows.clear();
   FStore.Clear();
   FView.clear();
@@ -701,10 +701,9 @@ void TDataSet::Post() {
     // and its variant list serves the next insert.
     if (!FHasCalcFields && FStore.Width() > 0 && FStore.Width() == posted.V.size()) {
       const int rec = FStore.AddRecord();
-      FStore.Take(rec, posted.V);
+      FStore.Take(rec, posted.V.Edit());
       posted.Rec = rec;
-      FSpareValues = std::move(posted.V);
-      posted.V = QList<QVariant>();
+      FSpareValues = std::move(posted.V);  // the next insert takes the list without allocating its holder
     }
     // The new row goes before the row it was inserted at (or last for Append).
     if (FInsertPos < FView.size()) {
