@@ -369,6 +369,35 @@ private:
     QList<QPair<QString, QString>> FAside; // name, definition
 };
 
+// SQLite sorts the keys of an index it makes in runs held in memory up to the main database's page cache, writing
+// each run out and merging them when there are more: the engine's main database is its own empty file with the
+// default cache of 2 MB, so the replay order and the indexes set aside on a long history were sorted in dozens of
+// runs, merged in two passes, and the cost per row grew with the history. While this lives a run may take the data
+// file's own cache; only sorts draw on it (nothing is stored in the main database).
+class TSortMemory {
+public:
+    explicit TSortMemory(const QString &Schema)
+    {
+        TEngine &engine = TEngine::Instance();
+        FWas = engine.Scalar(QStringLiteral("PRAGMA main.cache_size")).toLongLong();
+        const qint64 data = engine.Scalar(QStringLiteral("PRAGMA [%1].cache_size").arg(Schema)).toLongLong();
+        engine.Exec(QStringLiteral("PRAGMA main.cache_size=%1").arg(data));
+    }
+    ~TSortMemory()
+    {
+        try {
+            TEngine::Instance().Exec(QStringLiteral("PRAGMA main.cache_size=%1").arg(FWas));
+        } catch (...) {
+            // the connection is going: nothing is left to sort
+        }
+    }
+    TSortMemory(const TSortMemory &) = delete;
+    TSortMemory &operator=(const TSortMemory &) = delete;
+
+private:
+    qint64 FWas = 0;
+};
+
 // Events read at a time: a slice of whole days of about this many events, so the replay never holds the whole
 // work table (ten years of daily moves are hundreds of megabytes as a dataset).
 constexpr int kEventsPerRead = 20000;
@@ -489,6 +518,7 @@ bool RebuildStockNumbersFromDate(int StartSequence, const TMobPdkList *MobList, 
                 db->Open();
             db->StartTransaction();
         }
+        const TSortMemory sorts(ovData::ovSession()->OpenDatabase(dbUtil::CurrentDataAlias)->Schema());
         PrepareStockNumbersRebuild(Progress, FromDate, work);
         Replay(Progress, work, onlyTransaction);
         DropWorkTable(work);
