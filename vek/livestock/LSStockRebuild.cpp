@@ -245,13 +245,13 @@ void DropWorkTable(const QString &Table)
     }
 }
 
-// The stocking table's indexes that no look-up of the replay reads, set aside while a rebuild deletes and writes at
-// least as many stocking rows as the table keeps, and made again from their own definitions when the replay ends:
-// each row deleted or written then meets only the table and the two indexes the engine's look-ups go through (a
-// mob's rows in a paddock by date, a job's rows), and an index made once over the table costs less than one kept up
-// to date row by row, whose search for every row's place grows with the table. Only inside the rebuild's own
-// transaction when it is the connection's real one: a failure's rollback then brings the indexes back with
-// everything else.
+// The stocking table's indexes set aside while a rebuild deletes and writes at least as many stocking rows as the
+// table keeps, and made again from their own definitions: an index made once over the table costs less than one
+// kept up to date row by row, whose search for every row's place grows with the table. Every index goes for the
+// delete, which then walks and empties the table in its own order; the two the engine's look-ups go through (a mob's
+// rows in a paddock by date, a job's rows) come back before the replay, over the rows kept, and the rest when it
+// ends. Only inside the rebuild's own transaction when it is the connection's real one: a failure's rollback then
+// brings the indexes back with everything else.
 class TIndexesAside {
 public:
     // Before the delete of RowsGoing rows, of a replay writing RowsWritten.
@@ -279,19 +279,25 @@ public:
                 return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.Handle(), Column)));
             };
             while (st.Step())
-                if (!used.contains(text(0), Qt::CaseInsensitive))
-                    FAside.append({text(0), text(1)});
+                (used.contains(text(0), Qt::CaseInsensitive) ? FRead : FAside).append({text(0), text(1)});
         }
-        for (const auto &index : FAside)
+        for (const auto &index : FRead + FAside)
             engine.Exec(QStringLiteral("DROP INDEX [%1].[%2]").arg(Schema, index.first));
         FSchema = Schema;
     }
 
+    // After the delete: the indexes the replay's look-ups read.
+    void ReadIndexesBack() { Make(FRead); }
+
+    // After the replay: the rest.
+    void Restore() { Make(FAside); }
+
+private:
     // Makes the indexes again in the table's schema (their stored text names none).
-    void Restore()
+    void Make(QList<QPair<QString, QString>> &Indexes)
     {
         TEngine &engine = TEngine::Instance();
-        for (const auto &index : std::exchange(FAside, {})) {
+        for (const auto &index : std::exchange(Indexes, {})) {
             QString sql = index.second;
             sql.insert(sql.indexOf(QLatin1String("INDEX "), 0, Qt::CaseInsensitive) + 6,
                        QLatin1Char('[') + FSchema + QStringLiteral("]."));
@@ -299,12 +305,11 @@ public:
         }
     }
 
-private:
     QString FSchema;
-    QList<QPair<QString, QString>> FAside; // name, definition
+    QList<QPair<QString, QString>> FRead, FAside; // name, definition
 };
 
-// With Aside the stocking table's unread indexes may be set aside (TIndexesAside) before its rows from the date go.
+// With Aside the stocking table's indexes may be set aside (TIndexesAside) before its rows from the date go.
 void PrepareStockNumbersRebuild(TProgress *Progress, TDateTime FromDate, const QString &Work,
                                 std::optional<TIndexesAside> *Aside)
 {
@@ -378,6 +383,8 @@ void PrepareStockNumbersRebuild(TProgress *Progress, TDateTime FromDate, const Q
         Aside->emplace(ovData::ovSession()->OpenDatabase(dbUtil::CurrentDataAlias)->Schema(), 2 * events, rows);
     }
     dbUtil::ExecSQL(QStringLiteral("DELETE FROM ") + going);
+    if (Aside && *Aside)
+        (*Aside)->ReadIndexesBack();
     ShowRebuildProgress(Progress, 2, 0);
 }
 
