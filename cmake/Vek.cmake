@@ -317,21 +317,18 @@ endfunction()
 
 include("${CMAKE_CURRENT_LIST_DIR}/VekDataTests.cmake")
 
-# vek_add_test(name [KIND data|widgets] [OWN_MAIN] SOURCES ... [DEPENDS ...] [COST n] [SLOW test ...] [ALONE file ...])
+# vek_add_test(name [KIND data|widgets] [OWN_MAIN] SOURCES ... [DEPENDS ...] [SLOW test ...] [ALONE file ...])
 # KIND is that of the libraries tested: a data test runs under a QGuiApplication and links no Qt Widgets, not even
 # through the libraries it links (checked at the end of the configure step; its test support is vek_test_data, not
 # the forms' vek_test_support); without KIND a test is a widget test with a QApplication.
 # SLOW names the test cases that take far longer than the rest (kill and crash loops, several processes): CTest
 # starts them first, so they run beside the quick ones instead of after them on a machine with few cores.
-# COST is that of every test case of the program (the journeys', which start the program: seconds each), so that a
-# first run, which has no times measured yet, starts them after the SLOW ones and before the quick ones; a run in
-# test order ended with the journeys alone on a machine with few cores.
 # OWN_MAIN: the sources bring their own main (a test of the application object itself), which calls
 # TestSupport::RunTests with it.
 # ALONE names source files (by file name) compiled on their own instead of with the others (see
 # _vek_unity_where_asked): a file that defines a name another file of the program defines too.
 function(vek_add_test name)
-  cmake_parse_arguments(ARG "OWN_MAIN" "KIND;COST" "SOURCES;DEPENDS;SLOW;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "KIND" "SOURCES;DEPENDS;SLOW;ALONE" ${ARGN})
   if(NOT ARG_KIND)
     set(ARG_KIND widgets)
   endif()
@@ -357,13 +354,9 @@ function(vek_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock Qt6::Test ${ARG_DEPENDS})
   _vek_common_options(${name})
-  set(_cost)
-  if(ARG_COST)
-    set(_cost COST ${ARG_COST})
-  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${_cost}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
   if(ARG_SLOW)
     # Read by CTest after the discovered tests (include files run in the order they were added).
