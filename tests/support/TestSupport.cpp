@@ -2,7 +2,10 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 namespace TestSupport {
 
@@ -46,6 +49,21 @@ TScopedEnv::~TScopedEnv()
         qputenv(m_name, m_saved);
     else
         qunsetenv(m_name);
+}
+
+bool CopyTree(const QString &From, const QString &To)
+{
+    bool all = QDir().mkpath(To);
+    QDirIterator it(From, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString target = To + info.filePath().mid(From.size());
+        if (info.isDir())
+            all = QDir().mkpath(target) && all;
+        else
+            all = QFile::copy(info.filePath(), target) && all;
+    }
+    return all;
 }
 
 }  // namespace TestSupport

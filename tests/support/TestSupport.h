@@ -32,6 +32,9 @@ QString MessageOf(const std::function<void()> &action);
 // The whole content of a file, or "<missing>" when it cannot be read.
 QByteArray FileBytes(const QString &path);
 
+// Copies the folder From with everything below it into To (made where missing); whether every file was copied.
+bool CopyTree(const QString &From, const QString &To);
+
 // Points an environment variable at a folder for its lifetime, then puts the previous value back.
 class TScopedEnv {
 public:

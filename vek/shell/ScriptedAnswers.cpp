@@ -1425,8 +1425,8 @@ void WatchDialogs()
     QTimer::singleShot(0, qApp, [form = QPointer<QWidget>(target), entry, colon] {
         g_stepsPending = false;
         if (!form || !form->isVisible()) {
-            // The window found was one on its way out (a previous entry's form closing under a busy machine): the
-            // entry waits for its own window again, a few times at most.
+            // The window found was one on its way out (a previous entry's form of the same name closing or hidden
+            // under a busy machine): the entry waits for its own window again, a few times at most.
             if (++g_vanishedTargets <= MaxVanishedTargets) {
                 g_dialogs.prepend(entry);
                 return;

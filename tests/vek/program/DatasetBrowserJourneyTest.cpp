@@ -62,12 +62,11 @@ TEST(DatasetBrowserJourney, TheDailyWeatherBrowseAllowsTheExport)
     // The daily weather records are chosen in the program settings first, which puts the browse on the menu.
     const TRun run =
         ScriptedJourney(home.path(), QStringLiteral("DemoSwitch,Customise,Daily1"),
-                        // Each entry the run does not see waits its full time, so the script stops at
-                        // the export window's first: had it opened, its file picker would be closed
-                        // unanswered and nothing written.
+                        // The export window has no entry of its own: an entry the run never sees is waited
+                        // for 30 seconds, while a window that opens without one is closed and written to the
+                        // transcript.
                         QStringLiteral("MoreGeneralSettingsForm: PageControl1=1 rbDailyWeather btOK; "
-                                       "RainPickStnYear: btOK; Browser: grab btnSelectAll btnExport CloseButton; "
-                                       "fmExportDataset: rbTab btnSelectFile"),
+                                       "RainPickStnYear: btOK; Browser: grab btnSelectAll btnExport CloseButton"),
                         QStringLiteral("weather-%1.png"));
     ASSERT_TRUE(run.Finished) << Transcript(run);
     EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
@@ -79,8 +78,7 @@ TEST(DatasetBrowserJourney, TheDailyWeatherBrowseAllowsTheExport)
                                                  "export for your selected items.")).size(),
               1)
         << Transcript(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmExportDataset: rbTab btnSelectFile -> not shown")).size(), 1)
-        << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: fmExportDataset")), QStringList()) << Transcript(run);
 }
 
 } // namespace

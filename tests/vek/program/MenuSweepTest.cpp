@@ -3,6 +3,7 @@
 // that is not connected. The commands that only say they have no command (or that the help file is not installed)
 // are listed by menu, and so are those that showed nothing at all.
 
+#include "tests/support/TestSupport.h"
 #include "tests/vek/support/ProgramEnvironment.h"
 #include "tests/vek/support/ProgramFile.h"
 #include "tests/vek/support/QtPrint.h"
@@ -11,7 +12,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -51,19 +51,6 @@ QStringList ReadLines(const QString &File)
     return QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-void CopyFolder(const QString &From, const QString &To)
-{
-    QDirIterator it(From, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString target = To + info.filePath().mid(From.size());
-        if (info.isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(info.filePath(), target);
-    }
-}
-
 // The registries of a run live in its home folder, so that runs side by side never share one: the machine's is
 // the installation's copy, the user's is made by the run's start.
 QProcessEnvironment Environment(const QString &Home)
@@ -76,7 +63,7 @@ QProcessEnvironment Environment(const QString &Home)
 void Start(TRun &Run, const QString &Prepared)
 {
     Run.Home = std::make_unique<QTemporaryDir>();
-    CopyFolder(Prepared, Run.Home->path());
+    TestSupport::CopyTree(Prepared, Run.Home->path());
     Run.Process = std::make_unique<QProcess>();
     QProcessEnvironment env = Environment(Run.Home->path());
     env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"),

@@ -7,6 +7,7 @@
 #include "vek/paddocks/CalculateTotals.h"
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
+#include "tests/vek/support/MadeProgramFolder.h"
 #include "tests/vek/support/QtPrint.h"
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
@@ -82,8 +83,7 @@ protected:
     {
         TestSupport::PinFormatSettings();
         ASSERT_TRUE(m_program.isValid());
-        TemplateMaker::MakeTemplates(TestSupport::SourcePath(QStringLiteral("schema")),
-                                     TestSupport::SourcePath(QStringLiteral("resources/templates")), m_program.path());
+        CopyMadeProgramFolder(m_program.path());
         // The installation's machine settings, where this run's registry lives.
         TRegistryStore::CloseRoots();
         QFile::remove(TRegistryStore::RootFileName(HKEY_LOCAL_MACHINE));

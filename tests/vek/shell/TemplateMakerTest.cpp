@@ -5,6 +5,7 @@
 #include "platform/db/DBTables.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/TestSupport.h"
+#include "tests/vek/support/MadeProgramFolder.h"
 #include "tests/vek/support/QtPrint.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Version.h"
@@ -18,13 +19,26 @@
 
 namespace {
 
-// Made once for the whole program: making the files costs many synchronous writes.
-const QString &Program()
+// Made by this process, once: making the files costs many synchronous writes.
+const QString &MadeHere()
 {
     static QTemporaryDir dir(TestSupport::SandboxDir() + QStringLiteral("/program-XXXXXX"));
     static const QString folder = [] {
         TemplateMaker::MakeTemplates(TestSupport::SourcePath(QStringLiteral("schema")),
                                      TestSupport::SourcePath(QStringLiteral("resources/templates")), dir.path());
+        return QString(dir.path() + QLatin1Char('/'));
+    }();
+    return folder;
+}
+
+// What the maker made, read by the tests of its contents: a copy of the folder the build made with the same code
+// (each test runs in a process of its own). The files, the machine settings (which name the folder they were made
+// in) and the made folder's spellings are checked on MadeHere().
+const QString &Program()
+{
+    static QTemporaryDir dir(TestSupport::SandboxDir() + QStringLiteral("/program-XXXXXX"));
+    static const QString folder = [] {
+        CopyMadeProgramFolder(dir.path());
         return QString(dir.path() + QLatin1Char('/'));
     }();
     return folder;
@@ -56,16 +70,16 @@ QStringList Column(const QString &File, const QString &SQL)
 TEST(TemplateMaker, MakesEveryDatabaseAndTheSchemaFilesBesideTheProgram)
 {
     for (const TemplateMaker::TTemplateFile &file : TemplateMaker::TemplateFiles())
-        EXPECT_TRUE(QFileInfo(Program() + file.FileName).size() > 0) << file.FileName.toStdString();
+        EXPECT_TRUE(QFileInfo(MadeHere() + file.FileName).size() > 0) << file.FileName.toStdString();
     for (const char *name : {"dbSchema.xml", "dbMapSchema.xml", "KestrabasedbSchema.xml"})
-        EXPECT_EQ(TestSupport::FileBytes(Program() + QString::fromLatin1(name)),
+        EXPECT_EQ(TestSupport::FileBytes(MadeHere() + QString::fromLatin1(name)),
                   TestSupport::FileBytes(TestSupport::SourcePath(QStringLiteral("schema/") + QString::fromLatin1(name))));
     // The data folder's copy finds the files under the spellings the program uses.
     for (const char *name : {"VEK.mdb", "ClientsAndBudgets.mdb", "Mapping.mdb", "Budgets/Budget1.mdb"})
-        EXPECT_TRUE(QFileInfo::exists(Global::ResolveDatabaseFileName(Program() + QStringLiteral("Template/"),
+        EXPECT_TRUE(QFileInfo::exists(Global::ResolveDatabaseFileName(MadeHere() + QStringLiteral("Template/"),
                                                                       QString::fromLatin1(name))))
             << name;
-    EXPECT_TRUE(QFileInfo::exists(Global::ResolveDatabaseFileName(Program(), QStringLiteral("VekWork.mdb"))));
+    EXPECT_TRUE(QFileInfo::exists(Global::ResolveDatabaseFileName(MadeHere(), QStringLiteral("VekWork.mdb"))));
 }
 
 TEST(TemplateMaker, EveryClientsMapStoreStartsWithOneUserMapAndItsDefaultView)
@@ -159,18 +173,18 @@ TEST(TemplateMaker, ClientTemplateHoldsTheViewsTheStartUpReads)
 
 TEST(TemplateMaker, MachineSettingsKeepDataPerUserAndNameTheQueriesDatabase)
 {
-    TRegistryStore store(Program() + QStringLiteral("registry-machine.db"));
+    TRegistryStore store(MadeHere() + QStringLiteral("registry-machine.db"));
     ASSERT_TRUE(store.IsOpen());
     EXPECT_EQ(store.ReadValue(QStringLiteral("Software\\Olvenmar\\VEK"), QStringLiteral("SharedData")),
               TRegValue::FromDWord(0));
     const auto queries = store.ReadValue(
         QStringLiteral("Software\\Vazi\\DirectAccess\\Configuration\\Aliases\\VEKQueries"), QStringLiteral("Path"));
     ASSERT_TRUE(queries.has_value());
-    EXPECT_EQ(queries->ToString(), QDir(Program()).absoluteFilePath(QStringLiteral("VEKQueries.mdb")));
+    EXPECT_EQ(queries->ToString(), QDir(MadeHere()).absoluteFilePath(QStringLiteral("VEKQueries.mdb")));
     // Written again (a rebuild) it keeps what the program wrote meanwhile.
     ASSERT_TRUE(store.WriteValue(QStringLiteral("Software\\Olvenmar\\VEK"), QStringLiteral("FeatureMapping"),
                                  TRegValue::FromDWord(1)));
-    TemplateMaker::WriteMachineSettings(Program() + QStringLiteral("registry-machine.db"), Program());
+    TemplateMaker::WriteMachineSettings(MadeHere() + QStringLiteral("registry-machine.db"), MadeHere());
     EXPECT_EQ(store.ReadValue(QStringLiteral("Software\\Olvenmar\\VEK"), QStringLiteral("FeatureMapping")),
               TRegValue::FromDWord(1));
 }

@@ -109,12 +109,13 @@ TEST_F(ContactsFormTest, ContactsAreAddedSearchedAndDeletedWithTheRightToEdit)
                                            std::pair{"[sTAR*", QStringList{"[Star*]"}},
                                            std::pair{"neil \"q", QStringList{"Jo O'Neil \"Q\""}}}) {
             form.edSearch->setText(QString::fromLatin1(typed));
-            QTest::qWait(650);
+            // The search runs once the typing has paused (half a second); each text lists other rows than before.
+            (void)QTest::qWaitFor([&] { return Listed(form) == found; }, 5000);
             EXPECT_EQ(Listed(form), found) << typed;
             EXPECT_TRUE(form.btClearSearch->isEnabled());
         }
         form.btClearSearch->click();
-        QTest::qWait(650);
+        (void)QTest::qWaitFor([&] { return Listed(form).size() == 3; }, 5000);
         EXPECT_EQ(Listed(form).size(), 3);
         SaveShot(&form, QStringLiteral("contacts-form.png"));
         form.pcContacts->setCurrentIndex(1);
