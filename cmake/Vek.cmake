@@ -438,6 +438,8 @@ endfunction()
 function(vek_add_fuzz_target reader)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${reader}_fuzz ${ARG_SOURCES})
+  # Automatic moc only where a source needs it, as for every other target (most need none).
+  set_property(GLOBAL APPEND PROPERTY VEK_MOC_TARGETS ${reader}_fuzz)
   target_link_libraries(${reader}_fuzz PRIVATE ${ARG_LIBRARIES})
   target_include_directories(${reader}_fuzz PRIVATE "${CMAKE_SOURCE_DIR}")
   target_compile_options(${reader}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
