@@ -15,6 +15,10 @@
 
 #include <sqlite3.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdlib>
 
 using namespace SysUtils;
@@ -1764,6 +1768,14 @@ void TSession::DropConnections() {
     if (!active) idle.push_back(d.get());
   }
   for (TDatabase* d : idle) CloseDatabase(d);
+}
+
+void TSession::ReleaseMemory() {
+  if (TEngine::Running()) sqlite3_db_release_memory(TEngine::Instance().Handle());
+#if defined(__GLIBC__)
+  // The engine keeps the heap's freed room (see TEngine::Open): handed back here, it is not counted twice.
+  malloc_trim(0);
+#endif
 }
 
 void TSession::Close() {

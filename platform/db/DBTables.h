@@ -362,6 +362,10 @@ class TSession {
   void CloseDatabase(TDatabase* db);
   void DropConnections();
   void Close();
+  // Gives back the memory the data layer keeps only to be quicker next time: the engine's cached pages of the
+  // open files and the heap's freed room. For a long job whose data is read already (a large report making its
+  // pages).
+  void ReleaseMemory();
 
   void GetDatabaseNames(TStringList& list);
   void GetTableNames(const QString& databaseName, const QString& pattern, bool extensions, bool systemTables,

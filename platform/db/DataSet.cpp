@@ -707,7 +707,7 @@ void TDataSet::Post() {
         v.clear();
       }
       posted.Rec = rec;
-      FSpareValues = std::move(posted.V);
+      FSpareValues = posted.V.Take();
       posted.V = QList<QVariant>();
     }
     // The new row goes before the row it was inserted at (or last for Append).
