@@ -1,6 +1,7 @@
 // The shared calculation progress window: made, reused and closed; lines hidden by empty captions with the window
 // shrunk to fit; the bar and the line values follow the updates; Ctrl+Alt+0 closes it; the records library
 // reaches it once installed.
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovglob/GlobalTools.h"
 #include "vek/paddocks/forms/CalcTotalsForm.h"
@@ -15,14 +16,6 @@
 using namespace CalculateTotals;
 
 namespace {
-
-// With VEK_SHOT_DIR set the window is saved there as the user sees it.
-void SaveShot(QWidget *Window, const QString &Name)
-{
-    const QString dir = qEnvironmentVariable("VEK_SHOT_DIR");
-    if (!dir.isEmpty())
-        Window->grab().save(dir + QLatin1Char('/') + Name);
-}
 
 class CalcProgress : public TVekDataFixture {
 protected:

@@ -28,7 +28,7 @@ using ListsTestSupport::RowsOf;
 
 namespace {
 
-const QString Season = CF::SeasonNew;
+const QString GroupsSeason = CF::SeasonNew;
 
 class MgmtGroups : public TVekDataFixture {
 protected:
@@ -87,7 +87,7 @@ protected:
             Act(*form);
             return form->result() == 1 ? 1 : 2;
         });
-        return PdkGroups::ShowManagementGroups(&Areas, Season);
+        return PdkGroups::ShowManagementGroups(&Areas, GroupsSeason);
     }
 
     static int Select(TPdkGroupsForm &Form, const QString &Text)
@@ -157,7 +157,7 @@ TEST_F(MgmtGroups, OpeningShowsTheSeasonsGroupsAndRemovesNamelessRows)
         }
         return 2;
     });
-    EXPECT_FALSE(PaddockServices::ShowManagementGroups(&Areas, Season));
+    EXPECT_FALSE(PaddockServices::ShowManagementGroups(&Areas, GroupsSeason));
     EXPECT_TRUE(seen);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PdkGroups WHERE GroupName IS NULL OR GroupName = ''")),
               QStringLiteral("0"));
