@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <sys/resource.h>
+
 #include <cmath>
 #include <memory>
 
@@ -48,7 +50,8 @@ QStringList Commands(TScafoldForm *Form)
 {
     QStringList lines;
     const QStringList own = Form->ItemNames();
-    const auto walk = [&](auto &&Self, const QString &Top, const QString &Path, const QList<QAction *> &Actions) -> void {
+    const auto walk = [&](auto &&Self, const QString &Top, const QString &Path,
+                          const QList<QAction *> &Actions) -> void {
         for (QAction *action : Actions) {
             if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
                 continue;
@@ -120,8 +123,8 @@ struct TShowing {
             if (window->isVisible() && !Windows.contains(window))
                 out << "Shown: window " << WidgetName(window) << '\n';
         if (QWidget *panel = Global::MainPanel(); panel && panel != Docked)
-            out << "Shown: docked "
-                << WidgetName(Global::MainPanelHome() ? Global::MainPanelHome()->window() : panel) << '\n';
+            out << "Shown: docked " << WidgetName(Global::MainPanelHome() ? Global::MainPanelHome()->window() : panel)
+                << '\n';
         if (Form->windowTitle() != Caption)
             out << "Shown: caption " << Form->windowTitle() << '\n';
         if (Commands(Form) != Items)
@@ -134,7 +137,17 @@ struct TShowing {
     QList<QPointer<QWidget>> Windows;
 };
 
-// A scripted run (see ScriptedAnswers.h) reports when the main window is up, runs the menu commands that
+// The processor time of this process so far, its loading before main included, in whole milliseconds.
+long ProcessCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000L +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000L;
+}
+
+// A scripted run (see ScriptedAnswers.h) reports when the main window is up (the time since main began and the
+// process's processor time, loading included), runs the menu commands that
 // VEK_SCRIPTED_COMMANDS names (comma-separated action names, each chosen from its menu or tool bar button as the user
 // chooses it and reported with the window caption after it, or with why it could not be chosen), and
 // with VEK_EXIT_WHEN_SHOWN set closes the window again through the normal close once the dialog script is done (a
@@ -146,8 +159,8 @@ struct TShowing {
 void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
 {
     QTimer::singleShot(0, Form, [Form, Clock] {
-        QTextStream(stderr) << "Main window shown after " << Clock.elapsed() << " ms: " << Form->windowTitle()
-                            << '\n';
+        QTextStream(stderr) << "Main window shown after " << Clock.elapsed() << " ms (processor " << ProcessCpuMs()
+                            << " ms): " << Form->windowTitle() << '\n';
         ScriptedAnswers::RestartEntryWait();
         const QString screenshot = qEnvironmentVariable("VEK_SCREENSHOT");
         const auto shot = [&](int Step) {

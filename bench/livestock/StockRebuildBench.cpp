@@ -1,8 +1,9 @@
 // The stock-numbers rebuild on a generated client: 200 mobs on 100 paddocks of two farms, every mob moved whole
 // once a day in one movement job per day, and a number change per mob every 30 days, written as job rows and given
 // their history by the first full rebuild. Measured: the full rebuild (budget 120 s), a rebuild from 30 days before
-// the last date (2 s), the full diary table (10 s), one whole-mob move at the end through the engine (20 ms) and the
-// Finish of a movement of three mobs to three paddocks at the end, diary included (300 ms).
+// the last date (2 s), the full diary table (10 s), one whole-mob move at the end through the engine (20 ms), the
+// Finish of a movement of three mobs to three paddocks at the end, diary included (300 ms), and a full rebuild of
+// the client with its history standing, as a person starts one (its stocking rows go before the replay; 120 s).
 // Each rebuild also gives the database pages SQLite looked up per event (pages_per_event) and read from the files
 // (reads_per_event): a cost per event that grows with the history shows there whatever the machine's load.
 // The number of days comes from LS_BENCH_DAYS (default 3650: about 730,000 move events).
@@ -126,10 +127,14 @@ void Rebuild(benchmark::State &State, TDateTime From)
     State.counters["peak_kb"] = double(PeakMemoryKB());
 }
 
+// Whether the client's stocking history stands: the first full rebuild gives it.
+bool HistoryMade = false;
+
 void BM_FullRebuild(benchmark::State &State)
 {
     MakeClient();
     Rebuild(State, LF::StartDate());
+    HistoryMade = true;
 }
 
 // The first rebuild after the history adds the attribute rows the directly written jobs lack (one per stocking
@@ -249,6 +254,25 @@ void BM_MovementFinishAtTheEnd(benchmark::State &State)
     }
 }
 
+// A full rebuild over the history the first one left: every stocking row goes and is written again. The first
+// rebuild after the history adds the attribute rows the directly written jobs lack (see BM_RebuildLast30Days); a
+// short rebuild, untimed, adds them first, so that what is timed is the rebuild a person starts on such a client.
+void BM_FullRebuildOverHistory(benchmark::State &State)
+{
+    MakeClient();
+    if (!HistoryMade) {
+        LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, LF::StartDate(), false, false, false);
+        HistoryMade = true;
+    }
+    static bool attributes = false;
+    if (!attributes) {
+        LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, LF::StartDate() + Days() - 30, false, false,
+                                                   false);
+        attributes = true;
+    }
+    Rebuild(State, LF::StartDate());
+}
+
 } // namespace
 
 // The first full rebuild gives the history; it is measured as the full rebuild.
@@ -257,6 +281,8 @@ BENCHMARK(BM_RebuildLast30Days)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FullDiary)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OneMoveAtTheEnd)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_MovementFinishAtTheEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Last: it replaces every stocking row, which the first-rebuild figures above must not see.
+BENCHMARK(BM_FullRebuildOverHistory)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

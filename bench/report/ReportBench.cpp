@@ -1,8 +1,8 @@
 // The sample listing scaled to about 100 A4 pages, prepared and written to PDF, against a bare QPainter loop
 // that draws the same texts at the same places into a QPdfWriter; and the memory of a 100,000-row listing
 // (about 1,700 pages) read from a database file by a query, as the program's listings are, by the process's
-// peak resident size against the process's own before it made the rows. Run that one alone, so the peak is
-// its own:
+// peak resident size against the process's own before it read the rows (the file is written by a child run,
+// as a user's listing reads a file that exists). Run that one alone, so the peak is its own:
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/report/report_bench --benchmark_filter=LargeListing
 // (The same listing over a memory table: --benchmark_filter=MemTableListing; prepared and written to PDF:
 // --benchmark_filter=LargeToPdf; each alone.)
@@ -22,35 +22,22 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <sys/resource.h>
 
 namespace {
 
-// 4 farms x 10 seasons x 145 paddocks: 5800 rows, 100 A4 pages.
-std::unique_ptr<TMemTable> Rows(int farms = 4, int seasons = 10, int paddocks = 145)
-{
-    auto t = std::make_unique<TMemTable>();
-    t->SetName(QStringLiteral("Qry"));
-    t->FieldDefs().Add(QStringLiteral("ClientID"), ftInteger);
-    t->FieldDefs().Add(QStringLiteral("Year1"), ftString, 4);
-    t->FieldDefs().Add(QStringLiteral("PrimaryId"), ftInteger);
-    t->FieldDefs().Add(QStringLiteral("SummerRn"), ftFloat);
-    t->FieldDefs().Add(QStringLiteral("PotYield"), ftFloat);
-    t->CreateTable();
-    for (const TSampleRow &r : SampleRows(farms, seasons, paddocks))
-        t->AppendRecord({r.Farm, r.Season, r.Paddock, r.Rain, r.Yield});
-    return t;
-}
-
 struct TSetup {
-    TSetup() : table(Rows()), listing(table.get())
+    // 4 farms x 10 seasons x 145 paddocks: 5800 rows, 100 A4 pages.
+    TSetup() : table(SampleTable(4, 10, 145)), listing(table.get())
     {
         listing.QR.Prepare();
         pages = listing.QR.PreparedPages();
@@ -124,7 +111,7 @@ void BM_OneRunToPdf(benchmark::State &state)
 {
     QTemporaryDir dir;
     for (auto _ : state) {
-        auto table = Rows();
+        auto table = SampleTable(4, 10, 145);
         TSampleListing listing(table.get());
         listing.QR.Prepare();
         QRExport::ExportPDF(listing.QR.PreparedPages(), dir.filePath(QStringLiteral("once.pdf")), {});
@@ -139,14 +126,14 @@ double PeakRssMB()
     return double(u.ru_maxrss) / 1024.0;
 }
 
-// 10 farms x 10 seasons x 1,000 paddocks: 100,000 rows, written to a database file as they are made and read
-// back by one query: the rows are held once, in the query's row store.
-std::unique_ptr<TQuery> LargeRows(const QString &folder, int farms = 10, int seasons = 10, int paddocks = 1000)
+// The option of a child run that writes the large listing's database file and ends.
+const char kWriteLargeFile[] = "--write-large-file";
+
+// 10 farms x 10 seasons x 1,000 paddocks: 100,000 rows, in report order.
+void WriteLargeFile(const QString &file, int farms = 10, int seasons = 10, int paddocks = 1000)
 {
-    // An alias of its own for every call: a run may make the rows more than once.
-    static int calls = 0;
-    const QString alias = QStringLiteral("LargeListing%1").arg(++calls);
-    Session().AddStandardAlias(alias, QDir(folder).filePath(QStringLiteral("large.db")));
+    const QString alias = QStringLiteral("LargeListingFile");
+    Session().AddStandardAlias(alias, file);
     TDatabase db;
     db.SetDatabaseName(alias);
     db.SetAliasName(alias);
@@ -172,6 +159,20 @@ std::unique_ptr<TQuery> LargeRows(const QString &folder, int farms = 10, int sea
                 }
     }
     db.Commit();
+}
+
+// The large listing's rows read by one query, as the program's listings are: the rows are held once, in the
+// query's row store. The file is written by a child run of this program, as a user's listing reads a file
+// that exists: the memory of writing it is not the report's.
+std::unique_ptr<TQuery> LargeRows(const QString &folder)
+{
+    const QString file = QDir(folder).filePath(QStringLiteral("large.db"));
+    if (QProcess::execute(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kWriteLargeFile), file}) != 0)
+        throw Exception(QStringLiteral("The child run did not write \"%1\".").arg(file));
+    // An alias of its own for every call: a run may read the rows more than once.
+    static int calls = 0;
+    const QString alias = QStringLiteral("LargeListing%1").arg(++calls);
+    Session().AddStandardAlias(alias, file);
     auto q = std::make_unique<TQuery>();
     q->SetName(QStringLiteral("Qry"));
     q->SetDatabaseName(alias);
@@ -202,8 +203,8 @@ void BM_LargeListingPrepare(benchmark::State &state)
     state.counters["peak_MB"] = peak;
     state.counters["before_MB"] = before;
     state.counters["baseline_MB"] = baseline;
-    std::printf("figure a 100,000-row listing: %d rows, %d pages, %zu items, peak RSS %.1f MB (%.1f MB before the "
-                "pages, %.1f MB before the rows); peak / baseline %.2f (target peak < 60 MB)\n",
+    std::printf("figure a 100,000-row listing: %d rows, %d pages, %zu items, peak RSS %.1f MiB (%.1f MiB before the "
+                "pages, %.1f MiB before the rows); peak / baseline %.2f (target peak <= 40 MiB)\n",
                 table->RecordCount(), pages.PageCount(), items, peak, before, baseline, peak / baseline);
 }
 BENCHMARK(BM_LargeListingPrepare)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -233,7 +234,7 @@ BENCHMARK(BM_LargeToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_MemTableListingPrepare(benchmark::State &state)
 {
     const double baseline = PeakRssMB();
-    auto table = Rows(10, 10, 1000);
+    auto table = SampleTable(10, 10, 1000);
     TSampleListing listing(table.get());
     const double before = PeakRssMB();
     for (auto _ : state)
@@ -252,6 +253,10 @@ BENCHMARK(BM_MemTableListingPrepare)->Unit(benchmark::kMillisecond)->Iterations(
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], kWriteLargeFile) == 0) {
+        WriteLargeFile(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
     TRatioReporter reporter;
     reporter.RunAll(argc, argv);
     reporter.Print("100 pages to PDF / bare QPainter loop", "BM_SampleListingToPdf", "BM_BareQPainterToPdf", "2");

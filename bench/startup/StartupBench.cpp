@@ -1,15 +1,16 @@
 // Start-up time of the program to its main window on the demonstration install: the program itself is run, with
-// scripted answers, and reports when its main window is up (the figure measured, from the start of main); the
-// window then closes again. "FirstRun" starts each time with a fresh home folder (the data folder is made from
-// the started templates), "SteppedFirstRun" the same from a copy of the program folder without them (every data
-// step runs: the baseline), "NextRun" on a home folder that ran before, "ScaledClientRun" on one whose main client
-// make_scaled_client turned into a client of 20,000 jobs (goal: under 0.5 s). "NextRunDiary" and
-// "ScaledClientDiary" open the paddock activities diary from its menu command once the main window is up, on the
-// same two home folders, and take the time from the command to the diary docked and painted (the program's
-// "Command shown after" line; goal on the scaled client: under 0.5 s). The table gives each in milliseconds; the
-// ratio line is the first start over the stepped one.
+// scripted answers, and reports when its main window is up (the figure measured, from the start of main; the
+// "shown_cpu_ms" column is the program's processor time to that point, its loading before main included: the start-up
+// goals' figure, pinned to one core); the window then closes again. "FirstRun" starts each time with a fresh home
+// folder (the data folder is made from the started templates), "SteppedFirstRun" the same from a copy of the program
+// folder without them (every data step runs: the baseline), "NextRun" on a home folder that ran before,
+// "ScaledClientRun" on one whose main client make_scaled_client turned into a client of 20,000 jobs (goal: under 0.5
+// s). "NextRunDiary" and "ScaledClientDiary" open the paddock activities diary from its menu command once the main
+// window is up, on the same two home folders, and take the time from the command to the diary docked and painted (the
+// program's "Command shown after" line; goal on the scaled client: under 0.5 s). The table gives each in milliseconds;
+// the ratio line is the first start over the stepped one.
 //
-//   bench/startup/startup_bench --benchmark_repetitions=3
+//   taskset -c 7 bench/startup/startup_bench --benchmark_repetitions=3
 
 #include "bench/RatioReporter.h"
 #include "tests/vek/support/ProgramEnvironment.h"
@@ -39,11 +40,12 @@ double ProgramCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+const QString MainShown = QStringLiteral("Main window shown after (\\d+) ms");
+
 // The milliseconds the program reports on the line Shown matches (its main window's by default), or -1 when it
-// did not reach it.
+// did not reach it; ShownCpu, when given, the processor time the main window's line reports.
 double RunOnce(const QString &Home, const QString &Program = QStringLiteral(VEK_PROGRAM),
-               const QString &Shown = QStringLiteral("Main window shown after (\\d+) ms"),
-               const QStringList &Commands = {})
+               const QString &Shown = MainShown, const QStringList &Commands = {}, double *ShownCpu = nullptr)
 {
     QProcess process;
     QProcessEnvironment env = ProgramEnvironment(Home, QStringLiteral("Update Financials=7,Backup Data=7"));
@@ -55,7 +57,13 @@ double RunOnce(const QString &Home, const QString &Program = QStringLiteral(VEK_
     process.start(Program, {QStringLiteral("/nosplash")});
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
         return -1;
-    const auto match = QRegularExpression(Shown).match(QString::fromLocal8Bit(process.readAllStandardError()));
+    const QString lines = QString::fromLocal8Bit(process.readAllStandardError());
+    if (ShownCpu) {
+        const auto cpu = QRegularExpression(QStringLiteral("Main window shown after \\d+ ms \\(processor (\\d+) ms\\)"))
+                             .match(lines);
+        *ShownCpu = cpu.hasMatch() ? cpu.captured(1).toDouble() : -1;
+    }
+    const auto match = QRegularExpression(Shown).match(lines);
     return match.hasMatch() ? match.captured(1).toDouble() : -1;
 }
 
@@ -69,13 +77,16 @@ double DiaryOnce(const QString &Home)
 }
 
 // One run's figure, and the program's processor time of the whole run (start, main window, close) as the
-// "program_cpu_ms" column.
-void Report(benchmark::State &State, const std::function<double()> &Run)
+// "program_cpu_ms" column; a Run that gives its processor time to the main window adds "shown_cpu_ms".
+void Report(benchmark::State &State, const std::function<double(double *)> &Run)
 {
     const double before = ProgramCpuMs();
-    const double ms = Run();
+    double shownCpu = 0;
+    const double ms = Run(&shownCpu);
     State.counters["program_cpu_ms"] += ProgramCpuMs() - before;
-    if (ms < 0) {
+    if (shownCpu > 0)
+        State.counters["shown_cpu_ms"] += shownCpu;
+    if (ms < 0 || shownCpu < 0) {
         State.SkipWithError("the program did not show what is timed");
         return;
     }
@@ -84,15 +95,17 @@ void Report(benchmark::State &State, const std::function<double()> &Run)
 
 void Averaged(benchmark::State &State)
 {
-    State.counters["program_cpu_ms"] =
-        benchmark::Counter(State.counters["program_cpu_ms"], benchmark::Counter::kAvgIterations);
+    for (const char *name : {"program_cpu_ms", "shown_cpu_ms"})
+        if (State.counters.count(name))
+            State.counters[name] = benchmark::Counter(State.counters[name], benchmark::Counter::kAvgIterations);
 }
 
 void FirstRun(benchmark::State &State)
 {
     for (auto _ : State) {
         QTemporaryDir home;
-        Report(State, [&] { return RunOnce(home.path()); });
+        Report(State,
+               [&](double *Cpu) { return RunOnce(home.path(), QStringLiteral(VEK_PROGRAM), MainShown, {}, Cpu); });
     }
     Averaged(State);
 }
@@ -101,11 +114,10 @@ BENCHMARK(FirstRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(
 void SteppedFirstRun(benchmark::State &State)
 {
     QTemporaryDir folder;
-    const QString program =
-        CopyProgramFiles(QStringLiteral(VEK_PROGRAM), folder.path(), {QStringLiteral("Started")});
+    const QString program = CopyProgramFiles(QStringLiteral(VEK_PROGRAM), folder.path(), {QStringLiteral("Started")});
     for (auto _ : State) {
         QTemporaryDir home;
-        Report(State, [&] { return RunOnce(home.path(), program); });
+        Report(State, [&](double *Cpu) { return RunOnce(home.path(), program, MainShown, {}, Cpu); });
     }
     Averaged(State);
 }
@@ -116,7 +128,8 @@ void NextRun(benchmark::State &State)
     QTemporaryDir home;
     RunOnce(home.path());
     for (auto _ : State)
-        Report(State, [&] { return RunOnce(home.path()); });
+        Report(State,
+               [&](double *Cpu) { return RunOnce(home.path(), QStringLiteral(VEK_PROGRAM), MainShown, {}, Cpu); });
     Averaged(State);
 }
 BENCHMARK(NextRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -147,7 +160,8 @@ void ScaledClientRun(benchmark::State &State)
     if (!home)
         return;
     for (auto _ : State)
-        Report(State, [&] { return RunOnce(home->path()); });
+        Report(State,
+               [&](double *Cpu) { return RunOnce(home->path(), QStringLiteral(VEK_PROGRAM), MainShown, {}, Cpu); });
     Averaged(State);
 }
 BENCHMARK(ScaledClientRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -158,7 +172,7 @@ void NextRunDiary(benchmark::State &State)
     QTemporaryDir home;
     RunOnce(home.path());
     for (auto _ : State)
-        Report(State, [&] { return DiaryOnce(home.path()); });
+        Report(State, [&](double *) { return DiaryOnce(home.path()); });
     Averaged(State);
 }
 BENCHMARK(NextRunDiary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -169,7 +183,7 @@ void ScaledClientDiary(benchmark::State &State)
     if (!home)
         return;
     for (auto _ : State)
-        Report(State, [&] { return DiaryOnce(home->path()); });
+        Report(State, [&](double *) { return DiaryOnce(home->path()); });
     Averaged(State);
 }
 BENCHMARK(ScaledClientDiary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -476,10 +476,13 @@ void TovGlobal::LoadFromFile(const QString &name)
         if (!store || !store->KeyExists(key))
             key.clear();
     }
-    // An installed scheme the store could not take is read from the seed itself.
+    // An installed scheme the store could not take is read from the seed itself. A stored one is read in one go:
+    // read value by value, each read looked the key up again, some forty a scheme and three schemes each start.
     std::optional<TRegTree> seed;
     if (key.isEmpty() && !seedStored)
         seed = SeedScheme(name);
+    else if (!key.isEmpty())
+        seed = store->ReadTree(key);
     const TSchemeIni ini = seed ? TSchemeIni(&*seed) : TSchemeIni(key);
     UseGlyphs = ini.ReadInteger(QStringLiteral("General"), QStringLiteral("UseGlyphs"), -1) != 0;
     ShadowX = ini.ReadInteger(QStringLiteral("Shadow"), QStringLiteral("X"), 7);

@@ -5,6 +5,7 @@
 #include "lib/ovmapbase/MapList.h"
 #include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmapbase/MapManager.h"
+#include "lib/ovmapbase/ProjApi.h"
 #include "lib/ovmapbase/Redfern.h"
 #include "lib/ovmapbase/UnitInfo.h"
 
@@ -436,11 +437,11 @@ double LogPtDistance(TMapCoordSystem System, const TLogPoint &P1, const TLogPoin
                 return CannotCompute;
             static const geod_geodesic grs80 = [] {
                 geod_geodesic g;
-                geod_init(&g, 6378137, 1 / 298.257222101);
+                ProjApi::GeodInit(g, 6378137, 1 / 298.257222101);
                 return g;
             }();
             double azi1 = 0, azi2 = 0;
-            geod_inverse(&grs80, lat1, P1.X, lat2, P2.X, &metres, &azi1, &azi2);
+            ProjApi::GeodInverse(grs80, lat1, P1.X, lat2, P2.X, metres, azi1, azi2);
             if (!std::isfinite(metres))
                 return CannotCompute;
         }

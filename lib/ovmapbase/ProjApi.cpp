@@ -1,9 +1,11 @@
 #include "lib/ovmapbase/ProjApi.h"
 
+#include "platform/rtl/SharedLibrary.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QHash>
 
+#include <geodesic.h>
 #include <proj.h>
 
 #include <cmath>
@@ -11,17 +13,47 @@
 namespace ProjApi {
 namespace {
 
+// PROJ and the libraries it brings (curl, TIFF and some twenty more) cost every start of the program several
+// milliseconds to load and relocate, and most sessions never project a point: the library is opened on first use.
+#define VEK_PROJ_FUNCTIONS(X)                                                                                   \
+    X(proj_context_create) X(proj_context_destroy) X(proj_context_set_enable_network) X(proj_log_level)         \
+    X(proj_create) X(proj_destroy) X(proj_context_errno) X(proj_context_errno_string) X(proj_errno)             \
+    X(proj_errno_reset) X(proj_trans) X(geod_init) X(geod_inverse)
+
+struct TProjLibrary {
+#define VEK_PROJ_POINTER(name) decltype(&::name) name = nullptr;
+    VEK_PROJ_FUNCTIONS(VEK_PROJ_POINTER)
+#undef VEK_PROJ_POINTER
+    TSharedLibrary Library{VEK_PROJ_SONAME};
+
+    TProjLibrary()
+    {
+#define VEK_PROJ_FIND(name) Library.Find(name, #name);
+        VEK_PROJ_FUNCTIONS(VEK_PROJ_FIND)
+#undef VEK_PROJ_FIND
+    }
+};
+#undef VEK_PROJ_FUNCTIONS
+
+const TProjLibrary &Proj()
+{
+    static const TProjLibrary library;
+    library.Library.Check(QStringLiteral("PROJ"));
+    return library;
+}
+
 struct TProjCache {
     PJ_CONTEXT *Context = nullptr;
     QHash<QString, PJ *> Objects;
     ~TProjCache() { Release(); }
     void Release()
     {
+        // Nothing was made unless the library was loaded.
         for (PJ *p : std::as_const(Objects))
-            proj_destroy(p);
+            Proj().proj_destroy(p);
         Objects.clear();
         if (Context)
-            proj_context_destroy(Context);
+            Proj().proj_context_destroy(Context);
         Context = nullptr;
     }
 };
@@ -38,10 +70,11 @@ pj_ctx *Context()
 {
     TProjCache &cache = Cache();
     if (!cache.Context) {
-        cache.Context = proj_context_create();
-        proj_context_set_enable_network(cache.Context, 0);
+        const TProjLibrary &proj = Proj();
+        cache.Context = proj.proj_context_create();
+        proj.proj_context_set_enable_network(cache.Context, 0);
         // Only what the definitions say: no grid files are looked for.
-        proj_log_level(cache.Context, PJ_LOG_NONE);
+        proj.proj_log_level(cache.Context, PJ_LOG_NONE);
     }
     return cache.Context;
 }
@@ -51,20 +84,24 @@ TProjHandle Get(const QString &Definition)
     TProjCache &cache = Cache();
     if (PJ *found = cache.Objects.value(Definition))
         return found;
-    PJ *p = proj_create(Context(), Definition.toLatin1().constData());
+    const TProjLibrary &proj = Proj();
+    PJ *p = proj.proj_create(Context(), Definition.toLatin1().constData());
     if (!p)
         throw Exception(QStringLiteral("PROJ cannot use \"") + Definition + QStringLiteral("\": ") +
-                        QString::fromLatin1(proj_context_errno_string(Context(), proj_context_errno(Context()))));
+                        QString::fromLatin1(proj.proj_context_errno_string(Context(), proj.proj_context_errno(Context()))));
     cache.Objects.insert(Definition, p);
     return p;
 }
 
 bool Trans(TProjHandle P, bool Forward, double &X, double &Y, double &Z)
 {
-    proj_errno_reset(P);
-    const PJ_COORD out = proj_trans(P, Forward ? PJ_FWD : PJ_INV, proj_coord(X, Y, Z, 0));
-    if (proj_errno(P) != 0 || !std::isfinite(out.xyzt.x) || !std::isfinite(out.xyzt.y) || !std::isfinite(out.xyzt.z)) {
-        proj_errno_reset(P);
+    const TProjLibrary &proj = Proj();
+    proj.proj_errno_reset(P);
+    PJ_COORD in{};
+    in.xyzt = {X, Y, Z, 0};
+    const PJ_COORD out = proj.proj_trans(P, Forward ? PJ_FWD : PJ_INV, in);
+    if (proj.proj_errno(P) != 0 || !std::isfinite(out.xyzt.x) || !std::isfinite(out.xyzt.y) || !std::isfinite(out.xyzt.z)) {
+        proj.proj_errno_reset(P);
         return false;
     }
     X = out.xyzt.x;
@@ -77,6 +114,17 @@ bool Trans(TProjHandle P, bool Forward, double &X, double &Y)
 {
     double z = 0;
     return Trans(P, Forward, X, Y, z);
+}
+
+void GeodInit(geod_geodesic &G, double A, double F)
+{
+    Proj().geod_init(&G, A, F);
+}
+
+void GeodInverse(const geod_geodesic &G, double Lat1, double Lon1, double Lat2, double Lon2, double &Metres,
+                 double &Azi1, double &Azi2)
+{
+    Proj().geod_inverse(&G, Lat1, Lon1, Lat2, Lon2, &Metres, &Azi1, &Azi2);
 }
 
 QString Num(double Value)

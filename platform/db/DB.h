@@ -630,12 +630,59 @@ class TDataSet {
  protected:
 
  public:
+  // A row's values as variants, none until it has them: kept behind a pointer, so that each row of a large read,
+  // which has none, takes a word for them. Copies hold their own list (sharing its values, as lists do).
+  class TRowVariants {
+   public:
+    TRowVariants() = default;
+    TRowVariants(const TRowVariants& o) : FList(o.FList ? std::make_unique<QList<QVariant>>(*o.FList) : nullptr) {}
+    TRowVariants(TRowVariants&&) noexcept = default;
+    TRowVariants& operator=(const TRowVariants& o) {
+      if (this != &o) FList = o.FList ? std::make_unique<QList<QVariant>>(*o.FList) : nullptr;
+      return *this;
+    }
+    TRowVariants& operator=(TRowVariants&&) noexcept = default;
+    TRowVariants& operator=(QList<QVariant> v) {
+      if (v.isEmpty()) FList.reset();
+      else if (FList) *FList = std::move(v);
+      else FList = std::make_unique<QList<QVariant>>(std::move(v));
+      return *this;
+    }
+    bool isEmpty() const { return !FList || FList->isEmpty(); }
+    qsizetype size() const { return FList ? FList->size() : 0; }
+    void resize(qsizetype n) {
+      if (n == 0) FList.reset();
+      else List().resize(n);
+    }
+    QVariant& operator[](qsizetype i) { return List()[i]; }
+    const QVariant& operator[](qsizetype i) const { return FList->at(i); }
+    QVariant value(qsizetype i) const { return FList ? FList->value(i) : QVariant(); }
+    operator const QList<QVariant>&() const {
+      static const QList<QVariant> none;
+      return FList ? *FList : none;
+    }
+    // The values as a list to change in place (an empty one when there were none).
+    QList<QVariant>& Edit() { return List(); }
+    // The values, leaving none.
+    QList<QVariant> Take() {
+      QList<QVariant> out = FList ? std::move(*FList) : QList<QVariant>();
+      FList.reset();
+      return out;
+    }
+
+   private:
+    QList<QVariant>& List() {
+      if (!FList) FList = std::make_unique<QList<QVariant>>();
+      return *FList;
+    }
+    std::unique_ptr<QList<QVariant>> FList;
+  };
   // A buffered row: the result's columns (hidden ones included), then calculated and lookup values. A row read
   // from the engine keeps its values in the dataset's flat store (Rec) until something needs them as variants
   // (an edit, calculated fields): then V holds every slot and is what counts.
   struct TRow {
     qint64 Id = 0;
-    QList<QVariant> V;
+    TRowVariants V;
     int Rec = -1;
   };
   // A column of the result as the engine describes it.
@@ -768,7 +815,7 @@ class TDataSet {
   bool FEof = true;
   bool FBof = true;
   TRow FEditRow;  // the row being edited or inserted
-  QList<QVariant> FSpareValues;  // a posted row's emptied values, for the next insert
+  TRowVariants FSpareValues;  // a posted row's emptied values and their holder, for the next insert
   int FInsertPos = -1;  // view position of the row being inserted
   bool FModified = false;
   int FSlotCount = 0;

@@ -64,6 +64,8 @@ class TDBDataSet : public TDataSet {
       quint64 Generation = 0;
     };
     QHash<quint64, TInsert> Inserts;  // by the set of assigned columns (bit k: Slots[k])
+    TInsert* LastInsert = nullptr;    // the entry the last insert used, and its set
+    quint64 LastAssigned = 0;
   };
   std::vector<TEditTarget> FTargets;
   bool FLive = false;
@@ -362,6 +364,10 @@ class TSession {
   void CloseDatabase(TDatabase* db);
   void DropConnections();
   void Close();
+  // Gives back the memory the data layer keeps only to be quicker next time: the engine's cached pages of the
+  // open files and the heap's freed room. For a long job whose data is read already (a large report making its
+  // pages).
+  void ReleaseMemory();
 
   void GetDatabaseNames(TStringList& list);
   void GetTableNames(const QString& databaseName, const QString& pattern, bool extensions, bool systemTables,

@@ -3,7 +3,9 @@
 
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -19,7 +21,9 @@ class TBlockPool {
   static constexpr size_t MaxBlocks = 128;       // 32 MB
   static constexpr size_t MaxLazyBlocks = 4096;  // 1 GB
 
-  char* Take() {
+  // A block whose first `used` bytes are written soon: a fresh one has those pages present, the rest only once
+  // written (a store whose records fill a block's cells only partly never touches its end).
+  char* Take(size_t used) {
     {
       std::lock_guard<std::mutex> lock(FLock);
       for (std::vector<char*>* from : {&FFree, &FLazy}) {
@@ -29,11 +33,18 @@ class TBlockPool {
         return b;
       }
     }
-    // Mapped with its pages present: a large result fills many fresh blocks, and faulting each page in on
-    // first touch costs more than mapping them at once.
-    void* b = mmap(nullptr, TRowStore::BlockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+    // Mapped with the pages it uses present: a large result fills many fresh blocks, and faulting each page in on
+    // first touch costs more than mapping them at once. (Where the system cannot, pages come as they are
+    // touched.)
+    const size_t size = TRowStore::BlockSize;
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    used = std::min(size, (used + page - 1) / page * page);
+    void* b = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | (used == size ? MAP_POPULATE : 0),
                    -1, 0);
     if (b == MAP_FAILED) throw std::bad_alloc();
+#if defined(MADV_POPULATE_WRITE)
+    if (used < size) madvise(b, used, MADV_POPULATE_WRITE);
+#endif
     return static_cast<char*>(b);
   }
   void Give(std::vector<char*>& blocks) {
@@ -74,13 +85,15 @@ void TRowStore::Clear() {
   for (QArrayData* b : FTextBuffers)
     if (!b->deref()) QTypedArrayData<char16_t>::deallocate(b);
   FTextBuffers.clear();
+  FLastText.assign(FLastText.size(), nullptr);
   FTextAt = FTextEnd = nullptr;
   FNextTextBuffer = FirstTextBuffer;
   FRecords = 0;
 }
 
 int TRowStore::AddRecord() {
-  if ((FRecords & ((1 << FShift) - 1)) == 0) FCellBlocks.push_back(Pool().Take());
+  if ((FRecords & ((1 << FShift) - 1)) == 0)
+    FCellBlocks.push_back(Pool().Take(size_t(FWidth) * (1 + sizeof(quint64)) << FShift));
   // The record's kinds start Null (a record at a time, so a one-row result touches one record's bytes of its
   // block); payloads are written before they are read.
   std::memset(KindAt(FRecords, 0), Null, size_t(FWidth));
@@ -95,7 +108,7 @@ void TRowStore::PutDataSlow(TOut r, int col, const char* data, qsizetype len) {
     to = FLargeData.back().get();
   } else {
     if (FDataUsed + need > BlockSize) {
-      FDataBlocks.push_back(Pool().Take());
+      FDataBlocks.push_back(Pool().Take(BlockSize));
       FDataUsed = 0;
     }
     to = FDataBlocks.back() + FDataUsed;
@@ -155,8 +168,13 @@ QVariant TRowStore::BytesValue(const char* at) {
 }
 
 void TRowStore::Set(int rec, int col, const QVariant& v) {
-  if (v.isNull()) return SetNull(rec, col);
+  if (IsNullValue(v)) return SetNull(rec, col);
   const void* p = v.constData();
+  // The types fields hold, told apart without asking the variant its type id.
+  if (Holds<int>(v)) return SetInt32(rec, col, *static_cast<const int*>(p));
+  if (Holds<double>(v)) return SetDouble(rec, col, *static_cast<const double*>(p));
+  if (Holds<QString>(v)) return SetText(rec, col, *static_cast<const QString*>(p));
+  if (Holds<bool>(v)) return SetBool(rec, col, *static_cast<const bool*>(p));
   switch (v.typeId()) {
     case QMetaType::Int: return SetInt32(rec, col, *static_cast<const int*>(p));
     case QMetaType::LongLong: return SetInt64(rec, col, *static_cast<const qlonglong*>(p));
@@ -168,5 +186,35 @@ void TRowStore::Set(int rec, int col, const QVariant& v) {
       return SetBytes(rec, col, b.constData(), b.size());
     }
     default: return SetText(rec, col, v.toString());
+  }
+}
+
+void TRowStore::Take(int rec, QList<QVariant>& values) {
+  const TOut out = Out(rec);
+  const int n = int(std::min(values.size(), qsizetype(FWidth)));
+  QVariant* v = values.data();
+  for (int c = 0; c < n; ++c, ++v) {
+    const void* p = v->constData();
+    if (IsNullValue(*v)) {
+      SetNull(out, c);
+      if (v->data_ptr().typeInterface()) v->clear();  // a null of a type
+      continue;
+    }
+    // Numbers and Yes/No lie in the variant itself: emptied without the call that destroys a value.
+    if (Holds<int>(*v)) {
+      SetInt32(out, c, *static_cast<const int*>(p));
+    } else if (Holds<double>(*v)) {
+      SetDouble(out, c, *static_cast<const double*>(p));
+    } else if (Holds<bool>(*v)) {
+      SetBool(out, c, *static_cast<const bool*>(p));
+    } else if (Holds<qint64>(*v)) {
+      SetInt64(out, c, *static_cast<const qint64*>(p));
+    } else {
+      if (Holds<QString>(*v)) SetText(out, c, *static_cast<const QString*>(p));
+      else Set(rec, c, *v);
+      v->clear();
+      continue;
+    }
+    v->data_ptr() = QVariant::Private();
   }
 }

@@ -10,7 +10,9 @@
 // by a terminating zero, as a QString keeps its own): a text read back is a QString over its place there, the
 // buffer's count raised, without allocating or decoding. A string kept after the store is cleared keeps its
 // buffer alive (the store's buffers are small at first, so one kept text of a small result keeps little; a long
-// text has a buffer of its own, so a kept short text does not keep long ones, nor a long one the others).
+// text has a buffer of its own, so a kept short text does not keep long ones, nor a long one the others). A text
+// read that is the same as the last one read into its column (a listing's group values, in report order) shares
+// that one's place.
 
 #include <QArrayData>
 #include <QByteArray>
@@ -40,6 +42,7 @@ class TRowStore {
   void Reset(int width) {
     Clear();
     FWidth = width;
+    FLastText.assign(size_t(std::max(width, 0)), nullptr);
     // A power of two, so finding a record's block is a shift.
     const qsizetype perRecord = qsizetype(std::max(width, 1)) * (1 + qsizetype(sizeof(quint64)));
     FShift = 0;
@@ -141,6 +144,36 @@ class TRowStore {
   void SetBytes(int rec, int col, const char* data, qsizetype len) { SetBytes(Out(rec), col, data, len); }
   // Any value of the kinds above (other types are kept as their text).
   void Set(int rec, int col, const QVariant& v);
+  // Sets a record's cells from a row of values, one a cell, as Set does, and leaves the values empty.
+  void Take(int rec, QList<QVariant>& values);
+
+  // A variant's null test and type, read from the variant itself instead of through calls into Qt: the paths
+  // that write rows ask them of every value. (QVariant::isNull also counts a null pointer, which only a variant
+  // of a pointer type holds: that one is still asked.)
+  static bool IsNullValue(const QVariant& v) {
+    const QVariant::Private& d = v.data_ptr();
+    if (d.is_null) return true;
+    const QtPrivate::QMetaTypeInterface* t = d.typeInterface();
+    return !t || ((t->flags & QMetaType::IsPointer) && v.isNull());
+  }
+  template <class T>
+  static bool Holds(const QVariant& v) {
+    return v.data_ptr().typeInterface() == QMetaType::fromType<T>().iface();
+  }
+  // Whether a variant holds nothing that must be destroyed: no value, or a number or Yes/No kept in the variant.
+  static bool HoldsPlain(const QVariant& v) {
+    return !v.data_ptr().typeInterface() || Holds<int>(v) || Holds<double>(v) || Holds<bool>(v) || Holds<qint64>(v);
+  }
+  // Moves a value into a variant as its move assignment does, without the call that destroys the value replaced
+  // when there is nothing to destroy.
+  static void MoveInto(QVariant& to, QVariant&& from) {
+    if (!HoldsPlain(to)) {
+      to = std::move(from);
+      return;
+    }
+    to.data_ptr() = from.data_ptr();
+    from.data_ptr() = QVariant::Private();
+  }
 
  private:
   // A block holds the kinds of its records' cells (a byte each), then their 8-byte payloads. Byte values live in
@@ -193,6 +226,15 @@ class TRowStore {
   void AddTextBuffer(qsizetype chars);
   void SetLongText(TOut r, int col, QStringView v);
   void SetUtf8Slow(TOut r, int col, const char* utf8, qsizetype len);
+  // Whether a stored ASCII text is the text given in UTF-8 (a byte beyond ASCII matches none of its characters).
+  // From the end: texts of one length that differ mostly differ in their last characters (numbers, codes).
+  static bool SameAscii(const char* at, const char* in, qsizetype len) {
+    const QStringView text = TextViewOf(at);
+    if (text.size() != len) return false;
+    for (qsizetype i = len - 1; i >= 0; --i)
+      if (text[i].unicode() != quint8(in[i])) return false;
+    return true;
+  }
   // Widens ASCII text; false, with `out` partly written, at the first byte beyond ASCII.
   static bool WidenAscii(const char* in, qsizetype len, char16_t* out) {
     qsizetype i = 0;
@@ -245,6 +287,7 @@ class TRowStore {
   std::vector<std::unique_ptr<char[]>> FLargeData;  // values longer than a block
   qsizetype FDataUsed = BlockSize;  // bytes used of the last data block
   std::vector<QArrayData*> FTextBuffers;  // each holds one count for the store
+  std::vector<const char*> FLastText;  // per column, the place of the last ASCII text read into it
   char* FTextAt = nullptr;   // free room of the last text buffer
   char* FTextEnd = nullptr;
   static constexpr qsizetype FirstTextBuffer = 256;
@@ -270,7 +313,13 @@ inline void TRowStore::EndText(TOut r, int col, char16_t* at, qsizetype chars) {
 
 inline void TRowStore::SetUtf8(TOut r, int col, const char* utf8, qsizetype len) {
   if (len > LongText) [[unlikely]] return SetUtf8Slow(r, col, utf8, len);
+  const char*& last = FLastText[size_t(col)];
+  if (last && SameAscii(last, utf8, len)) {
+    Put(r, col, Text).P = last;
+    return;
+  }
   char16_t* to = BeginText(len);
   if (!WidenAscii(utf8, len, to)) [[unlikely]] return SetUtf8Slow(r, col, utf8, len);
   EndText(r, col, to, len);
+  last = reinterpret_cast<const char*>(to);
 }

@@ -1,19 +1,21 @@
 #include "platform/http/Http.h"
 
+#include "platform/http/CurlApi.h"
+
 #include <QBuffer>
 #include <QIODevice>
 #include <QUrl>
-
-#include <curl/curl.h>
 
 #include <cerrno>
 
 namespace Http {
 namespace {
 
+using CurlApi::Curl;
+
 struct TCurlDeleter {
-    void operator()(CURL *c) const { curl_easy_cleanup(c); }
-    void operator()(curl_slist *l) const { curl_slist_free_all(l); }
+    void operator()(CURL *c) const { Curl().curl_easy_cleanup(c); }
+    void operator()(curl_slist *l) const { Curl().curl_slist_free_all(l); }
 };
 
 struct TTransfer {
@@ -42,7 +44,7 @@ void BeginRead(TTransfer &t)
             (*t.OnWorkEnd)(TWorkMode::Write);
     }
     curl_off_t length = -1;
-    curl_easy_getinfo(t.Curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    Curl().curl_easy_getinfo(t.Curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (*t.OnWorkBegin)
         (*t.OnWorkBegin)(TWorkMode::Read, length > 0 ? qint64(length) : 0);
 }
@@ -88,7 +90,7 @@ bool IsSocketFailure(CURLcode code)
 int SocketErrorNumber(CURL *curl, CURLcode code)
 {
     long os = 0;
-    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &os);
+    Curl().curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &os);
     if (os != 0)
         return int(os);
     switch (code) {
@@ -108,7 +110,7 @@ int SocketErrorNumber(CURL *curl, CURLcode code)
 QString CurlMessage(CURLcode code, const char *buffer)
 {
     const QString detail = QString::fromUtf8(buffer).trimmed();
-    return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
+    return detail.isEmpty() ? QString::fromUtf8(Curl().curl_easy_strerror(code)) : detail;
 }
 
 // The proxy address libcurl is given: a login makes a bare host an https proxy; a plain-http proxy with a login
@@ -137,7 +139,7 @@ QByteArray ProxyAddress(const TProxySettings &proxy)
 
 bool GlobalInit()
 {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    static const bool initialised = Curl().curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     return initialised;
 }
 
@@ -152,7 +154,7 @@ THttpClient::~THttpClient() = default;
 void THttpClient::ClearCookies()
 {
     if (FState->Curl)
-        curl_easy_setopt(FState->Curl.get(), CURLOPT_COOKIELIST, "ALL");
+        Curl().curl_easy_setopt(FState->Curl.get(), CURLOPT_COOKIELIST, "ALL");
 }
 
 QByteArray THttpClient::Post(const QString &Url, const QByteArray &Body)
@@ -200,69 +202,69 @@ void THttpClient::Perform(const QString &Url, const QByteArray *Body, QIODevice 
     const QByteArray proxy = Proxy.Host.trimmed().isEmpty() ? QByteArray() : ProxyAddress(Proxy);
 
     if (!FState->Curl) {
-        FState->Curl.reset(curl_easy_init());
+        FState->Curl.reset(Curl().curl_easy_init());
         if (!FState->Curl)
             throw EHttpError(TErrorKind::General, 0, QStringLiteral("The HTTP library could not be started."));
         // The cookie engine lives as long as this object's handle.
-        curl_easy_setopt(FState->Curl.get(), CURLOPT_COOKIEFILE, "");
+        Curl().curl_easy_setopt(FState->Curl.get(), CURLOPT_COOKIEFILE, "");
     }
     CURL *curl = FState->Curl.get();
     // Options of the previous call go; connections and cookies stay.
-    curl_easy_reset(curl);
-    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+    Curl().curl_easy_reset(curl);
+    Curl().curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
 
     char error[CURL_ERROR_SIZE] = {0};
     const QByteArray address = url.toEncoded();
-    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, HttpsOnly ? "https" : "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, HttpsOnly ? "https" : "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, FollowRedirects ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
+    Curl().curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    Curl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, HttpsOnly ? "https" : "http,https");
+    Curl().curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, HttpsOnly ? "https" : "http,https");
+    Curl().curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, FollowRedirects ? 1L : 0L);
+    Curl().curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().curl_easy_setopt(curl, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+    Curl().curl_easy_setopt(curl, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
     const QByteArray caFile = TrustedCAFile.toUtf8();
     if (!TrustedCAFile.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
-        curl_easy_setopt(curl, CURLOPT_PROXY_CAINFO, caFile.constData());
+        Curl().curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+        Curl().curl_easy_setopt(curl, CURLOPT_PROXY_CAINFO, caFile.constData());
     }
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, StallSeconds);
+    Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
+    Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, StallSeconds);
 
     const QByteArray user = Proxy.User.toUtf8();
     const QByteArray password = Proxy.Password.toUtf8();
     if (proxy.isEmpty()) {
         // No proxy at all, also none from the environment.
-        curl_easy_setopt(curl, CURLOPT_PROXY, "");
+        Curl().curl_easy_setopt(curl, CURLOPT_PROXY, "");
     } else {
-        curl_easy_setopt(curl, CURLOPT_PROXY, proxy.constData());
+        Curl().curl_easy_setopt(curl, CURLOPT_PROXY, proxy.constData());
         if (Proxy.Port > 0)
-            curl_easy_setopt(curl, CURLOPT_PROXYPORT, long(Proxy.Port));
+            Curl().curl_easy_setopt(curl, CURLOPT_PROXYPORT, long(Proxy.Port));
         if (!user.isEmpty() || !password.isEmpty()) {
-            curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, user.constData());
-            curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, password.constData());
-            curl_easy_setopt(curl, CURLOPT_PROXYAUTH, long(CURLAUTH_ANY));
+            Curl().curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, user.constData());
+            Curl().curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, password.constData());
+            Curl().curl_easy_setopt(curl, CURLOPT_PROXYAUTH, long(CURLAUTH_ANY));
         }
     }
 
     std::unique_ptr<curl_slist, TCurlDeleter> headers;
     if (Body) {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, Body->constData());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(Body->size()));
+        Curl().curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        Curl().curl_easy_setopt(curl, CURLOPT_POSTFIELDS, Body->constData());
+        Curl().curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(Body->size()));
         if (!ContentType.isEmpty()) {
             const QByteArray line = "Content-Type: " + ContentType.toUtf8();
-            headers.reset(curl_slist_append(nullptr, line.constData()));
+            headers.reset(Curl().curl_slist_append(nullptr, line.constData()));
         }
         // No "Expect: 100-continue" round trip for larger bodies.
-        headers.reset(curl_slist_append(headers.release(), "Expect:"));
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+        headers.reset(Curl().curl_slist_append(headers.release(), "Expect:"));
+        Curl().curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     } else {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        Curl().curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }
 
     TTransfer transfer;
@@ -272,25 +274,25 @@ void THttpClient::Perform(const QString &Url, const QByteArray *Body, QIODevice 
     transfer.OnWorkBegin = &OnWorkBegin;
     transfer.OnWork = &OnWork;
     transfer.OnWorkEnd = &OnWorkEnd;
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
 
     if (Body) {
         transfer.WriteOpen = true;
         if (OnWorkBegin)
             OnWorkBegin(TWorkMode::Write, Body->size());
     }
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = Curl().curl_easy_perform(curl);
     if (transfer.WriteOpen) {
         transfer.WriteOpen = false;
         if (OnWorkEnd)
             OnWorkEnd(TWorkMode::Write);
     }
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    Curl().curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     FResponseCode = int(status);
     // The handle keeps only the error buffer's address; it must not outlive this call.
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
 
     if (transfer.CallbackError)
         std::rethrow_exception(transfer.CallbackError);

@@ -1,6 +1,7 @@
 #include "platform/report/QRPrepared.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QFontMetricsF>
@@ -13,6 +14,11 @@
 #include <limits>
 #include <stdexcept>
 #include <mutex>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,7 +134,8 @@ bool TQRPageItems::ValueIndex(double v, quint16 &out)
 TQRPageItems::TQRPageItems(const TQRPageItems &o)
     : FCount(o.FCount), FItems(o.FItems), FBytes(o.FBytes), FPacked(o.FPacked), FRecordSize(o.FRecordSize),
       FBandPrintBase(o.FBandPrintBase), FText8(o.FText8), FValues(o.FValues), FText(o.FText), FStyles(o.FStyles),
-      FWide(o.FWide), FLastStyle(o.FLastStyle)
+      FWide(o.FWide), FLastStyle(o.FLastStyle), FSerial(o.FSerial), FFile(o.FFile),
+      FFileAt(o.FFileAt), FFileSize(o.FFileSize)
 {
     std::memcpy(FWidth, o.FWidth, sizeof FWidth);
     std::memcpy(FOffset, o.FOffset, sizeof FOffset);
@@ -167,6 +174,10 @@ TQRPageItems &TQRPageItems::operator=(TQRPageItems &&o) noexcept
         FStyles = std::move(o.FStyles);
         FWide = std::move(o.FWide);
         FLastStyle = o.FLastStyle;
+        FSerial = o.FSerial;
+        FFile = std::move(o.FFile);
+        FFileAt = o.FFileAt;
+        FFileSize = o.FFileSize;
         FWhole.store(o.FWhole.exchange(nullptr));
         o.clear();
     }
@@ -218,12 +229,135 @@ void TQRPageItems::SetField(TPacked &p, int f, quint32 v)
     }
 }
 
-TQRPageItems::TPacked TQRPageItems::Packed(size_t i) const
+namespace {
+
+// A spilled page's records, text and coordinates. In the file: four counts (records' bytes, Latin-1 text
+// bytes, UTF-16 text characters, coordinates), then each part as it lies in memory.
+struct TSpilledBody {
+    std::vector<quint8> Bytes;
+    QByteArray Text8;
+    QString Text;
+    std::vector<double> Values;
+
+    void Read(const QByteArray &body)
+    {
+        quint32 counts[4];
+        if (body.size() < qsizetype(sizeof counts))
+            throw std::logic_error("damaged report page");
+        std::memcpy(counts, body.constData(), sizeof counts);
+        if (qsizetype(sizeof counts) + qsizetype(counts[0]) + qsizetype(counts[1]) +
+                qsizetype(counts[2]) * qsizetype(sizeof(QChar)) + qsizetype(counts[3]) * qsizetype(sizeof(double)) !=
+            body.size())
+            throw std::logic_error("damaged report page");
+        const char *at = body.constData() + sizeof counts;
+        Bytes.assign(at, at + counts[0]);
+        at += counts[0];
+        Text8 = QByteArray(at, counts[1]);
+        at += counts[1];
+        Text = QString(reinterpret_cast<const QChar *>(at), counts[2]);
+        at += qsizetype(counts[2]) * qsizetype(sizeof(QChar));
+        Values.resize(counts[3]);
+        if (counts[3] > 0)
+            std::memcpy(Values.data(), at, counts[3] * sizeof(double));
+    }
+};
+
+// The spilled pages read last on this thread. A writer reads a page's items in a run, and a comparison two
+// pages' items in turn, so a few suffice.
+struct TOpenedPage : TSpilledBody {
+    quint64 Serial = 0;
+};
+
+struct TOpenedPages {
+    static constexpr size_t kKept = 4;
+    TOpenedPage Pages[kKept];
+    size_t Next = 0;
+};
+
+TOpenedPages &OpenedPages()
+{
+    thread_local TOpenedPages opened;
+    return opened;
+}
+
+const TOpenedPage *FindOpened(quint64 serial)
+{
+    for (const TOpenedPage &p : OpenedPages().Pages)
+        if (p.Serial == serial)
+            return &p;
+    return nullptr;
+}
+
+const TOpenedPage &Open(quint64 serial, const QByteArray &body)
+{
+    TOpenedPages &opened = OpenedPages();
+    TOpenedPage &p = opened.Pages[opened.Next];
+    opened.Next = (opened.Next + 1) % TOpenedPages::kKept;
+    p.Serial = 0;
+    p.Read(body);
+    p.Serial = serial;
+    return p;
+}
+
+std::atomic<quint64> NextSpillSerial{1};
+
+} // namespace
+
+TQRPageItems::TView TQRPageItems::View() const
+{
+    if (!FFile)
+        return {FBytes.data(), FText8.constData(), FText8.size(), FText.constData(), FValues.data()};
+    const TOpenedPage *opened = FindOpened(FSerial);
+    const TOpenedPage &p = opened ? *opened : Open(FSerial, FFile->Read(FFileAt, FFileSize));
+    return {p.Bytes.data(), p.Text8.constData(), p.Text8.size(), p.Text.constData(), p.Values.data()};
+}
+
+void TQRPageItems::Spill(const std::shared_ptr<TQRPageFile> &file)
+{
+    if (!FPacked || FFile)
+        return;
+    const quint32 counts[4] = {quint32(FBytes.size()), quint32(FText8.size()), quint32(FText.size()),
+                               quint32(FValues.size())};
+    QByteArray body;
+    body.reserve(qsizetype(sizeof counts) + qsizetype(FBytes.size()) + FText8.size() +
+                 FText.size() * qsizetype(sizeof(QChar)) + qsizetype(FValues.size() * sizeof(double)));
+    body.append(reinterpret_cast<const char *>(counts), sizeof counts);
+    body.append(reinterpret_cast<const char *>(FBytes.data()), qsizetype(FBytes.size()));
+    body.append(FText8);
+    body.append(reinterpret_cast<const char *>(FText.constData()), FText.size() * qsizetype(sizeof(QChar)));
+    body.append(reinterpret_cast<const char *>(FValues.data()), qsizetype(FValues.size() * sizeof(double)));
+    FFileAt = file->Append(body);
+    FFileSize = quint32(body.size());
+    FFile = file;
+    FSerial = NextSpillSerial.fetch_add(1, std::memory_order_relaxed);
+    std::vector<quint8>().swap(FBytes);
+    FText8 = QByteArray();
+    FText = QString();
+    std::vector<double>().swap(FValues);
+}
+
+void TQRPageItems::Unspill()
+{
+    if (!FFile)
+        return;
+    TSpilledBody body;
+    body.Read(FFile->Read(FFileAt, FFileSize));
+    FBytes = std::move(body.Bytes);
+    FText8 = std::move(body.Text8);
+    FText = std::move(body.Text);
+    FValues = std::move(body.Values);
+    FSerial = 0;
+    FFile.reset();
+    FFileAt = 0;
+    FFileSize = 0;
+}
+
+TQRPageItems::TPacked TQRPageItems::Packed(size_t i, const TView &view) const
 {
     if (!FPacked)
         return FItems[i];
     TPacked p{};
-    const quint8 *record = FBytes.data() + i * FRecordSize;
+    const quint8 *record = view.Bytes + i * FRecordSize;
     for (int f = 0; f < kFields; ++f) {
         quint32 v = 0;
         for (int b = FWidth[f] - 1; b >= 0; --b)
@@ -281,6 +415,7 @@ void TQRPageItems::Unpack()
 {
     if (!FPacked)
         return;
+    Unspill();
     std::vector<TPacked> items;
     items.reserve(FCount);
     for (size_t i = 0; i < FCount; ++i)
@@ -294,30 +429,31 @@ void TQRPageItems::Unpack()
     }
 }
 
-QString TQRPageItems::TextAt(quint32 at, quint32 length) const
+QString TQRPageItems::TextAt(const TView &v, quint32 at, quint32 length)
 {
-    if (!FText8.isEmpty())
-        return QString::fromLatin1(FText8.constData() + at, qsizetype(length));
-    return QString(FText.constData() + at, qsizetype(length));
+    if (v.Text8Size > 0)
+        return QString::fromLatin1(v.Text8 + at, qsizetype(length));
+    return QString(v.Text + at, qsizetype(length));
 }
 
 TQRPageItem TQRPageItems::Item(size_t i) const
 {
-    const TPacked p = Packed(i);
+    const TView v = View();
+    const TPacked p = Packed(i, v);
     TQRPageItem it;
     it.Kind = TQRItemKind(p.Flags & kKindMask);
     it.LineKind = p.LineKind;
     it.Reprint = (p.Flags & kReprint) != 0;
     it.BandPrint = p.BandPrint;
     if (p.TextLength > 0)
-        it.Text = TextAt(p.TextAt, p.TextLength);
+        it.Text = TextAt(v, p.TextAt, p.TextLength);
     if (p.Flags & kWide) {
         const TWide &w = FWide[WideIndex(p)];
         it.Rect = w.Rect;
         it.Graphic = w.Graphic;
         it.Style = w.Style;
     } else {
-        it.Rect = QRectF(FValues[p.Place[0]], FValues[p.Place[1]], FValues[p.Place[2]], FValues[p.Place[3]]);
+        it.Rect = QRectF(v.Values[p.Place[0]], v.Values[p.Place[1]], v.Values[p.Place[2]], v.Values[p.Place[3]]);
         if (p.Style != kNoStyle)
             it.Style = FStyles[p.Style];
     }
@@ -326,10 +462,11 @@ TQRPageItem TQRPageItems::Item(size_t i) const
 
 QRectF TQRPageItems::RectAt(size_t i) const
 {
-    const TPacked p = Packed(i);
+    const TView v = View();
+    const TPacked p = Packed(i, v);
     if (p.Flags & kWide)
         return FWide[WideIndex(p)].Rect;
-    return QRectF(FValues[p.Place[0]], FValues[p.Place[1]], FValues[p.Place[2]], FValues[p.Place[3]]);
+    return QRectF(v.Values[p.Place[0]], v.Values[p.Place[1]], v.Values[p.Place[2]], v.Values[p.Place[3]]);
 }
 
 void TQRPageItems::push_back(const TQRPageItem &item)
@@ -412,6 +549,10 @@ void TQRPageItems::clear()
     FValues.clear();
     FValueIndex = {};
     FLastStyle = kNoStyle;
+    FSerial = 0;
+    FFile.reset();
+    FFileAt = 0;
+    FFileSize = 0;
 }
 
 bool TQRPageItems::operator==(const TQRPageItems &o) const
@@ -596,6 +737,7 @@ void TPreparedReport::LoadFromBytes(const QByteArray &bytes, const QString &file
         throw Exception(
             QStringLiteral("The saved report \"%1\" was written by a newer version of this program.").arg(fileName));
     TPreparedReport loaded;
+    loaded.PagesHeld = PagesHeld;
     TQRStyleCache styles;
     try {
         TReader r(bytes);
@@ -659,8 +801,8 @@ void TPreparedReport::LoadFromBytes(const QByteArray &bytes, const QString &file
                 }
                 page.Items.push_back(std::move(it));
             }
-            page.Items.shrink_to_fit();
             loaded.Pages.push_back(std::move(page));
+            loaded.FinishLastPage();
         }
         if (!r.AtEnd())
             throw EDamaged();
@@ -668,6 +810,101 @@ void TPreparedReport::LoadFromBytes(const QByteArray &bytes, const QString &file
         throw Exception(QStringLiteral("The saved report \"%1\" is damaged and cannot be read.").arg(fileName));
     }
     *this = std::move(loaded);
+}
+
+void TPreparedReport::FinishLastPage()
+{
+    TQRPageItems &items = Pages.back().Items;
+    items.shrink_to_fit();
+    if (PageCount() <= PagesHeld)
+        return;
+    if (!PageFile)
+        PageFile = std::make_shared<TQRPageFile>();
+    items.Spill(PageFile);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The page file
+
+namespace {
+
+// The temp folder; a folder named by TMPDIR that does not exist stays named (Qt then gives none).
+QString TempFolder()
+{
+    const QString folder = QDir::tempPath();
+    return folder.isEmpty() ? qEnvironmentVariable("TMPDIR") : folder;
+}
+
+QString PageFileError(const QString &what, int error)
+{
+    return QStringLiteral("Cannot %1 the report's page file in the folder \"%2\". %3")
+        .arg(what, QDir::toNativeSeparators(TempFolder()), qt_error_string(error));
+}
+
+} // namespace
+
+TQRPageFile::TQRPageFile()
+{
+    const QByteArray folder = QFile::encodeName(TempFolder());
+    // Unnamed where the file system can; else named for a moment and unlinked at once.
+    FHandle = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (FHandle < 0) {
+        QByteArray name = folder + "/vek-report-XXXXXX";
+        FHandle = ::mkostemp(name.data(), O_CLOEXEC);
+        if (FHandle >= 0)
+            ::unlink(name.constData());
+    }
+    if (FHandle < 0)
+        throw EFCreateError(PageFileError(QStringLiteral("make"), errno));
+}
+
+TQRPageFile::~TQRPageFile()
+{
+    ::close(FHandle);
+}
+
+namespace {
+
+// Runs a positioned read or write (op: the bytes done so far to what the call gave) to its end, again where a
+// signal broke in; the error number, 0 when all went.
+template <class Op> int Whole(qsizetype size, int shortError, Op op)
+{
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = op(done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : shortError;
+        done += n;
+    }
+    return 0;
+}
+
+} // namespace
+
+quint64 TQRPageFile::Append(const QByteArray &bytes)
+{
+    std::lock_guard<std::mutex> lock(FLock);
+    const quint64 at = FEnd;
+    const int error = Whole(bytes.size(), ENOSPC, [&](qsizetype done) {
+        return ::pwrite(FHandle, bytes.constData() + done, size_t(bytes.size() - done), off_t(at + quint64(done)));
+    });
+    if (error != 0)
+        throw EFCreateError(PageFileError(QStringLiteral("write"), error));
+    FEnd = at + quint64(bytes.size());
+    return at;
+}
+
+QByteArray TQRPageFile::Read(quint64 at, quint32 size) const
+{
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    const int error = Whole(bytes.size(), EIO, [&](qsizetype done) {
+        return ::pread(FHandle, bytes.data() + done, size_t(bytes.size() - done), off_t(at + quint64(done)));
+    });
+    if (error != 0)
+        throw EInOutError(PageFileError(QStringLiteral("read"), error));
+    return bytes;
 }
 
 void TPreparedReport::SaveToFile(const QString &fileName) const

@@ -23,9 +23,11 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QPainter;
+class TQRPageFile;
 
 enum TQRItemKind : quint8 { ikText, ikLine, ikRect, ikImage, ikPicture };
 
@@ -107,8 +109,11 @@ private:
 // buffer, and its style as an index into the page's few styles: 24 bytes and its characters.
 //
 // A finished page (shrink_to_fit) goes further: each field of an item keeps only the bytes its largest value on
-// the page needs (a listing's item then takes about 12), and text all in Latin-1 keeps a byte a character. Adding
-// to a finished page unpacks it first.
+// the page needs (a listing's item then takes about 12), and text all in Latin-1 keeps a byte a character. A long
+// report's finished pages go on to its page file (Spill): such a report is read a page at a time, by the preview,
+// the printer and the writers, so it need not be held in memory. Reading a spilled page reads its records, text
+// and coordinates back into a small per-thread cache of the last pages read. Adding to a finished page unpacks
+// it first.
 //
 // Item(i) and Values() make items by value from the packed form: the writers read pages that way. Reading by
 // reference (operator[], begin/end, front, back) makes the page's items whole on first use and keeps them until
@@ -189,6 +194,11 @@ public:
     }
     // Frees the room kept for more items and text (a finished page gets no more).
     void shrink_to_fit();
+    // Moves a finished page's records, text and coordinates to the file; raises when the file cannot be written.
+    // A page that is not finished stays as it is.
+    void Spill(const std::shared_ptr<TQRPageFile> &file);
+    // Whether the page's records, text and coordinates are held in a page file.
+    bool Spilled() const { return FFile != nullptr; }
     void clear();
 
     bool operator==(const TQRPageItems &o) const;
@@ -224,12 +234,25 @@ private:
     quint32 WideIndex(const TPacked &p) const { return quint32(p.Place[0]) | (quint32(p.Place[1]) << 16); }
     const std::vector<TQRPageItem> &Whole() const;
     void DropWhole();
+    // Where a packed page's records, text and coordinates are read: the page's own, or the copy read back of a
+    // spilled page.
+    struct TView {
+        const quint8 *Bytes = nullptr;
+        const char *Text8 = nullptr;
+        qsizetype Text8Size = 0;
+        const QChar *Text = nullptr;
+        const double *Values = nullptr;
+    };
+    TView View() const;
     // Item i's packed fields, from either form.
-    TPacked Packed(size_t i) const;
+    TPacked Packed(size_t i, const TView &v) const;
+    TPacked Packed(size_t i) const { return Packed(i, View()); }
+    // Reads a spilled page's records, text and coordinates back into the page.
+    void Unspill();
     // Packs a finished page's items and text tighter; Unpack gives back the form items are added to.
     void Pack();
     void Unpack();
-    QString TextAt(quint32 at, quint32 length) const;
+    static QString TextAt(const TView &v, quint32 at, quint32 length);
 
     size_t FCount = 0;
     // While the page is filled (empty once packed).
@@ -251,6 +274,12 @@ private:
     std::vector<std::shared_ptr<const TQRItemStyle>> FStyles;
     std::vector<TWide> FWide;
     quint16 FLastStyle = kNoStyle;
+    // A spilled page: FBytes, FText8, FText and FValues are emptied and held as FFileSize bytes at FFileAt of
+    // FFile; FSerial names them in the readers' cache (copies share it).
+    quint64 FSerial = 0;
+    std::shared_ptr<TQRPageFile> FFile;
+    quint64 FFileAt = 0;
+    quint32 FFileSize = 0;
     // The whole items, made on first reference access; set once, so readers on several threads may race to it.
     mutable std::atomic<std::vector<TQRPageItem> *> FWhole{nullptr};
 };
@@ -265,13 +294,46 @@ struct TQRPage {
     QStringList Texts() const;
 };
 
+// A temporary file of the program's own in its temp folder, holding the finished pages of long reports: it has
+// no name in the folder, so it is gone when the last page kept in it goes (the report is closed or prepared
+// again), and leaves nothing behind if the program stops. Written and read at its offsets, so readers on
+// several threads do not disturb one another.
+class TQRPageFile {
+public:
+    // Raises when the file cannot be made.
+    TQRPageFile();
+    ~TQRPageFile();
+    TQRPageFile(const TQRPageFile &) = delete;
+    TQRPageFile &operator=(const TQRPageFile &) = delete;
+
+    // Appends the bytes and returns where they went; raises when they cannot be written.
+    quint64 Append(const QByteArray &bytes);
+    // Raises when they cannot be read.
+    QByteArray Read(quint64 at, quint32 size) const;
+
+private:
+    int FHandle = -1;
+    std::mutex FLock;
+    quint64 FEnd = 0;
+};
+
 class TPreparedReport {
 public:
     std::vector<TQRPage> Pages;
     QString Title;
+    // How many pages stay in memory; later pages go to PageFile once finished (made by the first that needs it).
+    int PagesHeld = 50;
+    std::shared_ptr<TQRPageFile> PageFile;
 
     int PageCount() const { return int(Pages.size()); }
-    void Clear() { Pages.clear(); }
+    void Clear()
+    {
+        Pages.clear();
+        PageFile.reset();
+    }
+    // Finishes the last page: frees its spare room and, beyond the first PagesHeld pages, moves it to the page
+    // file (raises when that cannot be written).
+    void FinishLastPage();
     bool operator==(const TPreparedReport &o) const { return Title == o.Title && Pages == o.Pages; }
 
     // The saved-report file: our own versioned format. Loading checks every size and count and refuses a file

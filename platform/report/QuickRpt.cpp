@@ -1,6 +1,7 @@
 #include "platform/report/QuickRpt.h"
 
 #include "platform/db/DB.h"
+#include "platform/db/DBTables.h"
 #include "platform/report/QRPreview.h"
 #include "platform/report/QRPrinters.h"
 
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr double kEps = 0.001;
+// Rows from which a report counts as large (see PrepareInto).
+constexpr int kReleaseMemoryRows = 10000;
 
 // Splits at hard line breaks, then wraps each line at blanks to the width; a word wider than the width keeps
 // a line of its own. kind: 0 first line, 1 made by wrapping, 2 after a line break.
@@ -645,6 +648,10 @@ void TQuickRep::PrepareInto(TPreparedReport &into, const std::function<void(int)
     try {
         ResetState();
         PrepareExpressions();
+        // A large report holds its rows from here on and makes its pages: what the data layer keeps to be quick
+        // (the pages it read, the heap's freed room) goes back first. A small one's matter little.
+        if (FDataSet && FDataSet->RecordCount() >= kReleaseMemoryRows)
+            Session().ReleaseMemory();
         bool go = true;
         if (BeforePrint) {
             BeforePrint(this, go);
@@ -835,7 +842,7 @@ void TQuickRep::EndPage(bool last)
     }
     FReprinting = reprinting;
     // A long listing keeps thousands of pages: none keeps room it will not use.
-    FOut->Pages.back().Items.shrink_to_fit();
+    FOut->FinishLastPage();
     if (OnEndPage)
         OnEndPage(this);
     if (FOnPage)

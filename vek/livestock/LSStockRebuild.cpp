@@ -245,7 +245,73 @@ void DropWorkTable(const QString &Table)
     }
 }
 
-void PrepareStockNumbersRebuild(TProgress *Progress, TDateTime FromDate, const QString &Work)
+// The stocking table's indexes set aside while a rebuild deletes and writes at least as many stocking rows as the
+// table keeps, and made again from their own definitions: an index made once over the table costs less than one
+// kept up to date row by row, whose search for every row's place grows with the table. Every index goes for the
+// delete, which then walks and empties the table in its own order; the two the engine's look-ups go through (a mob's
+// rows in a paddock by date, a job's rows) come back before the replay, over the rows kept, and the rest when it
+// ends. Only inside the rebuild's own transaction when it is the connection's real one: a failure's rollback then
+// brings the indexes back with everything else.
+class TIndexesAside {
+public:
+    // Before the delete of RowsGoing rows, of a replay writing RowsWritten.
+    TIndexesAside(const QString &Schema, qint64 RowsWritten, qint64 RowsGoing)
+    {
+        TEngine &engine = TEngine::Instance();
+        const QString table = QStringLiteral("LS_StkdPdks"), master = QStringLiteral("[%1].sqlite_master").arg(Schema);
+        // The highest row key bounds the rows (every client's) without counting them.
+        const qint64 rows =
+            engine.Scalar(QStringLiteral("SELECT ifnull(max(StkdID), 0) FROM [%1].[%2]").arg(Schema, table))
+                .toLongLong();
+        if (RowsWritten + RowsGoing < rows - RowsGoing)
+            return; // a short rebuild on a long history: cheaper to keep every index up to date
+        // An analysed file's statistics of an index would go with it.
+        if (engine.Scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE name = 'sqlite_stat1'").arg(master)).toInt())
+            return;
+        const QStringList used = {CatalogNames::PhysicalIndexName(table, QStringLiteral("MobPdkDate")),
+                                  CatalogNames::PhysicalIndexName(table, QStringLiteral("ClientJob"))};
+        {
+            TStatement st(engine.Handle(), QStringLiteral("SELECT name, sql FROM %1 WHERE type = 'index' AND tbl_name "
+                                                          "= ?1 COLLATE NOCASE AND sql IS NOT NULL ORDER BY name")
+                                               .arg(master));
+            st.Bind(1, table);
+            const auto text = [&st](int Column) {
+                return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.Handle(), Column)));
+            };
+            while (st.Step())
+                (used.contains(text(0), Qt::CaseInsensitive) ? FRead : FAside).append({text(0), text(1)});
+        }
+        for (const auto &index : FRead + FAside)
+            engine.Exec(QStringLiteral("DROP INDEX [%1].[%2]").arg(Schema, index.first));
+        FSchema = Schema;
+    }
+
+    // After the delete: the indexes the replay's look-ups read.
+    void ReadIndexesBack() { Make(FRead); }
+
+    // After the replay: the rest.
+    void Restore() { Make(FAside); }
+
+private:
+    // Makes the indexes again in the table's schema (their stored text names none).
+    void Make(QList<QPair<QString, QString>> &Indexes)
+    {
+        TEngine &engine = TEngine::Instance();
+        for (const auto &index : std::exchange(Indexes, {})) {
+            QString sql = index.second;
+            sql.insert(sql.indexOf(QLatin1String("INDEX "), 0, Qt::CaseInsensitive) + 6,
+                       QLatin1Char('[') + FSchema + QStringLiteral("]."));
+            engine.Exec(sql);
+        }
+    }
+
+    QString FSchema;
+    QList<QPair<QString, QString>> FRead, FAside; // name, definition
+};
+
+// With Aside the stocking table's indexes may be set aside (TIndexesAside) before its rows from the date go.
+void PrepareStockNumbersRebuild(TProgress *Progress, TDateTime FromDate, const QString &Work,
+                                std::optional<TIndexesAside> *Aside)
 {
     const int client = MultiClient::CurrentClientID;
     const QString date = dbUtil::DateToSQL(FromDate);
@@ -308,73 +374,55 @@ void PrepareStockNumbersRebuild(TProgress *Progress, TDateTime FromDate, const Q
             .arg(client)
             .arg(date));
     ShowRebuildProgress(Progress, 2, 0);
-    dbUtil::ExecSQL(
-        QStringLiteral("DELETE FROM LS_StkdPdks WHERE ClientID = %1 AND %2").arg(client).arg(FromStartPoint(date)));
+    const QString going =
+        QStringLiteral("LS_StkdPdks WHERE ClientID = %1 AND %2").arg(client).arg(FromStartPoint(date));
+    if (Aside) {
+        // Each event of the work table writes about two stocking rows.
+        const qint64 events = dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT Count(*) FROM %1").arg(Work), 0);
+        const qint64 rows = dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT Count(*) FROM ") + going, 0);
+        Aside->emplace(ovData::ovSession()->OpenDatabase(dbUtil::CurrentDataAlias)->Schema(), 2 * events, rows);
+    }
+    dbUtil::ExecSQL(QStringLiteral("DELETE FROM ") + going);
+    if (Aside && *Aside)
+        (*Aside)->ReadIndexesBack();
     ShowRebuildProgress(Progress, 2, 0);
 }
 
-// The stocking table's indexes that no look-up of the replay reads, set aside while a replay writes at least as
-// many stocking rows as the table keeps, and made again from their own definitions when it ends: each row written
-// then meets only the table and the two indexes the engine's look-ups go through (a mob's rows in a paddock by date,
-// a job's rows), and an index made once over the table costs less than one kept up to date row by row, whose
-// search for every row's place grows with the table. Only inside the rebuild's own transaction when it is the
-// connection's real one: a failure's rollback then brings the indexes back with everything else.
-class TIndexesAside {
+// SQLite sorts the keys of an index it makes in runs held in memory up to the main database's page cache, writing
+// each run out and merging them when there are more: the engine's main database is its own empty file with the
+// default cache of 2 MB, so the replay order and the indexes set aside on a long history were sorted in dozens of
+// runs, merged in two passes, and the cost per row grew with the history. While this lives a run may take the data
+// file's own cache; only sorts draw on it (nothing is stored in the main database).
+class TSortMemory {
 public:
-    TIndexesAside(const QString &Schema, int RowsWritten)
+    explicit TSortMemory(const QString &Schema)
     {
         TEngine &engine = TEngine::Instance();
-        const QString table = QStringLiteral("LS_StkdPdks"), master = QStringLiteral("[%1].sqlite_master").arg(Schema);
-        // The highest row key bounds the rows kept (every client's) without counting them.
-        const int kept =
-            engine.Scalar(QStringLiteral("SELECT ifnull(max(StkdID), 0) FROM [%1].[%2]").arg(Schema, table)).toInt();
-        if (RowsWritten < kept)
-            return; // a short replay on a long history: cheaper to keep every index up to date
-        // An analysed file's statistics of an index would go with it.
-        if (engine.Scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE name = 'sqlite_stat1'").arg(master)).toInt())
-            return;
-        const QStringList used = {CatalogNames::PhysicalIndexName(table, QStringLiteral("MobPdkDate")),
-                                  CatalogNames::PhysicalIndexName(table, QStringLiteral("ClientJob"))};
-        {
-            TStatement st(engine.Handle(), QStringLiteral("SELECT name, sql FROM %1 WHERE type = 'index' AND tbl_name "
-                                                          "= ?1 COLLATE NOCASE AND sql IS NOT NULL ORDER BY name")
-                                               .arg(master));
-            st.Bind(1, table);
-            const auto text = [&st](int Column) {
-                return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.Handle(), Column)));
-            };
-            while (st.Step())
-                if (!used.contains(text(0), Qt::CaseInsensitive))
-                    FAside.append({text(0), text(1)});
-        }
-        for (const auto &index : FAside)
-            engine.Exec(QStringLiteral("DROP INDEX [%1].[%2]").arg(Schema, index.first));
-        FSchema = Schema;
+        FWas = engine.Scalar(QStringLiteral("PRAGMA main.cache_size")).toLongLong();
+        const qint64 data = engine.Scalar(QStringLiteral("PRAGMA [%1].cache_size").arg(Schema)).toLongLong();
+        engine.Exec(QStringLiteral("PRAGMA main.cache_size=%1").arg(data));
     }
-
-    // Makes the indexes again in the table's schema (their stored text names none).
-    void Restore()
+    ~TSortMemory()
     {
-        TEngine &engine = TEngine::Instance();
-        for (const auto &index : std::exchange(FAside, {})) {
-            QString sql = index.second;
-            sql.insert(sql.indexOf(QLatin1String("INDEX "), 0, Qt::CaseInsensitive) + 6,
-                       QLatin1Char('[') + FSchema + QStringLiteral("]."));
-            engine.Exec(sql);
+        try {
+            TEngine::Instance().Exec(QStringLiteral("PRAGMA main.cache_size=%1").arg(FWas));
+        } catch (...) {
+            // the connection is going: nothing is left to sort
         }
     }
+    TSortMemory(const TSortMemory &) = delete;
+    TSortMemory &operator=(const TSortMemory &) = delete;
 
 private:
-    QString FSchema;
-    QList<QPair<QString, QString>> FAside; // name, definition
+    qint64 FWas = 0;
 };
 
 // Events read at a time: a slice of whole days of about this many events, so the replay never holds the whole
 // work table (ten years of daily moves are hundreds of megabytes as a dataset).
 constexpr int kEventsPerRead = 20000;
 
-// With IndexesAside the stocking table's unread indexes may be set aside (TIndexesAside).
-void Replay(TProgress *Progress, const QString &Work, bool IndexesAside)
+// Indexes set aside are made again at the end.
+void Replay(TProgress *Progress, const QString &Work, std::optional<TIndexesAside> &Aside)
 {
     const QString order = QStringLiteral("TheDate, Sequence, JobNo, QryOrder, IsSplit, EventOrder");
     dbUtil::ExecSQL(QStringLiteral("CREATE INDEX ReplayOrder ON %1 (%2)").arg(Work, order));
@@ -400,9 +448,6 @@ void Replay(TProgress *Progress, const QString &Work, bool IndexesAside)
     }
     ShowRebuildProgress(Progress, 2, 0);
     ShowRebuildProgress(Progress, 0, total);
-    std::optional<TIndexesAside> aside;
-    if (IndexesAside)
-        aside.emplace(ovData::ovSession()->OpenDatabase(dbUtil::CurrentDataAlias)->Schema(), 2 * total);
     const LSStockingEngine::TCurrentRowsScope currentRows;
     const QString read =
         QStringLiteral("SELECT * FROM %1 WHERE TheDate >= :first AND TheDate <= :last ORDER BY %2").arg(Work, order);
@@ -415,8 +460,8 @@ void Replay(TProgress *Progress, const QString &Work, bool IndexesAside)
             ShowRebuildProgress(Progress, 2, 0);
         }
     }
-    if (aside)
-        aside->Restore();
+    if (Aside)
+        Aside->Restore();
 }
 
 } // namespace
@@ -489,8 +534,10 @@ bool RebuildStockNumbersFromDate(int StartSequence, const TMobPdkList *MobList, 
                 db->Open();
             db->StartTransaction();
         }
-        PrepareStockNumbersRebuild(Progress, FromDate, work);
-        Replay(Progress, work, onlyTransaction);
+        const TSortMemory sorts(ovData::ovSession()->OpenDatabase(dbUtil::CurrentDataAlias)->Schema());
+        std::optional<TIndexesAside> aside;
+        PrepareStockNumbersRebuild(Progress, FromDate, work, onlyTransaction ? &aside : nullptr);
+        Replay(Progress, work, aside);
         DropWorkTable(work);
         if (owns && db->InTransaction())
             db->Commit();

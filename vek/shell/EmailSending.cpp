@@ -7,6 +7,7 @@
 #include "vek/shell/EmailSettings.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/Registry.h"
+#include "platform/http/CurlApi.h"
 #include "platform/http/Http.h"
 
 #include <QApplication>
@@ -21,23 +22,23 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include <curl/curl.h>
-
 #include <memory>
 
 namespace EmailSending {
 
 namespace {
 
+using CurlApi::Curl;
+
 struct TCurlDeleter {
-    void operator()(CURL *Curl) const { curl_easy_cleanup(Curl); }
-    void operator()(curl_mime *Mime) const { curl_mime_free(Mime); }
-    void operator()(curl_slist *List) const { curl_slist_free_all(List); }
+    void operator()(CURL *Handle) const { Curl().curl_easy_cleanup(Handle); }
+    void operator()(curl_mime *Mime) const { Curl().curl_mime_free(Mime); }
+    void operator()(curl_slist *List) const { Curl().curl_slist_free_all(List); }
 };
 
 void Append(std::unique_ptr<curl_slist, TCurlDeleter> &List, const QByteArray &Line)
 {
-    curl_slist *list = curl_slist_append(List.get(), Line.constData());
+    curl_slist *list = Curl().curl_slist_append(List.get(), Line.constData());
     (void)List.release();
     List.reset(list);
 }
@@ -99,27 +100,27 @@ TSendResult SendMessage(const TSmtpServer &Server, const TEmailMessage &Message,
         }
     result.Total += 4;
 
-    std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
+    std::unique_ptr<CURL, TCurlDeleter> curl(Curl().curl_easy_init());
     char error[CURL_ERROR_SIZE] = {};
     // Port 465 speaks TLS from the first byte; the others start plain and may switch with STARTTLS.
     const QByteArray url = QStringLiteral("%1://%2:%3")
                                .arg(Server.Port == 465 ? QStringLiteral("smtps") : QStringLiteral("smtp"),
                                     Server.Host.trimmed(), QString::number(Server.Port))
                                .toUtf8();
-    curl_easy_setopt(curl.get(), CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, long(Server.ConnectTimeout));
+    Curl().curl_easy_setopt(curl.get(), CURLOPT_URL, url.constData());
+    Curl().curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
+    Curl().curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, long(Server.ConnectTimeout));
     // STARTTLS when the server offers it; plain only with servers that offer nothing better, and never with a
     // login: a password is sent over TLS or not at all.
-    curl_easy_setopt(curl.get(), CURLOPT_USE_SSL, long(Server.Login.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    Curl().curl_easy_setopt(curl.get(), CURLOPT_USE_SSL, long(Server.Login.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     const QByteArray login = Server.Login.toUtf8(), password = Server.Password.toUtf8();
     if (!Server.Login.isEmpty()) {
-        curl_easy_setopt(curl.get(), CURLOPT_USERNAME, login.constData());
-        curl_easy_setopt(curl.get(), CURLOPT_PASSWORD, password.constData());
-        curl_easy_setopt(curl.get(), CURLOPT_SASL_IR, 1L);
+        Curl().curl_easy_setopt(curl.get(), CURLOPT_USERNAME, login.constData());
+        Curl().curl_easy_setopt(curl.get(), CURLOPT_PASSWORD, password.constData());
+        Curl().curl_easy_setopt(curl.get(), CURLOPT_SASL_IR, 1L);
     }
     const QByteArray from = QByteArray("<") + HeaderText(Message.From.trimmed()) + '>';
-    curl_easy_setopt(curl.get(), CURLOPT_MAIL_FROM, from.constData());
+    Curl().curl_easy_setopt(curl.get(), CURLOPT_MAIL_FROM, from.constData());
     std::unique_ptr<curl_slist, TCurlDeleter> recipients, headers;
     QStringList to;
     for (const QString &address : Message.To.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
@@ -127,41 +128,41 @@ TSendResult SendMessage(const TSmtpServer &Server, const TEmailMessage &Message,
             to << address.trimmed();
             Append(recipients, QByteArray("<") + HeaderText(address.trimmed()) + '>');
         }
-    curl_easy_setopt(curl.get(), CURLOPT_MAIL_RCPT, recipients.get());
+    Curl().curl_easy_setopt(curl.get(), CURLOPT_MAIL_RCPT, recipients.get());
     Append(headers, "From: " + HeaderText(Message.From.trimmed()));
     Append(headers, "To: " + HeaderText(to.join(QStringLiteral(", "))));
     Append(headers, "Subject: " + HeaderText(Message.Subject));
-    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+    Curl().curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
 
-    std::unique_ptr<curl_mime, TCurlDeleter> mime(curl_mime_init(curl.get()));
+    std::unique_ptr<curl_mime, TCurlDeleter> mime(Curl().curl_mime_init(curl.get()));
     const QByteArray text = MessageText(Message.Text, result.AttachedFiles).toUtf8();
-    curl_mimepart *body = curl_mime_addpart(mime.get());
-    curl_mime_data(body, text.constData(), size_t(text.size()));
-    curl_mime_type(body, "text/plain; charset=utf-8");
+    curl_mimepart *body = Curl().curl_mime_addpart(mime.get());
+    Curl().curl_mime_data(body, text.constData(), size_t(text.size()));
+    Curl().curl_mime_type(body, "text/plain; charset=utf-8");
     QList<QByteArray> names;
     for (const QString &file : result.AttachedFiles) {
-        curl_mimepart *part = curl_mime_addpart(mime.get());
+        curl_mimepart *part = Curl().curl_mime_addpart(mime.get());
         names << QFile::encodeName(file);
-        curl_mime_filedata(part, names.last().constData());
-        curl_mime_encoder(part, "base64");
-        curl_mime_type(part, "application/octet-stream");
+        Curl().curl_mime_filedata(part, names.last().constData());
+        Curl().curl_mime_encoder(part, "base64");
+        Curl().curl_mime_type(part, "application/octet-stream");
     }
-    curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, mime.get());
+    Curl().curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, mime.get());
 
     TProgressState state{&Progress, result.Total};
-    curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &state);
-    curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
+    Curl().curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, OnProgress);
+    Curl().curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &state);
+    Curl().curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
 
-    const CURLcode code = curl_easy_perform(curl.get());
+    const CURLcode code = Curl().curl_easy_perform(curl.get());
     if (code == CURLE_OK) {
         result.Status = TSendStatus::Sent;
         return result;
     }
     result.Status = IsConnectFailure(code) ? TSendStatus::ConnectFailed : TSendStatus::SendFailed;
-    result.Reply = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
+    result.Reply = QString::fromUtf8(error[0] ? error : Curl().curl_easy_strerror(code));
     long reply = 0;
-    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &reply);
+    Curl().curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &reply);
     if (reply > 0 && !result.Reply.contains(QString::number(reply)))
         result.Reply = QString::number(reply) + QLatin1Char(' ') + result.Reply;
     return result;

@@ -38,6 +38,23 @@ TEST(RowStoreTest, ValuesReadBackWithTheirKinds) {
       EXPECT_EQ(got.typeId(), values[c].typeId()) << "record " << rec << ", column " << c;
     }
   }
+  // A row of values taken whole (as a posted row is) gives the cells Set gives, a null of a type included, and
+  // leaves every value empty.
+  QList<QVariant> row = values;
+  row << QVariant(QMetaType::fromType<int>()) << QVariant(QMetaType::fromType<QString>());
+  TRowStore set, taken;
+  set.Reset(int(row.size()));
+  taken.Reset(int(row.size()));
+  set.AddRecord();
+  taken.AddRecord();
+  for (int c = 0; c < row.size(); ++c) set.Set(0, c, row[c]);
+  taken.Take(0, row);
+  for (int c = 0; c < row.size(); ++c) {
+    EXPECT_EQ(taken.Kind(0, c), set.Kind(0, c)) << "column " << c;
+    EXPECT_EQ(taken.Value(0, c), set.Value(0, c)) << "column " << c;
+    EXPECT_FALSE(row[c].isValid()) << "column " << c;
+  }
+
   // Text is converted back whole, however it was given.
   store.SetUtf8(3, 10, "caf\xC3\xA9", 5);
   EXPECT_EQ(store.Value(3, 10).toString(), QStringLiteral("café"));
@@ -80,6 +97,36 @@ TEST(RowStoreTest, TextsOfEveryLengthReadBackWhole) {
     EXPECT_FALSE(got.isNull()) << "length " << len;  // a stored text, even an empty one, is a value
     for (int c = 1; c <= 3; ++c) EXPECT_EQ(store.Value(rec, c).toString(), wide[c - 1]) << "length " << len;
   }
+}
+
+// A text read that is the same as the last one read into its column shares its place (a listing's group values
+// come in runs); a different text, or one read into another column, has its own, and every cell reads back its
+// own text.
+TEST(RowStoreTest, ARepeatedTextSharesThePlaceOfTheOneBefore) {
+  TRowStore store;
+  store.Reset(2);
+  const QList<QByteArray> column0 = {"2024", "2024", "2025", "2024", "", "", "caf\xC3\xA9", "caf\xC3\xA9", "cafe"};
+  for (int rec = 0; rec < column0.size(); ++rec) {
+    store.AddRecord();
+    store.SetUtf8(rec, 0, column0[rec].constData(), column0[rec].size());
+    store.SetUtf8(rec, 1, "2024", 4);
+  }
+  const auto place = [&](int rec, int col) { return store.TextView(rec, col).utf16(); };
+  EXPECT_EQ(place(1, 0), place(0, 0));
+  EXPECT_NE(place(2, 0), place(1, 0));
+  EXPECT_NE(place(3, 0), place(0, 0));  // only the last one read is looked at
+  EXPECT_EQ(place(5, 0), place(4, 0));
+  EXPECT_NE(place(0, 1), place(0, 0));
+  EXPECT_EQ(place(8, 1), place(0, 1));
+  for (int rec = 0; rec < column0.size(); ++rec) {
+    EXPECT_EQ(store.Value(rec, 0).toString(), QString::fromUtf8(column0[rec])) << rec;
+    EXPECT_EQ(store.Value(rec, 1).toString(), QStringLiteral("2024")) << rec;
+  }
+  store.Clear();
+  store.Reset(2);
+  store.AddRecord();
+  store.SetUtf8(0, 0, "2024", 4);
+  EXPECT_EQ(store.Value(0, 0).toString(), QStringLiteral("2024"));
 }
 
 // Texts read back share the store's buffers: each string stays whole and terminated after the store is cleared,
@@ -394,6 +441,25 @@ TEST_F(RowBufferTest, EveryArmOfACompoundSelectReadsBackWhole) {
   }
   EXPECT_EQ(rows, QStringList({"1|North|1.5", "2|null|2.5", "100|North!|3", "200|!|5", "300|Ωmega!|null",
                                "7|seven|7.25"}));
+}
+
+// The data layer's kept memory given back (as a large report does before it makes its pages), also inside a
+// write transaction: the rows read stay, the written ones are committed, and reads go on.
+TEST_F(RowBufferTest, MemoryGivenBackKeepsWhatWasReadAndWritten) {
+  MakeTable("Paddocks", {{"PdkID", ftInteger}, {"Name", ftString, 20}});
+  Db->StartTransaction();
+  for (int i = 1; i <= 2000; ++i) Exec(QStringLiteral("INSERT INTO Paddocks VALUES (%1, 'Paddock %1')").arg(i));
+  auto q = Query("SELECT * FROM Paddocks ORDER BY PdkID");
+  q->Open();
+  Session().ReleaseMemory();
+  Db->Commit();
+  q->Last();
+  EXPECT_EQ(q->FieldByName("Name")->AsString(), "Paddock 2000");
+  q->Close();
+  Session().ReleaseMemory();
+  q->Open();
+  EXPECT_EQ(q->RecordCount(), 2000);
+  EXPECT_EQ(q->FieldByName("Name")->AsString(), "Paddock 1");
 }
 
 TEST_F(RowBufferTest, AQueryOpenedAgainFollowsChangesToItsTables) {

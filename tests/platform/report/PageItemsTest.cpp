@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -156,43 +158,124 @@ TEST(PageItems, AFinishedPageGivesBackEveryFieldWhateverItsSize)
         {"more text than two bytes reach", bigPage},
         {"text beyond Latin-1", {item(1, QStringLiteral("Höhe"), 1), item(2, QStringLiteral("𝄞 漢字"), 2)}},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.Name);
-        TQRPage page;
-        for (const TQRPageItem &it : c.Items)
-            page.Items.push_back(it);
-        page.Items.shrink_to_fit();
-        ASSERT_EQ(page.Items.size(), c.Items.size());
-        for (size_t i = 0; i < c.Items.size(); ++i) {
-            EXPECT_TRUE(page.Items.Item(i) == c.Items[i]) << i;
-            EXPECT_EQ(page.Items.KindAt(i), c.Items[i].Kind);
-            EXPECT_EQ(page.Items.RectAt(i), c.Items[i].Rect);
+    const auto file = std::make_shared<TQRPageFile>();
+    for (const auto &c : cases)
+        for (const bool spilled : {false, true}) {
+            SCOPED_TRACE(c.Name);
+            SCOPED_TRACE(spilled ? "spilled to the page file" : "held");
+            TQRPage page;
+            for (const TQRPageItem &it : c.Items)
+                page.Items.push_back(it);
+            page.Items.shrink_to_fit();
+            if (spilled)
+                page.Items.Spill(file);
+            EXPECT_EQ(page.Items.Spilled(), spilled);
+            ASSERT_EQ(page.Items.size(), c.Items.size());
+            for (size_t i = 0; i < c.Items.size(); ++i) {
+                EXPECT_TRUE(page.Items.Item(i) == c.Items[i]) << i;
+                EXPECT_EQ(page.Items.KindAt(i), c.Items[i].Kind);
+                EXPECT_EQ(page.Items.RectAt(i), c.Items[i].Rect);
+            }
+            const TQRPage copy = page;
+            EXPECT_TRUE(copy == page);
+            page.Items.push_back(c.Items.front());
+            ASSERT_EQ(page.Items.size(), c.Items.size() + 1);
+            for (size_t i = 0; i < c.Items.size(); ++i)
+                EXPECT_TRUE(page.Items.Item(i) == c.Items[i]) << i;
+            EXPECT_TRUE(page.Items.Item(c.Items.size()) == c.Items.front());
+            EXPECT_FALSE(page.Items.Spilled());
+            EXPECT_TRUE(copy.Items.Item(0) == c.Items.front());
         }
-        const TQRPage copy = page;
-        EXPECT_TRUE(copy == page);
-        page.Items.push_back(c.Items.front());
-        ASSERT_EQ(page.Items.size(), c.Items.size() + 1);
-        for (size_t i = 0; i < c.Items.size(); ++i)
-            EXPECT_TRUE(page.Items.Item(i) == c.Items[i]) << i;
-        EXPECT_TRUE(page.Items.Item(c.Items.size()) == c.Items.front());
-        EXPECT_TRUE(copy.Items.Item(0) == c.Items.front());
+}
+
+namespace {
+
+int OpenFiles()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// The temp folder for one test.
+class TTempFolder {
+public:
+    explicit TTempFolder(const QString &path) : FOld(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(path)); }
+    ~TTempFolder() { qputenv("TMPDIR", FOld); }
+
+private:
+    QByteArray FOld;
+};
+
+} // namespace
+
+// A long report's pages beyond the first ones go to its page file: nothing shows in the temp folder, the pages
+// read back, save and export as the same report held whole in memory, the file goes with the last page kept
+// in it, and a temp folder that cannot take the file is a clear error.
+TEST(PageItems, ALongReportKeepsItsLaterPagesInItsPageFile)
+{
+    TestSupport::PinFormatSettings();
+    const auto rows = SampleTable(2, 2, 300);
+    TSampleListing listing(rows.get());
+    QTemporaryDir temp;
+    const TTempFolder folder(temp.path());
+    const int filesBefore = OpenFiles();
+
+    TPreparedReport spilled, held;
+    spilled.PagesHeld = 5;
+    held.PagesHeld = 1000;
+    listing.QR.PrepareTo(spilled);
+    listing.QR.PrepareTo(held);
+    ASSERT_GT(spilled.PageCount(), 10);
+    for (int p = 0; p < spilled.PageCount(); ++p) {
+        EXPECT_EQ(spilled.Pages[size_t(p)].Items.Spilled(), p >= 5) << p;
+        EXPECT_FALSE(held.Pages[size_t(p)].Items.Spilled()) << p;
     }
+    EXPECT_TRUE(QDir(temp.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    EXPECT_EQ(OpenFiles(), filesBefore + 1);
+    EXPECT_TRUE(spilled == held);
+    EXPECT_EQ(spilled.SaveToBytes(), held.SaveToBytes());
+    QTemporaryDir out;
+    for (const TPreparedReport *r : {&spilled, &held})
+        QRExport::ExportCSV(*r, out.filePath(r == &spilled ? QStringLiteral("spilled.csv") : QStringLiteral("held.csv")));
+    QFile a(out.filePath(QStringLiteral("spilled.csv"))), b(out.filePath(QStringLiteral("held.csv")));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+    EXPECT_EQ(QRPaint::RenderPage(spilled.Pages.back(), 48), QRPaint::RenderPage(held.Pages.back(), 48));
+    // A loaded saved report holds its pages the same way.
+    TPreparedReport loaded;
+    loaded.PagesHeld = 5;
+    loaded.LoadFromBytes(held.SaveToBytes());
+    EXPECT_TRUE(loaded.Pages.back().Items.Spilled());
+    EXPECT_TRUE(loaded == held);
+
+    // A page kept elsewhere keeps its file; the last one going closes it.
+    const int files = OpenFiles();
+    TQRPage kept = spilled.Pages.back();
+    spilled.Clear();
+    loaded.Clear();
+    EXPECT_EQ(OpenFiles(), files - 1);
+    EXPECT_TRUE(kept == held.Pages.back());
+    kept.Items.clear();
+    EXPECT_EQ(OpenFiles(), files - 2);
+
+    const TTempFolder missing(temp.filePath(QStringLiteral("missing")));
+    TPreparedReport failed;
+    failed.PagesHeld = 5;
+    try {
+        listing.QR.PrepareTo(failed);
+        ADD_FAILURE() << "no error";
+    } catch (const EFCreateError &e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot make the report's page file in the folder \"%1\".")
+                                               .arg(QDir::toNativeSeparators(temp.filePath(QStringLiteral("missing"))))))
+            << e.Message().toStdString();
+    }
+    EXPECT_EQ(failed.PageCount(), 0);
 }
 
 TEST(PageItems, PaintingSavingAndEveryExportLeaveThePagesPacked)
 {
     TestSupport::PinFormatSettings();
-    TMemTable rows;
-    rows.SetName(QStringLiteral("Qry"));
-    rows.FieldDefs().Add(QStringLiteral("ClientID"), ftInteger);
-    rows.FieldDefs().Add(QStringLiteral("Year1"), ftString, 4);
-    rows.FieldDefs().Add(QStringLiteral("PrimaryId"), ftInteger);
-    rows.FieldDefs().Add(QStringLiteral("SummerRn"), ftFloat);
-    rows.FieldDefs().Add(QStringLiteral("PotYield"), ftFloat);
-    rows.CreateTable();
-    for (const TSampleRow &r : SampleRows(2, 2, 40))
-        rows.AppendRecord({r.Farm, r.Season, r.Paddock, r.Rain, r.Yield});
-    TSampleListing listing(&rows);
+    const auto rows = SampleTable(2, 2, 40);
+    TSampleListing listing(rows.get());
     listing.QR.Prepare();
     const TPreparedReport &pages = listing.QR.PreparedPages();
     ASSERT_GT(pages.PageCount(), 2);

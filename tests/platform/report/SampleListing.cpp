@@ -1,6 +1,7 @@
 #include "tests/platform/report/SampleListing.h"
 
 #include "platform/db/DB.h"
+#include "platform/db/MemTable.h"
 
 #include <tuple>
 #include <type_traits>
@@ -20,6 +21,21 @@ std::vector<TSampleRow> SampleRows(int farms, int seasons, int paddocks)
             for (int p = 1; p <= paddocks; ++p)
                 rows.push_back(SampleRow(f, s, p));
     return rows;
+}
+
+std::unique_ptr<TMemTable> SampleTable(int farms, int seasons, int paddocks)
+{
+    auto t = std::make_unique<TMemTable>();
+    t->SetName(QStringLiteral("Qry"));
+    t->FieldDefs().Add(QStringLiteral("ClientID"), ftInteger);
+    t->FieldDefs().Add(QStringLiteral("Year1"), ftString, 4);
+    t->FieldDefs().Add(QStringLiteral("PrimaryId"), ftInteger);
+    t->FieldDefs().Add(QStringLiteral("SummerRn"), ftFloat);
+    t->FieldDefs().Add(QStringLiteral("PotYield"), ftFloat);
+    t->CreateTable();
+    for (const TSampleRow &r : SampleRows(farms, seasons, paddocks))
+        t->AppendRecord({r.Farm, r.Season, r.Paddock, r.Rain, r.Yield});
+    return t;
 }
 
 namespace {

@@ -7,9 +7,11 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class TDataSet;
+class TMemTable;
 
 struct TSampleRow {
     int Farm;
@@ -23,6 +25,8 @@ struct TSampleRow {
 TSampleRow SampleRow(int farm, int season, int paddock);
 // farms x seasons x paddocks rows, in report order; the values follow from the indexes.
 std::vector<TSampleRow> SampleRows(int farms, int seasons, int paddocks);
+// Those rows in a memory table named "Qry" with the fields the listing reads.
+std::unique_ptr<TMemTable> SampleTable(int farms, int seasons, int paddocks);
 
 class TSampleListing {
 public:

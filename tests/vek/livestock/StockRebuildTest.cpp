@@ -4,6 +4,7 @@
 #include "tests/vek/livestock/LivestockTestBase.h"
 #include "tests/vek/support/KilledChild.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
+#include "platform/db/CatalogInfo.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/base/Progress.h"
@@ -530,6 +531,51 @@ TEST_F(StockRebuild, AReplayLongerThanTheHistoryKeptWritesTheRowsAndIndexesOfAny
     EXPECT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(1), false, false, false));
     EXPECT_EQ(stocking(), kept);
     EXPECT_EQ(StockingIndexes(), defined);
+}
+
+TEST_F(StockRebuild, ALongRebuildWithTheIndexesAsideKeepsEveryRowBeforeItsStartAndOfOtherClients)
+{
+    // The rebuild from the first move deletes and writes more rows than the table keeps, so its delete runs with
+    // every stocking index aside: the rows before its start and another client's rows stay, indexed again.
+    const int route[] = {Yards, PdkTop, PdkFlat, PdkRidge, PdkGully};
+    for (int d = 0; d < 4; ++d) {
+        Move(MobWethers, route[d], {{route[d + 1], 50, 0}}, Day(5 + d), QStringLiteral("Wethers"));
+        Move(MobRams, route[d], {{route[d + 1], 10, 0}}, Day(5 + d), QStringLiteral("Rams"));
+    }
+    ASSERT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(1), false, false, false));
+    Exec(QStringLiteral("INSERT INTO LS_StkdPdks (ClientID, JobNo, Sequence, MobID, PdkID, TheDate, Tally, [Current]) "
+                        "VALUES (%1, 77, 77, %2, %3, %4, 5, -1)")
+             .arg(ClientID + 1)
+             .arg(MobWethers)
+             .arg(PdkTop)
+             .arg(double(Day(6))));
+    // With their keys or, for rows written again, without.
+    const auto rows = [this](const QString &Where, bool Keys = true) {
+        return QueryRows(QStringLiteral("SELECT %1ClientID, JobNo, MobID, PdkID, TheDate, OutDate, Tally, [Current] "
+                                        "FROM LS_StkdPdks WHERE %2 ORDER BY StkdID")
+                             .arg(Keys ? QStringLiteral("StkdID, ") : QString(), Where));
+    };
+    const QString before = QStringLiteral("ClientID <> %1 OR TheDate < %2").arg(ClientID).arg(double(Day(5)));
+    const QStringList kept = rows(before), defined = StockingIndexes();
+    ASSERT_GE(kept.size(), 2);
+    const QStringList replayed = rows(QStringLiteral("NOT (%1)").arg(before), false);
+    EXPECT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(5), false, false, false));
+    EXPECT_EQ(rows(before), kept);
+    EXPECT_EQ(rows(QStringLiteral("NOT (%1)").arg(before), false), replayed);
+    EXPECT_EQ(StockingIndexes(), defined);
+    const QString file = ClientFile();
+    EXPECT_EQ(KilledChild::Read(file, "SELECT count(*) FROM pragma_integrity_check WHERE integrity_check <> 'ok'"), 0);
+    // Each index made again holds the other client's row.
+    for (const char *by : {"MobPdkDate", "ClientJob", "ClientDateSeq", "ClientOutDate", "PdkID"}) {
+        const QString index = CatalogNames::PhysicalIndexName(QStringLiteral("LS_StkdPdks"), QLatin1String(by));
+        const QByteArray count = QStringLiteral("SELECT count(*) FROM LS_StkdPdks INDEXED BY [%1] WHERE ClientID = "
+                                                "%2 AND PdkID = %3")
+                                     .arg(index)
+                                     .arg(ClientID + 1)
+                                     .arg(PdkTop)
+                                     .toUtf8();
+        EXPECT_EQ(KilledChild::Read(file, count.constData()), 1) << by;
+    }
 }
 
 // A full rebuild killed anywhere, the indexes it set aside among the moments: the client file opens again whole,

@@ -21,21 +21,6 @@ bool Save(const QString &folder, const QString &name, const TPreparedReport &pag
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-std::unique_ptr<TMemTable> SampleTable()
-{
-    auto t = std::make_unique<TMemTable>();
-    t->SetName(QStringLiteral("Qry"));
-    t->FieldDefs().Add(QStringLiteral("ClientID"), ftInteger);
-    t->FieldDefs().Add(QStringLiteral("Year1"), ftString, 4);
-    t->FieldDefs().Add(QStringLiteral("PrimaryId"), ftInteger);
-    t->FieldDefs().Add(QStringLiteral("SummerRn"), ftFloat);
-    t->FieldDefs().Add(QStringLiteral("PotYield"), ftFloat);
-    t->CreateTable();
-    for (const TSampleRow &r : SampleRows(2, 1, 3))
-        t->AppendRecord({r.Farm, r.Season, r.Paddock, r.Rain, r.Yield});
-    return t;
-}
-
 // A memo over two pages under a page header, and a band of every item kind and style.
 TPreparedReport KindsAndStyles()
 {
@@ -92,7 +77,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    auto table = SampleTable();
+    auto table = SampleTable(2, 1, 3);
     TSampleListing listing(table.get());
     listing.QR.Prepare();
     TPreparedReport empty;
