@@ -24,7 +24,7 @@ inline void Make(bool Kestrabase = false)
                                         {"Kestrabase", "kestrabase.db", "Kestrabase"}};
         ovData::Initialise();
         for (const auto &file : files) {
-            if (!Kestrabase && file == files[4])
+            if (!Kestrabase && &file == &files[4])
                 continue;
             const QString path = FuzzInput::Folder() + QLatin1Char('/') + QLatin1String(file[1]);
             SchemaFixture::CreateDatabase(QString::fromLatin1(file[0]), path);

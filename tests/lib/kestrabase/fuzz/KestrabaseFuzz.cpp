@@ -9,6 +9,7 @@
 #include "lib/kestrabase/KestrabaseUpdate.h"
 #include "lib/ovdata/ovData.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
+#include "tests/support/FuzzEngine.h"
 #include "tests/support/FuzzInput.h"
 #include "tests/support/FuzzRows.h"
 
@@ -97,7 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
         }
         return 0;
     }
-    const QStringList before = Snapshot();
+    // The database as the last input left it: nothing writes it between inputs, and reading it again cost as much
+    // as the import.
+    static QStringList last = Snapshot();
+    const QStringList before = last;
+    FuzzEngine::Unsynced();
     bool failed = false;
     try {
         if (kind == 0) {
@@ -122,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
         failed = true;
     }
     const QStringList after = Snapshot();
+    last = after;
     if (failed)
         FuzzInput::Check(after == before);
     // Only Merado's rows are replaced: the other provider's product stays.

@@ -6,6 +6,7 @@
 // master.
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/zip/Zip.h"
+#include "tests/support/FuzzEngine.h"
 #include "tests/support/FuzzRows.h"
 #include "tests/vek/exchange/MergingTables.h"
 #include "tests/vek/support/FuzzDatabases.h"
@@ -85,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     if (Size < 2)
         return 0;
     Fixture();
+    FuzzEngine::Unsynced();
     Master();
     const bool zipped = Data[0] % 2 != 0;
     const QString chosen = FuzzInput::Write(zipped ? QStringLiteral("update.zip") : QStringLiteral("update.xml"),

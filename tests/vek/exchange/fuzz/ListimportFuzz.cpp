@@ -4,7 +4,11 @@
 // list gains more rows than the file has elements, and each input starts from empty lists.
 #include "platform/rtl/SysUtils.h"
 #include "tests/vek/support/FuzzDatabases.h"
+#include "vek/db/BulkTables.h"
 #include "vek/exchange/ListImport.h"
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -26,15 +30,20 @@ QStringList Tables()
     return Lists() + QStringList{"Units", "CropNames"};
 }
 
-// The rows of every list, counted in one statement.
-qint64 Rows()
+// The lists that hold rows and their rows, counted in one statement.
+QList<std::pair<QString, qint64>> Rows()
 {
     QStringList counts;
     for (const QString &t : Tables())
-        counts << QStringLiteral("SELECT COUNT(*) AS N FROM [%1]").arg(t);
-    return dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT SUM(N) FROM (") +
-                                       counts.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')'),
-                                   0, QStringLiteral("VekLocal"));
+        counts << QStringLiteral("SELECT '%1' AS T, COUNT(*) AS N FROM [%1]").arg(t);
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT T, N FROM (") + counts.join(QStringLiteral(" UNION ALL ")) +
+            QStringLiteral(") WHERE N > 0"),
+        {}, QStringLiteral("VekLocal"));
+    QList<std::pair<QString, qint64>> rows;
+    for (; !q->Eof(); q->Next())
+        rows.append({q->Fields()[0]->AsString(), q->Fields()[1]->AsInteger()});
+    return rows;
 }
 
 } // namespace
@@ -63,10 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
         std::abort();
     } catch (const Exception &) {
     }
-    const qint64 rows = Rows();
-    FuzzInput::Check(rows <= bytes.count('<'));
-    if (rows > 0)
-        for (const QString &t : Tables())
-            FuzzDatabases::Exec(QStringLiteral("DELETE FROM [%1]").arg(t));
+    const QList<std::pair<QString, qint64>> rows = Rows();
+    qint64 total = 0;
+    for (const auto &[table, count] : rows)
+        total += count;
+    FuzzInput::Check(total <= bytes.count('<'));
+    // Emptied in one transaction: a commit for each list cost more than the reading.
+    if (!rows.isEmpty())
+        dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+            for (const auto &[table, count] : rows)
+                FuzzDatabases::Exec(QStringLiteral("DELETE FROM [%1]").arg(table));
+        });
     return 0;
 }

@@ -5,6 +5,7 @@
 // variety pairs and module sums taken, as the dataset import window does. Every input must end in rows or the
 // reader's refusal: no more bale lines than the file has lines, and what an input wrote is gone before the next.
 #include "tests/vek/support/FuzzDatabases.h"
+#include "tests/support/FuzzEngine.h"
 #include "vek/backup/GinningResults.h"
 #include "vek/inventory/CottonGinning.h"
 
@@ -95,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     if (Size < 1)
         return 0;
     Fixture();
+    FuzzEngine::Unsynced();
     const QByteArray bytes = FuzzInput::Bytes(Data + 1, Size - 1);
     const QString path = FuzzInput::Write(QStringLiteral("gin.csv"), bytes);
     // A line end of any kind may end a line.
