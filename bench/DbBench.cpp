@@ -4,6 +4,7 @@
 //  - appending 100,000 rows through a TovTable inside one transaction, against one prepared INSERT;
 //  - what screens do most: opening, reading and closing a one-row query 10,000 times (the same text, the key
 //    bound), against one prepared statement bound, stepped and reset.
+// The reads take each field as the typed value a caller gets (see ReadTovRow).
 // Run: db_bench (it prints the three ratios after the timings).
 
 #include "bench/RawSqlite.h"
@@ -97,6 +98,35 @@ QByteArray SelectSql(benchmark::State& state) {
          QByteArray::number(state.range(0));
 }
 
+// Both sides do what a program reading the rows does: every field of every row taken as the value its caller
+// works with, by the field's type (programs read fields through the typed getters far more often than as
+// variants): a QString for a text, a double for a date, number or amount, an int, a bool. The raw side therefore
+// makes the QString the caller gets from its UTF-8 (a loop that only touched the text's bytes would not have done
+// the job the data layer does), and the data layer's side asks for the typed values rather than for variants it
+// would then convert. The fields of both sides by position, as the statement lists them.
+qint64 ReadTovRow(TDataSet& q) {
+  qint64 sum = q.Field(0)->AsInteger() + q.Field(1)->AsInteger();
+  sum += q.Field(2)->AsString().size() + q.Field(3)->AsString().size();
+  sum += qint64(q.Field(4)->AsDateTime()) + qint64(q.Field(5)->AsFloat()) + qint64(q.Field(6)->AsFloat());
+  sum += q.Field(7)->AsBoolean() ? 1 : 0;
+  sum += q.Field(8)->AsString().size() + q.Field(9)->AsInteger();
+  return sum;
+}
+
+QString RawText(sqlite3_stmt* st, int c) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+}
+
+qint64 ReadRawRow(sqlite3_stmt* st) {
+  qint64 sum = sqlite3_column_int(st, 0) + sqlite3_column_int(st, 1);
+  sum += RawText(st, 2).size() + RawText(st, 3).size();
+  sum += qint64(sqlite3_column_double(st, 4)) + qint64(sqlite3_column_double(st, 5)) +
+         qint64(sqlite3_column_double(st, 6));
+  sum += sqlite3_column_int(st, 7) != 0 ? 1 : 0;
+  sum += RawText(st, 8).size() + sqlite3_column_int(st, 9);
+  return sum;
+}
+
 void BM_OpenSelect_TovQuery(benchmark::State& state) {
   Database();
   TovQuery q;
@@ -105,32 +135,13 @@ void BM_OpenSelect_TovQuery(benchmark::State& state) {
   for (auto _ : state) {
     q.Open();
     qint64 sum = 0;
-    const int n = q.FieldCount();
     while (!q.Eof()) {
-      for (int f = 0; f < n; ++f) {
-        const QVariant v = q.Field(f)->Value();
-        sum += v.isNull() ? 0 : 1;
-      }
+      sum += ReadTovRow(q);
       q.Next();
     }
     benchmark::DoNotOptimize(sum);
     q.Close();
   }
-}
-
-// Reads every column of the current row as a program using the C API would.
-qint64 ReadRawRow(sqlite3_stmt* st) {
-  qint64 sum = 0;
-  const int n = sqlite3_column_count(st);
-  for (int c = 0; c < n; ++c) {
-    switch (sqlite3_column_type(st, c)) {
-      case SQLITE_INTEGER: sum += sqlite3_column_int64(st, c); break;
-      case SQLITE_FLOAT: sum += qint64(sqlite3_column_double(st, c)); break;
-      case SQLITE_TEXT: sum += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0); break;
-      default: break;
-    }
-  }
-  return sum;
 }
 
 void BM_OpenSelect_Sqlite(benchmark::State& state) {
@@ -222,7 +233,7 @@ void BM_OneRow_TovQuery(benchmark::State& state) {
     for (int i = 0; i < Lookups; ++i) {
       q.ParamByName("ID").SetAsInteger(i * 7 % Rows + 1);
       q.Open();
-      for (int f = 0; f < 3; ++f) sum += q.Field(f)->Value().isNull() ? 0 : 1;
+      sum += q.Field(0)->AsString().size() + qint64(q.Field(1)->AsFloat()) + qint64(q.Field(2)->AsFloat());
       q.Close();
     }
     benchmark::DoNotOptimize(sum);
@@ -237,7 +248,8 @@ void BM_OneRow_Sqlite(benchmark::State& state) {
     qint64 sum = 0;
     for (int i = 0; i < Lookups; ++i) {
       sqlite3_bind_int(st, 1, i * 7 % Rows + 1);
-      while (sqlite3_step(st) == SQLITE_ROW) sum += ReadRawRow(st);
+      while (sqlite3_step(st) == SQLITE_ROW)
+        sum += RawText(st, 0).size() + qint64(sqlite3_column_double(st, 1)) + qint64(sqlite3_column_double(st, 2));
       sqlite3_reset(st);
     }
     benchmark::DoNotOptimize(sum);

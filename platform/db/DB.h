@@ -661,6 +661,8 @@ class TDataSet {
       static const QList<QVariant> none;
       return FList ? *FList : none;
     }
+    // The values as a list to change in place (an empty one when there were none).
+    QList<QVariant>& Edit() { return List(); }
     // The values, leaving none.
     QList<QVariant> Take() {
       QList<QVariant> out = FList ? std::move(*FList) : QList<QVariant>();
@@ -813,7 +815,7 @@ class TDataSet {
   bool FEof = true;
   bool FBof = true;
   TRow FEditRow;  // the row being edited or inserted
-  QList<QVariant> FSpareValues;  // a posted row's emptied values, for the next insert
+  TRowVariants FSpareValues;  // a posted row's emptied values and their holder, for the next insert
   int FInsertPos = -1;  // view position of the row being inserted
   bool FModified = false;
   int FSlotCount = 0;

@@ -534,6 +534,9 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
   if (FTargets.empty()) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
   // Targets whose row must be read back: SQLite filled columns left null (counters, defaults).
   std::vector<TEditTarget*> touched;
+  // Currency values an insert has already rounded as it bound them.
+  QVarLengthArray<bool, 64> rounded(values.V.size());
+  std::fill(rounded.begin(), rounded.end(), false);
   TEngine::TWorkScope scope(FDatabase);
   if (old) {
     struct TUpdate {
@@ -585,10 +588,10 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
     // value is asked once (a variant's null test is a call into Qt, and the loops below ask it of every slot).
     const QList<QVariant>& row = std::as_const(values.V);
     QVarLengthArray<bool, 64> given(row.size());
-    for (qsizetype slot = 0; slot < row.size(); ++slot) given[slot] = !row[slot].isNull();
+    for (qsizetype slot = 0; slot < row.size(); ++slot) given[slot] = !TRowStore::IsNullValue(row[slot]);
     TEditTarget* target = nullptr;
     for (TEditTarget& t : FTargets)
-      for (int slot : t.Slots)
+      for (int slot : std::as_const(t.Slots))
         if (given[slot]) {
           if (target && target != &t)
             throw EDatabaseError(QStringLiteral("Cannot insert a row into more than one table (%1, %2)")
@@ -600,9 +603,17 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
     // values straight from the row.
     quint64 assigned = 0;
     for (int k = 0; k < target->Slots.size() && k < 64; ++k)
-      if (given[target->Slots[k]]) assigned |= quint64(1) << k;
+      if (given[std::as_const(target->Slots)[k]]) assigned |= quint64(1) << k;
     const bool memo = target->Slots.size() <= 64;
-    TEditTarget::TInsert* insert = memo ? &target->Inserts[assigned] : nullptr;
+    // Appending rows assigns the same columns each time: the last text found is tried first.
+    TEditTarget::TInsert* insert = nullptr;
+    if (memo) {
+      if (!target->LastInsert || target->LastAssigned != assigned) {
+        target->LastInsert = &target->Inserts[assigned];  // a new entry may move the others: found again
+        target->LastAssigned = assigned;
+      }
+      insert = target->LastInsert;
+    }
     TEditTarget::TInsert unkept;
     if (!insert) insert = &unkept;
     if (insert->Sql.isEmpty()) {
@@ -619,15 +630,58 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
                                    marks.join(QStringLiteral(", ")));
     }
     {
+      // The row's texts are encoded into one buffer of this call, which outlives the step, and bound where they
+      // lie: SQLite then copies none of them (a bound copy is allocated and freed again per text and row).
+      QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+      auto plainText = [&](int slot) {
+        return given[slot] && TRowStore::Holds<QString>(row[slot]) && FColumns[size_t(slot)].Type != ftCurrency;
+      };
+      qsizetype room = 0;
+      for (int slot : std::as_const(target->Slots))
+        if (plainText(slot)) room += utf8.requiredSpace(static_cast<const QString*>(row[slot].constData())->size());
+      QVarLengthArray<char, 1024> texts(room);
+      char* at = texts.data();
       TCachedStatement st(insert->Sql, insert->Stmt, insert->Generation);
+      sqlite3_stmt* h = st.Handle();
+      // Unbound before the buffer goes, so that nothing keeps pointing into it.
+      struct TUnbind {
+        sqlite3_stmt* S;
+        ~TUnbind() { sqlite3_clear_bindings(S); }
+      } unbind{h};
       int index = 0;
-      for (int k = 0; k < target->Slots.size(); ++k) {
-        const int slot = target->Slots[k];
+      const QList<int>& slots = target->Slots;
+      for (int k = 0; k < slots.size(); ++k) {
+        const int slot = slots[k];
         if (!given[slot]) continue;
-        if (BindStored(st.Handle(), ++index, row[slot], FColumns[size_t(slot)].Type) != SQLITE_OK) engine.Fail(insert->Sql);
+        const TFieldType type = FColumns[size_t(slot)].Type;
+        const QVariant& v = row[slot];
+        const void* p = v.constData();
+        int rc = SQLITE_OK;
+        // As BindStored binds them, the values fields hold told apart without calls into Qt.
+        if (plainText(slot)) {
+          char* end = utf8.appendToBuffer(at, *static_cast<const QString*>(p));
+          rc = sqlite3_bind_text64(h, ++index, at, sqlite3_uint64(end - at), SQLITE_STATIC, SQLITE_UTF8);
+          at = end;
+        } else if (TRowStore::Holds<bool>(v)) {
+          rc = sqlite3_bind_int(h, ++index, *static_cast<const bool*>(p) ? -1 : 0);
+        } else if (type == ftCurrency) {
+          // Kept as written, to four places (done here once rather than again below).
+          const double r = JetFunctions::RoundHalfEven(v.toDouble(), 4);
+          rc = sqlite3_bind_double(h, ++index, r);
+          values.V[slot] = r;
+        } else if (TRowStore::Holds<int>(v)) {
+          rc = sqlite3_bind_int(h, ++index, *static_cast<const int*>(p));
+        } else if (TRowStore::Holds<double>(v)) {
+          rc = sqlite3_bind_double(h, ++index, *static_cast<const double*>(p));
+        } else {
+          rc = BindStored(h, ++index, v, type);
+        }
+        if (rc != SQLITE_OK) engine.Fail(insert->Sql);
       }
       st.Step();
     }
+    for (int slot : std::as_const(target->Slots))
+      if (given[slot] && FColumns[size_t(slot)].Type == ftCurrency) rounded[slot] = true;
     const qint64 rowid = sqlite3_last_insert_rowid(engine.Handle());
     values.V[target->RowIdSlot] = rowid;
     given[target->RowIdSlot] = true;
@@ -635,7 +689,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
       values.V[target->RowIdAliasSlot] = int(rowid);
       given[target->RowIdAliasSlot] = true;
     }
-    for (int slot : target->Slots)
+    for (int slot : std::as_const(target->Slots))
       if (!given[slot]) {
         touched.push_back(target);
         break;
@@ -643,7 +697,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
   }
   // Currency is kept as written: to four places.
   for (size_t c = 0; c < FColumns.size(); ++c)
-    if (FColumns[c].Type == ftCurrency) {
+    if (FColumns[c].Type == ftCurrency && !rounded[qsizetype(c)]) {
       const QVariant& v = std::as_const(values.V)[int(c)];
       if (!v.isNull() && v.typeId() != QMetaType::Bool) values.V[int(c)] = JetFunctions::RoundHalfEven(v.toDouble(), 4);
     }

@@ -64,6 +64,8 @@ class TDBDataSet : public TDataSet {
       quint64 Generation = 0;
     };
     QHash<quint64, TInsert> Inserts;  // by the set of assigned columns (bit k: Slots[k])
+    TInsert* LastInsert = nullptr;    // the entry the last insert used, and its set
+    quint64 LastAssigned = 0;
   };
   std::vector<TEditTarget> FTargets;
   bool FLive = false;

@@ -73,7 +73,7 @@ void TDataSet::Close() { SetActive(false); }
 
 void TDataSet::ClearBuffers() {
   ForgetCursor();
-  FSpareValues.clear();
+  FSpareValues = TRowVariants();
   FRows.clear();
   FStore.Clear();
   FView.clear();
@@ -428,7 +428,7 @@ void TDataSet::SetFieldValue(TField* f, QVariant&& v) {
       throw;
     }
   } else {
-    FEditRow.V[f->FSlot] = std::move(v);
+    TRowStore::MoveInto(FEditRow.V[f->FSlot], std::move(v));
   }
   FModified = true;
   if (f->FieldKind() == fkData && FHasCalcFields) CalculateRow(FEditRow);
@@ -701,14 +701,9 @@ void TDataSet::Post() {
     // and its variant list serves the next insert.
     if (!FHasCalcFields && FStore.Width() > 0 && FStore.Width() == posted.V.size()) {
       const int rec = FStore.AddRecord();
-      for (int c = 0; c < FStore.Width(); ++c) {
-        QVariant& v = posted.V[c];
-        FStore.Set(rec, c, v);
-        v.clear();
-      }
+      FStore.Take(rec, posted.V.Edit());
       posted.Rec = rec;
-      FSpareValues = posted.V.Take();
-      posted.V = QList<QVariant>();
+      FSpareValues = std::move(posted.V);  // the next insert takes the list without allocating its holder
     }
     // The new row goes before the row it was inserted at (or last for Append).
     if (FInsertPos < FView.size()) {

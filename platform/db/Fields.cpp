@@ -152,10 +152,13 @@ bool NumberCell(const TRowStore::TCells& cells, int slot, TNumberCell& out) {
 // The typed setters below give a stock field its stored value straight from the typed value, as its Coerce makes
 // it from the value's variant, without the variant's type tests (each a call into Qt, several a value). A field of
 // another class (its own Coerce) and any value Coerce would refuse or change go through SetValue.
+// The classes' type records are compared by address: equal records of one class in two modules would only send
+// the value the general way, while comparing records of different classes by name (what their == does) cost a
+// string comparison for every class tried.
 template <class... TFieldClass>
 bool IsStock(const TField& f) {
-  const std::type_info& t = typeid(f);
-  return ((t == typeid(TFieldClass)) || ...);
+  const std::type_info* t = &typeid(f);
+  return ((t == &typeid(TFieldClass)) || ...);
 }
 
 bool IsStockFloat(const TField& f) { return IsStock<TFloatField, TCurrencyField>(f); }

@@ -168,8 +168,13 @@ QVariant TRowStore::BytesValue(const char* at) {
 }
 
 void TRowStore::Set(int rec, int col, const QVariant& v) {
-  if (v.isNull()) return SetNull(rec, col);
+  if (IsNullValue(v)) return SetNull(rec, col);
   const void* p = v.constData();
+  // The types fields hold, told apart without asking the variant its type id.
+  if (Holds<int>(v)) return SetInt32(rec, col, *static_cast<const int*>(p));
+  if (Holds<double>(v)) return SetDouble(rec, col, *static_cast<const double*>(p));
+  if (Holds<QString>(v)) return SetText(rec, col, *static_cast<const QString*>(p));
+  if (Holds<bool>(v)) return SetBool(rec, col, *static_cast<const bool*>(p));
   switch (v.typeId()) {
     case QMetaType::Int: return SetInt32(rec, col, *static_cast<const int*>(p));
     case QMetaType::LongLong: return SetInt64(rec, col, *static_cast<const qlonglong*>(p));
@@ -181,5 +186,35 @@ void TRowStore::Set(int rec, int col, const QVariant& v) {
       return SetBytes(rec, col, b.constData(), b.size());
     }
     default: return SetText(rec, col, v.toString());
+  }
+}
+
+void TRowStore::Take(int rec, QList<QVariant>& values) {
+  const TOut out = Out(rec);
+  const int n = int(std::min(values.size(), qsizetype(FWidth)));
+  QVariant* v = values.data();
+  for (int c = 0; c < n; ++c, ++v) {
+    const void* p = v->constData();
+    if (IsNullValue(*v)) {
+      SetNull(out, c);
+      if (v->data_ptr().typeInterface()) v->clear();  // a null of a type
+      continue;
+    }
+    // Numbers and Yes/No lie in the variant itself: emptied without the call that destroys a value.
+    if (Holds<int>(*v)) {
+      SetInt32(out, c, *static_cast<const int*>(p));
+    } else if (Holds<double>(*v)) {
+      SetDouble(out, c, *static_cast<const double*>(p));
+    } else if (Holds<bool>(*v)) {
+      SetBool(out, c, *static_cast<const bool*>(p));
+    } else if (Holds<qint64>(*v)) {
+      SetInt64(out, c, *static_cast<const qint64*>(p));
+    } else {
+      if (Holds<QString>(*v)) SetText(out, c, *static_cast<const QString*>(p));
+      else Set(rec, c, *v);
+      v->clear();
+      continue;
+    }
+    v->data_ptr() = QVariant::Private();
   }
 }

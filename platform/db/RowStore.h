@@ -144,6 +144,36 @@ class TRowStore {
   void SetBytes(int rec, int col, const char* data, qsizetype len) { SetBytes(Out(rec), col, data, len); }
   // Any value of the kinds above (other types are kept as their text).
   void Set(int rec, int col, const QVariant& v);
+  // Sets a record's cells from a row of values, one a cell, as Set does, and leaves the values empty.
+  void Take(int rec, QList<QVariant>& values);
+
+  // A variant's null test and type, read from the variant itself instead of through calls into Qt: the paths
+  // that write rows ask them of every value. (QVariant::isNull also counts a null pointer, which only a variant
+  // of a pointer type holds: that one is still asked.)
+  static bool IsNullValue(const QVariant& v) {
+    const QVariant::Private& d = v.data_ptr();
+    if (d.is_null) return true;
+    const QtPrivate::QMetaTypeInterface* t = d.typeInterface();
+    return !t || ((t->flags & QMetaType::IsPointer) && v.isNull());
+  }
+  template <class T>
+  static bool Holds(const QVariant& v) {
+    return v.data_ptr().typeInterface() == QMetaType::fromType<T>().iface();
+  }
+  // Whether a variant holds nothing that must be destroyed: no value, or a number or Yes/No kept in the variant.
+  static bool HoldsPlain(const QVariant& v) {
+    return !v.data_ptr().typeInterface() || Holds<int>(v) || Holds<double>(v) || Holds<bool>(v) || Holds<qint64>(v);
+  }
+  // Moves a value into a variant as its move assignment does, without the call that destroys the value replaced
+  // when there is nothing to destroy.
+  static void MoveInto(QVariant& to, QVariant&& from) {
+    if (!HoldsPlain(to)) {
+      to = std::move(from);
+      return;
+    }
+    to.data_ptr() = from.data_ptr();
+    from.data_ptr() = QVariant::Private();
+  }
 
  private:
   // A block holds the kinds of its records' cells (a byte each), then their 8-byte payloads. Byte values live in

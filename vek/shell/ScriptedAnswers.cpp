@@ -1313,7 +1313,9 @@ QWidget *EntryTarget(const QString &Name)
 {
     // A dialog still at work (a preview generating its pages) is served once it is idle.
     if (QWidget *modal = QApplication::activeModalWidget())
-        return modal->objectName() == Name && !modal->property("vekBusy").toBool() ? modal : nullptr;
+        // A dialog just closed stays the modal one for a moment while its exec() unwinds: it is no target then.
+        return modal->objectName() == Name && modal->isVisible() && !modal->property("vekBusy").toBool() ? modal
+                                                                                                          : nullptr;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;
@@ -1422,7 +1424,7 @@ void WatchDialogs()
     g_stepsPending = true;
     QTimer::singleShot(0, qApp, [form = QPointer<QWidget>(target), entry, colon] {
         g_stepsPending = false;
-        if (!form) {
+        if (!form || !form->isVisible()) {
             // The window found was one on its way out (a previous entry's form closing under a busy machine): the
             // entry waits for its own window again, a few times at most.
             if (++g_vanishedTargets <= MaxVanishedTargets) {
@@ -1440,11 +1442,13 @@ void WatchDialogs()
             g_dialogs.prepend(entry);
             return;
         }
-        ScriptedLayoutCheck::CheckWindow(form->window(), Write);
         QString failed;
         {
+            // Counted as running before the layout check, which lets events run: the watcher must not hand the
+            // same window the next entry meanwhile.
             const TRunningSteps running(form);
-            failed = RunDialogSteps(form, entry.mid(colon + 1));
+            ScriptedLayoutCheck::CheckWindow(form->window(), Write);
+            failed = form ? RunDialogSteps(form, entry.mid(colon + 1)) : QStringLiteral("(the window closed)");
         }
         Write(QStringLiteral("Dialog: ") + entry.trimmed() + Outcome(failed));
         // A script that does not fit the dialog must not leave an unattended run waiting on it.
@@ -1462,7 +1466,9 @@ void RestartEntryWait()
 
 bool DialogsPending()
 {
-    return !g_dialogs.isEmpty() || g_stepsPending;
+    // An entry's steps still running count too: they let events run while they wait for the screen, and the last
+    // entry's steps must not see the window closed under them.
+    return !g_dialogs.isEmpty() || g_stepsPending || !g_running.isEmpty();
 }
 
 void InstallDialogs(const QString &Script)

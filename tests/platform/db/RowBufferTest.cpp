@@ -38,6 +38,23 @@ TEST(RowStoreTest, ValuesReadBackWithTheirKinds) {
       EXPECT_EQ(got.typeId(), values[c].typeId()) << "record " << rec << ", column " << c;
     }
   }
+  // A row of values taken whole (as a posted row is) gives the cells Set gives, a null of a type included, and
+  // leaves every value empty.
+  QList<QVariant> row = values;
+  row << QVariant(QMetaType::fromType<int>()) << QVariant(QMetaType::fromType<QString>());
+  TRowStore set, taken;
+  set.Reset(int(row.size()));
+  taken.Reset(int(row.size()));
+  set.AddRecord();
+  taken.AddRecord();
+  for (int c = 0; c < row.size(); ++c) set.Set(0, c, row[c]);
+  taken.Take(0, row);
+  for (int c = 0; c < row.size(); ++c) {
+    EXPECT_EQ(taken.Kind(0, c), set.Kind(0, c)) << "column " << c;
+    EXPECT_EQ(taken.Value(0, c), set.Value(0, c)) << "column " << c;
+    EXPECT_FALSE(row[c].isValid()) << "column " << c;
+  }
+
   // Text is converted back whole, however it was given.
   store.SetUtf8(3, 10, "caf\xC3\xA9", 5);
   EXPECT_EQ(store.Value(3, 10).toString(), QStringLiteral("café"));
