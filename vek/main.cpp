@@ -18,6 +18,7 @@
 #include "vek/shell/ScriptedMenus.h"
 #include "vek/base/Screens.h"
 #include "vek/shell/ShellHooks.h"
+#include "vek/shell/StandardIcons.h"
 #include "vek/shell/VekApplication.h"
 #include "vek/base/VekMessage.h"
 
@@ -244,6 +245,8 @@ int main(int argc, char *argv[])
     clock.start();
     TVekApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VEK"));
+    // The standard icons from their pictures as they are first drawn (a proxy of the platform's style).
+    QApplication::setStyle(new TStandardIconStyle);
     ShellHooks::InstallShellHooks();
     const bool scripted = ScriptedAnswers::InstallFromEnvironment();
     // A scripted run may fix the program's day (VEK_SCRIPTED_TODAY, yyyy-mm-dd), the time of day going on as the

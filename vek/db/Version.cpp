@@ -12,6 +12,7 @@
 #include "vek/base/Registry.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -251,6 +252,46 @@ void WriteFeaturesIntoRegistry()
     }
 }
 
+namespace {
+
+// Whether the Config rows of the version domains are those the rewrite below would leave: the shared settings
+// (location 6) kept in the main data's own table, one row a domain with its value, nothing else under those
+// domains. Anything else (the registry, another database, a changed value, an old domain) is written as before.
+bool StoredAsWritten(const QList<std::pair<QString, QString>> &Values, const QStringList &Quoted)
+{
+    try {
+        const ConfigFiler::TConfigBindings bindings = ConfigFiler::SaveConfigBindings();
+        if (bindings.RegistryMode ||
+            bindings.DatabaseNames[6].compare(dbUtil::CurrentDataAlias, Qt::CaseInsensitive) != 0)
+            return false;
+        const auto query = dbUtil::OpenQuery(
+            QStringLiteral("SELECT Domain, Value1, ClientID, UserName, Value2, Value3, Value4, Value5 FROM Config "
+                           "WHERE [Domain] IN (") +
+                Quoted.join(QLatin1Char(',')) + QLatin1Char(')'),
+            dbUtil::ooReRaise);
+        QHash<QString, QString> stored;
+        for (query->First(); !query->Eof(); query->Next()) {
+            const QString domain = query->Field(0)->AsString();
+            if (stored.contains(domain) || query->Field(2)->AsInteger() != -2 || !query->Field(3)->AsString().isEmpty())
+                return false;
+            for (int i = 4; i < 8; ++i)
+                if (!query->Field(i)->IsNull())
+                    return false;
+            stored.insert(domain, query->Field(1)->AsString());
+        }
+        if (stored.size() != Values.size())
+            return false;
+        for (const auto &[domain, value] : Values)
+            if (const auto it = stored.constFind(domain); it == stored.constEnd() || *it != value)
+                return false;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
 void WriteVersionInfoToConfig()
 {
     const TVersionFlags &f = Flags();
@@ -281,15 +322,20 @@ void WriteVersionInfoToConfig()
         {"VerMapping", true},
         {"VerPrecMapping", f.UsePrecisionMaps},
     };
+    QList<std::pair<QString, QString>> values{
+        {QStringLiteral("VerVersionDate"), VersionDate},
+        {QStringLiteral("VerVersion"), QString(ProgramVersion).remove(QLatin1Char('.'))}};
+    for (const auto &[name, value] : flags)
+        values.append({QString::fromLatin1(name), value ? QStringLiteral("1") : QStringLiteral("0")});
+    // Each start writes the same settings: when the rows hold them already, nothing is written.
+    if (StoredAsWritten(values, quoted))
+        return;
     auto write = [&] {
         dbUtil::ExecSQLNoError(QStringLiteral("DELETE FROM Config WHERE [Domain] IN (") +
                                quoted.join(QLatin1Char(',')) + QLatin1Char(')'));
         try {
-            ConfigFiler::SetConfigString(6, QStringLiteral("VerVersionDate"), VersionDate);
-            ConfigFiler::SetConfigString(6, QStringLiteral("VerVersion"),
-                                         QString(ProgramVersion).remove(QLatin1Char('.')));
-            for (const auto &[name, value] : flags)
-                ConfigFiler::SetConfigBoolean(6, QString::fromLatin1(name), value);
+            for (const auto &[name, value] : values)
+                ConfigFiler::SetConfigString(6, name, value);
         } catch (...) {
         }
     };

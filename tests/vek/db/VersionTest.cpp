@@ -1,5 +1,6 @@
 // The configuration file reader over written files, the registry features and the "Ver" settings.
 #include "tests/support/KilledWriter.h"
+#include "tests/vek/support/RawSQL.h"
 #include "tests/vek/db/GlobalFixture.h"
 
 #include <QDir>
@@ -172,4 +173,71 @@ TEST_F(VersionFile, VersionSettingsReplaceTheOldOnes)
     EXPECT_FALSE(ConfigFiler::GetConfigBoolean(6, QStringLiteral("VerPrecMapping"), true));
     EXPECT_FALSE(ConfigFiler::GetConfigBoolean(6, QStringLiteral("VerKZQ"), true));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Config WHERE Domain LIKE 'Ver*'")), QStringLiteral("19"));
+}
+
+// A start that finds the version settings as the last one left them writes nothing, in each place the settings
+// may be kept; one that finds them changed (an old value, an old domain) writes them as before.
+TEST_F(VersionFile, AStartFindingTheSettingsWrittenLeavesThemAsTheyWere)
+{
+    const auto rows = [this] {
+        TovQuery query;
+        query.SetDatabaseName(QStringLiteral("VekLocal"));
+        query.SetSQL(QStringLiteral("SELECT Domain, UserName, ClientID, Value1, Value2 FROM Config "
+                                    "ORDER BY Domain, ClientID"));
+        query.Open();
+        QStringList all;
+        for (query.First(); !query.Eof(); query.Next()) {
+            QStringList row;
+            for (int i = 0; i < query.FieldCount(); ++i)
+                row << (query.Field(i)->IsNull() ? QStringLiteral("<null>") : query.Field(i)->AsString());
+            all << row.join(QLatin1Char('|'));
+        }
+        for (const char *domain : {"VerVersion", "VerKZQ", "VerMapping"})
+            all << ConfigFiler::GetConfigString(3, QString::fromLatin1(domain), QStringLiteral("<unset>"));
+        return all;
+    };
+    // Writes to the table, counted past the data layer.
+    const auto writes = [this] { return RawScalar(ClientFile(), "SELECT Count(*) FROM ConfigWrites"); };
+    RawSQL(ClientFile(), QStringLiteral("CREATE TABLE ConfigWrites (Kind TEXT);"
+                                        "CREATE TRIGGER ConfigInserted AFTER INSERT ON Config BEGIN "
+                                        "INSERT INTO ConfigWrites VALUES ('insert'); END;"
+                                        "CREATE TRIGGER ConfigDeleted AFTER DELETE ON Config BEGIN "
+                                        "INSERT INTO ConfigWrites VALUES ('delete'); END;"
+                                        "CREATE TRIGGER ConfigUpdated AFTER UPDATE ON Config BEGIN "
+                                        "INSERT INTO ConfigWrites VALUES ('update'); END;"));
+    struct Case {
+        ConfigFiler::TConfigMode mode;
+        QString database;
+        bool skipsTheWrite;
+    };
+    const Case cases[] = {{ConfigFiler::cmTables, QStringLiteral("VekLocal"), true},
+                          {ConfigFiler::cmQueries, QStringLiteral("VekLocal"), true},
+                          {ConfigFiler::cmTables, QStringLiteral("\\HKLM\\Software\\Olvenmar\\VEK\\Settings"), false}};
+    WriteConfig(On("UseCropOnly"));
+    Version::ExtractVersionInfo();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString(c.database + (c.mode == ConfigFiler::cmTables ? " tables" : " queries")).toStdString());
+        Exec(QStringLiteral("DELETE FROM Config"));
+        Exec(QStringLiteral("INSERT INTO Config (Domain, ClientID, Value1) VALUES ('VerKZQ', -2, 'old')"));
+        Exec(QStringLiteral("INSERT INTO Config (Domain, ClientID, Value1) VALUES ('Other', 3, 'kept')"));
+        ConfigFiler::SetConfigMode(c.mode);
+        ConfigFiler::SetConfigDatabase(3, c.database);
+        Version::WriteVersionInfoToConfig();
+        const QStringList first = rows();
+        EXPECT_FALSE(first.contains(QStringLiteral("VerKZQ|<null>|-2|old|<null>")));
+        EXPECT_TRUE(first.contains(QStringLiteral("Other|<null>|3|kept|<null>")));
+        RawSQL(ClientFile(), QStringLiteral("DELETE FROM ConfigWrites"));
+        Version::WriteVersionInfoToConfig();
+        EXPECT_EQ(rows(), first);
+        // An old domain among them makes the next start write the lot again.
+        if (c.skipsTheWrite) {
+            EXPECT_EQ(writes(), QStringLiteral("0"));
+            Exec(QStringLiteral("INSERT INTO Config (Domain, ClientID, Value1) VALUES ('VerVersionIndex', -2, '5')"));
+            RawSQL(ClientFile(), QStringLiteral("DELETE FROM ConfigWrites"));
+            Version::WriteVersionInfoToConfig();
+            EXPECT_EQ(rows(), first);
+            EXPECT_EQ(RawScalar(ClientFile(), "SELECT Count(*) FROM ConfigWrites WHERE Kind = 'insert'"),
+                      QStringLiteral("19"));
+        }
+    }
 }
