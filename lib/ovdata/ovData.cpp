@@ -1,5 +1,7 @@
 #include "lib/ovdata/ovData.h"
 
+#include <typeinfo>
+
 TMSDataSetOptions TMSDataSetOptions::PublishedDefaults() {
   TMSDataSetOptions o;
   o.CursorUpdate = true;
@@ -16,8 +18,11 @@ TovDataSetProperties::TovDataSetProperties() : FControlType(std::make_unique<TSt
 TovDataSetProperties::~TovDataSetProperties() = default;
 
 void TovDataSetProperties::CallDatabaseBeforePost(TDBDataSet* dataSet) {
-  if (auto* db = dynamic_cast<TovDatabase*>(dataSet->Database()))
-    if (db->BeforePost) db->BeforePost(dataSet);
+  // Asked of every row posted: the exact type is told first, without the walk of a cast.
+  TDatabase* d = dataSet->Database();
+  if (!d) return;
+  auto* db = typeid(*d) == typeid(TovDatabase) ? static_cast<TovDatabase*>(d) : dynamic_cast<TovDatabase*>(d);
+  if (db && db->BeforePost) db->BeforePost(dataSet);
 }
 
 void TovTable::DoBeforePost() {

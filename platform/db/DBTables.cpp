@@ -668,7 +668,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
           // Kept as written, to four places (done here once rather than again below).
           const double r = JetFunctions::RoundHalfEven(v.toDouble(), 4);
           rc = sqlite3_bind_double(h, ++index, r);
-          values.V[slot] = r;
+          TRowStore::MoveInto(values.V[slot], QVariant(r));
         } else if (TRowStore::Holds<int>(v)) {
           rc = sqlite3_bind_int(h, ++index, *static_cast<const int*>(p));
         } else if (TRowStore::Holds<double>(v)) {
@@ -683,10 +683,10 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
     for (int slot : std::as_const(target->Slots))
       if (given[slot] && FColumns[size_t(slot)].Type == ftCurrency) rounded[slot] = true;
     const qint64 rowid = sqlite3_last_insert_rowid(engine.Handle());
-    values.V[target->RowIdSlot] = rowid;
+    TRowStore::MoveInto(values.V[target->RowIdSlot], QVariant(rowid));
     given[target->RowIdSlot] = true;
     if (target->RowIdAliasSlot >= 0 && !given[target->RowIdAliasSlot]) {
-      values.V[target->RowIdAliasSlot] = int(rowid);
+      TRowStore::MoveInto(values.V[target->RowIdAliasSlot], QVariant(int(rowid)));
       given[target->RowIdAliasSlot] = true;
     }
     for (int slot : std::as_const(target->Slots))

@@ -181,7 +181,11 @@ QString TField::AsString() const {
 
 void TField::SetAsString(const QString& v) {
   // Cut to the field's size, as TStringField::Coerce does.
-  if (FDataSet && IsStock<TStringField>(*this)) return FDataSet->SetFieldValue(this, QVariant(FSize > 0 ? LeftChars(v, FSize) : v));
+  if (FDataSet && IsStock<TStringField>(*this)) {
+    // A text that fits is shared as it is, without a copy for the cut.
+    if (FSize <= 0 || v.size() <= FSize) return FDataSet->SetFieldValue(this, QVariant(v));
+    return FDataSet->SetFieldValue(this, QVariant(LeftChars(v, FSize)));
+  }
   SetValue(v);
 }
 
