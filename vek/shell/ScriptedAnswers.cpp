@@ -1448,7 +1448,12 @@ void WatchDialogs()
             // same window the next entry meanwhile.
             const TRunningSteps running(form);
             ScriptedLayoutCheck::CheckWindow(form->window(), Write);
-            failed = form ? RunDialogSteps(form, entry.mid(colon + 1)) : QStringLiteral("(the window closed)");
+            if (form) {
+                failed = RunDialogSteps(form, entry.mid(colon + 1));
+            } else {
+                g_why = QStringLiteral("the window closed during its layout check");
+                failed = QStringLiteral("its first step");
+            }
         }
         Write(QStringLiteral("Dialog: ") + entry.trimmed() + Outcome(failed));
         // A script that does not fit the dialog must not leave an unattended run waiting on it.
