@@ -842,7 +842,8 @@ QString TEngine::NormalPath(const QString& path) {
 }
 
 QString TEngine::Attach(const QString& path, const QString& preferredSchema) {
-  // Journal mode pragmas refuse to run beside an unfinished statement.
+  // Making room detaches idle files, which SQLite refuses while a statement on them is unfinished; the versions
+  // a pass read are read again after a change of the attached files.
   EndPassHolds();
   const QString norm = NormalPath(path);
   for (TAttachment& a : FAttached)
