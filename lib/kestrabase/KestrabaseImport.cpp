@@ -391,8 +391,9 @@ bool RunImport(const std::function<bool()> &Prepare, const std::function<bool(TD
                     ShowFailure(QStringLiteral("Error"), QString(), MessageOf(e));
                     ok = false;
                 }
-                // A unique index that cannot be made again fails the import too.
-                if (!dbKestrabase::RestoreIndexes())
+                // A unique index that cannot be made again fails the import too. A failed import's rollback
+                // brings the dropped indexes back by itself.
+                if (ok && !dbKestrabase::RestoreIndexes())
                     ok = false;
                 if (ok) {
                     db.Commit();

@@ -82,9 +82,10 @@ QString DatabaseFile();
 
 // The frame: closes the chemical database, copies it to the backup, keeps the index definitions, runs Prepare
 // (outside any transaction: sources are attached there), then in one transaction on a database of its own drops the
-// indexes, empties the schema information table, runs Import and restores the indexes; compacts when the import
-// succeeded. False when anything failed (after the message of whoever failed): the database file is then as it was,
-// by the rollback or, where that could not run, put back from the backup.
+// indexes, empties the schema information table, runs Import and restores the indexes (a failed Import's rollback
+// brings them back); compacts when the import succeeded. False when anything failed (after the message of whoever
+// failed): the database file is then as it was, by the rollback or, where that could not run, put back from the
+// backup.
 // Drop says whose indexes go: every table's before Import runs, or (idAsWritten) only those of the tables Import
 // names to dbKestrabase::DropIndexes(Tables) when it comes to write them.
 enum TIndexDrop { idEveryTable, idAsWritten };
