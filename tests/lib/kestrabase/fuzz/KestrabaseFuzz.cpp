@@ -11,12 +11,16 @@
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/support/FuzzEngine.h"
 #include "tests/support/FuzzInput.h"
-#include "tests/support/FuzzRows.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,20 +66,77 @@ void Fixture()
     (void)made;
 }
 
-// Every row of the database's provider tables, as texts.
-QStringList Snapshot()
+// What the provider tables hold: per table its row count and the sum of its rows' hashes (rows in any order), read
+// straight from the file apart from the program's connection, and whether the other provider's product is there.
+// Reading every row as text through the dataset layer cost as much as the import.
+struct TState {
+    std::vector<std::pair<qint64, quint64>> Tables;
+    bool OwnProduct = false;
+    bool operator==(const TState &) const = default;
+};
+
+quint64 Mix(quint64 H, const void *Data, int Size)
+{
+    const auto *p = static_cast<const unsigned char *>(Data);
+    for (int i = 0; i < Size; ++i)
+        H = (H ^ p[i]) * 0x100000001b3ULL;
+    return H;
+}
+
+// A connection of its own to the file, kept while the file stays the same (an import or install that succeeds puts a
+// compacted copy in its place): opening it reads the whole schema again, which cost as much as the rows.
+sqlite3 *Reader()
+{
+    static sqlite3 *db = nullptr;
+    static struct stat opened {};
+    struct stat now {};
+    FuzzInput::Check(::stat(Database().toUtf8().constData(), &now) == 0);
+    if (db && (now.st_ino != opened.st_ino || now.st_dev != opened.st_dev)) {
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    if (!db) {
+        FuzzInput::Check(sqlite3_open_v2(Database().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+                         SQLITE_OK);
+        opened = now;
+    }
+    return db;
+}
+
+TState Snapshot()
 {
     KestrabaseImport::CloseChemicalDatabase();
-    TovDatabase db(ovData::ovSession());
-    db.SetDatabaseName(QStringLiteral("KestrabaseFuzzSnapshot"));
-    db.Params().Add(QStringLiteral("PATH=") + Database());
-    db.Open();
-    QStringList tables;
-    for (const char *t : kTables)
-        tables << QLatin1String(t);
-    const QStringList all = FuzzRows::Rows(db.DatabaseName(), tables);
-    db.Close();
-    return all;
+    sqlite3 *db = Reader();
+    const auto each = [db](const QByteArray &Sql, const std::function<void(sqlite3_stmt *)> &Row) {
+        sqlite3_stmt *st = nullptr;
+        FuzzInput::Check(sqlite3_prepare_v2(db, Sql.constData(), -1, &st, nullptr) == SQLITE_OK);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            Row(st);
+        FuzzInput::Check(rc == SQLITE_DONE);
+        sqlite3_finalize(st);
+    };
+    TState state;
+    for (const char *t : kTables) {
+        std::pair<qint64, quint64> sum{0, 0};
+        each(QByteArray("SELECT * FROM [") + t + ']', [&sum](sqlite3_stmt *St) {
+            quint64 h = 0xcbf29ce484222325ULL;
+            for (int c = 0; c < sqlite3_column_count(St); ++c) {
+                const unsigned char type = uchar(sqlite3_column_type(St, c));
+                h = Mix(h, &type, 1);
+                // The text form for every type but bytes: the same value gives the same text.
+                const void *v = type == SQLITE_BLOB ? sqlite3_column_blob(St, c) : sqlite3_column_text(St, c);
+                const int n = sqlite3_column_bytes(St, c);
+                h = Mix(Mix(h, &n, sizeof n), v, n);
+            }
+            ++sum.first;
+            sum.second += h;
+        });
+        state.Tables.push_back(sum);
+    }
+    each("SELECT count(*) FROM Kestrabase_PRODUCT WHERE CompanyCode = 'InfoPest' AND PRODUCT = 'Own'",
+         [&state](sqlite3_stmt *St) { state.OwnProduct = sqlite3_column_int(St, 0) > 0; });
+    return state;
 }
 
 } // namespace
@@ -98,10 +159,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
         }
         return 0;
     }
-    // The database as the last input left it: nothing writes it between inputs, and reading it again cost as much
-    // as the import.
-    static QStringList last = Snapshot();
-    const QStringList before = last;
+    // The database as the last input left it: nothing writes it between inputs.
+    static TState last = Snapshot();
+    const TState before = last;
     FuzzEngine::Unsynced();
     bool failed = false;
     try {
@@ -126,14 +186,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     } catch (const Exception &) {
         failed = true;
     }
-    const QStringList after = Snapshot();
+    const TState after = Snapshot();
     last = after;
     if (failed)
         FuzzInput::Check(after == before);
     // Only Merado's rows are replaced: the other provider's product stays.
-    FuzzInput::Check(std::any_of(after.begin(), after.end(), [](const QString &Row) {
-        return Row.startsWith(QLatin1String("Kestrabase_PRODUCT|")) && Row.contains(QLatin1String("|InfoPest|")) &&
-               Row.contains(QLatin1String("|Own"));
-    }));
+    FuzzInput::Check(after.OwnProduct);
     return 0;
 }
