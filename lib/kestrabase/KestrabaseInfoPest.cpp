@@ -96,6 +96,8 @@ public:
                 W = QStringLiteral("Temp_") + m.CompanyTableName;
                 TableLabel(m.CompanyTableName);
                 FStep = QStringLiteral("InfoPest_LoadTempTable");
+                // Each table's indexes go when the import comes to write it; the rest keep theirs.
+                dbKestrabase::DropIndexes({W});
                 InfoPest_LoadTempTable(m.CompanyTableName, W);
             }
             TableLabel(QStringLiteral("Record Progress :"));
@@ -109,6 +111,8 @@ public:
                     BeforeTableHook()(T);
                 FStep = QStringLiteral("InfoPest_UpdateDateVersion");
                 InfoPest_UpdateDateVersion(m.CompanyTableName);
+                // The table's indexes go for the load (its work table's went in the first pass).
+                dbKestrabase::DropIndexes({T});
                 // The special routines by the query's exact name; another spelling takes the general one.
                 if (Q == QLatin1String("QryKestrabase_CONSTIT")) {
                     FStep = QStringLiteral("FillConstitTable");
@@ -132,10 +136,13 @@ public:
             W.clear();
             TableLabel(QStringLiteral("Record Progress :"));
             FStep = QStringLiteral("InfoPest_UpdateStateAndCountryTableFields");
+            dbKestrabase::DropIndexes({QStringLiteral("Kestrabase_STATE"), QStringLiteral("Kestrabase_Country")});
             InfoPest_UpdateStateAndCountryTableFields();
             FStep = QStringLiteral("InfoPest_UpdateModeDesc");
+            dbKestrabase::DropIndexes({QStringLiteral("Kestrabase_MODEDESC")});
             InfoPest_UpdateModeDesc();
             FStep = QStringLiteral("InfoPest_RemoveDuplicateBrands");
+            dbKestrabase::DropIndexes({QStringLiteral("Kestrabase_COMPANY")});
             InfoPest_RemoveDuplicateBrands();
             // Pass 3: every work table emptied, those of disabled rows too.
             for (const TMapRow &m : ReadImportMap(FDb, kInfoPest, false)) {
@@ -303,6 +310,7 @@ private:
         const TDateTime changed = SysUtils::FileDateTime(SourceFile(C));
         if (changed > 0 && changed < now && changed < *FOldest) {
             FOldest = changed;
+            dbKestrabase::DropIndexes({QStringLiteral("VERSION")});
             const double day = std::floor(double(changed));
             TParams params;
             params.CreateParam(ftDateTime, QStringLiteral("d")).SetAsDateTime(TDateTime(day));
@@ -653,7 +661,7 @@ bool DoImportData_InfoPest(const TInfoPestImport &Import, const TImportFeedback 
 {
     QStringList trace;
     const bool ok = RunImport(
-        {}, [&](TDatabase &Db) { return TInfoPestRun(Db, Import, Feedback, trace).Run(); }, Feedback);
+        {}, [&](TDatabase &Db) { return TInfoPestRun(Db, Import, Feedback, trace).Run(); }, Feedback, idAsWritten);
     if (Import.Trace) {
         // In the user's own folder: a fixed name in the shared temporary folder could be another user's link.
         const QString file = ImportLogFileName();

@@ -2,7 +2,8 @@
 // through the shipped map rows, work tables and saved queries: the code filter, the kept group codes, the
 // "Un-Specified" names, the residue limits cleaned, the units and chemical groups split, the reference rows, the
 // merged brand, the version date, the trace, the work tables emptied and the residue reports over both providers;
-// a target spelled in another case and a disabled row; a failing saved query and a kill in the fill pass leaving
+// a target spelled in another case and a disabled row; every index there again after an import, a unique one that
+// cannot come back failing it; a failing saved query and a kill in the fill pass leaving
 // the database as it was.
 
 #include "KestrabaseImportFixture.h"
@@ -329,6 +330,35 @@ TEST_F(KestrabaseInfoPestTest, AFailingSavedQueryLeavesTheDatabaseAsItWas)
         EXPECT_TRUE(Trace().join(u'\n').contains(QLatin1String(c.Traced))) << Trace().join(u'\n').toStdString();
         EXPECT_FALSE(QFileInfo::exists(BackupFileName(File())));
     }
+}
+
+TEST_F(KestrabaseInfoPestTest, EveryIndexIsThereAgainAfterAnImportAndAUniqueOneThatCannotComeBackFailsIt)
+{
+    // The database's own indexes and the logical names kept for them, of every table.
+    const auto indexes = [this] {
+        const QString sql = QStringLiteral(
+            "SELECT group_concat(d, char(10)) FROM (SELECT name || ' ' || ifnull(sql, '') AS d FROM \"%1\".sqlite_master "
+            "WHERE type = 'index' UNION ALL SELECT TableName || '.' || IndexName || '(' || Fields || ')' || IsUnique "
+            "FROM \"%1\".MSysIndexes ORDER BY 1)");
+        return TEngine::Instance().Scalar(sql.arg(FDb->Schema())).toString().split(u'\n');
+    };
+    const QStringList before = indexes();
+    ASSERT_TRUE(before.contains(QStringLiteral("Kestrabase_ACTIVE.CONSTITUEN(CompanyCode;CONSTITUEN)1")))
+        << before.join(u'\n').toStdString();
+    WriteProviderFiles(0x03);
+    ASSERT_TRUE(Run()) << BoxTexts().join(u'\n').toStdString();
+    EXPECT_ROWS(indexes(), before);
+    // Loaded without its indexes, an active listed twice breaks the unique one when it is made again.
+    WriteProviderFiles(0x03);
+    Dbf("ACTIVE", {{"CONSTITUEN", 'C', 100, 0}, {"GROUPNAME", 'C', 50, 0}}, {{"Glyphosate", "M"}, {"Glyphosate", "9"}},
+        0x03, QDate(2021, 6, 1));
+    Recorded.Boxes.clear();
+    const QStringList rows = Snapshot();
+    EXPECT_FALSE(Run());
+    EXPECT_ROWS(Snapshot(), rows);
+    EXPECT_ROWS(indexes(), before);
+    EXPECT_TRUE(BoxTexts().join(u'\n').contains(QStringLiteral("dbKestrabase.RestoreIndexes()")))
+        << BoxTexts().join(u'\n').toStdString();
 }
 
 TEST_F(KestrabaseInfoPestTest, AnImportKilledInTheFillPassLeavesTheDatabaseAsItWas)

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -138,6 +139,23 @@ public:
     {
         return TEngine::Instance().Scalar(sql.arg(SqlName(Db->Schema())), binds).toString();
     }
+    // The rows of a two-column read, the first column folded as the key; null values are left out, as
+    // group_concat leaves them out.
+    QList<std::pair<QString, QString>> Pairs(const QString &sql)
+    {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(TEngine::Instance().Handle(), text.constData(), int(text.size()), &st, nullptr) !=
+            SQLITE_OK)
+            throw Exception(QStringLiteral("Cannot read: ") + sql);
+        QList<std::pair<QString, QString>> rows;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (sqlite3_column_type(st, 1) != SQLITE_NULL)
+                rows.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+                             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))});
+        sqlite3_finalize(st);
+        return rows;
+    }
     QStringList Objects()
     {
         const QString all =
@@ -148,48 +166,76 @@ public:
     }
     // Everything the file holds about one table or view: its schema objects, catalogue rows, counters and rows.
     // Empty when the file holds nothing of it.
-    QString Signature(const QString &name, bool withRows = true)
-    {
-        QStringList parts;
-        parts << Scalar(
-            QStringLiteral("SELECT group_concat(type || ' ' || name || ' ' || ifnull(sql, ''), char(10)) "
-                           "FROM (SELECT * FROM %1.sqlite_master WHERE tbl_name = ? COLLATE NOCASE ORDER BY "
-                           "type, name)"),
-            {name});
-        parts << Scalar(QStringLiteral("SELECT group_concat(ColumnName || ',' || EngineType || ',' || Size || ',' || "
-                                       "Required || ',' || ifnull(DefaultValue, '') || ',' || ifnull(TimeOnly, ''), "
-                                       "char(10)) FROM (SELECT * FROM %1.MSysColumns WHERE TableName = ? ORDER BY "
-                                       "ColumnName)"),
-                        {name});
-        parts << Scalar(
-            QStringLiteral("SELECT group_concat(IndexName || ',' || PhysicalName || ',' || Fields || ',' || "
-                           "IsPrimary || IsUnique || IsDescending, char(10)) FROM (SELECT * FROM "
-                           "%1.MSysIndexes WHERE TableName = ? ORDER BY IndexName)"),
-            {name});
-        parts << Scalar(QStringLiteral("SELECT group_concat(ColumnName || ',' || NextValue, char(10)) FROM (SELECT * "
-                                       "FROM %1.MSysCounters WHERE TableName = ? ORDER BY ColumnName)"),
-                        {name});
-        parts << Scalar(
-            QStringLiteral("SELECT group_concat(SqlText || ',' || Kind) FROM %1.MSysQueries WHERE Name = ?"), {name});
-        if (Scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE name = 'sqlite_sequence'")) == u"1")
-            parts << Scalar(QStringLiteral("SELECT seq FROM %1.sqlite_sequence WHERE name = ? COLLATE NOCASE"), {name});
-        const bool isTable = Scalar(QStringLiteral("SELECT type FROM %1.sqlite_master WHERE name = ? COLLATE NOCASE"),
-                                    {name}) == u"table";
-        if (withRows && isTable) {
-            QStringList columns;
-            for (const TColumnInfo &c : TEngine::Instance().Columns(Db->Schema(), name))
-                columns << QStringLiteral("quote(%1)").arg(SqlName(c.Name));
-            parts << Scalar(
-                QStringLiteral("SELECT group_concat(%2, char(10)) FROM (SELECT * FROM %1.%3 ORDER BY rowid)")
-                    .arg(QStringLiteral("%1"), columns.join(QStringLiteral(" || '|' || ")), SqlName(name)));
-        }
-        return parts.join(QString()).isEmpty() ? QString() : parts.join(QStringLiteral("\n--\n"));
-    }
+    QString Signature(const QString &name, bool withRows = true) { return Signatures({name}, withRows).value(name); }
+    // The signatures of many at once: each catalogue is read in one pass (grouped by the name it belongs to, folded
+    // as the catalogues compare names) inside one read, rather than one question per name and catalogue.
     QMap<QString, QString> Signatures(const QStringList &names, bool withRows = true)
     {
+        TEngine &engine = TEngine::Instance();
+        engine.BeginTransaction(this);
+        const auto grouped = [&](const QString &sql, const QString &separator) {
+            QMap<QString, QStringList> values;
+            for (const auto &[key, value] : Pairs(sql.arg(SqlName(Db->Schema()))))
+                values[key] << value;
+            QMap<QString, QString> out;
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                out.insert(it.key(), it.value().join(separator));
+            return out;
+        };
+        const QString nl = QStringLiteral("\n");
+        const QMap<QString, QString> objects = grouped(
+            QStringLiteral("SELECT lower(tbl_name), type || ' ' || name || ' ' || ifnull(sql, '') FROM "
+                           "%1.sqlite_master ORDER BY 1, type, name"),
+            nl);
+        const QMap<QString, QString> columns = grouped(
+            QStringLiteral("SELECT lower(TableName), ColumnName || ',' || EngineType || ',' || Size || ',' || "
+                           "Required || ',' || ifnull(DefaultValue, '') || ',' || ifnull(TimeOnly, '') FROM "
+                           "%1.MSysColumns ORDER BY 1, ColumnName"),
+            nl);
+        const QMap<QString, QString> indexes =
+            grouped(QStringLiteral("SELECT lower(TableName), IndexName || ',' || PhysicalName || ',' || Fields || "
+                                   "',' || IsPrimary || IsUnique || IsDescending FROM %1.MSysIndexes ORDER BY 1, "
+                                   "IndexName"),
+                    nl);
+        const QMap<QString, QString> counters =
+            grouped(QStringLiteral("SELECT lower(TableName), ColumnName || ',' || NextValue FROM %1.MSysCounters "
+                                   "ORDER BY 1, ColumnName"),
+                    nl);
+        const QMap<QString, QString> queries = grouped(
+            QStringLiteral("SELECT lower(Name), SqlText || ',' || Kind FROM %1.MSysQueries ORDER BY 1, rowid"),
+            QStringLiteral(","));
+        const bool sequences =
+            Scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE name = 'sqlite_sequence'")) == u"1";
+        // The first row a name matches, as a look-up by name reads it.
+        QMap<QString, QString> counted;
+        if (sequences)
+            for (const auto &[key, seq] :
+                 Pairs(QStringLiteral("SELECT lower(name), seq FROM %1.sqlite_sequence ORDER BY rowid DESC")
+                           .arg(SqlName(Db->Schema()))))
+                counted.insert(key, seq);
+        QSet<QString> tables;
+        for (const auto &[key, type] :
+             Pairs(QStringLiteral("SELECT lower(name), type FROM %1.sqlite_master").arg(SqlName(Db->Schema()))))
+            if (type == u"table")
+                tables.insert(key);
         QMap<QString, QString> out;
-        for (const QString &n : names)
-            out.insert(n, Signature(n, withRows));
+        for (const QString &name : names) {
+            const QString key = name.toLower();
+            QStringList parts = {objects.value(key), columns.value(key), indexes.value(key), counters.value(key),
+                                 queries.value(key)};
+            if (sequences)
+                parts << counted.value(key);
+            if (withRows && tables.contains(key)) {
+                QStringList quoted;
+                for (const TColumnInfo &c : engine.Columns(Db->Schema(), name))
+                    quoted << QStringLiteral("quote(%1)").arg(SqlName(c.Name));
+                parts << Scalar(
+                    QStringLiteral("SELECT group_concat(%2, char(10)) FROM (SELECT * FROM %1.%3 ORDER BY rowid)")
+                        .arg(QStringLiteral("%1"), quoted.join(QStringLiteral(" || '|' || ")), SqlName(name)));
+            }
+            out.insert(name, parts.join(QString()).isEmpty() ? QString() : parts.join(QStringLiteral("\n--\n")));
+        }
+        engine.CommitTransaction(this);
         return out;
     }
     QString Integrity() { return Scalar(QStringLiteral("PRAGMA %1.integrity_check")); }
@@ -290,8 +336,10 @@ TEST(DDFKill, FirstCreationOfALargeSchemaIsWholeOrUntouchedPerTable)
         int whole = 0;
         for (const QString &n : file.Objects())
             ASSERT_TRUE(objects.contains(n)) << n.toStdString();
+        const QMap<QString, QString> found = file.Signatures(names);
+        const QString stamp = file.Signature(QStringLiteral("ZDDFInfo"), false);
         for (const QString &n : names) {
-            const QString sig = file.Signature(n, n != u"ZDDFInfo");
+            const QString sig = n == u"ZDDFInfo" ? stamp : found.value(n);
             if (sig.isEmpty())
                 continue;
             // The stamp is written last, into a table that may already be whole.
@@ -397,8 +445,9 @@ TEST(DDFKill, RebuildIsWholeOrUntouchedPerTable)
         ASSERT_EQ(file.Integrity(), QStringLiteral("ok"));
         ASSERT_EQ(file.Objects(), objects);
         int rebuilt = 0, untouched = 0;
+        const QMap<QString, QString> found = file.Signatures(names);
         for (const QString &n : names) {
-            const QString sig = file.Signature(n);
+            const QString sig = found.value(n);
             const bool table = n.startsWith(QLatin1String("Table"));
             if (sig == reference[n] && sig != old[n])
                 rebuilt += table ? 1 : 0;

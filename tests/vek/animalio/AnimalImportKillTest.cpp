@@ -12,7 +12,7 @@
 
 namespace {
 
-QString Dump(const QString &File)
+QString Dump(sqlite3 *File)
 {
     return DumpTables(File, {"SA_AllAnimals", "SA_TraitRecs", "SA_WeightRecs", "SA_BreedValueRecs", "SA_VIDList",
                              "SA_BreedInfo", "ImportInfo"});
@@ -35,14 +35,14 @@ TEST_F(TAnimalIOFixture, AnImportKilledAnywhereLeavesTheTablesAsBeforeAndRunsAga
     dbUtil::CloseAllDatabases();
     const KilledChild::TSavedFile saved(ClientFile());
     ASSERT_TRUE(saved.Saved);
-    const QString before = Dump(ClientFile());
+    const QString before = Dump(TClientFileConnection(ClientFile()));
     const long span = KilledChild::QuickestRun(saved, [&] {
         AnimalFileWriter::ImportAnimalFile(model);
         if (model.Aborted)
             throw EAbort();
     });
     ASSERT_GT(span, 0);
-    const QString complete = Dump(ClientFile());
+    const QString complete = Dump(TClientFileConnection(ClientFile()));
     ASSERT_NE(before, complete);
     constexpr int Points = 50;
     int killed = 0;
@@ -51,8 +51,12 @@ TEST_F(TAnimalIOFixture, AnImportKilledAnywhereLeavesTheTablesAsBeforeAndRunsAga
         Records = records;
         const bool finished =
             KilledChild::RunKilledAfter(span * k / (Points + 1), [&] { AnimalFileWriter::ImportAnimalFile(model); });
-        ASSERT_EQ(IntegrityOf(ClientFile()), QStringLiteral("ok")) << k;
-        const QString after = Dump(ClientFile());
+        QString after;
+        {
+            const TClientFileConnection file(ClientFile());
+            ASSERT_EQ(IntegrityOf(file), QStringLiteral("ok")) << k;
+            after = Dump(file);
+        }
         if (finished) {
             EXPECT_EQ(after, complete) << k;
             continue;
@@ -64,7 +68,7 @@ TEST_F(TAnimalIOFixture, AnImportKilledAnywhereLeavesTheTablesAsBeforeAndRunsAga
             // Run again on what the kill left: the rows of an uninterrupted run.
             Records = records;
             ASSERT_TRUE(KilledChild::RunKilledAfter(0, [&] { AnimalFileWriter::ImportAnimalFile(model); }));
-            EXPECT_EQ(Dump(ClientFile()), complete);
+            EXPECT_EQ(Dump(TClientFileConnection(ClientFile())), complete);
         }
     }
     EXPECT_GT(killed, Points / 2) << "too few runs were cut short";

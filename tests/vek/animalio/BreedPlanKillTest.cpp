@@ -34,17 +34,17 @@ TEST_F(TAnimalIOFixture, AnEBVImportKilledAnywhereLeavesTheTablesAsBeforeOrWhole
     dbUtil::CloseAllDatabases();
     const KilledChild::TSavedFile saved(ClientFile());
     ASSERT_TRUE(saved.Saved);
-    const auto dump = [this] {
-        return DumpTables(ClientFile(), {"SA_AllAnimals", "SA_TraitList", "SA_TraitRecs", "SA_VIDList"});
+    const auto dump = [](sqlite3 *File) {
+        return DumpTables(File, {"SA_AllAnimals", "SA_TraitList", "SA_TraitRecs", "SA_VIDList"});
     };
-    const QString before = dump();
+    const QString before = dump(TClientFileConnection(ClientFile()));
     const long span = KilledChild::QuickestRun(saved, [&] {
         BreedPlanWriters::ImportBreedPlanEBVs(model);
         if (model.Aborted)
             throw EAbort();
     });
     ASSERT_GT(span, 0);
-    const QString complete = dump();
+    const QString complete = dump(TClientFileConnection(ClientFile()));
     ASSERT_NE(before, complete);
     constexpr int Points = 50;
     int killed = 0;
@@ -52,8 +52,9 @@ TEST_F(TAnimalIOFixture, AnEBVImportKilledAnywhereLeavesTheTablesAsBeforeOrWhole
         saved.Restore();
         const bool finished =
             KilledChild::RunKilledAfter(span * k / (Points + 1), [&] { BreedPlanWriters::ImportBreedPlanEBVs(model); });
-        ASSERT_EQ(IntegrityOf(ClientFile()), QStringLiteral("ok")) << k;
-        const QString after = dump();
+        const TClientFileConnection file(ClientFile());
+        ASSERT_EQ(IntegrityOf(file), QStringLiteral("ok")) << k;
+        const QString after = dump(file);
         if (finished) {
             EXPECT_EQ(after, complete) << k;
             continue;

@@ -40,13 +40,14 @@ TEST_F(TAnimalIOFixture, ABreedSocietyImportKilledAnywhereLeavesWholeRecordsOnly
             TImportEventLog log;
             ImportWeightLines(lines, choices, log);
         });
-        ASSERT_EQ(IntegrityOf(ClientFile()), QStringLiteral("ok")) << k;
+        const TClientFileConnection file(ClientFile());
+        ASSERT_EQ(IntegrityOf(file), QStringLiteral("ok")) << k;
         killed += finished ? 0 : 1;
         const QStringList traits =
-            RowsOf(ClientFile(), QStringLiteral("SELECT AnimalID, CAST(TheDate AS INTEGER) FROM SA_TraitRecs WHERE "
+            RowsOf(file, QStringLiteral("SELECT AnimalID, CAST(TheDate AS INTEGER) FROM SA_TraitRecs WHERE "
                                                  "TraitID = 3504 ORDER BY 1, 2"));
         const QStringList groups =
-            RowsOf(ClientFile(), QStringLiteral("SELECT AnimalID, CAST(StartDate AS INTEGER) FROM SA_PerformanceInfo WHERE "
+            RowsOf(file, QStringLiteral("SELECT AnimalID, CAST(StartDate AS INTEGER) FROM SA_PerformanceInfo WHERE "
                                                  "PerformanceGroup = 3 ORDER BY 1, 2"));
         // Per animal and day the trait row and the group row, which a whole record writes together.
         EXPECT_EQ(traits, groups) << "killed at point " << k;

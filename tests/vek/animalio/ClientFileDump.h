@@ -9,11 +9,27 @@
 
 #include <sqlite3.h>
 
+// A connection to a client file for the checks after one run: opening a connection parses the file's whole schema,
+// which costs more than the checks, so the checks of a run share one. Opened for writing, as the program opens the
+// file next, a killed writer's journal is rolled back by its first read.
+class TClientFileConnection {
+public:
+    explicit TClientFileConnection(const QString &File, int Flags = SQLITE_OPEN_READWRITE)
+    {
+        sqlite3_open_v2(File.toUtf8().constData(), &Db, Flags, nullptr);
+    }
+    ~TClientFileConnection() { sqlite3_close(Db); }
+    TClientFileConnection(const TClientFileConnection &) = delete;
+    TClientFileConnection &operator=(const TClientFileConnection &) = delete;
+    operator sqlite3 *() const { return Db; }
+
+private:
+    sqlite3 *Db = nullptr;
+};
+
 // Every row of the tables, as text.
-inline QString DumpTables(const QString &File, std::initializer_list<const char *> Tables)
+inline QString DumpTables(sqlite3 *db, std::initializer_list<const char *> Tables)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     QString text;
     for (const char *table : Tables) {
         sqlite3_stmt *s = nullptr;
@@ -27,15 +43,17 @@ inline QString DumpTables(const QString &File, std::initializer_list<const char 
         }
         sqlite3_finalize(s);
     }
-    sqlite3_close(db);
     return text;
 }
 
-// The rows of a query, each its values joined by "|".
-inline QStringList RowsOf(const QString &File, const QString &SQL)
+inline QString DumpTables(const QString &File, std::initializer_list<const char *> Tables)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    return DumpTables(TClientFileConnection(File, SQLITE_OPEN_READONLY), Tables);
+}
+
+// The rows of a query, each its values joined by "|".
+inline QStringList RowsOf(sqlite3 *db, const QString &SQL)
+{
     sqlite3_stmt *s = nullptr;
     sqlite3_prepare_v2(db, SQL.toUtf8().constData(), -1, &s, nullptr);
     QStringList rows;
@@ -46,20 +64,27 @@ inline QStringList RowsOf(const QString &File, const QString &SQL)
         rows << values.join(u'|');
     }
     sqlite3_finalize(s);
-    sqlite3_close(db);
     return rows;
 }
 
-// Opened for writing, as the program opens it next: a killed writer's journal is rolled back first.
-inline QString IntegrityOf(const QString &File)
+inline QStringList RowsOf(const QString &File, const QString &SQL)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    return RowsOf(TClientFileConnection(File, SQLITE_OPEN_READONLY), SQL);
+}
+
+// The file's integrity on a connection opened for writing (see TClientFileConnection).
+inline QString IntegrityOf(sqlite3 *db)
+{
     sqlite3_stmt *s = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
     QString result = sqlite3_step(s) == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)))
                                                    : QString();
     sqlite3_finalize(s);
-    sqlite3_close(db);
     return result;
+}
+
+// Opened for writing, as the program opens it next: a killed writer's journal is rolled back first.
+inline QString IntegrityOf(const QString &File)
+{
+    return IntegrityOf(TClientFileConnection(File));
 }

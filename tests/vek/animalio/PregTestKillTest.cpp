@@ -11,7 +11,7 @@
 
 namespace {
 
-QString Dump(const QString &File)
+QString Dump(sqlite3 *File)
 {
     return DumpTables(File, {"SA_PregTests", "ls_MobRecs", "SA_Jobs", "SA_WeightRecs", "SA_AllAnimals"});
 }
@@ -38,14 +38,14 @@ TEST_F(TAnimalIOFixture, APregnancyTestImportKilledAnywhereLeavesTheTablesAsBefo
     dbUtil::CloseAllDatabases();
     const KilledChild::TSavedFile saved(ClientFile());
     ASSERT_TRUE(saved.Saved);
-    const QString before = Dump(ClientFile());
+    const QString before = Dump(TClientFileConnection(ClientFile()));
     const long span = KilledChild::QuickestRun(saved, [&] {
         PregTestWriter::ImportPregnancyTests(model);
         if (model.Aborted)
             throw EAbort();
     });
     ASSERT_GT(span, 0);
-    const QString complete = Dump(ClientFile());
+    const QString complete = Dump(TClientFileConnection(ClientFile()));
     ASSERT_NE(before, complete);
     ASSERT_TRUE(complete.contains(QStringLiteral("|7|"))) << "the activities of the season";
     constexpr int Points = 50;
@@ -55,8 +55,12 @@ TEST_F(TAnimalIOFixture, APregnancyTestImportKilledAnywhereLeavesTheTablesAsBefo
         Records = records;
         const bool finished =
             KilledChild::RunKilledAfter(span * k / (Points + 1), [&] { PregTestWriter::ImportPregnancyTests(model); });
-        ASSERT_EQ(IntegrityOf(ClientFile()), QStringLiteral("ok")) << k;
-        const QString after = Dump(ClientFile());
+        QString after;
+        {
+            const TClientFileConnection file(ClientFile());
+            ASSERT_EQ(IntegrityOf(file), QStringLiteral("ok")) << k;
+            after = Dump(file);
+        }
         if (finished) {
             EXPECT_EQ(after, complete) << k;
             continue;

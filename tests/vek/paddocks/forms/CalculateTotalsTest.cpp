@@ -40,6 +40,19 @@ namespace {
 
 const QString Year = QStringLiteral("2024");
 
+// The totals window stays up a second after its run, so that a person sees it end; in these tests its closing timer
+// fires as soon as the run ends (the close still goes through that timer).
+class TCloseWhenDone : public QObject {
+public:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::Show)
+            if (auto *form = dynamic_cast<TCalcTotalsForm *>(Watched))
+                form->Timer1->setInterval(0);
+        return false;
+    }
+};
+
 class CalculateTotalsTest : public TVekDataFixture {
 protected:
     void SetUp() override
@@ -47,9 +60,11 @@ protected:
         TVekDataFixture::SetUp();
         CF::BuildWithSettingsIn({3, 6});
         Formulae::CreateDefaultFormulaeRecordOn(QStringLiteral("VekLocal"));
+        qApp->installEventFilter(&CloseWhenDone);
     }
     void TearDown() override
     {
+        qApp->removeEventFilter(&CloseWhenDone);
         Version::Flags().UseCropOnly = false;
         if (PABR::InBudgetMode())
             PadGlobals::SetBudgetMode(false, PABR::NoPABRID);
@@ -57,6 +72,7 @@ protected:
         ConfigFiler::FinaliseConfigFiler();
         TVekDataFixture::TearDown();
     }
+    TCloseWhenDone CloseWhenDone;
     // Every row of a table, each as its values joined by "|", in a fixed order.
     QStringList Rows(const QString &Table, const QString &Order)
     {
