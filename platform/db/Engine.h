@@ -168,23 +168,6 @@ class TEngine : public ICatalogInfo {
   int Prepare(const QByteArray& utf8, unsigned flags, sqlite3_stmt** stmt);
   static void Finalize(sqlite3_stmt* stmt);
 
-  // A pass of catalog look-ups (one translation). Each schema's version is read once in it, by a statement left on
-  // its row until the pass ends: the file stays read-locked meanwhile, so no other connection can change it, what
-  // was read of it stays right for the whole pass, and the pass's other look-ups take no lock of their own.
-  // Attaching, detaching or a statement that changes names ends the holds; the next look-up reads again.
-  class TCatalogPass {
-   public:
-    explicit TCatalogPass(TEngine& engine) : FEngine(engine) { ++FEngine.FPassDepth; }
-    ~TCatalogPass() {
-      if (--FEngine.FPassDepth == 0) FEngine.EndPassHolds();
-    }
-    TCatalogPass(const TCatalogPass&) = delete;
-    TCatalogPass& operator=(const TCatalogPass&) = delete;
-
-   private:
-    TEngine& FEngine;
-  };
-
   // ICatalogInfo, answered for the schema set by SetDefaultSchema.
   void SetDefaultSchema(const QString& schema) { FDefaultSchema = schema; }
   QString DefaultSchema() override { return FDefaultSchema; }
@@ -267,7 +250,7 @@ class TEngine : public ICatalogInfo {
   // names are read again (a change the engine did not follow, such as another connection's).
   QHash<TNocaseName, QHash<TNocaseName, std::vector<TColumnInfo>>> FColumnCache;
   const std::vector<TColumnInfo>& CachedColumns(const QString& schema, const QString& table);
-  // The names in a schema's sqlite_master, keyed by the name folded as SQLite's NOCASE folds it, read once: every
+  // The names in a schema's sqlite_master, found as SQLite's NOCASE compares them, read once: every
   // table a statement names is looked up while it is translated, and sqlite_master has no index. What this
   // connection's own statements create and drop is applied to the names as each statement succeeds (see
   // TNameChange); a change of the schema version that they do not account for (another connection's change, a
@@ -341,6 +324,23 @@ class TEngine : public ICatalogInfo {
   qint64 PassVersion(const QString& schema);
   // Ends the pass's holds: the files are unlocked, and the versions and saved queries it read are asked again.
   void EndPassHolds();
+  // A pass of catalog look-ups (one translation). Each schema's version is read once in it, by a statement left on
+  // its row until the pass ends: the file stays read-locked meanwhile, so no other connection can change it, what
+  // was read of it stays right for the whole pass, and the pass's other look-ups take no lock of their own.
+  // Attaching, detaching or a statement that changes names ends the holds; the next look-up reads again.
+  class TCatalogPass {
+   public:
+    explicit TCatalogPass(TEngine& engine) : FEngine(engine) { ++FEngine.FPassDepth; }
+    ~TCatalogPass() {
+      if (--FEngine.FPassDepth == 0) FEngine.EndPassHolds();
+    }
+    TCatalogPass(const TCatalogPass&) = delete;
+    TCatalogPass& operator=(const TCatalogPass&) = delete;
+
+   private:
+    TEngine& FEngine;
+  };
+
   int FPassDepth = 0;
   bool FPassHolds = false;
   // Set where the holds cannot be ended at once (inside SQLite's callbacks): the next look-up ends them.
