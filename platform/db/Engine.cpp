@@ -10,7 +10,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <string>
+#include <string_view>
 #include <utility>
 
 // The undo log of a database's part of a shared transaction reads old rows through the pre-update hook, which
@@ -101,6 +104,39 @@ QString SchemaNameFor(const QString& preferred) {
 }
 
 }  // namespace
+
+namespace {
+
+char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
+
+}  // namespace
+
+bool operator==(const TNocaseName& a, const TNocaseName& b) noexcept {
+  const qsizetype n = a.Name.size();
+  if (n != b.Name.size()) return false;
+  const auto* x = reinterpret_cast<const char16_t*>(a.Name.constData());
+  const auto* y = reinterpret_cast<const char16_t*>(b.Name.constData());
+  for (qsizetype i = 0; i < n; ++i)
+    if (x[i] != y[i] && FoldAscii(x[i]) != FoldAscii(y[i])) return false;
+  return true;
+}
+
+size_t qHash(const TNocaseName& key, size_t seed) noexcept {
+  // Four characters at a time, each with bit 5 set: that folds the ASCII letters (and a few other characters
+  // with them, which a hash may do), so that names equal but for case hash alike.
+  const qsizetype n = key.Name.size();
+  const char* text = reinterpret_cast<const char*>(key.Name.constData());
+  quint64 h = quint64(seed) ^ (quint64(n) * 0x9E3779B97F4A7C15ULL);
+  for (qsizetype i = 0; i < n; i += 4) {
+    quint64 word = 0;
+    std::memcpy(&word, text + 2 * i, size_t(2 * std::min<qsizetype>(4, n - i)));
+    h = (h ^ (word | 0x0020002000200020ULL)) * 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 29;
+  }
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ULL;
+  return size_t(h ^ (h >> 33));
+}
 
 QString SqlName(const QString& name) {
   QString n = name;
@@ -224,6 +260,9 @@ TEngine::TEngine() : FTranslationGeneration(NewStatementGeneration()), FStatemen
 TEngine::~TEngine() {
   ChangingStatementsKept = false;
   for (const TRead& r : FReads) sqlite3_finalize(r.Stmt);
+  for (auto& [key, kept] : FCatalogStatements)
+    for (TKeptStatement* k : {&kept.Version, &kept.SavedQuery, &kept.ColumnFlags, &kept.Indexes}) sqlite3_finalize(k->Stmt);
+  sqlite3_finalize(FTableInfo.Stmt);
   for (sqlite3_stmt* st : FStatements) sqlite3_finalize(st);
   if (FDb) {
     JetFunctions::Forget(FDb);
@@ -527,6 +566,7 @@ void TEngine::NoteNameChange(int action, const char* a, const char* b, const cha
   // and whether it runs is not known here.
   FChangedUnknown = true;
   FViewWords.clear();
+  FPassStale = true;
   if (RealTransactionOpen()) {
     FInTransaction.Unknown = true;
     FInTransaction.EverySchema = true;
@@ -541,25 +581,131 @@ void TEngine::ForgetNames(const QString& schemaKey) {
   if (schemaKey != QLatin1String("temp")) FSchemaNames.remove(QStringLiteral("temp"));
 }
 
-namespace {
+// Borrows a kept catalog statement, preparing it on first use, and resets it (bindings cleared) when done; a
+// private statement when the kept one is in use.
+class TEngine::TCatalogRun {
+ public:
+  template <class MakeText>
+  TCatalogRun(TEngine& engine, TEngine::TKeptStatement& kept, MakeText makeText) {
+    if (kept.Stmt && !sqlite3_stmt_busy(kept.Stmt)) {
+      FStmt = kept.Stmt;
+      FSql = &kept.Sql;
+      return;
+    }
+    const bool keep = !kept.Stmt;
+    QString sql = makeText();
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (engine.Prepare(utf8, keep ? SQLITE_PREPARE_PERSISTENT : 0, &st) != SQLITE_OK) {
+      const QString msg = QString::fromUtf8(sqlite3_errmsg(engine.Handle()));
+      const int code = sqlite3_extended_errcode(engine.Handle());
+      TEngine::Finalize(st);
+      throw EDBEngineError(msg + QStringLiteral("\nStatement: ") + sql, code, sql);
+    }
+    if (!st) throw EDBEngineError(QStringLiteral("Empty statement"), SQLITE_MISUSE, sql);
+    FStmt = st;
+    if (keep) {
+      kept = {st, std::move(sql)};
+      FSql = &kept.Sql;
+    } else {
+      FPrivateSql = std::move(sql);
+      FSql = &FPrivateSql;
+      FPrivate = true;
+    }
+  }
+  ~TCatalogRun() {
+    if (FPrivate) {
+      TEngine::Finalize(FStmt);
+      return;
+    }
+    sqlite3_reset(FStmt);
+    sqlite3_clear_bindings(FStmt);
+  }
+  TCatalogRun(const TCatalogRun&) = delete;
+  TCatalogRun& operator=(const TCatalogRun&) = delete;
+  sqlite3_stmt* Handle() const { return FStmt; }
+  void Bind(int index, const QString& text) {
+    if (BindVariant(FStmt, index, text) != SQLITE_OK) TEngine::Instance().Fail(*FSql);
+  }
+  bool Step() { return StepStatement(FStmt, *FSql); }
 
-// The schema version as the schema's file holds it, read through the file so that a change made by another
-// program shows. Raises when the schema is not attached.
-qint64 SchemaVersion(const QString& schema) {
-  TReadStatement version(QStringLiteral("PRAGMA %1.schema_version").arg(SqlName(schema)));
+ private:
+  sqlite3_stmt* FStmt = nullptr;
+  const QString* FSql = nullptr;
+  QString FPrivateSql;
+  bool FPrivate = false;
+};
+
+TEngine::TCatalogStatements& TEngine::CatalogStatements(const QString& schema) {
+  const QString key = NocaseKey(schema);
+  auto it = FCatalogStatements.find(key);
+  if (it == FCatalogStatements.end()) {
+    it = FCatalogStatements.emplace(key, TCatalogStatements()).first;
+    it->second.Quoted = SqlName(schema);
+  }
+  return it->second;
+}
+
+void TEngine::FinalizeCatalogStatements() {
+  EndPassHolds();
+  for (auto& [key, kept] : FCatalogStatements)
+    for (TKeptStatement* k : {&kept.Version, &kept.SavedQuery, &kept.ColumnFlags, &kept.Indexes}) Finalize(k->Stmt);
+  FCatalogStatements.clear();
+  Finalize(std::exchange(FTableInfo, {}).Stmt);
+}
+
+qint64 TEngine::ReadVersion(const QString& schema) {
+  TCatalogStatements& kept = CatalogStatements(schema);
+  TCatalogRun version(*this, kept.Version, [&] { return QStringLiteral("PRAGMA %1.schema_version").arg(kept.Quoted); });
   return version.Step() ? sqlite3_column_int64(version.Handle(), 0) : -1;
 }
 
-// The same, -1 when it cannot be read.
-qint64 SchemaVersionOrNone(const QString& schema) {
+qint64 TEngine::PassVersion(const QString& schema) {
+  if (FPassDepth == 0) return ReadVersion(schema);
+  // A rollback (SQLite may end a transaction by itself) or a change the engine did not follow since the holds
+  // were taken: what they read is read again.
+  if (FPassHolds && (FPassStale || FPassMark != FTransactionMark)) EndPassHolds();
+  TCatalogStatements& kept = CatalogStatements(schema);
+  if (kept.Held) return kept.HeldVersion;
+  if (kept.Version.Stmt && sqlite3_stmt_busy(kept.Version.Stmt)) return ReadVersion(schema);
+  if (!kept.Version.Stmt) {
+    // Prepared (and kept) by a run that ends at once.
+    TCatalogRun prepare(*this, kept.Version, [&] { return QStringLiteral("PRAGMA %1.schema_version").arg(kept.Quoted); });
+  }
+  // Stepped to its row and left there: the statement keeps the file's read lock until the pass ends.
+  if (!StepStatement(kept.Version.Stmt, kept.Version.Sql)) {
+    sqlite3_reset(kept.Version.Stmt);
+    return -1;
+  }
+  if (!FPassHolds) {
+    FPassHolds = true;
+    FPassStale = false;
+    FPassMark = FTransactionMark;
+  }
+  kept.Held = true;
+  kept.HeldVersion = sqlite3_column_int64(kept.Version.Stmt, 0);
+  return kept.HeldVersion;
+}
+
+void TEngine::EndPassHolds() {
+  FPassQueries.clear();
+  FPassStale = false;
+  if (!FPassHolds) return;
+  FPassHolds = false;
+  for (auto& [key, kept] : FCatalogStatements)
+    if (kept.Held) {
+      kept.Held = false;
+      sqlite3_reset(kept.Version.Stmt);
+    }
+}
+
+qint64 TEngine::ReadVersionOrNone(const QString& schema) {
   try {
-    return SchemaVersion(schema);
+    return ReadVersion(schema);
   } catch (const EDatabaseError&) {
     return -1;
   }
 }
-
-}  // namespace
 
 bool TEngine::StepChangingNames(sqlite3_stmt* stmt, const QString& sql) {
   const auto found = FChangingStatements.constFind(stmt);
@@ -578,6 +724,8 @@ bool TEngine::StepChangingNames(sqlite3_stmt* stmt, const QString& sql) {
     else changes.push_back(c);
   }
   if (catalogRows && RealTransactionOpen()) FInTransaction.Unknown = true;
+  // A pass (a translation making the catalog's tables) reads the versions and saved queries again after it.
+  EndPassHolds();
   if (changes.empty()) return StepPlain(stmt, sql);
   bool everySchema = false;
   for (const TNameChange& c : changes)
@@ -594,7 +742,7 @@ bool TEngine::StepChangingNames(sqlite3_stmt* stmt, const QString& sql) {
       if (std::any_of(before.begin(), before.end(), [&](const TBefore& b) { return b.Key == c.Schema; })) continue;
       const auto names = FSchemaNames.constFind(c.Schema);
       if (names == FSchemaNames.constEnd()) continue;
-      const qint64 version = SchemaVersionOrNone(c.Schema);
+      const qint64 version = ReadVersionOrNone(c.Schema);
       const auto still = FSchemaNames.constFind(c.Schema);
       if (still == FSchemaNames.constEnd()) continue;
       if (version < 0 || still->Version != version) {
@@ -651,7 +799,7 @@ bool TEngine::StepChangingNames(sqlite3_stmt* stmt, const QString& sql) {
             changed = changed || applied > 0;
           }
       // Each statement that changes a schema moves its version by one; anything else moved it too.
-      if (known && SchemaVersionOrNone(b.Key) == b.Version + (changed ? 1 : 0)) {
+      if (known && ReadVersionOrNone(b.Key) == b.Version + (changed ? 1 : 0)) {
         names = FSchemaNames.find(b.Key);
         if (names != FSchemaNames.end() && names->Serial == b.Serial) names->Version = b.Version + (changed ? 1 : 0);
       } else {
@@ -707,24 +855,26 @@ int TEngine::ApplyNameChange(TSchemaNames& names, const TNameChange& c) {
     case SQLITE_DROP_TRIGGER: case SQLITE_DROP_TEMP_TRIGGER: kind = nkTrigger; break;
     default: return -1;  // ALTER TABLE: which name it gives is not reported
   }
-  QHash<QString, QString>* owners = kind == nkIndex ? &names.IndexTable : kind == nkTrigger ? &names.TriggerTable : nullptr;
-  auto it = names.Names.find(c.Name);
+  QHash<TNocaseName, TNocaseName>* owners =
+      kind == nkIndex ? &names.IndexTable : kind == nkTrigger ? &names.TriggerTable : nullptr;
+  const TNocaseName name{c.Name};
+  auto it = names.Names.find(name);
   const int kinds = it == names.Names.end() ? 0 : *it;
   if (creates) {
     // Tables, views and indexes share one set of names, triggers have their own; a name found is IF NOT EXISTS.
     if (kinds & (kind == nkTrigger ? nkTrigger : nkTable | nkView | nkIndex)) return 0;
-    names.Names[c.Name] = kinds | kind;
-    if (owners) owners->insert(c.Name, c.Table);
+    names.Names[name] = kinds | kind;
+    if (owners) owners->insert(name, TNocaseName{c.Table});
     return 1;
   }
   // SQLite reports a drop only of what it found; a table's (or view's) triggers are reported after it, gone with it.
-  if (!(kinds & kind)) return kind == nkTrigger && !names.TriggerTable.contains(c.Name) ? 0 : -1;
+  if (!(kinds & kind)) return kind == nkTrigger && !names.TriggerTable.contains(name) ? 0 : -1;
   if ((*it &= ~kind) == 0) names.Names.erase(it);
-  if (owners) owners->remove(c.Name);
+  if (owners) owners->remove(name);
   // What belongs to a dropped table or view goes with it.
-  const auto dropOwned = [&](QHash<QString, QString>& owned, int ownedKind) {
+  const auto dropOwned = [&](QHash<TNocaseName, TNocaseName>& owned, int ownedKind) {
     for (auto o = owned.begin(); o != owned.end();) {
-      if (o.value() != c.Name) {
+      if (!(o.value() == name)) {
         ++o;
         continue;
       }
@@ -749,6 +899,9 @@ QString TEngine::NormalPath(const QString& path) {
 }
 
 QString TEngine::Attach(const QString& path, const QString& preferredSchema) {
+  // Making room detaches idle files, which SQLite refuses while a statement on them is unfinished; the versions
+  // a pass read are read again after a change of the attached files.
+  EndPassHolds();
   const QString norm = NormalPath(path);
   for (TAttachment& a : FAttached)
     if (a.Path == norm) {  // Linux file names are case-sensitive
@@ -809,6 +962,7 @@ void TEngine::Detach(const QString& schema) {
   FStatements.clear();
   FStatementGeneration = NewStatementGeneration();
   FinalizeReads();
+  FinalizeCatalogStatements();
   for (int i = 0; i < FAttached.size(); ++i)
     if (FAttached[i].Schema.compare(schema, Qt::CaseInsensitive) == 0) {
       Exec(QStringLiteral("DETACH DATABASE %1").arg(SqlName(FAttached[i].Schema)));
@@ -884,6 +1038,7 @@ std::shared_ptr<const TTranslation> TEngine::Translate(const QString& sql, const
   // set up first; both are a look-up once done.
   FDefaultSchema = schema;
   EnsureCatalog(schema);
+  const TCatalogPass pass(*this);
   if (!MayLift(sql)) return FCache.Get(sql, *this);
   // A text run again and again (the same statement with bound values) is neither tokenised nor looked up by its
   // shape again: what lifting gave it is kept by the text as written.
@@ -1676,31 +1831,52 @@ QStringList TEngine::TableNames(const QString& schema, bool systemTables, bool v
   return out;
 }
 
+namespace {
+
+QString ColumnText(sqlite3_stmt* s, int column) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)), sqlite3_column_bytes(s, column));
+}
+
+}  // namespace
+
 int TEngine::NameKinds(const QString& schema, const QString& name) {
-  const qint64 current = SchemaVersion(schema);
+  const qint64 current = PassVersion(schema);
   const QString key = NocaseKey(schema);
   auto it = FSchemaNames.find(key);
   if (it == FSchemaNames.end() || it->Version != current) {
     TSchemaNames names;
     names.Version = current;
     names.Serial = ++FNamesSerial;
+    if (it != FSchemaNames.end()) names.Names.reserve(it->Names.size());
     TStatement st(FDb, QStringLiteral("SELECT type, name, tbl_name FROM %1.sqlite_master").arg(SqlName(schema)));
+    // A table's indexes and triggers mostly follow it: they share its name's text.
+    std::string ownerUtf8;
+    TNocaseName owner;
     while (st.Step()) {
       sqlite3_stmt* s = st.Handle();
       const char* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-      const QString n = NocaseKey(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+      TNocaseName n{ColumnText(s, 1)};
       const int kind = qstrcmp(type, "table") == 0   ? nkTable
                        : qstrcmp(type, "view") == 0    ? nkView
                        : qstrcmp(type, "index") == 0   ? nkIndex
                        : qstrcmp(type, "trigger") == 0 ? nkTrigger
                                                        : nkOther;
-      names.Names[n] |= kind;
-      if (kind == nkIndex) names.IndexTable.insert(n, NocaseKey(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))));
-      if (kind == nkTrigger) names.TriggerTable.insert(n, NocaseKey(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))));
+      const std::string_view ownerText(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)),
+                                       size_t(sqlite3_column_bytes(s, 2)));
+      if (ownerText != ownerUtf8) {
+        ownerUtf8.assign(ownerText);
+        const std::string_view nameText(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                                        size_t(sqlite3_column_bytes(s, 1)));
+        owner = ownerText == nameText ? n : TNocaseName{ColumnText(s, 2)};
+      }
+      if (kind == nkIndex || kind == nkTrigger) (kind == nkIndex ? names.IndexTable : names.TriggerTable).insert(n, owner);
+      names.Names[std::move(n)] |= kind;
     }
     it = FSchemaNames.insert(key, std::move(names));
+    // What the names do not account for may have changed the tables' columns too.
+    FColumnCache.remove(TNocaseName{schema});
   }
-  const int kinds = it->Names.value(NocaseKey(name));
+  const int kinds = it->Names.value(TNocaseName{name});
   return (kinds & (nkTable | nkView)) | ((kinds & ~(nkTable | nkView)) ? 4 : 0);
 }
 
@@ -1713,6 +1889,19 @@ std::optional<QString> TEngine::SchemaOfTable(const QString& table) {
 }
 
 TColumnClass TEngine::ClassOfDeclType(const QString& declType, int& size) {
+  // Tables declare the same few types again and again: each is classed once.
+  static QHash<QString, std::pair<TColumnClass, int>> known;
+  if (const auto it = known.constFind(declType); it != known.constEnd()) {
+    size = it->second;
+    return it->first;
+  }
+  const TColumnClass found = ClassOfNewDeclType(declType, size);
+  if (known.size() >= 1024) known.clear();
+  known.insert(declType, {found, size});
+  return found;
+}
+
+TColumnClass TEngine::ClassOfNewDeclType(const QString& declType, int& size) {
   size = 0;
   const QString d = declType.trimmed().toUpper();
   static const QRegularExpression sized(QStringLiteral("^(\\w+)\\s*\\(\\s*(\\d+)"));
@@ -1751,16 +1940,16 @@ TColumnClass TEngine::ClassOfDeclType(const QString& declType, int& size) {
 }
 
 const std::vector<TColumnInfo>& TEngine::CachedColumns(const QString& schema, const QString& table) {
-  const QString key = schema.toLower() + QChar(0x1f) + table.toLower();
-  auto found = FColumnCache.constFind(key);
-  if (found != FColumnCache.constEnd()) return *found;
+  const TNocaseName schemaKey{schema}, tableKey{table};
+  if (const auto tables = FColumnCache.constFind(schemaKey); tables != FColumnCache.constEnd())
+    if (const auto found = tables->constFind(tableKey); found != tables->constEnd()) return *found;
   std::vector<TColumnInfo> read = ReadColumns(schema, table);
   // A table not there yet is asked again once it is made.
   if (read.empty()) {
     static const std::vector<TColumnInfo> none;
     return none;
   }
-  return *FColumnCache.insert(key, std::move(read));
+  return *FColumnCache[schemaKey].insert(tableKey, std::move(read));
 }
 
 std::vector<TColumnInfo> TEngine::Columns(const QString& schema, const QString& table) {
@@ -1770,9 +1959,12 @@ std::vector<TColumnInfo> TEngine::Columns(const QString& schema, const QString& 
 std::vector<TColumnInfo> TEngine::ReadColumns(const QString& schema, const QString& table) {
   std::vector<TColumnInfo> out;
   EnsureCatalog(schema);
+  KeepPassLock(schema);
   // SQLite ignores a schema written before a pragma's table function and takes the first attached file that
   // has a table of the name: the schema goes in as the pragma's argument.
-  TStatement st(FDb, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, ?)"));
+  TCatalogRun st(*this, FTableInfo, [] {
+    return QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, ?)");
+  });
   st.Bind(1, table);
   st.Bind(2, schema);
   while (st.Step()) {
@@ -1787,12 +1979,15 @@ std::vector<TColumnInfo> TEngine::ReadColumns(const QString& schema, const QStri
     if (sqlite3_column_type(s, 3) != SQLITE_NULL)
       c.DefaultValue = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)));
     c.PrimaryKey = sqlite3_column_int(s, 4) != 0;
-    out.push_back(c);
+    out.push_back(std::move(c));
   }
   // The catalog knows what SQLite's declared types cannot say: time-only columns, required flags added later.
   if (!out.empty()) {
-    TStatement meta(FDb, QStringLiteral("SELECT ColumnName, Required, TimeOnly, EngineType FROM %1.MSysColumns WHERE TableName = ?")
-                             .arg(SqlName(schema)));
+    TCatalogStatements& kept = CatalogStatements(schema);
+    TCatalogRun meta(*this, kept.ColumnFlags, [&] {
+      return QStringLiteral("SELECT ColumnName, Required, TimeOnly, EngineType FROM %1.MSysColumns WHERE TableName = ?")
+          .arg(kept.Quoted);
+    });
     meta.Bind(1, table);
     try {
       while (meta.Step()) {
@@ -1827,10 +2022,14 @@ std::optional<TColumnInfo> TEngine::Column(const QString& schema, const QString&
 std::vector<TIndexInfo> TEngine::Indexes(const QString& schema, const QString& table) {
   std::vector<TIndexInfo> out;
   EnsureCatalog(schema);
+  KeepPassLock(schema);
   try {
-    TStatement st(FDb, QStringLiteral("SELECT IndexName, PhysicalName, Fields, IsPrimary, IsUnique, IsDescending FROM "
-                                      "%1.MSysIndexes WHERE TableName = ? ORDER BY IsPrimary DESC, IndexName")
-                           .arg(SqlName(schema)));
+    TCatalogStatements& kept = CatalogStatements(schema);
+    TCatalogRun st(*this, kept.Indexes, [&] {
+      return QStringLiteral("SELECT IndexName, PhysicalName, Fields, IsPrimary, IsUnique, IsDescending FROM "
+                            "%1.MSysIndexes WHERE TableName = ? ORDER BY IsPrimary DESC, IndexName")
+          .arg(kept.Quoted);
+    });
     st.Bind(1, table);
     while (st.Step()) {
       sqlite3_stmt* s = st.Handle();
@@ -1859,10 +2058,33 @@ std::optional<TIndexInfo> TEngine::Index(const QString& schema, const QString& t
 
 std::optional<TSavedQuery> TEngine::SavedQuery(const QString& schema, const QString& name) {
   EnsureCatalog(schema);
+  // A translation asks again for what it has asked (a statement with values lifted out is translated twice).
+  if (FPassDepth > 0) {
+    KeepPassLock(schema);
+    if (const auto known = FPassQueries.constFind({schema, name}); known != FPassQueries.constEnd()) return *known;
+    std::optional<TSavedQuery> found = ReadSavedQuery(schema, name);
+    if (FPassDepth > 0) FPassQueries.insert({schema, name}, found);
+    return found;
+  }
+  return ReadSavedQuery(schema, name);
+}
+
+void TEngine::KeepPassLock(const QString& schema) {
+  if (FPassDepth == 0) return;
   try {
-    const QString sql = QStringLiteral("SELECT Name, SqlText, Kind FROM %1.MSysQueries WHERE Name = ?").arg(SqlName(schema));
-    TReadStatement st(sql);
-    if (BindVariant(st.Handle(), 1, name) != SQLITE_OK) Fail(sql);
+    PassVersion(schema);
+  } catch (const EDatabaseError&) {
+    // not attached: the look-up itself says so
+  }
+}
+
+std::optional<TSavedQuery> TEngine::ReadSavedQuery(const QString& schema, const QString& name) {
+  try {
+    TCatalogStatements& kept = CatalogStatements(schema);
+    TCatalogRun st(*this, kept.SavedQuery, [&] {
+      return QStringLiteral("SELECT Name, SqlText, Kind FROM %1.MSysQueries WHERE Name = ?").arg(kept.Quoted);
+    });
+    st.Bind(1, name);
     if (st.Step()) {
       sqlite3_stmt* s = st.Handle();
       TSavedQuery q;

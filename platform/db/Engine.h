@@ -13,11 +13,20 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+// A name as SQLite compares names (only the ASCII letters fold), as a hash key: any spelling finds it, and no
+// folded copy is made to look it up.
+struct TNocaseName {
+  QString Name;
+};
+bool operator==(const TNocaseName& a, const TNocaseName& b) noexcept;
+size_t qHash(const TNocaseName& key, size_t seed = 0) noexcept;
 
 // A prepared statement, finalised when it goes out of scope.
 class TStatement {
@@ -173,6 +182,10 @@ class TEngine : public ICatalogInfo {
   static TColumnClass ClassOfDeclType(const QString& declType, int& size);
 
  private:
+  static TColumnClass ClassOfNewDeclType(const QString& declType, int& size);
+  std::optional<TSavedQuery> ReadSavedQuery(const QString& schema, const QString& name);
+  // Inside a pass, takes the schema's hold (see TCatalogPass) before the look-up reads it.
+  void KeepPassLock(const QString& schema);
   TEngine();
   void Open();
   static QString NormalPath(const QString& path);
@@ -232,11 +245,12 @@ class TEngine : public ICatalogInfo {
     QSet<QString> Words;
   };
   QHash<QString, TViewWords> FViewWords;
-  // Column descriptions per schema and table (lower case, joined by \x1f), read once: statements are translated
-  // column by column. Emptied wherever the translations are, and by any statement that changes a table's shape.
-  QHash<QString, std::vector<TColumnInfo>> FColumnCache;
+  // Column descriptions per schema and table, read once: statements are translated column by column. Emptied
+  // wherever the translations are, and by any statement that changes a table's shape; a schema's go when its
+  // names are read again (a change the engine did not follow, such as another connection's).
+  QHash<TNocaseName, QHash<TNocaseName, std::vector<TColumnInfo>>> FColumnCache;
   const std::vector<TColumnInfo>& CachedColumns(const QString& schema, const QString& table);
-  // The names in a schema's sqlite_master, keyed by the name folded as SQLite's NOCASE folds it, read once: every
+  // The names in a schema's sqlite_master, found as SQLite's NOCASE compares them, read once: every
   // table a statement names is looked up while it is translated, and sqlite_master has no index. What this
   // connection's own statements create and drop is applied to the names as each statement succeeds (see
   // TNameChange); a change of the schema version that they do not account for (another connection's change, a
@@ -246,9 +260,9 @@ class TEngine : public ICatalogInfo {
   struct TSchemaNames {
     qint64 Version = -1;
     quint64 Serial = 0;  // tells a set read again from the one a statement started with
-    QHash<QString, int> Names;  // nk bits
-    // The table of each index and trigger, folded: dropping a table or view takes its own with it.
-    QHash<QString, QString> IndexTable, TriggerTable;
+    QHash<TNocaseName, int> Names;  // nk bits
+    // The table of each index and trigger: dropping a table or view takes its own with it.
+    QHash<TNocaseName, TNocaseName> IndexTable, TriggerTable;
   };
   QHash<QString, TSchemaNames> FSchemaNames;
   quint64 FNamesSerial = 0;
@@ -284,6 +298,55 @@ class TEngine : public ICatalogInfo {
   friend bool StepStatement(sqlite3_stmt* stmt, const QString& sql);
   static void RolledBack(void* ctx);
   std::vector<TColumnInfo> ReadColumns(const QString& schema, const QString& table);
+  // The catalog's own statements, prepared once per schema (NOCASE key), with their text for messages.
+  struct TKeptStatement {
+    sqlite3_stmt* Stmt = nullptr;
+    QString Sql;
+  };
+  struct TCatalogStatements {
+    QString Quoted;  // the schema as SQL names it
+    TKeptStatement Version, SavedQuery, ColumnFlags, Indexes;
+    // During a pass: the version read, its statement left on its row until the pass ends.
+    bool Held = false;
+    qint64 HeldVersion = -1;
+  };
+  std::map<QString, TCatalogStatements> FCatalogStatements;  // references stay valid as schemas are added
+  TKeptStatement FTableInfo;
+  class TCatalogRun;
+  TCatalogStatements& CatalogStatements(const QString& schema);
+  void FinalizeCatalogStatements();
+  // The schema version as the file holds it now (read through the file, so another connection's change shows);
+  // raises when the schema is not attached.
+  qint64 ReadVersion(const QString& schema);
+  // The same, -1 when it cannot be read.
+  qint64 ReadVersionOrNone(const QString& schema);
+  // Inside a pass, the version as the pass first read it (see TCatalogPass); elsewhere ReadVersion.
+  qint64 PassVersion(const QString& schema);
+  // Ends the pass's holds: the files are unlocked, and the versions and saved queries it read are asked again.
+  void EndPassHolds();
+  // A pass of catalog look-ups (one translation). Each schema's version is read once in it, by a statement left on
+  // its row until the pass ends: the file stays read-locked meanwhile, so no other connection can change it, what
+  // was read of it stays right for the whole pass, and the pass's other look-ups take no lock of their own.
+  // Attaching, detaching or a statement that changes names ends the holds; the next look-up reads again.
+  class TCatalogPass {
+   public:
+    explicit TCatalogPass(TEngine& engine) : FEngine(engine) { ++FEngine.FPassDepth; }
+    ~TCatalogPass() {
+      if (--FEngine.FPassDepth == 0) FEngine.EndPassHolds();
+    }
+    TCatalogPass(const TCatalogPass&) = delete;
+    TCatalogPass& operator=(const TCatalogPass&) = delete;
+
+   private:
+    TEngine& FEngine;
+  };
+
+  int FPassDepth = 0;
+  bool FPassHolds = false;
+  // Set where the holds cannot be ended at once (inside SQLite's callbacks): the next look-up ends them.
+  bool FPassStale = false;
+  quint64 FPassMark = 0;  // TransactionMark() as the first hold was taken
+  QHash<std::pair<QString, QString>, std::optional<TSavedQuery>> FPassQueries;
   static int WatchShapes(void* ctx, int action, const char* a, const char* b, const char* schema, const char* trigger);
   struct TTransaction {
     const void* Owner;
