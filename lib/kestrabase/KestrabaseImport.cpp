@@ -346,7 +346,7 @@ TContactDetails ExtractContactDetails(const QString &Notes)
 }
 
 bool RunImport(const std::function<bool()> &Prepare, const std::function<bool(TDatabase &)> &Import,
-               const TImportFeedback &Feedback)
+               const TImportFeedback &Feedback, TIndexDrop Drop)
 {
     PushCursorWait();
     struct TCursor {
@@ -362,8 +362,14 @@ bool RunImport(const std::function<bool()> &Prepare, const std::function<bool(TD
                            QStringLiteral("Unable to create backup file : ") + backup, pmError, pmCenter);
         return false;
     }
-    dbKestrabase::SaveIndexes();
+    if (Drop == idEveryTable)
+        dbKestrabase::SaveIndexes();
+    else
+        dbKestrabase::SaveIndexes(QStringList());
     bool ok = false;
+    // Set once the transaction has been rolled back whole (or never began): the file is then as it was, and the
+    // backup need not be put back nor the file compacted again.
+    bool untouched = false;
     {
         MakeDatabaseNameResolvable();
         TovDatabase db;
@@ -371,24 +377,30 @@ bool RunImport(const std::function<bool()> &Prepare, const std::function<bool(TD
         db.SetAliasName(TKestrabaseDataModule::AliasName());
         try {
             db.Open();
-            if (!Prepare || Prepare()) {
+            if (Prepare && !Prepare()) {
+                untouched = true;
+            } else {
                 // The index drop and rebuild, the schema information and the provider's rows: one transaction.
                 db.StartTransaction();
                 try {
-                    dbKestrabase::DropIndexes();
+                    if (Drop == idEveryTable)
+                        dbKestrabase::DropIndexes();
                     dbKestrabase::ClearDDFInfoTable();
                     ok = Import(db);
                 } catch (const std::exception &e) {
                     ShowFailure(QStringLiteral("Error"), QString(), MessageOf(e));
                     ok = false;
                 }
-                // A unique index that cannot be made again fails the import too.
-                if (!dbKestrabase::RestoreIndexes())
+                // A unique index that cannot be made again fails the import too. A failed import's rollback
+                // brings the dropped indexes back by itself.
+                if (ok && !dbKestrabase::RestoreIndexes())
                     ok = false;
-                if (ok)
+                if (ok) {
                     db.Commit();
-                else if (db.InTransaction())
+                } else if (db.InTransaction()) {
                     db.Rollback();
+                    untouched = true;
+                }
             }
         } catch (const std::exception &e) {
             if (db.InTransaction())
@@ -400,7 +412,7 @@ bool RunImport(const std::function<bool()> &Prepare, const std::function<bool(TD
     }
     dbKestrabase::ClearSavedDatasets();
     CloseChemicalDatabase();
-    if (ok) {
+    if (ok || untouched) {
         QFile::remove(backup);
     } else {
         const DBFiles::TReplaceResult put = DBFiles::ReplaceDatabaseFile(backup, path);
@@ -409,11 +421,14 @@ bool RunImport(const std::function<bool()> &Prepare, const std::function<bool(TD
             QFile::remove(backup);
         }
     }
+    // A failed import leaves the file as it was before: nothing to compact.
+    if (!ok)
+        return false;
     if (Feedback.ProgressLabel)
         CompactKestrabase([] { return QStringLiteral("Overall Progress :"); }, Feedback.ProgressLabel);
     else
         CompactKestrabase();
-    return ok;
+    return true;
 }
 
 bool DoImportData_Merado(const TMeradoImport &Import, const TImportFeedback &Feedback)
@@ -467,6 +482,14 @@ bool DoImportData_Merado(const TMeradoImport &Import, const TImportFeedback &Fee
                 try {
                     if (BeforeTableHook())
                         BeforeTableHook()(T);
+                    // The table's indexes go for the load; the product's rules also write constituents and the
+                    // unresolved list, the groups unknown modes.
+                    QStringList written{T};
+                    if (IsTable(T, "Kestrabase_PRODUCT"))
+                        written << QStringLiteral("Kestrabase_CONSTIT") << QStringLiteral("KRNUnresolvedActives");
+                    else if (IsTable(T, "Kestrabase_Groups"))
+                        written << QStringLiteral("Kestrabase_MODEDESC");
+                    dbKestrabase::DropIndexes(written);
                     TParams del;
                     del.CreateParam(ftString, QStringLiteral("cc")).SetAsString(kMerado);
                     Db.Execute(QStringLiteral("DELETE FROM ") + Bracketed(T) + QStringLiteral(" WHERE CompanyCode = :cc"),
@@ -569,6 +592,8 @@ bool DoImportData_Merado(const TMeradoImport &Import, const TImportFeedback &Fee
             }
             Call(Feedback.TableProgress, 0);
             if (!failed)
+                dbKestrabase::DropIndexes({QStringLiteral("Kestrabase_CONSTIT"), QStringLiteral("Kestrabase_REGISTRY")});
+            if (!failed)
                 for (const char *table : {"Kestrabase_CONSTIT", "Kestrabase_REGISTRY"})
                     Db.Execute(QStringLiteral("UPDATE %1 INNER JOIN Kestrabase_PRODUCT ON ((%1.Product = "
                                               "Kestrabase_PRODUCT.PRODUCT) AND (%1.CompanyCode = "
@@ -600,7 +625,7 @@ bool DoImportData_Merado(const TMeradoImport &Import, const TImportFeedback &Fee
         }
         return !failed;
     };
-    const bool ok = RunImport(prepare, import, Feedback);
+    const bool ok = RunImport(prepare, import, Feedback, idAsWritten);
     source.reset();
     return ok;
 }

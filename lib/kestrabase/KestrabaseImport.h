@@ -4,8 +4,8 @@
 // or from a chemical database file, the error file and its viewer, and the compaction of the database file.
 //
 // All or nothing: the frame copies the database file to "<name>.old" first and runs the provider's import in one
-// transaction; a failure rolls it back and puts the ".old" copy back in place of the database file, so the indexes
-// dropped for the bulk load come back with it.
+// transaction; a failure rolls it back (the indexes dropped for the bulk load come back with it), and where the
+// rollback could not run whole, puts the ".old" copy back in place of the database file.
 
 #include "platform/db/DB.h"
 
@@ -82,10 +82,15 @@ QString DatabaseFile();
 
 // The frame: closes the chemical database, copies it to the backup, keeps the index definitions, runs Prepare
 // (outside any transaction: sources are attached there), then in one transaction on a database of its own drops the
-// indexes, empties the schema information table, runs Import and restores the indexes; compacts. False when anything failed (after the
-// message of whoever failed): the database file is then put back from the backup.
+// indexes, empties the schema information table, runs Import and restores the indexes (a failed Import's rollback
+// brings them back); compacts when the import succeeded. False when anything failed (after the message of whoever
+// failed): the database file is then as it was, by the rollback or, where that could not run, put back from the
+// backup.
+// Drop says whose indexes go: every table's before Import runs, or (idAsWritten) only those of the tables Import
+// names to dbKestrabase::DropIndexes(Tables) when it comes to write them.
+enum TIndexDrop { idEveryTable, idAsWritten };
 bool RunImport(const std::function<bool()> &Prepare, const std::function<bool(TDatabase &)> &Import,
-               const TImportFeedback &Feedback);
+               const TImportFeedback &Feedback, TIndexDrop Drop = idEveryTable);
 
 struct TMeradoImport {
     TImportDatabaseType Type = idtMeradoDBase;

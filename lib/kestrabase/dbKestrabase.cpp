@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 using namespace KestrabaseGlobal;
 
 namespace {
@@ -829,6 +831,25 @@ bool ClearSavedDatasets()
     }
 }
 
+namespace {
+// The index definitions of the named tables.
+std::vector<TSavedTable> ReadIndexes(const QStringList &Tables)
+{
+    std::vector<TSavedTable> saved;
+    for (const QString &name : Tables) {
+        TovTable table;
+        table.SetDatabaseName(TKestrabaseDataModule::AliasName());
+        table.SetTableName(name);
+        table.IndexDefs().Update();
+        TSavedTable entry{name, {}};
+        for (int x = 0; x < table.IndexDefs().Count(); ++x)
+            entry.Indexes.push_back(table.IndexDefs()[x]);
+        saved.push_back(std::move(entry));
+    }
+    return saved;
+}
+} // namespace
+
 bool SaveIndexes()
 {
     try {
@@ -838,18 +859,24 @@ bool SaveIndexes()
         TStringList names;
         ovData::ovSession()->GetTableNames(TKestrabaseDataModule::AliasName(), QStringLiteral("*"), false, false,
                                            names);
-        auto saved = std::make_unique<std::vector<TSavedTable>>();
-        for (int i = 0; i < names.Count(); ++i) {
-            TovTable table;
-            table.SetDatabaseName(TKestrabaseDataModule::AliasName());
-            table.SetTableName(names.Strings(i));
-            table.IndexDefs().Update();
-            TSavedTable entry{names.Strings(i), {}};
-            for (int x = 0; x < table.IndexDefs().Count(); ++x)
-                entry.Indexes.push_back(table.IndexDefs()[x]);
-            saved->push_back(std::move(entry));
-        }
-        SavedDatasets() = std::move(saved);
+        QStringList tables;
+        for (int i = 0; i < names.Count(); ++i)
+            tables << names.Strings(i);
+        SavedDatasets() = std::make_unique<std::vector<TSavedTable>>(ReadIndexes(tables));
+        return true;
+    } catch (const std::exception &e) {
+        Report(QStringLiteral("SaveIndexes"), e);
+        return false;
+    }
+}
+
+bool SaveIndexes(const QStringList &Tables)
+{
+    try {
+        SavedDatasets().reset();
+        CloseDatabase(kKestrabaseAlias);
+        MakeDatabaseNameResolvable();
+        SavedDatasets() = std::make_unique<std::vector<TSavedTable>>(ReadIndexes(Tables));
         return true;
     } catch (const std::exception &e) {
         Report(QStringLiteral("SaveIndexes"), e);
@@ -887,6 +914,37 @@ bool DropIndexes()
             if (!index.Options.Contains(ixPrimary))
                 Table.DeleteIndex(index.Name);
     });
+}
+
+bool DropIndexes(const QStringList &Tables)
+{
+    try {
+        if (!SavedDatasets())
+            throw Exception(QStringLiteral("SavedDatasets not assigned!?"));
+        QStringList added;
+        for (const QString &name : Tables)
+            if (!added.contains(name, Qt::CaseInsensitive) &&
+                std::none_of(SavedDatasets()->begin(), SavedDatasets()->end(), [&name](const TSavedTable &T) {
+                    return T.Name.compare(name, Qt::CaseInsensitive) == 0;
+                }))
+                added << name;
+        if (added.isEmpty())
+            return true;
+        CloseDatabase(kKestrabaseAlias);
+        for (TSavedTable &saved : ReadIndexes(added)) {
+            TovTable table;
+            table.SetDatabaseName(TKestrabaseDataModule::AliasName());
+            table.SetTableName(saved.Name);
+            for (const TIndexDef &index : saved.Indexes)
+                if (!index.Options.Contains(ixPrimary))
+                    table.DeleteIndex(index.Name);
+            SavedDatasets()->push_back(std::move(saved));
+        }
+        return true;
+    } catch (const std::exception &e) {
+        Report(QStringLiteral("DropIndexes"), e);
+        return false;
+    }
 }
 
 bool RestoreIndexes()

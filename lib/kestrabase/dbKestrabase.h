@@ -123,9 +123,13 @@ TDatabase &KestrabaseDatabase();
 
 // Index maintenance around a bulk import: the logical indexes of every table are kept by SaveIndexes, dropped
 // by DropIndexes (keys stay) and made again by RestoreIndexes; a unique index that cannot be made again fails.
+// SaveIndexes(Tables) keeps those of the named tables only; DropIndexes(Tables) then keeps those of each named table
+// not yet kept and drops them, so an import can drop a table's indexes when it comes to write the table.
 bool ClearSavedDatasets();
 bool SaveIndexes();
+bool SaveIndexes(const QStringList &Tables);
 bool DropIndexes();
+bool DropIndexes(const QStringList &Tables);
 bool RestoreIndexes();
 
 // Copies the source's fields into the destination's fields of the same names (the destination being edited).

@@ -413,7 +413,15 @@ void TEngine::Open() {
 
 void TEngine::RolledBack(void* ctx) {
   auto* e = static_cast<TEngine*>(ctx);
-  e->FSchemaNames.clear();
+  // A rollback may give a schema an old version number back: the names of the schemas whose names the transaction
+  // changed go, read again as they are now. The others' names and version are what they were before it.
+  const TTransactionChanges& t = e->FInTransaction;
+  if (t.EverySchema || t.Unknown) {
+    e->FSchemaNames.clear();
+  } else if (!t.Schemas.isEmpty()) {
+    for (const QString& schema : t.Schemas) e->FSchemaNames.remove(schema);
+    e->FSchemaNames.remove(QStringLiteral("temp"));
+  }
   ++e->FTransactionMark;  // also when SQLite ends the transaction by itself, before anyone learns so
 }
 
@@ -468,6 +476,14 @@ int TEngine::WatchShapes(void* ctx, int action, const char* a, const char* b, co
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
       if (a && sqlite3_stricmp(a, "MSysColumns") == 0) static_cast<TEngine*>(ctx)->FColumnCache.clear();
+      // Rows of the catalog tables that translations read: a rollback of a transaction that wrote them forgets
+      // every translation. The statement's runs are noted as its other changes are.
+      if (a && (sqlite3_stricmp(a, "MSysColumns") == 0 || sqlite3_stricmp(a, "MSysIndexes") == 0 ||
+                sqlite3_stricmp(a, "MSysQueries") == 0)) {
+        auto* e = static_cast<TEngine*>(ctx);
+        if (e->FCollecting) e->FCollecting->push_back({action, NocaseKey(schema), NocaseKey(a), QString()});
+        else if (e->RealTransactionOpen()) e->FInTransaction.Unknown = true;
+      }
       break;
     default:
       break;
@@ -511,6 +527,10 @@ void TEngine::NoteNameChange(int action, const char* a, const char* b, const cha
   // and whether it runs is not known here.
   FChangedUnknown = true;
   FViewWords.clear();
+  if (RealTransactionOpen()) {
+    FInTransaction.Unknown = true;
+    FInTransaction.EverySchema = true;
+  }
   if (action == SQLITE_ATTACH || action == SQLITE_DETACH || action == SQLITE_SAVEPOINT) FSchemaNames.clear();
   else ForgetNames(change.Schema);
 }
@@ -549,8 +569,16 @@ bool TEngine::StepChangingNames(sqlite3_stmt* stmt, const QString& sql) {
     ChangingStatementsKept = !FChangingStatements.isEmpty();
     return StepPlain(stmt, sql);
   }
-  // A copy: what runs inside the statement (a function of ours) may prepare others.
-  const std::vector<TNameChange> changes = found->Changes;
+  // A copy: what runs inside the statement (a function of ours) may prepare others. Rows of the catalog written
+  // change no name.
+  std::vector<TNameChange> changes;
+  bool catalogRows = false;
+  for (const TNameChange& c : found->Changes) {
+    if (c.Action == SQLITE_INSERT || c.Action == SQLITE_UPDATE || c.Action == SQLITE_DELETE) catalogRows = true;
+    else changes.push_back(c);
+  }
+  if (catalogRows && RealTransactionOpen()) FInTransaction.Unknown = true;
+  if (changes.empty()) return StepPlain(stmt, sql);
   bool everySchema = false;
   for (const TNameChange& c : changes)
     everySchema = everySchema || c.Action == SQLITE_ATTACH || c.Action == SQLITE_DETACH || c.Action == SQLITE_SAVEPOINT;
@@ -631,8 +659,37 @@ bool TEngine::StepChangingNames(sqlite3_stmt* stmt, const QString& sql) {
       }
     }
   }
+  NoteTransactionChanges(changes, FChangedUnknown || everySchema);
   if (failure) std::rethrow_exception(failure);
   return row;
+}
+
+void TEngine::NoteTransactionChanges(const std::vector<TNameChange>& changes, bool unknown) {
+  if (!RealTransactionOpen()) return;  // committed as it ran, or rolled back (and forgotten) already
+  TTransactionChanges& t = FInTransaction;
+  t.Unknown = t.Unknown || unknown;
+  for (const TNameChange& c : changes) {
+    if (c.Action == SQLITE_ATTACH || c.Action == SQLITE_DETACH || c.Action == SQLITE_SAVEPOINT) t.EverySchema = true;
+    t.Names.insert(c.Name);
+    t.Schemas.insert(c.Schema);
+  }
+}
+
+void TEngine::ForgetRolledBack() {
+  const TTransactionChanges t = std::exchange(FInTransaction, {});
+  if (t.Unknown) {
+    FCatalogReady.clear();
+    ClearTranslationCache();
+    return;
+  }
+  // Catalog tables made inside the transaction are gone with it.
+  for (const QString& schema : t.Catalogs) FCatalogReady.remove(schema);
+  if (t.Names.isEmpty()) return;
+  // Tables it made, dropped or changed are back as they were: what was read of them inside it goes.
+  FColumnCache.clear();
+  FChangedNames.unite(t.Names);
+  FChangedSchemas.unite(t.Schemas);
+  ForgetChangedTranslations();
 }
 
 int TEngine::ApplyNameChange(TSchemaNames& names, const TNameChange& c) {
@@ -1122,6 +1179,8 @@ std::shared_ptr<const TTranslation> TEngine::TranslateLifted(const QString& sql,
 }
 
 void TEngine::ClearTranslationCache() {
+  // What is read again now may be the open transaction's own, which its rollback would leave stale.
+  if (RealTransactionOpen()) FInTransaction.Unknown = true;
   FTranslationGeneration = NewStatementGeneration();
   FLifted.clear();
   FByText.clear();
@@ -1290,6 +1349,7 @@ int TEngine::BeginTransaction(const void* owner, const QString& schema, const QS
   // IMMEDIATE takes the write lock now, so another process's writer makes us wait (busy timeout) here rather
   // than fail half-way through the work.
   if (FTransactions.isEmpty()) {
+    if (!RealTransactionOpen()) FInTransaction = {};
     Exec(QStringLiteral("BEGIN IMMEDIATE"));
     ++FTransactionMark;
   }
@@ -1419,11 +1479,10 @@ void TEngine::EndAll(const std::function<QString(const QString&)>& message, bool
   ++FTransactionMark;
   SetUndoHook(false);
   if (rollback && sqlite3_get_autocommit(FDb) == 0) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
-  if (rollback || message) {
-    // Catalog tables and tables made inside the transaction are gone with it.
-    FCatalogReady.clear();
-    ClearTranslationCache();
-  }
+  // A rollback forgets what the transaction made stale; what it left alone stays (a refused import must not cost
+  // every statement's translation and every table's description again).
+  if (rollback || message) ForgetRolledBack();
+  else FInTransaction = {};
   RunPendingPragmas();
 }
 
@@ -1576,6 +1635,7 @@ void TEngine::EnsureCatalog(const QString& schema) {
     }
   }
   FCatalogReady.insert(Lower(schema), true);
+  if (RealTransactionOpen()) FInTransaction.Catalogs.insert(Lower(schema));
 }
 
 void TEngine::RecordColumn(const QString& schema, const TColumnInfo& c, const QString& engineType) {

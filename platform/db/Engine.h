@@ -212,6 +212,16 @@ class TEngine : public ICatalogInfo {
   // The schemas they changed (NOCASE form): a view reads its own schema's tables only, a temporary view any.
   QSet<QString> FChangedSchemas;
   bool FChangedUnknown = false;
+  // What the open real transaction changed that translations, column descriptions, the catalog's readiness and the
+  // schemas' names may have read since: its rollback forgets only that. Unknown: anything may be stale (a change of
+  // unknown names, catalog rows written, translations emptied inside it).
+  struct TTransactionChanges {
+    QSet<QString> Names, Schemas;  // NOCASE form
+    bool Unknown = false;
+    bool EverySchema = false;      // every schema's names are to be read again
+    QSet<QString> Catalogs;        // schemas whose catalog tables were made inside it (lower case)
+  };
+  TTransactionChanges FInTransaction;
   // Whether any view of a schema names one of the names (see ForgetChangedTranslations).
   bool ViewsName(const QString& schema, const QSet<QString>& names);
   // The text of a schema's views (NOCASE form) and the words in it, read again when this connection makes or
@@ -257,6 +267,10 @@ class TEngine : public ICatalogInfo {
     std::vector<TNameChange> Changes;
   };
   QHash<sqlite3_stmt*, TChangingStatement> FChangingStatements;
+  // Notes a statement's name changes as part of the open real transaction (none is open: nothing to note).
+  void NoteTransactionChanges(const std::vector<TNameChange>& changes, bool unknown);
+  // After the real transaction rolled back: drops what it made stale.
+  void ForgetRolledBack();
   // The changes of the statement being prepared through the engine; null while none is.
   std::vector<TNameChange>* FCollecting = nullptr;
   // Name changes reported outside a preparation of the engine's (a statement prepared by other code on the

@@ -48,13 +48,17 @@ inline QByteArray Bytes(const uint8_t *Data, size_t Size)
     return QByteArray(reinterpret_cast<const char *>(Data), qsizetype(Size));
 }
 
-// A folder of this process under TMPDIR, made once.
+// A folder of this process under TMPDIR, made once and empty. A folder of the same name is left by an earlier
+// process that had this process id (libFuzzer's fork mode starts thousands, and ids come round again): its
+// databases would hold that process's rows, so it goes first.
 inline QString Folder()
 {
     static const QString folder = [] {
         const QString f =
             QDir::tempPath() + QStringLiteral("/vek-fuzz-%1").arg(QString::number(QCoreApplication::applicationPid()));
-        QDir().mkpath(f);
+        QDir(f).removeRecursively();
+        if (!QDir().mkpath(f))
+            std::abort();
         return f;
     }();
     return folder;

@@ -1,5 +1,6 @@
 // Statements over all tables, obsolete tables, table and record copies, values over tables and snapshots.
 #include "vek/db/BulkTables.h"
+#include "platform/db/Engine.h"
 #include "platform/db/Savepoints.h"
 
 #include "vek/db/EditOrDelete.h"
@@ -13,6 +14,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace dbUtil {
@@ -283,8 +285,24 @@ void DropObsoleteTables()
 {
     // A name the schema registers again (WeatherStations) is a live table, never dropped.
     const QStringList &registered = RegisteredTables(false);
+    // Most are long gone: only a table still there is dropped (a drop of a missing one was translated, prepared
+    // and refused, each of them on every listing of the tables). A name is looked for where a statement's would be.
+    std::function<bool(const QString &)> there = [](const QString &) { return true; };
+    try {
+        const QString schema = SessionDatabase(CurrentDataAlias)->Schema();
+        there = [schema](const QString &Name) {
+            TEngine &engine = TEngine::Instance();
+            try {
+                return engine.TableExists(schema, Name) || engine.TableExists(QStringLiteral("temp"), Name);
+            } catch (const Exception &) {
+                return true;
+            }
+        };
+    } catch (const Exception &) {
+        // The drops say nothing either way.
+    }
     for (const QString &name : ObsoleteTables())
-        if (!name.toLower().startsWith(QLatin1String("zddf")) && !ContainsName(registered, name))
+        if (!name.toLower().startsWith(QLatin1String("zddf")) && !ContainsName(registered, name) && there(name))
             ExecSQLNoError(QStringLiteral("DROP TABLE [") + name + QLatin1Char(']'));
 }
 

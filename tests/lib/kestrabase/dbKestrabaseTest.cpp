@@ -383,6 +383,16 @@ TEST_F(dbKestrabaseTest, IndexesAreDroppedAndMadeAgainAroundABulkImport)
     EXPECT_ANY_THROW(Insert("Kestrabase_STATE", {"STATE", "STATE_NAME"}, {"VIC", "Twice"}));
     EXPECT_TRUE(ClearSavedDatasets());
     EXPECT_FALSE(ClearSavedDatasets());
+
+    // Dropped table by table as an import comes to write them: only those go, and they come back.
+    ASSERT_TRUE(SaveIndexes(QStringList()));
+    ASSERT_TRUE(DropIndexes({"Kestrabase_STATE", "Kestrabase_Units"}));
+    QStringList others = before;
+    others.removeIf([](const QString &I) { return I.startsWith("Kestrabase_STATE.") || I.startsWith("Kestrabase_Units."); });
+    EXPECT_EQ(logical(), others);
+    EXPECT_TRUE(RestoreIndexes());
+    EXPECT_EQ(logical(), before);
+    EXPECT_TRUE(ClearSavedDatasets());
 }
 
 TEST_F(dbKestrabaseTest, CopyMatchingFieldsSkipsExcludedKeysAndImpossibleDates)

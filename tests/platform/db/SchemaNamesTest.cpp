@@ -145,8 +145,8 @@ TEST_F(SchemaNamesTest, NamesFollowEachFormOfDdlAsAFreshReadGivesThem) {
        {"DROP TABLE %1.K", "kept:CREATE TABLE IF NOT EXISTS %1.K (X)", "kept:DROP VIEW IF EXISTS %1.B",
         "CREATE VIEW %1.B AS SELECT 2 AS X", "kept:DROP VIEW IF EXISTS %1.B"},
        1},
-      // (SQLite rolls back the failed statement's own transaction: the names are read again.)
-      {"DDL that fails as it runs", {"INSERT INTO %1.K VALUES (1), (1)", "CREATE UNIQUE INDEX %1.K_X ON K(X)"}, 1},
+      // (SQLite rolls back the failed statement's own transaction, which changed no name: the names stay.)
+      {"DDL that fails as it runs", {"INSERT INTO %1.K VALUES (1), (1)", "CREATE UNIQUE INDEX %1.K_X ON K(X)"}, 0},
       // Each undoes a table the names held, and another connection's change then gives the schema the version
       // number the names had.
       {"a transaction rolled back",

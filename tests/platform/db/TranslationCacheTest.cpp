@@ -1,5 +1,6 @@
 // The translation cache stays within its bound and keeps a screen's repeated statements.
 
+#include "platform/db/Engine.h"
 #include "platform/db/SqlTranslator.h"
 #include "tests/platform/db/DbFixture.h"
 
@@ -185,6 +186,62 @@ TEST_F(SchemaChangeTranslationTest, EachStatementSeesTheSchemaAsItIsAfterTablesA
   Exec(QStringLiteral("CREATE TABLE Base (X INTEGER, Y INTEGER)"));
   EXPECT_EQ(Fields(QStringLiteral("SELECT * FROM Shown")), QStringList({"X", "Y"}));
   EXPECT_EQ(Fields(QStringLiteral("SELECT Shown.* FROM Shown WHERE X = 1")), QStringList({"X", "Y"}));
+}
+
+// A rollback forgets only what the rolled-back transaction changed: a transaction that wrote rows only keeps every
+// translation, and after one that made, dropped or altered tables each statement sees the tables as they are again.
+TEST_F(SchemaChangeTranslationTest, ARollbackForgetsOnlyWhatTheTransactionChanged) {
+  MakeTable(QStringLiteral("Kept"), {{"ID", ftInteger}, {"Name", ftString, 20}});
+  MakeTable(QStringLiteral("Gone"), {{"G", ftInteger}});
+  MakeTable(QStringLiteral("Grown"), {{"A", ftInteger}});
+  TEngine& engine = TEngine::Instance();
+  const auto count = [&] { return Query(QStringLiteral("SELECT count(*) AS N FROM Kept")); };
+  EXPECT_EQ(Fields(QStringLiteral("SELECT * FROM Kept")), QStringList({"ID", "Name"}));
+  const quint64 generation = engine.TranslationGeneration();
+  Db->StartTransaction();
+  Exec(QStringLiteral("INSERT INTO Kept (ID, Name) VALUES (1, 'Ewe')"));
+  Db->Rollback();
+  EXPECT_EQ(engine.TranslationGeneration(), generation);
+  auto rows = count();
+  rows->Open();
+  EXPECT_EQ(rows->Field(0)->AsInteger(), 0);
+
+  struct TCase {
+    const char* What;
+    QStringList Inside;  // run inside the transaction, each followed by a read of the table
+    QString Read;
+    QStringList Inner, After;  // the read's columns inside the transaction and after its rollback (empty: refused)
+  };
+  const TCase cases[] = {
+      {"made", {QStringLiteral("CREATE TABLE Made (M INTEGER)")}, QStringLiteral("SELECT * FROM Made"), {"M"}, {}},
+      {"dropped", {QStringLiteral("DROP TABLE Gone")}, QStringLiteral("SELECT * FROM Gone"), {}, {"G"}},
+      {"made again",
+       {QStringLiteral("DROP TABLE Gone"), QStringLiteral("CREATE TABLE Gone (H INTEGER, I INTEGER)")},
+       QStringLiteral("SELECT * FROM Gone"), {"H", "I"}, {"G"}},
+      {"altered", {QStringLiteral("ALTER TABLE Grown ADD COLUMN B INTEGER")}, QStringLiteral("SELECT * FROM Grown"),
+       {"A", "B"}, {"A"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    if (!c.After.isEmpty()) {
+      EXPECT_EQ(Fields(c.Read), c.After);
+    }
+    Db->StartTransaction();
+    for (const QString& sql : c.Inside) Exec(sql);
+    if (c.Inner.isEmpty()) {
+      EXPECT_ANY_THROW(Fields(c.Read));
+    } else {
+      EXPECT_EQ(Fields(c.Read), c.Inner);
+    }
+    EXPECT_EQ(Fields(QStringLiteral("SELECT * FROM Kept")), QStringList({"ID", "Name"}));
+    Db->Rollback();
+    if (c.After.isEmpty()) {
+      EXPECT_ANY_THROW(Fields(c.Read));
+    } else {
+      EXPECT_EQ(Fields(c.Read), c.After);
+    }
+    EXPECT_EQ(Fields(QStringLiteral("SELECT * FROM Kept")), QStringList({"ID", "Name"}));
+  }
 }
 
 }  // namespace

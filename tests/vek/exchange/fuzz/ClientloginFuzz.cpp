@@ -50,9 +50,25 @@ void Fixture()
     (void)made;
 }
 
-// The master at its log-out of client 1 (IDs below 7000), and its own rows since.
+QStringList Snapshot()
+{
+    return FuzzRows::Rows(QStringLiteral("VekLocal"), kTables);
+}
+
+// Whether the tables hold the master's rows as Master() last wrote them (MasterRows, the log's counter ID moving
+// on with each writing): a refused or failed log-in is checked to leave them so, and only a merge changes them.
+bool MasterIntact = false;
+QStringList MasterRows;
+
+// The master at its log-out of client 1 (IDs below 7000), and its own rows since. Its rows are written again only
+// after a merge changed them.
 void Master()
 {
+    EditOrDelete::FreeEditOrDelete();
+    ClientExchange::Flags() = ClientExchange::TExchangeFlags();
+    ClientLogIn::State() = ClientLogIn::TState();
+    if (MasterIntact)
+        return;
     for (const QString &t : kTables)
         FuzzDatabases::Exec(QStringLiteral("DELETE FROM [%1]").arg(t));
     const char *const rows[] = {
@@ -69,14 +85,8 @@ void Master()
         "7000, 0)"};
     for (const char *row : rows)
         FuzzDatabases::Exec(QString::fromLatin1(row));
-    EditOrDelete::FreeEditOrDelete();
-    ClientExchange::Flags() = ClientExchange::TExchangeFlags();
-    ClientLogIn::State() = ClientLogIn::TState();
-}
-
-QStringList Snapshot()
-{
-    return FuzzRows::Rows(QStringLiteral("VekLocal"), kTables);
+    MasterRows = Snapshot();
+    MasterIntact = true;
 }
 
 } // namespace
@@ -101,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     } catch (const Exception &) {
         return 0;
     }
-    const QStringList before = Snapshot();
+    const QStringList &before = MasterRows;
     ClientLogIn::TLogInRun run;
     run.FileName = file;
     run.ClientID = 1;
@@ -112,11 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     ClientLogIn::State().MasterCurrentID = 7009;
     ClientLogIn::State().NewLog = true;
     try {
+        MasterIntact = false;
         ClientLogIn::LogInClientData(run);
     } catch (const EListError &) {
         std::abort();
     } catch (const Exception &) {
         FuzzInput::Check(Snapshot() == before);
+        MasterIntact = true;
     }
     return 0;
 }
