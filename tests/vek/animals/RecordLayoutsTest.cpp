@@ -136,7 +136,7 @@ TEST(RecordLayouts, WrittenFieldsAndTheBreedSocietysRecords)
     immature.Fields[0] = QStringLiteral("T1");
     EXPECT_EQ(GetImmatureWeightRecordText(immature).size(), 61);
 
-    const QStringList names = GetCarcassColumnNames();
+    const QStringList names = RecordLayouts::GetCarcassColumnNames();
     QStringList sorted = names;
     sorted.sort();
     EXPECT_EQ(names, sorted);

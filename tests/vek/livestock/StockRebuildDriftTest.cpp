@@ -45,7 +45,7 @@ struct TDriverJob {
     QList<std::tuple<int, int, int>> MoreSources;
 };
 
-const QList<int> kPaddocks = {Yards, PdkTop, PdkFlat, PdkRidge, PdkGully, 1000, 1001};
+const QList<int> kDriftPaddocks = {Yards, PdkTop, PdkFlat, PdkRidge, PdkGully, 1000, 1001};
 
 QString Describe(const TDriverJob &J)
 {
@@ -443,7 +443,7 @@ protected:
             J.Kind = kMove;
             J.Time = Rnd.bounded(4) * 0.25;
             int left = head[at];
-            QList<int> others = kPaddocks;
+            QList<int> others = kDriftPaddocks;
             others.removeAll(at.second);
             const int dests = 1 + Rnd.bounded(3);
             for (int d = 0; d < dests && left > 0; ++d) {
@@ -483,7 +483,7 @@ protected:
             QList<int> mobs = OtherMobs(head, at.first);
             J.Kind = kSplit;
             J.Head = head[at];
-            QList<int> pdks = kPaddocks;
+            QList<int> pdks = kDriftPaddocks;
             QList<QPair<int, int>> seconds;
             for (const auto &k : others)
                 if (OtherMobs(head, k.first).size() > 1)

@@ -65,7 +65,7 @@ void RunStatus(TStatusEntry Entry, TDateTime AsAt, bool Grouped = false, int Yea
     form.btDoIt->click();
 }
 
-QStringList Entries(const QComboBox *Box)
+QStringList ReportEntries(const QComboBox *Box)
 {
     QStringList texts;
     for (int i = 0; i < Box->count(); ++i)
@@ -91,8 +91,8 @@ TEST_F(PaddockStatsReportsTest, BothModesListTheirReportsByFeatureAndTellTheirSt
     {
         TREP_Paddocks form(false);
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Paddock Statistics Reports Selection"));
-        EXPECT_EQ(Entries(form.cbReportList).size(), 7);
-        EXPECT_TRUE(Entries(form.cbReportList).last().endsWith(QLatin1String(" Details")));
+        EXPECT_EQ(ReportEntries(form.cbReportList).size(), 7);
+        EXPECT_TRUE(ReportEntries(form.cbReportList).last().endsWith(QLatin1String(" Details")));
         EXPECT_EQ(form.ReportTitle->text().remove(QChar(0xA0)), QStringLiteral("Paddock Areas Report"));
         EXPECT_TRUE(form.GroupBox2->isHidden());
         form.cbReportList->setCurrentIndex(int(seWater));
@@ -107,7 +107,7 @@ TEST_F(PaddockStatsReportsTest, BothModesListTheirReportsByFeatureAndTellTheirSt
         EXPECT_EQ(form.AvailablePdks->count(), 4);
     }
     ClientFeatures::ClientFlags().UseHorticulture = true;
-    EXPECT_EQ(Entries(TREP_Paddocks(false).cbReportList).size(), 8);
+    EXPECT_EQ(ReportEntries(TREP_Paddocks(false).cbReportList).size(), 8);
     const struct {
         bool Pasture, Crops;
         QStringList Expected;
@@ -121,7 +121,7 @@ TEST_F(PaddockStatsReportsTest, BothModesListTheirReportsByFeatureAndTellTheirSt
         ProgramOptions::Flags().Crops = c.Crops;
         TREP_Paddocks form(true);
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Paddock Status Reports Selection"));
-        EXPECT_EQ(Entries(form.cbReportList), c.Expected);
+        EXPECT_EQ(ReportEntries(form.cbReportList), c.Expected);
         form.cbReportList->setCurrentIndex(form.cbReportList->count() - 1);
         EXPECT_EQ(form.StatusEntry(), stPaddockStatus);
         EXPECT_FALSE(form.GroupBox2->isHidden());

@@ -22,7 +22,7 @@ using namespace CroppingFixture;
 
 namespace {
 
-class TRecorder : public TQRPreviewHandler {
+class TSummaryRecorder : public TQRPreviewHandler {
 public:
     void Preview(TQRBaseReport &Report) override
     {
@@ -68,7 +68,7 @@ protected:
         QRPreview::RegisterPreviewHandler(nullptr);
         TCroppingClientTest::TearDown();
     }
-    std::shared_ptr<TRecorder> Recorder = std::make_shared<TRecorder>();
+    std::shared_ptr<TSummaryRecorder> Recorder = std::make_shared<TSummaryRecorder>();
     QMap<QString, QStringList> Before;
 };
 

@@ -30,7 +30,7 @@ using namespace CroppingFixture;
 
 namespace {
 
-constexpr int OpSpraying = 40;
+constexpr int StaffOpSpraying = 40;
 
 class StaffReportsTest : public TCroppingClientTest {
 protected:
@@ -41,8 +41,8 @@ protected:
         LoadSeed(QStringLiteral("StandardReportsHarvestAndStaff.xml"));
         FLivestock = ClientFeatures::ClientFlags().Livestock;
         ClientFeatures::ClientFlags().Livestock = false;
-        Exec(QStringLiteral("INSERT INTO MachOps (MachOpID, Description) VALUES (%1, 'Spraying')").arg(OpSpraying));
-        Exec(QStringLiteral("UPDATE MachRecs SET MachOpID = %1 WHERE MethodID = 2").arg(OpSpraying));
+        Exec(QStringLiteral("INSERT INTO MachOps (MachOpID, Description) VALUES (%1, 'Spraying')").arg(StaffOpSpraying));
+        Exec(QStringLiteral("UPDATE MachRecs SET MachOpID = %1 WHERE MethodID = 2").arg(StaffOpSpraying));
         Exec(QStringLiteral("INSERT INTO LS_Activity (ActivityID, Activity) VALUES (7, 'Drafting')"));
         // Jo's hand weeding of the old season; a line without staff; Sam's planned 50 hours.
         Work(QStringLiteral("ManuRecs"), 9101, PdkCreek, SeasonOld, SysUtils::EncodeDate(2023, 9, 1), 0, LabrJo, 4, 60);

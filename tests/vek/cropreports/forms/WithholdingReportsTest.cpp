@@ -44,7 +44,7 @@ QString D(int Month, int DayOfMonth)
 }
 
 // The tables the reports read, each as its rows.
-const QStringList ReadTables = {
+const QStringList WithholdingReadTables = {
     QStringLiteral("ChemRecs"),       QStringLiteral("ls_MobRecs"),     QStringLiteral("Consumables"),
     QStringLiteral("ConsumablesWHPperCrop"), QStringLiteral("MachRecs"), QStringLiteral("LabrRecs"),
     QStringLiteral("LabrList"),       QStringLiteral("ChemRecsTgt"),    QStringLiteral("TargetsList"),
@@ -64,13 +64,13 @@ protected:
             Recorder->PdfFile = QDir(shots).filePath(
                 QLatin1String(::testing::UnitTest::GetInstance()->current_test_info()->name()) + QStringLiteral(".pdf"));
         LoadSeed(QStringLiteral("StandardReportsBatchUsage.xml"));
-        for (const QString &t : ReadTables)
+        for (const QString &t : WithholdingReadTables)
             Before[t] = QueryRows(QStringLiteral("SELECT * FROM ") + t);
     }
     void TearDown() override
     {
         // No report writes client data.
-        for (const QString &t : ReadTables)
+        for (const QString &t : WithholdingReadTables)
             EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM ") + t), Before.value(t)) << t.toStdString();
         QRPreview::RegisterPreviewHandler(nullptr);
         KeyForms::SetModalRunner(nullptr);

@@ -21,7 +21,7 @@ using namespace PickHarvQtyPerArea;
 
 namespace {
 
-const QString Work = QStringLiteral("VekWorkLocal");
+const QString LocalWork = QStringLiteral("VekWorkLocal");
 constexpr int Load = 71;
 
 class HarvQtyPerAreaTest : public THarvestJobFixture {
@@ -47,7 +47,7 @@ protected:
         ExecValues(QStringLiteral("INSERT INTO HarvRecsQtyPerAreaWork (HarvQtyPerAreaKey, PdkIDYearCropCode, Qty) "
                                   "VALUES ") +
                        Values,
-                   Work);
+                   LocalWork);
     }
 };
 
@@ -69,7 +69,7 @@ TEST_F(HarvQtyPerAreaTest, TheBuildSpreadsByWorkedAreaKeepsPositiveQuantitiesAnd
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        ExecValues(QStringLiteral("DELETE FROM HarvRecsQtyPerAreaWork"), Work);
+        ExecValues(QStringLiteral("DELETE FROM HarvRecsQtyPerAreaWork"), LocalWork);
         if (!c.Existing.isEmpty())
             Insert(c.Existing);
         EXPECT_EQ(ValidateHarvQtyPerArea(Load, QStringLiteral("t"), vfBuild, QString(), c.Total), -1);
@@ -118,7 +118,7 @@ TEST_F(HarvQtyPerAreaTest, TheCheckComparesTwoDecimalSumsAndNotesMismatchesAndNe
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        ExecValues(QStringLiteral("DELETE FROM HarvRecsQtyPerAreaWork"), Work);
+        ExecValues(QStringLiteral("DELETE FROM HarvRecsQtyPerAreaWork"), LocalWork);
         Insert(c.Rows);
         Shell.Messages.clear();
         EXPECT_EQ(ValidateHarvQtyPerArea(Load, QStringLiteral("t"), c.Flags, QString(), 100), c.Result);

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int BatchKey = 801, Herbicide = 301, Litre = 6;
-const TDateTime JobDay = 45453;
+const TDateTime BatchJobDay = 45453;
 
 class PickBatchNosFormTest : public TVekDataFixture {
 protected:
@@ -67,7 +67,7 @@ protected:
             if (QApplication::activeModalWidget() == form)
                 form->btCancel()->click();
         });
-        return PickBatchNos::ShowPickBatchNumbers(BatchKey, Herbicide, Text, JobDay, 2, 150, Litre, Litre);
+        return PickBatchNos::ShowPickBatchNumbers(BatchKey, Herbicide, Text, BatchJobDay, 2, 150, Litre, Litre);
     }
     static QStringList Rows()
     {
@@ -176,7 +176,7 @@ TEST_F(PickBatchNosFormTest, SeedBatchesShowTheSeedDetailsAndCheckTheVarietyCode
         form->OK()->click();
     });
     Shell.MessageAnswers = {6};
-    EXPECT_TRUE(PickBatchNos::ShowPickBatchNumbers(803, Variety, text, JobDay, InvStock::ikSeed, 50, Litre, Litre));
+    EXPECT_TRUE(PickBatchNos::ShowPickBatchNumbers(803, Variety, text, BatchJobDay, InvStock::ikSeed, 50, Litre, Litre));
     QStringList notes;
     for (const auto &m : Shell.Messages)
         if (m.Text.startsWith(QLatin1String("Invalid")))
@@ -195,7 +195,7 @@ TEST_F(PickBatchNosFormTest, SeedBatchesShowTheSeedDetailsAndCheckTheVarietyCode
         seen << titles(*form);
         form->btCancel()->click();
     });
-    PickBatchNos::ShowPickBatchNumbers(BatchKey, Herbicide, text, JobDay, 2, 150, Litre, Litre);
+    PickBatchNos::ShowPickBatchNumbers(BatchKey, Herbicide, text, BatchJobDay, 2, 150, Litre, Litre);
     EXPECT_EQ(seen.last(), QStringLiteral("BatchNoAndLocationDisplay,SOH,Quantity,BatchPC,NewSOH"));
 }
 

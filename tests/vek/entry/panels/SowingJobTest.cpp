@@ -66,13 +66,13 @@ TEST_F(SowingJob, TwoPaddocksTwoVarietiesWithBatchDressingSeedDetailsAndNextSeas
 
     // Top's new crop is C (A and B are taken), Creek's is A. Mace: 500 a tonne is 0.5 a kg, at 100 kg/ha: 50 an
     // area unit; Scepter 0.4 x 50 = 20. The records keep 80 % of each area's cost.
-    const QString job = Scalar(QStringLiteral("SELECT First(JobNo) FROM CropRecs WHERE TheDate = %1").arg(Day));
+    const QString job = Scalar(QStringLiteral("SELECT First(JobNo) FROM CropRecs WHERE TheDate = %1").arg(SowingJobSteps::Day));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, CropCode, VarietyId, MainCrop, Area, WorkedArea, SowRate, Cost, "
                                        "TotCst, YrPercent, BatchNo, SeedEstablishmentRate, SeedWeight, "
                                        "SeedWeightScale, Germination, SeedFieldLossPerc, SoilMoisture, SeedGraded, "
                                        "SeedInoculation, JobNo FROM CropRecs WHERE TheDate = %1 ORDER BY PdkID, "
                                        "VarietyId")
-                            .arg(Day)),
+                            .arg(SowingJobSteps::Day)),
               (QStringList{"10|C|51|True|60|60|100|500|2400|80|S-1|150|40|1|90|10|25.5|-1|0|" + job,
                            "10|C|52|False|60|60|50|400|960|80||150|40|1|90|10|25.5|-1|0|" + job,
                            "11|A|51|True|40|40|100|500|1600|80|S-1|150|40|1|90|10|25.5|-1|0|" + job,
@@ -89,13 +89,13 @@ TEST_F(SowingJob, TwoPaddocksTwoVarietiesWithBatchDressingSeedDetailsAndNextSeas
     EXPECT_EQ(
         QueryRows(QStringLiteral("SELECT r.PdkID, b.BatchNo, b.BatchPC FROM CropRecs r INNER JOIN ChemRecsBatch b "
                                  "ON r.BatchID = b.BatchID WHERE r.TheDate = %1 ORDER BY r.PdkID")
-                      .arg(Day)),
+                      .arg(SowingJobSteps::Day)),
         (QStringList{"10|S-1|100", "11|S-1|100"}));
     EXPECT_EQ(
         QueryRows(QStringLiteral("SELECT r.PdkID, r.VarietyId, a.[Year], a.TotCst, a.SrcTable FROM CropRecs r "
                                  "INNER JOIN YearAlloc a ON r.YearPCID = a.YearPCID WHERE r.TheDate = %1 ORDER BY "
                                  "r.PdkID, r.VarietyId")
-                      .arg(Day)),
+                      .arg(SowingJobSteps::Day)),
         (QStringList{"10|51|2025|600|S", "10|52|2025|240|S", "11|51|2025|400|S", "11|52|2025|160|S"}));
     // The dressing: 2 L per tonne of seed, 10 t sown over 100 ha: 0.2 L/ha, 20 L over the job at 10 a litre
     // (200), shared 60/40; 80 % stays on the records.
@@ -104,21 +104,21 @@ TEST_F(SowingJob, TwoPaddocksTwoVarietiesWithBatchDressingSeedDetailsAndNextSeas
                                  "c.TotCst, c.BatchNo, b.BatchNo FROM (ChemRecs c INNER JOIN CropRecs r ON "
                                  "c.SeedDressingsKey = r.SeedDressingsKey) LEFT JOIN ChemRecsBatch b ON c.BatchID "
                                  "= b.BatchID WHERE r.TheDate = %1 ORDER BY c.PdkID")
-                      .arg(Day)),
+                      .arg(SowingJobSteps::Day)),
         (QStringList{"10|C|401|0.2|12|96|D-9|D-9", "11|A|401|0.2|8|64|D-9|D-9"}));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs c INNER JOIN YearAlloc a ON c.YearPCID = a.YearPCID "
                                     "WHERE c.ConID = 401 AND a.SrcTable = 'C'")),
               "2");
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT CropRecs FROM PA_Diary WHERE TheDate = %1").arg(Day)), "True");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CropRecs FROM PA_Diary WHERE TheDate = %1").arg(SowingJobSteps::Day)), "True");
     // Top, picked on the map, links each sowing record and the new crop's summary to its block; Creek has no link.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT r.PdkID, r.VarietyId, l.ObjectID, l.CropCode FROM CropRecs r INNER JOIN "
                                        "MapLinks l ON r.MapId = l.DataLinkID WHERE r.TheDate = %1 ORDER BY r.PdkID, "
                                        "r.VarietyId")
-                            .arg(Day)),
+                            .arg(SowingJobSteps::Day)),
               (QStringList{"10|51|6010|C", "10|52|6010|C"}));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE TheDate = %1 AND PdkID = 11 AND MapId IS NOT "
                                     "NULL")
-                         .arg(Day)),
+                         .arg(SowingJobSteps::Day)),
               "0");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT l.ObjectID FROM CropStats s INNER JOIN MapLinks l ON s.MapID = "
                                     "l.DataLinkID WHERE s.PdkID = 10 AND s.CropCode = 'C'")),
@@ -141,7 +141,7 @@ TEST_F(SowingJob, WhoopsKeepsThePageAndTheOldCodeAndNothingIsSaved)
          }});
     EXPECT_TRUE(stayed);
     EXPECT_EQ(codeAfter, QStringLiteral("#"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE TheDate = %1").arg(Day)), "0");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE TheDate = %1").arg(SowingJobSteps::Day)), "0");
 }
 
 TEST_F(SowingJob, ReSeedingWritesUnderTheChosenCropWithoutASummary)
@@ -154,7 +154,7 @@ TEST_F(SowingJob, ReSeedingWritesUnderTheChosenCropWithoutASummary)
     const QString statsBefore = Scalar(QStringLiteral("SELECT COUNT(*) FROM CropStats"));
     ASSERT_TRUE(Run({Choose(), Next(), PickPaddocks({{CF::PdkTop, 60}}), Next(),
                      [] { AddVariety(CropPage(), CF::VarietyMace, 100); }, Finish()}));
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT CropCode, MainCrop FROM CropRecs WHERE TheDate = %1").arg(Day)),
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT CropCode, MainCrop FROM CropRecs WHERE TheDate = %1").arg(SowingJobSteps::Day)),
               QStringList{"A|False"});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropStats")), statsBefore);
 }
@@ -398,10 +398,10 @@ TEST_F(SowingJobMore, AreasNotLinkedKeepTheirDressingsUnderTheirOwnNumbers)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, COUNT(DISTINCT JobNo) FROM (SELECT PdkID, JobNo FROM CropRecs "
                                        "WHERE TheDate = %1 UNION ALL SELECT PdkID, JobNo FROM ChemRecs WHERE ConID = "
                                        "%2) AS r GROUP BY PdkID ORDER BY PdkID")
-                            .arg(Day)
+                            .arg(SowingJobSteps::Day)
                             .arg(ConDressing)),
               (QStringList{"10|1", "11|1"}));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT JobNo) FROM CropRecs WHERE TheDate = %1").arg(Day)), "2");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT JobNo) FROM CropRecs WHERE TheDate = %1").arg(SowingJobSteps::Day)), "2");
 }
 
 TEST_F(SowingJobMore, OrbanvaleSeedLinesFollowTheMainCrop)
@@ -430,7 +430,7 @@ TEST_F(SowingJobMore, OrbanvaleSeedLinesFollowTheMainCrop)
     EXPECT_EQ(Shell.Messages.at(0).Text, QStringLiteral("Please select at least one Variety before proceeding."));
     EXPECT_EQ(Shell.Messages.at(1).Text, QStringLiteral("Seed Details can only be recorded for a Seeding / Planting "
                                                         "record marked as a \"Main Crop\"."));
-    const QString job = Scalar(QStringLiteral("SELECT First(JobNo) FROM CropRecs WHERE TheDate = %1").arg(Day));
+    const QString job = Scalar(QStringLiteral("SELECT First(JobNo) FROM CropRecs WHERE TheDate = %1").arg(SowingJobSteps::Day));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT ClientID, [LineNo], Area FROM SeedRecs WHERE JobNo = %1 ORDER BY "
                                        "[LineNo]")
                             .arg(job)),
@@ -478,7 +478,7 @@ TEST_F(SowingJobMore, ReplantingACropTitlesThePageAndKeepsNoMainCrop)
     EXPECT_EQ(firstColumn, QStringLiteral("VarietyId"));
     EXPECT_EQ(crop, CF::CropWheat);
     // The re-planting lands on the crop chosen, which keeps its summary; no crop is made.
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, CropCode, MainCrop FROM CropRecs WHERE TheDate = %1").arg(Day)),
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, CropCode, MainCrop FROM CropRecs WHERE TheDate = %1").arg(SowingJobSteps::Day)),
               QStringList{"10|A|False"});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropStats WHERE PdkID = 10 AND [Year] = '2024'")), "2");
 }
@@ -516,7 +516,7 @@ TEST_F(SowingJobMore, ReplacingThePlantingRetiresItTheSeasonBefore)
         // The sowing goes onto the old crop's code, which takes the new crop (and the new planting, or none).
         EXPECT_EQ(Scalar(QStringLiteral("SELECT CropCode FROM CropRecs WHERE PdkID = 13 AND TheDate = %1 AND VarietyId "
                                         "= %2")
-                             .arg(Day)
+                             .arg(SowingJobSteps::Day)
                              .arg(c.variety)),
                   "A");
         const QString planting =
@@ -527,7 +527,7 @@ TEST_F(SowingJobMore, ReplacingThePlantingRetiresItTheSeasonBefore)
         EXPECT_EQ(QueryRows(QStringLiteral("SELECT VarietyID, PerennialID FROM CropStats WHERE PdkID = 13 AND [Year] "
                                            "= '2024'")),
                   QStringList{QString::number(c.variety) + QLatin1Char('|') + planting});
-        Exec(QStringLiteral("DELETE FROM CropRecs WHERE TheDate = %1").arg(Day));
+        Exec(QStringLiteral("DELETE FROM CropRecs WHERE TheDate = %1").arg(SowingJobSteps::Day));
     }
 }
 
@@ -542,10 +542,10 @@ TEST_F(SowingJobMore, AFailingPostKeepsNothingOfTheSowing)
                  dbUtil::ExecSQL(QStringLiteral("DELETE FROM Consumables WHERE ConID = 401"));
              },
              Finish()});
-    EXPECT_FALSE(saved && Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE TheDate = %1").arg(Day)) != "0");
+    EXPECT_FALSE(saved && Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE TheDate = %1").arg(SowingJobSteps::Day)) != "0");
     EXPECT_TRUE(Shell.TrapTexts().join('\n').contains("Consumable Information not found for ConID : 401!?"))
         << Shell.TrapTexts().join('\n').toStdString();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE TheDate = %1").arg(Day)), "0");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE TheDate = %1").arg(SowingJobSteps::Day)), "0");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropStats")), stats);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecsBatch")), "0");
     EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
@@ -566,7 +566,7 @@ TEST_F(SowingJobMore, AMissingSeedBatchIsAskedAboutOnlyGoingForward)
     ASSERT_EQ(Shell.Messages.size(), 1);
     EXPECT_TRUE(Shell.Messages.at(0).Text.contains(QLatin1String("batch numbers")))
         << Shell.Messages.at(0).Text.toStdString();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE TheDate = %1").arg(Day)), "0");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE TheDate = %1").arg(SowingJobSteps::Day)), "0");
 }
 
 } // namespace

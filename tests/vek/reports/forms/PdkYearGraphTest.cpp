@@ -197,7 +197,7 @@ TEST_F(PdkYearGraphTest, OnePaddocksSeasonAndBudgetFromTheViewsScreens)
     dbUtil::ExecBoundSQL(QStringLiteral("UPDATE Farms SET Farm = :N WHERE FarmID = :F"),
                          {{QStringLiteral("N"), farm}, {QStringLiteral("F"), FarmNorth}});
     dbUtil::ExecBoundSQL(QStringLiteral("UPDATE PdkStats SET Pdk = :N WHERE PdkID = :P"),
-                         {{QStringLiteral("N"), pdk}, {QStringLiteral("P"), PdkTop}});
+                         {{QStringLiteral("N"), pdk}, {QStringLiteral("P"), CroppingFixture::PdkTop}});
     QMap<QString, std::function<QVariant(const QVariantList &)>> screens;
     ReportsForms::Register([&](const QString &Name, std::function<QVariant(const QVariantList &)> Screen) {
         screens[Name] = std::move(Screen);

@@ -42,7 +42,7 @@ protected:
     bool FMetric = true;
 };
 
-QStringList Bars(const TChartSeries &S)
+QStringList SeriesBars(const TChartSeries &S)
 {
     QStringList bars = ChartPoints(S, 5);
     bars.sort();
@@ -70,7 +70,7 @@ TEST_F(WUEGraphTest, EachModeValuesTheSeasonsHarvestedAreas)
         EXPECT_TRUE(form.windowTitle().contains(QLatin1String(c.Caption))) << form.windowTitle().toStdString();
         form.YearList->addItems({SeasonNew, SeasonOld});
         form.YearListChange();
-        EXPECT_EQ(Bars(*form.Series1), c.Bars);
+        EXPECT_EQ(SeriesBars(*form.Series1), c.Bars);
         EXPECT_TRUE(form.Chart().Title.value(0).endsWith(QStringLiteral("ALL AREAS for the year :   2024")))
             << form.Chart().Title.value(0).toStdString();
         EXPECT_EQ(form.Chart().Title.size(), c.Mode == 1 ? 2 : 1);
@@ -87,7 +87,7 @@ TEST_F(WUEGraphTest, AppliedIrrigationAndChosenAreas)
     // Top's irrigation records of 12, 8 and 5 mm and the budget's 30 (the water-use sum counts every record of
     // the crop, plans and budgets too).
     form.Irrigation->setChecked(true);
-    EXPECT_EQ(Bars(*form.Series1), (QStringList{"Creek:Wheat/Mace=40", "Top:Wheat/Mace=105"}));
+    EXPECT_EQ(SeriesBars(*form.Series1), (QStringList{"Creek:Wheat/Mace=40", "Top:Wheat/Mace=105"}));
     EXPECT_TRUE(form.Chart().Title.value(0).endsWith(QStringLiteral("(Incl. Applied Irrigation Water)")));
     QTimer::singleShot(0, [] {
         auto *d = qobject_cast<TPdkSelector *>(QApplication::activeModalWidget());
@@ -98,7 +98,7 @@ TEST_F(WUEGraphTest, AppliedIrrigationAndChosenAreas)
         d->btnOK->click();
     });
     form.PdksListClick();
-    EXPECT_EQ(Bars(*form.Series1), QStringList{"Creek:Wheat/Mace=40"});
+    EXPECT_EQ(SeriesBars(*form.Series1), QStringList{"Creek:Wheat/Mace=40"});
     EXPECT_TRUE(form.Chart().Title.value(0).contains(QStringLiteral("1 Selected Areas  2024")));
 
     WUEGraph::RegisterGraphs();
