@@ -12,9 +12,16 @@ if(CCACHE_PROGRAM)
   # through the system's small env rather than cmake -E env, whose start costs about 20 ms more on every compile,
   # a third of a cache hit's whole time.
   find_program(VEK_ENV_PROGRAM env REQUIRED)
+  # The fuzz build takes the objects it compiles without instrumentation from the test build's folder, where that
+  # compiled them from the same sources (cmake/compile-launcher; scripts/fuzz-build names the folder).
+  set(VEK_REUSE_OBJECTS_FROM "" CACHE PATH "The fuzz build copies its uninstrumented objects from this build folder")
+  set(_reuse "")
+  if(VEK_REUSE_OBJECTS_FROM AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(_reuse VEK_REUSE_OBJECTS=${VEK_REUSE_OBJECTS_FROM})
+  endif()
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${VEK_ENV_PROGRAM} CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${VEK_CCACHE_MAXSIZE}
-      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime CCACHE_PCH_EXTSUM=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime CCACHE_PCH_EXTSUM=1 ${_reuse}
       ${CMAKE_SOURCE_DIR}/cmake/compile-launcher ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
   # clang takes a precompiled header through -Xclang arguments, whose absolute paths ccache leaves as they are, so
