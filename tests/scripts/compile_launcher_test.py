@@ -2,7 +2,7 @@
 """cmake/compile-launcher in a fuzz build: an uninstrumented object that another build folder holds, current, is
 copied from there with a depfile naming what it was compiled from; any sign that the copy could differ from a
 compile (an instrumented compile, a file newer than the object, a reconfigure since, a generated unit that reads
-otherwise, no such object) compiles instead."""
+otherwise, no such object, an object of another source) compiles instead."""
 
 import os
 import shutil
@@ -127,6 +127,8 @@ class CompileLauncherTest(unittest.TestCase):
              lambda: ("obj/lib_unit_0.cpp.o", unit()), True),
             ("generated file that is no unit", lambda: None, lambda: ("obj/a.o", generated()), True),
             ("no such object there", lambda: None, lambda: ("obj/b.o", self.source), True),
+            ("that object made from another source", lambda: self.write(os.path.join(self.src, "b.cpp"), ""),
+             lambda: ("obj/a.o", os.path.join(self.src, "b.cpp")), True),
         ]
         for name, change, compile_args, reuse in cases:
             with self.subTest(name):
