@@ -4,6 +4,21 @@ find_program(CCACHE_PROGRAM ccache)
 # Several clones, build types and the fuzz builds share the cache; at ccache's default 5 GB it evicted the
 # precompiled header, whose rebuild (GCC's is not byte-identical run to run) made every later object miss.
 set(VEK_CCACHE_MAXSIZE "20G" CACHE STRING "Size limit of the shared build cache")
+# The fuzz build takes the objects it compiles without instrumentation from the test build's folder, where that
+# compiled them from the same sources (cmake/compile-launcher; scripts/fuzz-build names the folder).
+set(VEK_REUSE_OBJECTS_FROM "" CACHE PATH "The fuzz build copies its uninstrumented objects from this build folder")
+set(_reuse "")
+if(VEK_REUSE_OBJECTS_FROM AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(_reuse VEK_REUSE_OBJECTS=${VEK_REUSE_OBJECTS_FROM})
+endif()
+if(CCACHE_PROGRAM OR _reuse)
+  find_program(VEK_ENV_PROGRAM env REQUIRED)
+endif()
+if(NOT CCACHE_PROGRAM AND _reuse)
+  # Without ccache the launcher runs the compiler itself.
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${VEK_ENV_PROGRAM} ${_reuse} ${CMAKE_SOURCE_DIR}/cmake/compile-launcher)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
 if(CCACHE_PROGRAM)
   # One cache serves every clone on a machine. BASEDIR turns the checkout's absolute paths on the command line into
   # relative ones; NOHASHDIR leaves the working folder out of the hash (debug information names it, see the prefix
@@ -11,14 +26,6 @@ if(CCACHE_PROGRAM)
   # The precompiled header is hashed through the checksum cmake/compile-launcher writes beside it. The settings go
   # through the system's small env rather than cmake -E env, whose start costs about 20 ms more on every compile,
   # a third of a cache hit's whole time.
-  find_program(VEK_ENV_PROGRAM env REQUIRED)
-  # The fuzz build takes the objects it compiles without instrumentation from the test build's folder, where that
-  # compiled them from the same sources (cmake/compile-launcher; scripts/fuzz-build names the folder).
-  set(VEK_REUSE_OBJECTS_FROM "" CACHE PATH "The fuzz build copies its uninstrumented objects from this build folder")
-  set(_reuse "")
-  if(VEK_REUSE_OBJECTS_FROM AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    set(_reuse VEK_REUSE_OBJECTS=${VEK_REUSE_OBJECTS_FROM})
-  endif()
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${VEK_ENV_PROGRAM} CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${VEK_CCACHE_MAXSIZE}
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime CCACHE_PCH_EXTSUM=1 ${_reuse}
