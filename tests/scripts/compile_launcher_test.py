@@ -2,7 +2,7 @@
 """cmake/compile-launcher in a fuzz build: an uninstrumented object that another build folder holds, current, is
 copied from there with a depfile naming what it was compiled from; any sign that the copy could differ from a
 compile (an instrumented compile, a file newer than the object, a reconfigure since, a generated unit that reads
-otherwise, no such object, an object of another source) compiles instead."""
+otherwise, no such object, an object of another source, a macro or standard of one build only) compiles instead."""
 
 import os
 import shutil
@@ -14,13 +14,15 @@ import unittest
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LAUNCHER = os.path.join(TOP, "cmake", "compile-launcher")
 
-# The other build's compiler: the object holds its source's text, the depfile names the source and the header.
+# The other build's compiler: the object holds its source's text, the depfile names the source and the header. Its
+# command defines what the compiles below define (a quoted define escaped as CMake writes it), for C++20.
 FROM_NINJA = """rule cc
-  command = cp $in $out && printf '%s: %s %s\\n' $out $in {header} > $out.d
+  command = : -DSHARED=1 -DSONAME=\\"lib.so\\" -std=c++20 ; cp $in $out && printf '%s: %s %s\\n' $out $in {header} > $out.d
   depfile = $out.d
   deps = gcc
 build obj/a.o: cc {source}
 build obj/lib_unit_0.cpp.o: cc {unit}
+build obj/outside.o: cc ../src/a.cpp
 """
 
 # This build's compiler: says it ran, writes its object and depfile.
@@ -81,7 +83,10 @@ class CompileLauncherTest(unittest.TestCase):
         with open(path, encoding="utf-8") as f:
             return f.read()
 
-    def launch(self, out, source, *flags, reuse=True):
+    # What both builds define.
+    SHARED = ("-DSHARED=1", '-DSONAME="lib.so"', "-std=c++20")
+
+    def launch(self, out, source, *flags, reuse=True, shared=SHARED):
         env = dict(os.environ)
         env.pop("VEK_REUSE_OBJECTS", None)
         if reuse:
@@ -89,17 +94,21 @@ class CompileLauncherTest(unittest.TestCase):
         runs = os.path.join(self.tmp.name, "compiler-runs")
         if os.path.exists(runs):
             os.remove(runs)
-        subprocess.run([LAUNCHER, self.compiler, *flags, "-MD", "-MT", out, "-MF", out + ".d", "-o", out, "-c", source],
+        subprocess.run([LAUNCHER, self.compiler, *shared, *flags, "-MD", "-MT", out, "-MF", out + ".d", "-o", out, "-c", source],
                        cwd=self.here, env=env, check=True)
         return os.path.exists(runs)
 
     def test_a_current_object_is_copied_with_what_it_was_compiled_from(self):
-        self.assertFalse(self.launch("obj/a.o", self.source, "-O1"))
+        # Assertions switched off, as the fuzz build's configuration does, leave the code the same.
+        self.assertFalse(self.launch("obj/a.o", self.source, "-O1", "-DNDEBUG", "-DQT_NO_DEBUG"))
         self.assertEqual(self.read(os.path.join(self.here, "obj/a.o")), self.read(self.source))
         depfile = self.read(os.path.join(self.here, "obj/a.o.d"))
         self.assertTrue(depfile.startswith("obj/a.o:"))
         self.assertIn(self.source, depfile)
         self.assertIn(self.header, depfile)
+        # A source that a build folder outside the checkout names relative to itself.
+        self.assertFalse(self.launch("obj/outside.o", self.source))
+        self.assertEqual(self.read(os.path.join(self.here, "obj/outside.o")), self.read(self.source))
         # A unit file made by this build that reads as the other build's own.
         self.assertFalse(self.launch("obj/lib_unit_0.cpp.o", os.path.join(self.here, "lib_unit_0.cpp")))
         self.assertEqual(self.read(os.path.join(self.here, "obj/lib_unit_0.cpp.o")), self.unit_text)
@@ -115,7 +124,8 @@ class CompileLauncherTest(unittest.TestCase):
             self.write(path, "")
             return path
 
-        # Each case: what changes before the compile, the compile (object, source, flags), whether reuse is asked.
+        # Each case: what changes before the compile, the compile (object, source, flags), whether reuse is asked;
+        # the last three compile without what both builds define.
         cases = [
             ("instrumented", lambda: None, lambda: ("obj/a.o", self.source, "-fsanitize=fuzzer-no-link,address"), True),
             ("no reuse asked", lambda: None, lambda: ("obj/a.o", self.source), False),
@@ -129,14 +139,24 @@ class CompileLauncherTest(unittest.TestCase):
             ("no such object there", lambda: None, lambda: ("obj/b.o", self.source), True),
             ("that object made from another source", lambda: self.write(os.path.join(self.src, "b.cpp"), ""),
              lambda: ("obj/a.o", os.path.join(self.src, "b.cpp")), True),
+            ("a define of this build only", lambda: None, lambda: ("obj/a.o", self.source, "-DFUZZING=1"), True),
         ]
-        for name, change, compile_args, reuse in cases:
+        cases += [
+            ("a define of the other build only", lambda: None,
+             lambda: ("obj/a.o", self.source, '-DSONAME="lib.so"', "-std=c++20"), True),
+            ("another standard", lambda: None,
+             lambda: ("obj/a.o", self.source, "-DSHARED=1", '-DSONAME="lib.so"', "-std=c++17"), True),
+            ("a quoted define that reads otherwise", lambda: None,
+             lambda: ("obj/a.o", self.source, "-DSHARED=1", '-DSONAME="lib2.so"', "-std=c++20"), True),
+        ]
+        for index, (name, change, compile_args, reuse) in enumerate(cases):
             with self.subTest(name):
                 self.tearDown()
                 self.setUp()
                 change()
                 out, source, *flags = compile_args()
-                self.assertTrue(self.launch(out, source, *flags, reuse=reuse))
+                shared = self.SHARED if index < len(cases) - 3 else ()
+                self.assertTrue(self.launch(out, source, *flags, reuse=reuse, shared=shared))
                 self.assertEqual(self.read(os.path.join(self.here, out)), "compiled\n")
 
 if __name__ == "__main__":
