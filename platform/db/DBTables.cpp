@@ -1306,6 +1306,9 @@ QString DeclaredTypeOf(const TFieldDef& d, bool soleKeyCounter) {
     case ftCurrency: return QStringLiteral("CURRENCY");
     case ftDate: case ftTime: case ftDateTime: case ftTimeStamp: return QStringLiteral("DATETIME");
     case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary: return QStringLiteral("LONGBINARY");
+    // A computed column of a table made by SELECT ... INTO has no type: its copy has none either and keeps the
+    // values as they are.
+    case ftUnknown: return QString();
     default: throw EDatabaseError(QStringLiteral("Field '%1' has a type that cannot be stored").arg(d.Name));
   }
 }

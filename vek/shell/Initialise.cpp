@@ -776,6 +776,17 @@ void ColourScheme()
     }
 }
 
+// The rebuild of every total; only a completed one stops the start-up's question: after an abort or a failure the
+// totals are still wrong.
+void UpdateFinancials()
+{
+    bool completed = false;
+    TStartupServices::Run([&completed] { completed = Registry::Entry<CalculateTotals::TAllTotalsScreen>()(); },
+                          Registry::Entry<CalculateTotals::TAllTotalsScreen>() != nullptr, "ShowCalculateAllTotals");
+    if (completed)
+        ConfigFiler::SetConfigBoolean(6, QStringLiteral("RefreshAllData"), false);
+}
+
 void AskUpdateFinancials()
 {
     if (!ConfigFiler::GetConfigBoolean(6, QStringLiteral("RefreshAllData"), true))
@@ -788,15 +799,8 @@ void AskUpdateFinancials()
         QStringLiteral("\n\nDo you wish to proceed?\n\n(This function is also available from the "
                        "Utilities/Database Maintenance menu)");
     if (VekMessage::AskYesNoCancel(QStringLiteral("Update Financials"), QStringLiteral("Confirmation"), text,
-                                   VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes) {
-        // Only a completed rebuild stops the question: after an abort or a failure the totals are still wrong.
-        bool completed = false;
-        TStartupServices::Run(
-            [&completed] { completed = Registry::Entry<CalculateTotals::TAllTotalsScreen>()(); },
-            Registry::Entry<CalculateTotals::TAllTotalsScreen>() != nullptr, "ShowCalculateAllTotals");
-        if (completed)
-            ConfigFiler::SetConfigBoolean(6, QStringLiteral("RefreshAllData"), false);
-    }
+                                   VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes)
+        UpdateFinancials();
 }
 
 // On a machine's first start no installer has pointed the main client's aliases anywhere yet, while the units
@@ -826,6 +830,10 @@ bool PrepareFirstStart()
         return false;
     Trace(QStringLiteral("Keeping the data folder as the started templates in ") +
           Quoted(Global::GetStartedTemplatePath()));
+    // The main dataset's totals are made once here, so that a data folder made from the copies has none to make
+    // and its first start asks nothing.
+    if (ConfigFiler::GetConfigBoolean(6, QStringLiteral("RefreshAllData"), true))
+        UpdateFinancials();
     // Every data folder made from the copies makes its own identity at its first start.
     dbUtil::ExecSQL(QStringLiteral("DELETE FROM Config WHERE [Domain] = 'DBID'"));
     if (TdbMultiClient *clients = MultiClient::GetMultiClient())

@@ -433,6 +433,20 @@ TEST_F(AccessDDF, ClientAndUserKeysDefaultToZero)
     EXPECT_EQ(Rows("SELECT ClientID FROM N"), QStringLiteral("0"));
 }
 
+// A work table made by SELECT ... INTO keeps a computed column without a type; its rebuild for the keys' defaults
+// copies it as it is, asking nothing.
+TEST_F(AccessDDF, AWorkTableWithAComputedColumnIsRebuiltForItsKeys)
+{
+    Exec(QStringLiteral("CREATE TABLE Animals (UserID long, Born datetime, Name text(10))"));
+    Exec(QStringLiteral("INSERT INTO Animals (UserID, Born, Name) VALUES (3, 46000, 'a')"));
+    Exec(QStringLiteral("SELECT UserID, 46010 - Born AS AgeDays, Name INTO Work FROM Animals"));
+    Apply({{"N", "ClientID,L,0,0\r\nName,S,10,0"}});
+    EXPECT_EQ(Dialogs->Captions, QStringList()) << Dialogs->Texts.join(u'\n').toStdString();
+    EXPECT_EQ(Rows("SELECT UserID, AgeDays, Name FROM Work"), QStringLiteral("3|10|a"));
+    Exec(QStringLiteral("INSERT INTO Work (AgeDays, Name) VALUES (4, 'b')"));
+    EXPECT_EQ(Rows("SELECT UserID, AgeDays FROM Work WHERE Name = 'b'"), QStringLiteral("0|4"));
+}
+
 TEST_F(AccessDDF, ConnectionsAreNamedByCounterAndZapDropsTables)
 {
     auto a = TAccessDDF::OpenDatabase(Alias);

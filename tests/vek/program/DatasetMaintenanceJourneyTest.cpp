@@ -1,5 +1,6 @@
 // Dataset maintenance through the program itself on a fresh home folder: the main menu's "Dataset Maintenance"
-// opens the screen, a table is chosen and emptied after the question, and its rows are gone from the client file.
+// opens the screen, a table is chosen and emptied after the question, and its rows are gone from the client file;
+// the structure's validation passes on a fresh home folder and on the demonstration data.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -29,6 +30,25 @@ TEST(DatasetMaintenanceJourney, ATableChosenFromTheListIsEmptiedAfterTheQuestion
     EXPECT_EQ(Rows(file, QStringLiteral("SELECT Count(*) FROM \"%1\"").arg(table)), QStringList{QStringLiteral("0")});
     // The other tables keep their rows.
     EXPECT_NE(Rows(file, QStringLiteral("SELECT Count(*) FROM ZDDFInfo")), QStringList{QStringLiteral("0")});
+}
+
+// On the demonstration data the animal register has made its work table (from a view with computed columns) first.
+TEST(DatasetMaintenanceJourney, ValidateDatabaseStructurePassesOnAFreshHomeAndOnTheDemonstrationData)
+{
+    for (const QString &commands : {QStringLiteral("ValidateDatabaseStructure1"),
+                                    QStringLiteral("DemoSwitch,SARecord,ValidateDatabaseStructure1")}) {
+        SCOPED_TRACE(commands.toStdString());
+        QTemporaryDir home;
+        const TRun run = ScriptedJourney(home.path(), commands, QString(), QString());
+        const QString all = run.Lines.join(u'\n');
+        ASSERT_TRUE(run.Finished) << all.toStdString();
+        EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")), QStringList()) << all.toStdString();
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Validate data")),
+                  QStringList{QStringLiteral("Message: Validate data | Please Note | Process Complete -> 6")})
+            << all.toStdString();
+    }
 }
 
 } // namespace

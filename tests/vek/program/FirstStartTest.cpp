@@ -17,7 +17,8 @@
 
 namespace {
 
-const QString kAnswers = QStringLiteral("Update Financials=7,Backup Data=7");
+// The data steps' start makes the totals, as the build's own first start did for the started templates.
+const QString kAnswers = QStringLiteral("Update Financials=6,Backup Data=7");
 
 // Row stamps (the time each row was written) differ between any two starts, as the tables' URI columns and the
 // registry keys' LastWrite do; the dataset's identity (the DBID setting) is made anew by each.
@@ -150,4 +151,23 @@ TEST(FirstStart, TheStartedTemplatesHoldTheRowsOfAFirstStartThatRunsEveryDataSte
     EXPECT_FALSE(mine.startsWith(u'<')) << mine.toStdString();
     EXPECT_FALSE(theirs.startsWith(u'<')) << theirs.toStdString();
     EXPECT_NE(mine, theirs);
+}
+
+// A new user's first start (nothing answered for it) asks nothing before the main window: the build's own first
+// start made the main dataset's totals, so there are none to make.
+TEST(FirstStart, AFirstStartOnTheStartedTemplatesAsksNothingBeforeTheMainWindow)
+{
+    QTemporaryDir home;
+    const TRun run = RunProgram(home.path(), QStringLiteral("Backup Data=7"), {QStringLiteral("/nosplash")});
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
+    QStringList before;
+    bool shown = false;
+    for (const QString &line : run.Lines) {
+        shown = shown || line.startsWith(QStringLiteral("Main window shown after "));
+        if (!shown && (line.startsWith(QStringLiteral("Message: ")) || line.startsWith(QStringLiteral("Dialog: "))))
+            before << line;
+    }
+    EXPECT_TRUE(shown) << Transcript(run);
+    EXPECT_EQ(before, QStringList()) << Transcript(run);
 }
