@@ -277,6 +277,8 @@ int main(int argc, char *argv[])
             if (scripted)
                 ScriptedRun(form, clock);
             result = app.exec();
+        } else {
+            result = Initialise::ExitCode();
         }
     } catch (const EAbort &) {
     } catch (const Exception &e) {

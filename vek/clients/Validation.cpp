@@ -36,6 +36,14 @@ const QString kDoValidate = QStringLiteral("MultiClient.DoValidate()");
 const QString kOlderVersionData = QStringLiteral("OlderVersionData");
 
 TValidateOptions g_rememberedOptions;
+// The problems of the client database being validated by ValidateAllClientDatabases; nullptr otherwise.
+QStringList *g_problems = nullptr;
+
+void NoteProblem(std::exception_ptr E)
+{
+    if (g_problems)
+        *g_problems << MessageHooks::ExceptionMessage(E);
+}
 
 void Trace(const QString &Routine, const QString &Text)
 {
@@ -160,6 +168,7 @@ void ApplyClientSchema(TValidateOptions Options, TDDFOptions SchemaOptions)
         }
         FreeDDFProcessor(processor);
         Trace(kValidate, QStringLiteral("End Applying VEK Database Schema"));
+        NoteProblem(e);
         Errors::ShowErrorTrap(e, SchemaRoutine(QStringLiteral("VEK")));
         return;
     }
@@ -172,6 +181,7 @@ void ApplyClientSchema(TValidateOptions Options, TDDFOptions SchemaOptions)
         else if (!ConfigFiler::GetConfigBoolean(6, kOlderVersionData, false))
             ClientDatasetHooks::RunMadeByProgram();
     } catch (const std::exception &) {
+        NoteProblem(std::current_exception());
         Errors::ShowErrorTrap(std::current_exception(), SchemaRoutine(QStringLiteral("VEK")));
     }
     Trace(kValidate, QStringLiteral("End Applying VEK Database Schema"));
@@ -195,6 +205,7 @@ void ApplyMappingSchema(TDDFOptions SchemaOptions)
         Trace(kValidate, MessageHooks::ExceptionMessage(e));
         FreeDDFProcessor(processor);
         Trace(kValidate, QStringLiteral("End Applying Mapping Database Schema"));
+        NoteProblem(e);
         Errors::ShowErrorTrap(e, SchemaRoutine(QStringLiteral("Mapping")));
         return;
     }
@@ -203,18 +214,27 @@ void ApplyMappingSchema(TDDFOptions SchemaOptions)
 }
 
 // Progress: the window's, or nullptr without one. A cancel leaves the clients not yet validated.
-void DoValidate(TProgress *Progress)
+QList<TValidatedDatabase> DoValidate(TProgress *Progress)
 {
     Trace(kDoValidate, QStringLiteral("Start"));
     Trace(kDoValidate, QStringLiteral("Validate Options : ") + ValidateOptionsToText(g_rememberedOptions));
     TClientList list;
     GetClientList(list, true);
+    // The demonstration dataset is a client database too, though no client list offers it.
+    if (!EnterpriseMode() &&
+        GetClientsInteger(QStringLiteral("SELECT Count(*) FROM ClientBudget") + ClientIDWhereClause(2), 0) > 0) {
+        auto demo = std::make_unique<TClientInfo>();
+        demo->ClientID = 2;
+        demo->Name = GetClientNameForID(2);
+        list.Add(std::move(demo));
+    }
     Trace(kDoValidate, QStringLiteral("Processing %1 databases").arg(list.Count()));
     // Each database's update steps report to the window's progress too.
     if (Progress) {
         Progress->setText(QStringLiteral("Processing Data..."));
         Progress->setMaximum(100);
     }
+    QList<TValidatedDatabase> validated;
     const int remembered = CurrentClientID;
     for (int i = 0; i < list.Count() && !(Progress && Progress->isCancelled()); ++i) {
         const TClientInfo *info = list.GetItem(i);
@@ -222,21 +242,32 @@ void DoValidate(TProgress *Progress)
                                  ? info->Name
                                  : QStringLiteral("%1 of %2 : %3").arg(i + 1).arg(list.Count()).arg(info->Name);
         Trace(kDoValidate, QStringLiteral("Validating \"%1\"").arg(text));
+        TValidatedDatabase &database = validated.emplaceBack();
+        database.Name = info->Name;
+        database.File = GetDBPathForClientID(info->ClientID);
+        g_problems = &database.Problems;
         try {
             if (Progress) {
                 Progress->setText(text);
                 // The window's cancel is seen at this report: this client and the rest are left.
-                if (Progress->isCancelled())
+                if (Progress->isCancelled()) {
+                    validated.removeLast();
+                    g_problems = nullptr;
                     break;
+                }
             }
-            SwitchToDB(info->ClientID, {soQuiet}, g_rememberedOptions, Progress);
+            if (!SwitchToDB(info->ClientID, {soQuiet}, g_rememberedOptions, Progress) && database.Problems.isEmpty())
+                database.Problems << QStringLiteral("The dataset could not be opened.");
         } catch (const std::exception &) {
             Trace(kDoValidate, MessageHooks::ExceptionMessage(std::current_exception()));
+            database.Problems << MessageHooks::ExceptionMessage(std::current_exception());
         }
+        g_problems = nullptr;
     }
     if (remembered != 0)
         SwitchToDB(remembered, {}, {}, nullptr);
     Trace(kDoValidate, QStringLiteral("End"));
+    return validated;
 }
 
 } // namespace
@@ -427,6 +458,7 @@ void ValidateDatabases(TValidateOptions Options, TProgress *Progress)
                 SystemData::InitialiseSystemData(Options, Progress);
             } catch (const std::exception &) {
                 Trace(kValidate, MessageHooks::ExceptionMessage(std::current_exception()));
+                NoteProblem(std::current_exception());
                 Errors::ShowErrorTrap(
                     std::current_exception(),
                     QStringLiteral("MultiClient.ValidateDatabases().SystemData.InitialiseSystemData()"));
@@ -439,26 +471,29 @@ void ValidateDatabases(TValidateOptions Options, TProgress *Progress)
     Trace(kValidate, QStringLiteral("End"));
 }
 
-void ValidateAllClientDatabases(TValidateOptions Options)
+QList<TValidatedDatabase> ValidateAllClientDatabases(TValidateOptions Options)
 {
     if (!MayValidate())
-        return;
+        return {};
     Trace(kAll, QStringLiteral("Start"));
     g_rememberedOptions = Options;
+    QList<TValidatedDatabase> validated;
     try {
         const auto &show = Registry::Entry<TValidationScreens>().ShowProgress;
         if (Options.Contains(vdNoDDFProgressDisplay) || !show) {
-            DoValidate(nullptr);
+            validated = DoValidate(nullptr);
         } else {
             TProgress progress;
             show(QStringLiteral("Validating Databases"), QStringLiteral("Retrieving Client List..."), progress,
-                 [&progress] { DoValidate(&progress); });
+                 [&progress, &validated] { validated = DoValidate(&progress); });
         }
     } catch (...) {
+        g_problems = nullptr;
         Trace(kAll, QStringLiteral("End"));
         throw;
     }
     Trace(kAll, QStringLiteral("End"));
+    return validated;
 }
 
 } // namespace MultiClient

@@ -6,7 +6,9 @@
 
 #include "vek/clients/SwitchOptions.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -30,8 +32,15 @@ void ValidateScope(TValidateOptions Options, bool &All, bool &VekData, bool &Map
 void ValidateGlobalDatabases(TValidateOptions Options);
 // The open client's database and mapping database, then the system data defaults.
 void ValidateDatabases(TValidateOptions Options, TProgress *Progress);
-// Switches to every registered client quietly with validation, then back to the client open before.
-void ValidateAllClientDatabases(TValidateOptions Options);
+// One client database validated: its name, its file and what went wrong (empty: it passed).
+struct TValidatedDatabase {
+    QString Name;
+    QString File;
+    QStringList Problems;
+};
+// Switches to every registered client, the demonstration dataset among them, quietly with validation, then back to
+// the client open before; what each came to.
+QList<TValidatedDatabase> ValidateAllClientDatabases(TValidateOptions Options);
 // Imports FileName into the database AliasName when the file's time stamp is later than the last import kept
 // under Key + "StaticData" in that database's Config table.
 void ImportStaticData(const QString &FileName, const QString &AliasName, const QString &Key);

@@ -855,6 +855,8 @@ void WaitForSplash(const QDateTime &Start)
     }
 }
 
+int g_exitCode = 0;
+
 bool RunSteps()
 {
     Trace(QStringLiteral("Loading Queries into cache from ") + Quoted(Global::AppPath + QStringLiteral("Queries.dat")));
@@ -926,9 +928,11 @@ bool RunSteps()
 
     if (Global::HasCommandLineSwitch(QStringLiteral("ddfall"))) {
         Trace(QStringLiteral("Start Forced DDF"));
-        TStartupServices::Run([&] { Registry::Entry<TStartupServices>().ValidateAllClientDatabases(force); },
-                              Registry::Entry<TStartupServices>().ValidateAllClientDatabases != nullptr,
-                              "ValidateAllClientDatabases");
+        bool passed = false;
+        TStartupServices::Run(
+            [&] { passed = Registry::Entry<TStartupServices>().ValidateAllClientDatabases(force); },
+            Registry::Entry<TStartupServices>().ValidateAllClientDatabases != nullptr, "ValidateAllClientDatabases");
+        g_exitCode = passed ? 0 : 1;
         Trace(QStringLiteral("Exiting Application"));
         Trace(QStringLiteral("End Forced DDF"));
         return false;
@@ -979,6 +983,11 @@ bool RunSteps()
 }
 
 } // namespace
+
+int ExitCode()
+{
+    return g_exitCode;
+}
 
 bool Init()
 {

@@ -72,6 +72,8 @@ extern int HintHidePause;
 
 // Runs the start-up; True when the main window may be created.
 bool Init();
+// The program's exit code when Init returned False: 1 when "ddfall" found a client database that failed.
+int ExitCode();
 // False with any of the switches that suppress it, else True when the machine value "ShowStartupForm" is 1.
 bool ShowSplash();
 // Copies the work database into the work folder when missing and points the "VEKWork" alias at it.

@@ -13,8 +13,8 @@ struct TStartupServices {
     // Schema and static data of the register, work, queries and chemical databases; Force applies the schemas
     // whatever their time stamps.
     std::function<void(bool Force)> ValidateGlobalDatabases;
-    // Every client database ("ddfall").
-    std::function<void(bool Force)> ValidateAllClientDatabases;
+    // Every client database ("ddfall"), each reported on standard output; True when every one passed.
+    std::function<bool(bool Force)> ValidateAllClientDatabases;
     // Opens a client with no options (desktop editions).
     std::function<void(int ClientID)> SwitchToDB;
     // The user's default client (enterprise mode).

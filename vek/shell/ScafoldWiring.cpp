@@ -6,6 +6,8 @@
 #include "vek/shell/ContactsSearch.h"
 
 #include <QAction>
+#include <QDir>
+#include <QTextStream>
 
 #include "lib/ovcont/Wwcalc2.h"
 #include "lib/ovglob/AppHooks.h"
@@ -87,7 +89,20 @@ void Register()
         MultiClient::ValidateGlobalDatabases(Force ? TValidateOptions{vdForceDDF} : TValidateOptions{});
     };
     startup.ValidateAllClientDatabases = [](bool Force) {
-        MultiClient::ValidateAllClientDatabases(Force ? TValidateOptions{vdForceDDF} : TValidateOptions{});
+        const QList<MultiClient::TValidatedDatabase> validated =
+            MultiClient::ValidateAllClientDatabases(Force ? TValidateOptions{vdForceDDF} : TValidateOptions{});
+        QTextStream out(stdout);
+        int failed = 0;
+        for (const MultiClient::TValidatedDatabase &database : validated) {
+            out << "Validated \"" << database.Name << "\" (" << QDir::toNativeSeparators(database.File)
+                << "): " << (database.Problems.isEmpty() ? "passed" : "failed") << '\n';
+            for (const QString &problem : database.Problems)
+                out << "  " << QString(problem).replace(QLatin1Char('\n'), QStringLiteral("\n  ")) << '\n';
+            failed += database.Problems.isEmpty() ? 0 : 1;
+        }
+        out << validated.size() << (validated.size() == 1 ? " database" : " databases") << " validated, " << failed
+            << " failed." << Qt::endl;
+        return !validated.isEmpty() && failed == 0;
     };
     startup.SwitchToDB = [](int ClientID) {
         // At start-up there is no client to fall back on.

@@ -135,6 +135,30 @@ const QString NoCommand = QStringLiteral(" is a menu item without a command.");
 const QString NoHelpFile = QStringLiteral(" opens the help file, which is not installed with this program.");
 const QString NotConnected = QStringLiteral(" is not available in this program.");
 
+// The README's list of what this system does not do, its lines joined.
+QString NotDoneList()
+{
+    QFile file(TestSupport::SourcePath(QStringLiteral("README.md")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    const qsizetype start = text.indexOf(QStringLiteral("\n## What it does not do"));
+    if (start < 0)
+        return {};
+    const qsizetype end = text.indexOf(QStringLiteral("\n## "), start + 1);
+    return text.mid(start, end < 0 ? -1 : end - start).simplified();
+}
+
+// The list names the command Path ("submenu > caption"): its caption in double quotes, alone or after its submenus.
+bool NamedIn(const QString &List, const QString &Path)
+{
+    const QStringList parts = Path.split(QStringLiteral(" > "));
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        if (List.contains(QLatin1Char('"') + parts.mid(i).join(QStringLiteral(" > ")) + QLatin1Char('"')))
+            return true;
+    return false;
+}
+
 bool OnlySays(const QStringList &Lines, const QString &Note)
 {
     if (Lines.isEmpty())
@@ -272,6 +296,24 @@ TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATra
                                  [](const QString &L) { return L.contains(NotConnected); }))
             << run.Item.Path.toStdString() << " (" << run.Item.Name.toStdString() << (run.Demo ? ", demo" : "")
             << ") opens a screen that is not connected";
+
+    // A command with nothing behind it is one this system leaves out on purpose: the README's list of what it does
+    // not do names each.
+    const QString notDone = NotDoneList();
+    ASSERT_TRUE(notDone.contains(QStringLiteral("is a menu item without a command"))) << notDone.toStdString();
+    for (const TRun &run : runs) {
+        const QStringList lines = CommandLines(run);
+        if (std::any_of(lines.begin(), lines.end(), [](const QString &L) {
+                return L.startsWith(QStringLiteral("Message: ")) &&
+                       (L.contains(NoCommand) || L.contains(QStringLiteral("This function is not part of ")));
+            })) {
+            EXPECT_TRUE(NamedIn(notDone, run.Item.Path))
+                << run.Item.Menu.toStdString() << " > " << run.Item.Path.toStdString() << " ("
+                << run.Item.Name.toStdString() << (run.Demo ? ", demo" : "") << ")" << NoCommand.toStdString()
+                << " The README's \"What it does not do\" does not name it:\n"
+                << lines.join(u'\n').toStdString();
+        }
+    }
 
     const auto notAvailable = [](const TRun &Run) { return OnlyNotAvailable(CommandLines(Run)); };
     const auto silent = [](const TRun &Run) { return CommandLines(Run).isEmpty(); };

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPair>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -48,11 +50,10 @@ TEST(ProgramRun, StartsOnAFreshHomeShowsTheMainDatasetAndClosesCleanly)
     const QStringList shown = Matching(run.Lines, QStringLiteral("Main window shown after "));
     ASSERT_EQ(shown.size(), 1) << run.Lines.join(u'\n').toStdString();
     EXPECT_TRUE(shown[0].endsWith(QStringLiteral(": 7.2.9  ~  Main Dataset"))) << shown[0].toStdString();
-    // The questions of a first start, answered No: recalculating the totals, and the backup on closing.
+    // The one question of a first start, answered No: the backup on closing. The totals were made by the build.
     const QStringList asked = Matching(run.Lines, QStringLiteral("Message: "));
-    ASSERT_GE(asked.size(), 1);
-    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Message: Update Financials | Confirmation | VEK will now validate")))
-        << asked[0].toStdString();
+    ASSERT_EQ(asked.size(), 1) << run.Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Message: Backup Data | Confirmation |"))) << asked[0].toStdString();
 
     const QString data = home.path() + QStringLiteral("/Documents/VEK/");
     for (const char *name : {"VEK.mdb", "ClientsAndBudgets.mdb", "Mapping.mdb", "Budgets/Budget1.mdb", "Clients",
@@ -70,12 +71,24 @@ TEST(ProgramRun, StartsOnAFreshHomeShowsTheMainDatasetAndClosesCleanly)
     for (const char *step : {"Validating Global Databases", "SwitchToDB()", "PrepareVEKMapping()"})
         EXPECT_GT(trace.indexOf(QString::fromLatin1(step)), start) << step;
 
-    // Not answered Yes, the totals question comes again at the next start.
+    // Totals to make (the setting as a dataset of an older version has it): not answered Yes, the question comes
+    // again at the next start.
     QFile::remove(data + QStringLiteral("VekDebug.txt"));
-    const TRun again = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")});
-    EXPECT_EQ(again.ExitCode, 0) << again.Lines.join(u'\n').toStdString();
-    const QStringList askedAgain = Matching(again.Lines, QStringLiteral("Message: Update Financials"));
-    EXPECT_EQ(askedAgain.size(), 1) << again.Lines.join(u'\n').toStdString();
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open((data + QStringLiteral("VEK.mdb")).toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DELETE FROM Config WHERE [Domain] = 'RefreshAllData'", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    for (int start = 0; start < 2; ++start) {
+        const TRun again =
+            RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")});
+        EXPECT_EQ(again.ExitCode, 0) << again.Lines.join(u'\n').toStdString();
+        const QStringList askedAgain = Matching(again.Lines, QStringLiteral("Message: Update Financials"));
+        EXPECT_EQ(askedAgain.size(), 1) << again.Lines.join(u'\n').toStdString();
+    }
+    QFile::remove(data + QStringLiteral("VekDebug.txt"));
     // Without /debug, databases found current write no trace; a schema change does.
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("VekDebug.txt")))
         << Trace(data + QStringLiteral("VekDebug.txt")).join(u'\n').toStdString();
@@ -92,7 +105,23 @@ TEST(ProgramRun, StartsOnAFreshHomeShowsTheMainDatasetAndClosesCleanly)
         << changeTrace.join(u'\n').toStdString();
 }
 
-TEST(ProgramRun, DdfallValidatesAndEndsWithoutAMainWindow)
+// A run of the program with /ddfall: its exit code, and what it said on standard output.
+QPair<int, QStringList> Ddfall(const QString &Home)
+{
+    QProcess process;
+    process.setProcessEnvironment(ProgramEnvironment(Home, QString()));
+    process.start(ProgramFile(), {QStringLiteral("/nosplash"), QStringLiteral("/ddfall"), QStringLiteral("/debug")});
+    if (!process.waitForFinished(180000)) {
+        process.kill();
+        return {-1, {}};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)};
+}
+
+// Every client database, the demonstration data among them, is validated and named with what was found; a damaged
+// one fails the run.
+TEST(ProgramRun, DdfallValidatesEveryClientDatabaseSaysWhatItFoundAndEndsWithoutAMainWindow)
 {
     QTemporaryDir home;
     const TRun run = RunProgram(home.path(), QString(), {QStringLiteral("/nosplash"), QStringLiteral("/ddfall"), QStringLiteral("/debug")});
@@ -102,6 +131,26 @@ TEST(ProgramRun, DdfallValidatesAndEndsWithoutAMainWindow)
     const QStringList trace = Trace(home.path() + QStringLiteral("/Documents/VEK/VekDebug.txt"));
     EXPECT_GE(trace.indexOf(QStringLiteral("Start Forced DDF")), 0) << trace.join(u'\n').toStdString();
     EXPECT_LT(trace.indexOf(QStringLiteral("Initialisation process Successfull")), 0);
+
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/");
+    const QString demo = data + QStringLiteral("Budgets/Budget1.mdb");
+    const auto [code, said] = Ddfall(home.path());
+    EXPECT_EQ(code, 0) << said.join(u'\n').toStdString();
+    EXPECT_EQ(said, (QStringList{QStringLiteral("Validated \"Main Dataset\" (%1VEK.mdb): passed").arg(data),
+                                 QStringLiteral("Validated \"Demonstration Data\" (%1): passed").arg(demo),
+                                 QStringLiteral("2 databases validated, 0 failed.")}));
+
+    QFile damaged(demo);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a database, not at all");
+    damaged.close();
+    const auto [failedCode, failedSaid] = Ddfall(home.path());
+    EXPECT_NE(failedCode, 0) << failedSaid.join(u'\n').toStdString();
+    ASSERT_GE(failedSaid.size(), 3) << failedSaid.join(u'\n').toStdString();
+    EXPECT_EQ(failedSaid[0], QStringLiteral("Validated \"Main Dataset\" (%1VEK.mdb): passed").arg(data));
+    EXPECT_EQ(failedSaid[1], QStringLiteral("Validated \"Demonstration Data\" (%1): failed").arg(demo));
+    EXPECT_TRUE(failedSaid[2].startsWith(QStringLiteral("  file is not a database"))) << failedSaid[2].toStdString();
+    EXPECT_EQ(failedSaid.last(), QStringLiteral("2 databases validated, 1 failed."));
 }
 
 // A second copy started on a data folder another running copy holds (here the test holds it as a running copy
