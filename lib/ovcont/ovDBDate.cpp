@@ -45,6 +45,9 @@ bool TovDBDateEdit::HoldsDate() const
 
 void TovDBDateEdit::KeyPress(QChar &key)
 {
+    // Esc is the window's: it goes on to close a dialog or cancel its edit.
+    if (key == QChar(27))
+        return;
     const bool allowed = key == QLatin1Char('/') || key == QChar(8) || (key >= QLatin1Char('0') && key <= QLatin1Char('9'));
     if (!allowed)
         key = QChar();

@@ -22,6 +22,7 @@
 #include "vek/shell/ScafoldForm.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/Registry.h"
+#include "vek/base/Screens.h"
 
 #include <QAction>
 #include <QApplication>
@@ -406,10 +407,39 @@ void ResetLivestockLogout()
     Global::LoadLoggedOutState();
 }
 
+void Note(const QString &Text)
+{
+    VekMessage::ShowMessageBox(QApplication::applicationName(), QStringLiteral("Please Note"), Text, VekMessage::mkNote,
+                               VekMessage::taCenter);
+}
+
 void ToggleStaffHoursRecording()
 {
-    if (TScafoldForm *form = ScafoldFormInstance())
-        form->SetStaffHoursRecording(!form->Item(QStringLiteral("StaffRecords1"))->isVisible());
+    TScafoldForm *form = ScafoldFormInstance();
+    if (!form)
+        return;
+    QAction *records = form->Item(QStringLiteral("StaffRecords1"));
+    form->SetStaffHoursRecording(!records->isVisible());
+    const QString item = QStringLiteral("Data Entry > \"%1\"").arg(PlainCaption(records->text()));
+    Note(records->isVisible() ? QStringLiteral("Staff hours recording is switched on: %1 is shown.").arg(item)
+                              : QStringLiteral("Staff hours recording is switched off: %1 is hidden.").arg(item));
+}
+
+// Shows or hides the fix-up items and says which are shown now.
+void ToggleFixupItems()
+{
+    TScafoldForm *form = ScafoldFormInstance();
+    if (!form)
+        return;
+    QMenu *maintenance = form->Item(QStringLiteral("DataMaintenance1"))->menu();
+    EnableFixupMenu(maintenance, ProgramOptions::Flags().UseCropping, LivestockInUse());
+    QStringList shown;
+    for (const QAction *item : maintenance ? maintenance->actions() : QList<QAction *>())
+        if (item->property("Tag").toInt() >= 100 && item->isVisible() && !item->isSeparator())
+            shown << QLatin1Char('"') + PlainCaption(item->text()) + QLatin1Char('"');
+    Note(shown.isEmpty() ? QStringLiteral("The fix-up items of Database Maintenance are hidden.")
+                         : QStringLiteral("Database Maintenance shows its fix-up items: %1.")
+                               .arg(shown.join(QStringLiteral(", "))));
 }
 
 void RegisterDatabaseMaintenanceCommands()
@@ -425,11 +455,7 @@ void RegisterDatabaseMaintenanceCommands()
     RegisterMenuCommand(QStringLiteral("UpdatePaddockandCropFinancials1"), RebuildFinancials);
     RegisterMenuCommand(QStringLiteral("UpdateLivestockActivitiesCosts1"), RebuildLivestockCosts);
     RegisterMenuCommand(QStringLiteral("ToggleStaffHoursRecording1"), ToggleStaffHoursRecording);
-    RegisterMenuCommand(QStringLiteral("EnableFixupMenu1"), [] {
-        if (TScafoldForm *form = ScafoldFormInstance())
-            EnableFixupMenu(form->Item(QStringLiteral("DataMaintenance1"))->menu(), ProgramOptions::Flags().UseCropping,
-                            LivestockInUse());
-    });
+    RegisterMenuCommand(QStringLiteral("EnableFixupMenu1"), ToggleFixupItems);
     RegisterMenuCommand(QStringLiteral("RecreateURIs1"), RecreateURIsCommand);
     RegisterMenuCommand(QStringLiteral("DataFixesAndUpdates1"), DataFixesAndUpdates);
     for (const TFixupItem &item : kMaintenanceItems) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -72,6 +73,20 @@ TEST(ovDBDateEditTest, ArrowsStepAValidDateAndResetAnythingElseToNow)
         ed.UpClick();
         EXPECT_TRUE(IsToday(ed.text())) << bad.toStdString();
     }
+}
+
+// Esc in a date edit that holds a date is the window's: a dialog closes as it does from any other control.
+TEST(ovDBDateEditTest, EscGoesOnToTheDialog)
+{
+    QDialog dialog;
+    auto *ed = new TovDBDateEdit(&dialog);
+    ed->setText(QStringLiteral("28/02/2023"));
+    dialog.show();
+    ed->setFocus();
+    QTest::keyClick(ed, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(ed->text(), QStringLiteral("28/02/2023"));
 }
 
 struct ExitCase {

@@ -94,6 +94,8 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
             ScafoldCommands::OpenScreenFor(QStringLiteral("Assign to Paddock"),
                                            QStringLiteral("PickPaddockForMapObject"), {object->GetID()},
                                            QStringLiteral("TFarmMapViewForm.AssignToPaddock"));
+        else
+            AppHooks::ShowMessage(QStringLiteral("Please select the map object to assign to a Paddock first."));
     });
     ToolsMenu->addSeparator();
     add("MoveMob", QStringLiteral("&Move Mob to Selected Paddock..."), QKeySequence(Qt::CTRL | Qt::Key_M),
@@ -106,6 +108,16 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
     add("RemoveExcessPoints", QStringLiteral("Remove Excess Poin&ts..."), QKeySequence(),
         [this] { MapView->ShowMapRemoveExcessDlg(); });
     add("SubSample", QStringLiteral("Su&b Sample..."), QKeySequence(), [this] {
+        // Without a layer to edit the dialog does not open: its reason is a hint to the user, not a failure.
+        const TMapLayer *layer = MapView->Edit()->ActiveLayer();
+        if (!layer || !(layer->Flags() & lfEditable)) {
+            try {
+                MapRemoveExcess::ShowSubSampleDlg(MapView);
+            } catch (const Exception &E) {
+                AppHooks::ShowMessage(E.Message());
+            }
+            return;
+        }
         MapRemoveExcess::ShowSubSampleDlg(MapView);
         ShowSelectedArea();
     });
@@ -185,8 +197,11 @@ TFarmMapViewForm::~TFarmMapViewForm()
 
 void TFarmMapViewForm::DeleteButtonClick()
 {
-    if (MapView->Edit()->ActiveObject())
-        MapView->Edit()->DeleteActiveObject(!AskBeforeDelete);
+    if (!MapView->Edit()->ActiveObject()) {
+        AppHooks::ShowMessage(QStringLiteral("Please select the map object to delete first."));
+        return;
+    }
+    MapView->Edit()->DeleteActiveObject(!AskBeforeDelete);
     ShowSelectedArea();
 }
 
@@ -217,12 +232,17 @@ void TFarmMapViewForm::RefreshLayerList()
 void TFarmMapViewForm::ShowImageManagerClick()
 {
     Images->setVisible(!Images->isVisible());
-    if (Images->isVisible())
+    if (Images->isVisible()) {
         MapStore::FillImages(Images, -1, false, -1, -1, -1);
+        if (Images->topLevelItemCount() == 0)
+            AppHooks::ShowMessage(QStringLiteral("There are no images on this map yet: \"Load Image...\" adds one."));
+    }
 }
 
 void TFarmMapViewForm::SaveClick()
 {
+    if (!TMapManager::Instance()->GetModified())
+        AppHooks::ShowMessage(QStringLiteral("There are no changes to the map to save."));
     TMapManager::Instance()->SaveMapsToFile();
     MapView->SaveViewToFile();
     ShowSelectedArea();

@@ -1088,8 +1088,13 @@ void TLS_DiaryForm::JobNotesClick()
 {
     TDataSet *ds = GetSelectedRecordDataset();
     TField *job = ds ? ds->FindField(QStringLiteral("JobNo")) : nullptr;
-    if (!job)
+    if (!job) {
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
+                                   QStringLiteral("Please select the livestock activity whose job notes you wish to "
+                                                  "see first."),
+                                   VekMessage::mkNote, VekMessage::taCenter);
         return;
+    }
     const int row = RecList->currentRow();
     // Option 16: the notes are shown for viewing only.
     PadGlobals::ShowNotesEditorDlgForKey(QString(), QString(), QString::number(job->AsInteger()),
