@@ -1,0 +1,60 @@
+// Commands with nothing to work on, chosen through the program itself on a fresh home folder: each says why, in a
+// note, instead of doing nothing; the toggles of the database maintenance say what they switched.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+QStringList Notes(const TRun &Run)
+{
+    QStringList notes;
+    for (const QString &line : Matching(Run.Lines, QStringLiteral("Message: ")))
+        if (line.contains(QStringLiteral(" | Please Note | ")))
+            notes << line.section(QStringLiteral(" | "), 2).section(QStringLiteral(" -> "), 0, 0);
+    return notes;
+}
+
+TEST(CommandNotesJourney, CommandsWithNothingToWorkOnSayWhy)
+{
+    struct TCase {
+        QString Commands;
+        QStringList Notes;
+    };
+    const QList<TCase> cases = {
+        // Nothing is selected on a new map, nothing changed and no image loaded; the image manager opened twice
+        // (the second time from the main window's menu) says so each time it shows.
+        {QStringLiteral("DisplayFarmMap1,@FarmMapPanel: AssignToPaddock,@FarmMapPanel: DeleteObject,"
+                        "@FarmMapPanel: SaveMap,@FarmMapPanel: ShowImageManager,@FarmMapPanel: ShowImageManager,"
+                        "ImageManager1"),
+         {QStringLiteral("Please select the map object to assign to a Paddock first."),
+          QStringLiteral("Please select the map object to delete first."),
+          QStringLiteral("There are no changes to the map to save."),
+          QStringLiteral("There are no images on this map yet: \"Load Image...\" adds one."),
+          QStringLiteral("There are no images on this map yet: \"Load Image...\" adds one.")}},
+        // A new diary shows no activity to take the notes of.
+        {QStringLiteral("LivestockActivitiesDiary1,@LS_DiaryForm: JobNotes1"),
+         {QStringLiteral("Please select the livestock activity whose job notes you wish to see first.")}},
+        {QStringLiteral("ToggleStaffHoursRecording1,ToggleStaffHoursRecording1"),
+         {QStringLiteral("Staff hours recording is switched on: Data Entry > \"Staff Hours Records\" is shown."),
+          QStringLiteral("Staff hours recording is switched off: Data Entry > \"Staff Hours Records\" is hidden.")}},
+        {QStringLiteral("EnableFixupMenu1"),
+         {QStringLiteral("Database Maintenance shows its fix-up items: \"Fix P2P Crop Dups\", \"Fix P2P LS Dups\", "
+                         "\"Fix Invalid CropCodes\", \"Fix Labour Costs\", \"Fix Livestock Legacy records\", "
+                         "\"LivestockTraceUtil\", \"Recreate URIs\".")}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Commands.toStdString());
+        QTemporaryDir home;
+        const TRun run = ScriptedJourney(home.path(), c.Commands, QString(), QString());
+        ASSERT_TRUE(run.Finished) << Transcript(run);
+        EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
+        EXPECT_EQ(Notes(run), c.Notes) << Transcript(run);
+    }
+}
+
+} // namespace
