@@ -1400,7 +1400,8 @@ void TMultiOutline::keyPressEvent(QKeyEvent *event)
     const int key = event->key();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
-    if (ItemCount() == 0) {
+    // Esc belongs to the window: a dialog closes on it.
+    if (ItemCount() == 0 || key == Qt::Key_Escape) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 
 #include <QDir>
 #include <QScrollBar>
@@ -97,6 +98,22 @@ TEST_F(OutlineControl, KeyboardMap)
         EXPECT_EQ(Current(), c.expectedCurrent);
         EXPECT_TRUE(c.check(o));
     }
+}
+
+// Esc is the window's: the outline leaves it to its dialog, which closes as from any other control.
+TEST(OutlineInADialog, EscClosesTheDialog)
+{
+    QDialog dialog;
+    auto *outline = new TMultiOutline(&dialog);
+    outline->Add(0, QStringLiteral("Farm 1"));
+    outline->Add(0, QStringLiteral("Farm 2"));
+    outline->SetSelectedItem(2);
+    dialog.show();
+    outline->setFocus();
+    QTest::keyClick(outline, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(outline->SelectedItem(), 2);
 }
 
 TEST_F(OutlineControl, KeyboardWithinAnExpandedFarm)

@@ -1,5 +1,6 @@
 // Commands with nothing to work on, chosen through the program itself on a fresh home folder: each says why, in a
-// note, instead of doing nothing; the toggles of the database maintenance say what they switched.
+// note, instead of doing nothing; the toggles of the database maintenance say what they switched. Esc closes the
+// windows whose focus starts in a list or a date.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -54,6 +55,23 @@ TEST(CommandNotesJourney, CommandsWithNothingToWorkOnSayWhy)
         EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
         EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
         EXPECT_EQ(Notes(run), c.Notes) << Transcript(run);
+    }
+}
+
+// Esc on the control a window opens with closes it: no window is left for the run to close at its end.
+TEST(CommandNotesJourney, EscClosesTheConsumablesListAndThePastureCovers)
+{
+    for (const auto &[commands, form] :
+         {std::pair{QStringLiteral("DemoSwitch,Chemicals1"), QStringLiteral("ListsForm")},
+          std::pair{QStringLiteral("Pasture1"), QStringLiteral("PastureCoversForm")}}) {
+        SCOPED_TRACE(commands.toStdString());
+        QTemporaryDir home;
+        const TRun run = ScriptedJourney(home.path(), commands, form + QStringLiteral(": {Esc}"), QString());
+        ASSERT_TRUE(run.Finished) << Transcript(run);
+        EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ") + form),
+                  QStringList{QStringLiteral("Dialog: %1: {Esc} -> done").arg(form)})
+            << Transcript(run);
     }
 }
 
