@@ -58,6 +58,25 @@ TEST(CommandNotesJourney, CommandsWithNothingToWorkOnSayWhy)
     }
 }
 
+// Sub Sample with no layer to edit (the map has no paddocks layer to start on) does not open: its reason is a note,
+// not the error trap.
+TEST(CommandNotesJourney, SubSampleWithNoLayerToEditSaysSo)
+{
+    QTemporaryDir home;
+    ASSERT_EQ(ScriptedJourney(home.path(), QString(), QString(), QString()).ExitCode, 0);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((home.path() + QStringLiteral("/Documents/VEK/Mapping.mdb")).toUtf8().constData(), &db),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE Layers SET Description = 'Boundaries' WHERE Description = 'Paddocks'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const TRun run = ScriptedJourney(home.path(), QStringLiteral("DisplayFarmMap1,@FarmMapPanel: SubSample"),
+                                     QString(), QString());
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(run.ExitCode, 0) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
+    EXPECT_EQ(Notes(run), QStringList{QStringLiteral("Please select a layer or object to sub sample first...")}) << Transcript(run);
+}
+
 // Esc on the control a window opens with closes it: no window is left for the run to close at its end.
 TEST(CommandNotesJourney, EscClosesTheConsumablesListAndThePastureCovers)
 {
