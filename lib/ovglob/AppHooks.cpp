@@ -94,8 +94,8 @@ TAppAnswer TAppHooks::AskYesNoCancel(const QString &text)
 {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    switch (QMessageBox::warning(ActiveParent(), QApplication::applicationName(), shown,
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No)) {
+    switch (QMessageBox::question(ActiveParent(), QApplication::applicationName(), shown,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No)) {
     case QMessageBox::Yes:
         return TAppAnswer::Yes;
     case QMessageBox::No:

@@ -171,14 +171,18 @@ void TMapDrawBarForm::AttachTo(TMapView *View)
 {
     if (FView != View) {
         Detach();
-        if (FView)
+        if (FView) {
             disconnect(FView, nullptr, this, nullptr);
+            FView->removeEventFilter(this);
+        }
         FView = View;
         // The window goes with the view it serves.
         connect(View, &QObject::destroyed, this, [this] {
             FView = nullptr;
             MapDrawBar::CloseDrawBar();
         });
+        // And it closes with the window that shows the view (hidden with it, which its hide tells).
+        View->installEventFilter(this);
     }
     View->AddEditToolbar(ToolBar1);
     View->SetObjectsToolbar(ToolBar2);
@@ -187,6 +191,14 @@ void TMapDrawBarForm::AttachTo(TMapView *View)
     TMapLayer *layer = View->Edit()->ActiveLayer();
     View->Statistic(siLayerChanged, layer);
     OnLayerChange(layer);
+}
+
+bool TMapDrawBarForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    // A minimised window's hide is the system's (spontaneous): the bar stays for its return.
+    if (Watched == FView.data() && Event->type() == QEvent::Hide && !Event->spontaneous())
+        hide();
+    return QWidget::eventFilter(Watched, Event);
 }
 
 void TMapDrawBarForm::OnLayerChange(TMapLayer *Layer)

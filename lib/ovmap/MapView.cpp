@@ -1299,6 +1299,11 @@ void TMapView::Print(QPrinter *Printer)
         FViewPort = viewPort;
         FOrigin = origin;
         FWindow = window;
+        // A page (a print layout) keeps the printer's page projection: it maps the restored window onto the
+        // restored viewport again, so the view shows what it showed before.
+        if (FCoordSystem == mcLoMetric)
+            FProjection->SetMapWindow(FCoordSystem, FWindow.West, FWindow.North, FWindow.East, FWindow.South,
+                                      FViewPort.Left, FViewPort.Top, FViewPort.Right, FViewPort.Bottom);
         if (painter.isActive())
             painter.end();
         InvalidateMap();

@@ -202,6 +202,8 @@ class TField {
  protected:
   [[noreturn]] void ConvertError(const QString& typeName) const;
   [[noreturn]] void RangeError(const QVariant& v) const;
+  // The field as its column shows it, for a message about a value it refuses.
+  QString MessageName() const;
   QVariant RawValue() const;
 
  private:

@@ -332,12 +332,15 @@ QVariant TField::Coerce(const QVariant& v) const {
 
 QString TField::FormatValue(const QVariant& v, bool) const { return v.toString(); }
 
+// A refused value names the field as its column shows it: the display label, its title line breaks ("~") as blanks.
+QString TField::MessageName() const { return QString(DisplayLabel()).replace(QLatin1Char('~'), QLatin1Char(' ')); }
+
 void TField::ConvertError(const QString& typeName) const {
   throw EDatabaseError(QStringLiteral("Field '%1' cannot be converted to type %2").arg(FFieldName, typeName));
 }
 
 void TField::RangeError(const QVariant& v) const {
-  throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'").arg(v.toString(), FFieldName));
+  throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'").arg(v.toString(), MessageName()));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -366,7 +369,7 @@ QVariant TIntegerField::Coerce(const QVariant& v) const {
     const QString s = v.toString().trimmed();
     if (s.isEmpty()) return QVariant();
     if (!TryStrToInt64(s, r))
-      throw EConvertError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(v.toString(), FieldName()));
+      throw EConvertError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(v.toString(), MessageName()));
   } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
     const double d = v.toDouble();
     if (!std::isfinite(d) || d < double(MinValue()) - 0.5 || d > double(MaxValue()) + 0.5) RangeError(v);
@@ -381,7 +384,7 @@ QVariant TIntegerField::Coerce(const QVariant& v) const {
   if (r < MinValue() || r > MaxValue())
     throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
                              .arg(r)
-                             .arg(FieldName())
+                             .arg(MessageName())
                              .arg(MinValue())
                              .arg(MaxValue()));
   return DataType() == ftLargeint ? QVariant(r) : QVariant(int(r));
@@ -399,7 +402,7 @@ QVariant TLargeintField::Coerce(const QVariant& v) const {
     if (s.isEmpty()) return QVariant();
     qint64 r = 0;
     if (!TryStrToInt64(s, r))
-      throw EConvertError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(v.toString(), FieldName()));
+      throw EConvertError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(v.toString(), MessageName()));
     return r;
   }
   if (v.typeId() == QMetaType::Double) return qint64(std::llround(v.toDouble()));
@@ -418,7 +421,7 @@ QVariant TFloatField::Coerce(const QVariant& v) const {
     double r = 0;
     if (!TryStrToFloat(s, r))
       throw EConvertError(
-          QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(v.toString(), FieldName()));
+          QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(v.toString(), MessageName()));
     return r;
   }
   if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1.0 : 0.0;
@@ -455,7 +458,7 @@ QVariant TBooleanField::Coerce(const QVariant& v) const {
       return true;
     if (SameText(s, QStringLiteral("F")) || SameText(s, QStringLiteral("N")) || SameText(s, QStringLiteral("No")))
       return false;
-    throw EConvertError(QStringLiteral("'%1' is not a valid boolean value for field '%2'").arg(v.toString(), FieldName()));
+    throw EConvertError(QStringLiteral("'%1' is not a valid boolean value for field '%2'").arg(v.toString(), MessageName()));
   }
   if (v.typeId() == QMetaType::Bool) return v.toBool();
   if (!IsNumberVariant(v)) ConvertError(QStringLiteral("Boolean"));
@@ -474,7 +477,7 @@ QVariant TDateTimeField::Coerce(const QVariant& v) const {
     if (s.isEmpty()) return QVariant();
     TDateTime d = 0;
     if (DataType() == ftTime ? TryStrToTime(s, d) : TryStrToDateTime(s, d)) return d;
-    throw EConvertError(QStringLiteral("'%1' is not a valid date and time for field '%2'").arg(s, FieldName()));
+    throw EConvertError(QStringLiteral("'%1' is not a valid date and time for field '%2'").arg(s, MessageName()));
   }
   bool ok = false;
   const TDateTime d = VariantToDateTime(v, ok);

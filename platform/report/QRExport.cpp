@@ -121,6 +121,37 @@ bool PlainNumber(const QString &text, double &value)
     return SysUtils::TryStrToFloat(t, value);
 }
 
+// A whole date in the short date format (day, month and year, as a date column prints it).
+bool PlainDate(const QString &text, double &value)
+{
+    const TFormatSettings &fs = SysUtils::FormatSettings();
+    const QString t = text.trimmed();
+    if (t.count(fs.DateSeparator) != 2)
+        return false;
+    for (QChar c : t)
+        if (!c.isDigit() && c != fs.DateSeparator)
+            return false;
+    TDateTime date = 0;
+    if (!SysUtils::TryStrToDate(t, date))
+        return false;
+    value = date;
+    return true;
+}
+
+// The spreadsheet's number format of a date in the short date format: its parts as the report prints them.
+QString SheetDateFormat()
+{
+    const TFormatSettings &fs = SysUtils::FormatSettings();
+    QString format;
+    for (QChar c : fs.ShortDateFormat) {
+        if (c == QLatin1Char('/'))
+            format += fs.DateSeparator;
+        else
+            format += c.toLower();
+    }
+    return format;
+}
+
 QString ColumnName(int index)
 {
     QString name;
@@ -317,12 +348,26 @@ void ExportWMF(const TPreparedReport &, const QString &)
 
 void ExportXLSX(const TPreparedReport &pages, const QString &fileName)
 {
-    // Columns: the distinct left edges of the included texts, left to right.
+    // Columns: the distinct left edges of the included texts, left to right. Right-aligned texts that end at one
+    // edge are one column, however wide their boxes (a total under the figures it adds up): they take the left
+    // edge of the leftmost of them.
+    std::map<long, long> rightColumn;
+    for (const TQRPage &page : pages.Pages)
+        for (const TQRPageItem &it : page.Items.Values())
+            if (CsvIncluded(it) && it.Alignment() == 1) {
+                const long right = std::lround(it.Rect.right()), left = std::lround(it.Rect.left());
+                const auto [at, added] = rightColumn.emplace(right, left);
+                if (!added)
+                    at->second = std::min(at->second, left);
+            }
+    const auto columnLeft = [&rightColumn](const TQRPageItem &It) {
+        return It.Alignment() == 1 ? rightColumn.at(std::lround(It.Rect.right())) : std::lround(It.Rect.left());
+    };
     std::vector<long> lefts;
     for (const TQRPage &page : pages.Pages)
         for (const TQRPageItem &it : page.Items.Values())
             if (CsvIncluded(it))
-                lefts.push_back(std::lround(it.Rect.left()));
+                lefts.push_back(columnLeft(it));
     std::sort(lefts.begin(), lefts.end());
     lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
 
@@ -336,14 +381,16 @@ void ExportXLSX(const TPreparedReport &pages, const QString &fileName)
             sheet += QStringLiteral("<row r=\"%1\">").arg(rowNo);
             int lastColumn = -1;
             for (const TQRPageItem &it : row.Items) {
-                int column =
-                    int(std::lower_bound(lefts.begin(), lefts.end(), std::lround(it.Rect.left())) - lefts.begin());
+                int column = int(std::lower_bound(lefts.begin(), lefts.end(), columnLeft(it)) - lefts.begin());
                 column = std::max(column, lastColumn + 1);
                 lastColumn = column;
                 const QString ref = ColumnName(column) + QString::number(rowNo);
                 double number = 0;
                 if (PlainNumber(it.Text, number))
                     sheet += QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(ref, QString::number(number, 'g', 15));
+                else if (PlainDate(it.Text, number))
+                    // A date cell: the day number (the same count of days as the program's) in the date style.
+                    sheet += QStringLiteral("<c r=\"%1\" s=\"1\"><v>%2</v></c>").arg(ref, QString::number(number, 'g', 15));
                 else
                     sheet += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">%2</t></is></c>")
                                  .arg(ref, XmlEscape(it.Text));
@@ -367,6 +414,8 @@ void ExportXLSX(const TPreparedReport &pages, const QString &fileName)
          "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
          "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
          "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+         "<Override PartName=\"/xl/styles.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
          "</Types>"},
         {"_rels/.rels", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -385,8 +434,27 @@ void ExportXLSX(const TPreparedReport &pages, const QString &fileName)
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
          "<Relationship Id=\"rId1\" "
          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-         "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+         "Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+         "Target=\"styles.xml\"/></Relationships>"},
         {"xl/worksheets/sheet1.xml", sheet.toUtf8()},
+        // Style 0 the default, style 1 a date in the short date format.
+        {"xl/styles.xml",
+         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                        "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"%1\"/></numFmts>"
+                        "<fonts count=\"1\"><font><sz val=\"10\"/><name val=\"Arial\"/></font></fonts>"
+                        "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+                        "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+                        "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+                        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+                        "</cellStyleXfs>"
+                        "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+                        "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+                        "applyNumberFormat=\"1\"/></cellXfs></styleSheet>")
+             .arg(XmlEscape(SheetDateFormat()))
+             .toUtf8()},
     };
 
     Zip::TZipWriter writer(fileName);

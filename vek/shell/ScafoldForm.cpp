@@ -5,6 +5,7 @@
 #include "vek/shell/ScafoldMenus.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ScafoldStatusBar.h"
+#include "vek/shell/StandardIcons.h"
 #include "vek/base/Progress.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/ProgressForm.h"
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QProcess>
 #include <QProgressBar>
@@ -97,15 +99,17 @@ struct TButtonDef {
     const char *MenuItem;
     bool OptionBox;
     bool Visible;
-    // A stand-in glyph from the style until the program has pictures of its own.
+    // A stand-in glyph from the style's pictures, or one of the program's own drawn pictures (dgNone: the glyph).
     QStyle::StandardPixmap Glyph;
+    int Drawn = 0;
 };
+enum TDrawnGlyph { dgNone, dgLivestock, dgWool, dgBrowse };
 const TButtonDef kButtons[] = {
     {"PaddockActivitiesDiary", "Paddock Diary  (F7)", "Diary", "PaddockActivitiesDiary1", false, true, QStyle::SP_FileDialogDetailedView},
     {"PaddockSeasonSummary", "Paddock-Season Summary Screen (F8)", "Season", "PaddockYearRecords1", false, true, QStyle::SP_FileDialogListView},
     {"PaddockBudgetView2", "Paddock Budget View screen ", "Budget", "PaddockBudgetView1", false, true, QStyle::SP_DialogSaveButton},
-    {"LivestockActivitiesDiary", "Livestock Diary (F9)", "Livestock", "LivestockActivitiesDiary1", false, true, QStyle::SP_DirHomeIcon},
-    {"WoolSystem", "Access Wool Records", "Wool", "Woolrecords1", false, true, QStyle::SP_DirIcon},
+    {"LivestockActivitiesDiary", "Livestock Diary (F9)", "Livestock", "LivestockActivitiesDiary1", false, true, QStyle::SP_DirHomeIcon, dgLivestock},
+    {"WoolSystem", "Access Wool Records", "Wool", "Woolrecords1", false, true, QStyle::SP_DirIcon, dgWool},
     {"TestResults", "Laboratory Tests Results", "Tests", "", true, true, QStyle::SP_FileDialogInfoView},
     {"Rainfall", "Rainfall Records (F11)", "Rainfall", "Rainfall1", false, true, QStyle::SP_ArrowDown},
     {"btnGAP", "Access GAP Reports", "GAP", "", true, false, QStyle::SP_MessageBoxInformation},
@@ -114,11 +118,11 @@ const TButtonDef kButtons[] = {
     {"SANListButton", "SAN List", "SAN List", "", false, true, QStyle::SP_FileLinkIcon},
     {"GPD", "General Purpose Diary (F2)", "GP Diary", "GPD1", false, true, QStyle::SP_FileIcon},
     {"Calculator", "Calculator (F3)", "Calculator", "NumericCalculator1", false, true, QStyle::SP_ComputerIcon},
-    {"ViewAnyDatabaseFile", "Browse Any Dataset (F4)", "Browse", "Viewanydatabasefile1", false, true, QStyle::SP_DirOpenIcon},
+    {"ViewAnyDatabaseFile", "Browse Any Dataset (F4)", "Browse", "Viewanydatabasefile1", false, true, QStyle::SP_DirOpenIcon, dgBrowse},
     {"FarmMap", "Farm Map (F5)", "Farm Map", "DisplayFarmMap1", false, true, QStyle::SP_DriveNetIcon},
     {"btnBackupRestore", "Backup, Restore and Transfer Data", "Backup", "", true, true, QStyle::SP_DriveHDIcon},
     {"FarmFilter", "Farm Filter (F6)", "Filter", "Farmfilter1", false, true, QStyle::SP_FileDialogContentsView},
-    {"btnHelpMenu", "Access the Help system", "Help", "", true, true, QStyle::SP_DialogHelpButton},
+    {"btnHelpMenu", "Access the Help system", "Help", "", true, true, QStyle::SP_TitleBarContextHelpButton},
 };
 
 void Trace(const QString &Routine, const QString &Text)
@@ -251,6 +255,67 @@ QIcon OneSizeIcon(const QIcon &Icon, int Size)
     return QIcon(square);
 }
 
+// A picture of the program's own at Size: an animal's ear tag (livestock), a ball of wool, a table under a
+// magnifying glass (browsing a dataset).
+QPixmap DrawnGlyph(int Kind, int Size)
+{
+    QPixmap picture(Size, Size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(Size / 24.0, Size / 24.0);
+    p.setPen(QPen(QColor(60, 60, 60), 1.1));
+    if (Kind == dgLivestock) {
+        QPainterPath tag;
+        tag.moveTo(12, 1.5);
+        tag.lineTo(20.5, 8);
+        tag.lineTo(20.5, 22.5);
+        tag.lineTo(3.5, 22.5);
+        tag.lineTo(3.5, 8);
+        tag.closeSubpath();
+        p.setBrush(QColor(250, 200, 30));
+        p.drawPath(tag);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(12, 7), 2, 2);
+        p.setPen(QPen(QColor(60, 60, 60), 1.6));
+        p.drawLine(QPointF(7, 14), QPointF(17, 14));
+        p.drawLine(QPointF(7, 18), QPointF(14, 18));
+    } else if (Kind == dgWool) {
+        p.setBrush(QColor(245, 240, 225));
+        p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(150, 130, 100), 1.1));
+        for (const qreal bend : {-5.0, 0.0, 5.0})
+            p.drawArc(QRectF(2.5 + bend, 3, 19, 18), 60 * 16, 150 * 16);
+        p.drawArc(QRectF(4, 8, 16, 16), 10 * 16, 120 * 16);
+        p.drawLine(QPointF(19, 19), QPointF(23, 23));
+    } else if (Kind == dgBrowse) {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 2.5, 17, 15));
+        p.setBrush(QColor(120, 150, 200));
+        p.drawRect(QRectF(1.5, 2.5, 17, 4));
+        for (const qreal y : {10.5, 14.0})
+            p.drawLine(QPointF(1.5, y), QPointF(18.5, y));
+        p.drawLine(QPointF(8, 2.5), QPointF(8, 17.5));
+        p.setPen(QPen(QColor(30, 30, 30), 1.6));
+        p.setBrush(QColor(220, 235, 255, 200));
+        p.drawEllipse(QPointF(15.5, 15.5), 4.5, 4.5);
+        p.setPen(QPen(QColor(30, 30, 30), 2.4));
+        p.drawLine(QPointF(18.8, 18.8), QPointF(22.5, 22.5));
+    }
+    return picture;
+}
+
+// A button's picture: its own drawing, or its glyph from the program's copy of the style's pictures (the same on
+// every desktop, whatever icon theme it uses), or else the style's.
+QIcon ButtonIcon(const QStyle *Style, QStyle::StandardPixmap Glyph, int Drawn, int Size)
+{
+    if (Drawn != dgNone)
+        return QIcon(DrawnGlyph(Drawn, Size));
+    const QIcon own = TStandardIconStyle::ResourceIcon(Glyph);
+    return OneSizeIcon(own.isNull() ? Style->standardIcon(Glyph) : own, Size);
+}
+
 } // namespace ScafoldToolbar
 
 void TScafoldForm::BuildToolbar()
@@ -275,12 +340,12 @@ void TScafoldForm::BuildToolbar()
             box->setIconSize(FToolbar->iconSize());
             // 56 pixels wide, or as its caption needs (the terminology may lengthen it later).
             box->setMinimumWidth(56);
-            box->setIcon(ScafoldToolbar::OneSizeIcon(style()->standardIcon(def.Glyph), FToolbar->iconSize().width()));
+            box->setIcon(ScafoldToolbar::ButtonIcon(style(), def.Glyph, def.Drawn, FToolbar->iconSize().width()));
             FOptionBoxes.insert(name, box);
             action = FToolbar->addWidget(box);
         } else {
             action = FToolbar->addAction(
-                ScafoldToolbar::OneSizeIcon(style()->standardIcon(def.Glyph), FToolbar->iconSize().width()),
+                ScafoldToolbar::ButtonIcon(style(), def.Glyph, def.Drawn, FToolbar->iconSize().width()),
                 QString::fromLatin1(def.Caption));
             if (QWidget *button = FToolbar->widgetForAction(action))
                 button->setMinimumWidth(56);

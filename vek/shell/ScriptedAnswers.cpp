@@ -1523,6 +1523,7 @@ void Install(const QString &Answers)
     });
     // Tips are closed with their box unticked.
     Registry::Entry<ShowTipForm::TTipAnswer>() = [](ShowTipForm::TShowTipDialog *Tip) {
+        ScriptedLayoutCheck::CheckDialog(Tip, QStringLiteral("tip"), Write);
         Write(QStringLiteral("Tip: ") + OneLine(Tip->windowTitle()) + QStringLiteral(" | ") +
               OneLine(Tip->Title->text()));
     };

@@ -6,12 +6,21 @@
 #include "vek/base/widgets/VekMessageForm.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QThread>
+#include <QWindow>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -389,6 +398,183 @@ QStringList CutTexts(QWidget *Window)
     return cut;
 }
 
+bool OnRealScreen()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+namespace LayoutCheckDetail {
+
+// The window's client area on the screen, in screen coordinates.
+QRect ClientOnScreen(const QWidget *Window)
+{
+    return QRect(Window->mapToGlobal(QPoint(0, 0)), Window->size());
+}
+
+// What the screen shows of Area (screen coordinates), as an image of Area's size: what lies off the screen stays
+// transparent, which no drawn pixel is.
+QImage GrabScreen(QScreen *Screen, const QRect &Area)
+{
+    QImage picture(Area.size(), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    const QRect shown = Area & Screen->geometry();
+    if (shown.isEmpty())
+        return picture;
+    const QRect local = shown.translated(-Screen->geometry().topLeft());
+    const QImage grabbed =
+        Screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+    QPainter painter(&picture);
+    painter.drawImage(shown.topLeft() - Area.topLeft(), grabbed);
+    return picture;
+}
+
+// Whether a window manager would frame the window (a tool tip, a pop-up or a frameless window has no frame).
+bool Framed(const QWidget *Window)
+{
+    const Qt::WindowFlags flags = Window->windowFlags();
+    return !(flags & Qt::FramelessWindowHint) && Window->windowType() != Qt::Popup &&
+           Window->windowType() != Qt::ToolTip && Window->windowType() != Qt::SplashScreen;
+}
+
+// The part of Widget's rectangle its holders below the window leave to be seen, in window coordinates.
+QRect SeenInHolders(const QWidget *Widget, const QWidget *Window)
+{
+    QRect seen = InWindow(Widget, Widget->rect(), Window);
+    for (const QWidget *holder = Widget->parentWidget(); holder && holder != Window; holder = holder->parentWidget()) {
+        if (IsViewport(holder))
+            return QRect();
+        seen &= InWindow(holder, holder->rect(), Window);
+    }
+    return seen;
+}
+
+bool DrawsEdge(QWidget *Widget)
+{
+    if (IsViewport(Widget))
+        return false;
+    if (auto *frame = qobject_cast<QFrame *>(Widget); frame && !qobject_cast<QLabel *>(Widget))
+        return frame->frameShape() != QFrame::NoFrame;
+    return HoldsContent(Widget) || qobject_cast<QGroupBox *>(Widget) || qobject_cast<QTabWidget *>(Widget);
+}
+
+int DifferentPixels(const QImage &A, const QImage &B, const QRect &Area, int &Counted)
+{
+    int differ = 0;
+    Counted = 0;
+    const QRect area = Area & A.rect() & B.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(A.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(B.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            ++Counted;
+            const QRgb p = a[x], q = b[x];
+            // Off the screen counts as different; colours differ beyond what the display's depth rounds.
+            if (qAlpha(p) != qAlpha(q) || std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
+                std::abs(qBlue(p) - qBlue(q)) > 8)
+                ++differ;
+        }
+    }
+    return differ;
+}
+
+QString Size(const QSize &S)
+{
+    return QStringLiteral("%1x%2").arg(S.width()).arg(S.height());
+}
+
+} // namespace LayoutCheckDetail
+
+QImage ScreenPicture(QWidget *Window)
+{
+    using namespace LayoutCheckDetail;
+    if (!OnRealScreen() || !Window || !Window->isVisible() || Window->testAttribute(Qt::WA_DontShowOnScreen))
+        return QImage();
+    // The window manager frames a new window and the server draws it a moment after it is shown: the picture is
+    // taken once two in a row agree.
+    QElapsedTimer waited;
+    waited.start();
+    QImage last;
+    while (waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        const QWindow *handle = Window->windowHandle();
+        const bool framed = !Framed(Window) || Window->frameGeometry() != Window->geometry();
+        if (!handle || !handle->isExposed() || !framed) {
+            QThread::msleep(20);
+            continue;
+        }
+        Window->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(30);
+        QImage picture = GrabScreen(Window->screen(), ClientOnScreen(Window));
+        if (!last.isNull() && picture == last)
+            return picture;
+        last = picture;
+    }
+    return last;
+}
+
+QStringList ScreenCuts(QWidget *Window, const QImage &Screen)
+{
+    using namespace LayoutCheckDetail;
+    QStringList cut;
+    if (!Window || Screen.isNull())
+        return cut;
+    const QString title = Flat(Window->windowTitle());
+    // The whole frame, title bar and borders, lies on the screen.
+    const QRect screen = Window->screen()->geometry();
+    if (const QRect frame = Window->frameGeometry(); !screen.contains(frame))
+        cut << QStringLiteral("frame | %1 (frame %2 at %3,%4 reaches past the screen %5)")
+                   .arg(title, Size(frame.size()))
+                   .arg(frame.x())
+                   .arg(frame.y())
+                   .arg(Size(screen.size()));
+    QList<QWidget *> shown;
+    for (QWidget *w : Window->findChildren<QWidget *>())
+        if (w->isVisible() && w->window() == Window)
+            shown << w;
+    // Every child that draws its edge (a button, a box, a frame) lies inside the window's edge, all of what its
+    // holders show of it.
+    for (QWidget *w : shown) {
+        if (!DrawsEdge(w))
+            continue;
+        const QRect seen = SeenInHolders(w, Window);
+        if (seen.isEmpty() || Window->rect().contains(seen))
+            continue;
+        const QRect edge = Window->rect();
+        const int past = std::max({edge.left() - seen.left(), edge.top() - seen.top(), seen.right() - edge.right(),
+                                   seen.bottom() - edge.bottom()});
+        cut << QStringLiteral("%1 | %2 (reaches %3 px past the edge of the window %4)")
+                   .arg(Name(w), QString::fromLatin1(w->metaObject()->className()))
+                   .arg(past)
+                   .arg(Size(Window->size()));
+    }
+    // Each text is drawn on the screen as its widget paints it: nothing covers it, nothing of it lies off the
+    // screen.
+    const QImage painted = Window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    for (QWidget *w : shown) {
+        TShownText text;
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (!LabelText(label, text))
+                continue;
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            if (!ButtonText(button, text))
+                continue;
+        } else {
+            continue;
+        }
+        const QRect area = Seen(w, text.Need & text.Box, Window);
+        if (area.isEmpty())
+            continue;
+        int counted = 0;
+        const int differ = DifferentPixels(painted, Screen, area, counted);
+        if (differ * 50 > counted)
+            cut << Name(w) + QStringLiteral(" | ") + Flat(text.Text) +
+                       QStringLiteral(" (%1 of its %2 pixels on the screen not as drawn)").arg(differ).arg(counted);
+    }
+    return cut;
+}
+
 namespace LayoutCheckDetail {
 QSet<QString> &Written()
 {
@@ -406,7 +592,15 @@ void CheckWindow(QWidget *Window, const TWrite &Write)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const QString window =
         Window->objectName().isEmpty() ? QString::fromLatin1(Window->metaObject()->className()) : Window->objectName();
-    for (const QString &line : CutTexts(Window)) {
+    QStringList lines = CutTexts(Window);
+    if (const QImage screen = ScreenPicture(Window); !screen.isNull()) {
+        lines << ScreenCuts(Window, screen);
+        if (const QString shot = qEnvironmentVariable("VEK_SCREENSHOT"); shot.contains(QStringLiteral("%1"))) {
+            static int picture = 0;
+            QImage(screen).save(QString(shot).replace(QStringLiteral("%1"), QStringLiteral("screen%1").arg(++picture)));
+        }
+    }
+    for (const QString &line : lines) {
         const QString entry = QStringLiteral("Cut: ") + window + QStringLiteral(" | ") + line;
         if (!LayoutCheckDetail::Written().contains(entry)) {
             LayoutCheckDetail::Written().insert(entry);
@@ -415,19 +609,29 @@ void CheckWindow(QWidget *Window, const TWrite &Write)
     }
 }
 
+void CheckDialog(QWidget *Dialog, const QString &Picture, const TWrite &Write)
+{
+    // Laid out and painted as when shown, without taking the keyboard; on a real screen shown there for its check,
+    // elsewhere without coming on screen.
+    if (OnRealScreen())
+        Dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+    else
+        Dialog->setAttribute(Qt::WA_DontShowOnScreen);
+    Dialog->setWindowModality(Qt::NonModal);
+    Dialog->show();
+    CheckWindow(Dialog, Write);
+    if (const QString shot = qEnvironmentVariable("VEK_SCREENSHOT"); shot.contains(QStringLiteral("%1"))) {
+        static QHash<QString, int> pictures;
+        Dialog->grab().save(
+            QString(shot).replace(QStringLiteral("%1"), Picture + QString::number(++pictures[Picture])));
+    }
+    Dialog->hide();
+}
+
 void CheckMessage(const VekMessage::TMessageRequest &Request, const TWrite &Write)
 {
     TfmVekMessage form(Request);
-    // Laid out and painted as when shown, without coming on screen or taking the keyboard.
-    form.setAttribute(Qt::WA_DontShowOnScreen);
-    form.setWindowModality(Qt::NonModal);
-    form.show();
-    CheckWindow(&form, Write);
-    if (const QString shot = qEnvironmentVariable("VEK_SCREENSHOT"); shot.contains(QStringLiteral("%1"))) {
-        static int picture = 0;
-        form.grab().save(QString(shot).replace(QStringLiteral("%1"), QStringLiteral("message%1").arg(++picture)));
-    }
-    form.hide();
+    CheckDialog(&form, QStringLiteral("message"), Write);
 }
 
 } // namespace ScriptedLayoutCheck

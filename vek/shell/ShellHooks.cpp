@@ -19,8 +19,9 @@ void TShellHooks::ShowMessage(const QString &text)
 
 TAppAnswer TShellHooks::AskYesNoCancel(const QString &text)
 {
+    // A question, under the question's picture.
     switch (VekMessage::AskYesNoCancelNoDefault(QCoreApplication::applicationName(), QStringLiteral("Please Note"),
-                                                text, VekMessage::mkWarning, VekMessage::taCenter)) {
+                                                text, VekMessage::mkQuestion, VekMessage::taCenter)) {
     case VekMessage::mrYes:
         return TAppAnswer::Yes;
     case VekMessage::mrNo:

@@ -113,6 +113,16 @@ TEST_F(MapDrawBarTest, OneWindowFollowsTheViewAndTheLayersRestriction)
     View->ShowDrawBar(View.get(), true);
     EXPECT_TRUE(form->isVisible());
 
+    // The map's window closing takes the bar with it; shown again for the view, it comes back.
+    View->show();
+    ASSERT_TRUE(form->isVisible());
+    View->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(MapDrawBar::MapDrawBarForm(), form);
+    View->show();
+    View->ShowDrawBar(View.get(), true);
+    EXPECT_TRUE(form->isVisible());
+
     // The close box hides the window and leaves the view selecting.
     form->close();
     EXPECT_FALSE(form->isVisible());

@@ -285,8 +285,15 @@ TEST_F(MapPrintDesigner, TheA4PortraitPageWithTheMapAsOneSection)
         }
         // The window.
         form->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ovmap-output-print-designer.png"));
-        // Print: the dialog says yes and the page goes to the PDF file.
+        // Print: the dialog says yes and the page goes to the PDF file; the designer shows the page as before.
+        TLogPoint before{}, after{};
+        form->LayoutView->MapDPtoLP(100, 80, before);
+        const TMapRect shown = form->LayoutView->MapWindow();
         form->PrintClick();
+        form->LayoutView->MapDPtoLP(100, 80, after);
+        EXPECT_NEAR(after.X, before.X, 1e-6);
+        EXPECT_NEAR(after.Y, before.Y, 1e-6);
+        EXPECT_EQ(form->LayoutView->MapWindow().East, shown.East);
         // "Scale" with the picker: the first (largest) entry is taken and the section and its bar follow.
         form->LayoutView->Edit()->SetActiveObject(section);
         int picked = 0;

@@ -552,6 +552,41 @@ TEST_F(DataSetTest, FieldValuesThatDoNotFitRaise)
     EXPECT_TRUE(t->FieldByName("B")->AsBoolean());
 }
 
+// A refused value's message names the field as its column is headed, the title's line breaks as blanks.
+TEST_F(DataSetTest, ARefusedValueNamesTheColumnAPersonSees)
+{
+    MakeTable("Typed", {{"Tally", ftInteger}, {"S", ftSmallint}, {"L", ftLargeint}, {"Rate", ftFloat},
+                        {"B", ftBoolean}, {"D", ftDateTime}, {"Plain", ftFloat}});
+    auto t = Table("Typed");
+    t->Open();
+    t->Append();
+    struct TCase {
+        const char *Field, *Label;
+        QVariant Value;
+        const char *Message;
+    } cases[] = {
+        {"Tally", "Number", "abc", "'abc' is not a valid integer value for field 'Number'"},
+        {"Tally", "Number", 3000000000.0, "3e+09 is not a valid value for field 'Number'"},
+        {"S", "Head~Sold", 40000, "40000 is not a valid value for field 'Head Sold'. The allowed range is -32768 to 32767"},
+        {"L", "Tag~Number", "x", "'x' is not a valid integer value for field 'Tag Number'"},
+        {"Rate", "Units per ha", "abc", "'abc' is not a valid floating point value for field 'Units per ha'"},
+        {"B", "Applied", "maybe", "'maybe' is not a valid boolean value for field 'Applied'"},
+        {"D", "Date~Sown", "31/02/2004", "'31/02/2004' is not a valid date and time for field 'Date Sown'"},
+        {"Plain", "", "x1", "'x1' is not a valid floating point value for field 'Plain'"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Message);
+        TField *f = t->FieldByName(c.Field);
+        f->SetDisplayLabel(QString::fromUtf8(c.Label));
+        try {
+            f->SetValue(c.Value);
+            ADD_FAILURE() << "accepted";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message().toStdString(), c.Message);
+        }
+    }
+}
+
 // The typed setters store what the value's variant would: the same value of the same type, and the same refusals.
 TEST_F(DataSetTest, TypedSettersStoreWhatTheirVariantsWould)
 {

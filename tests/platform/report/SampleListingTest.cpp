@@ -436,6 +436,60 @@ TEST(ReportWriters, CsvQuotingAndJoinedLines)
               QStringLiteral(" say \"hi\"                    1,5\r\n first\r\n wrapped\r\n next\r\n"));
 }
 
+// The spreadsheet: a total right-aligned under the figures it adds up shares their column whatever its box's width,
+// and a date is a date cell in the short date format, not text.
+TEST_F(SampleListingTest, TheSpreadsheetKeepsTotalsUnderTheirFiguresAndDatesAsDates)
+{
+    TestSupport::PinFormatSettings();
+    TPreparedReport pages;
+    TQRPage page;
+    page.Size = QSizeF(794, 1123);
+    auto add = [&](double Left, double Width, double Top, const QString &Text, int Alignment) {
+        TQRItemStyle style;
+        style.Band = QStringLiteral("Details");
+        style.BandType = rbDetail;
+        style.Font = QRPaint::DefaultFont();
+        style.Alignment = Alignment;
+        TQRPageItem it;
+        it.Rect = QRectF(Left, Top, Width, 14);
+        it.Text = Text;
+        it.BandPrint = 1;
+        it.Style = std::make_shared<const TQRItemStyle>(style);
+        page.Items.push_back(it);
+    };
+    add(10, 80, 10, QStringLiteral("5/03/2026"), 0);
+    add(200, 60, 10, QStringLiteral("14.50"), 1);
+    add(10, 80, 30, QStringLiteral("Total"), 0);
+    add(150, 110, 30, QStringLiteral("1,014.50"), 1);
+    pages.Pages.push_back(page);
+    QRExport::Export(efExcel, pages, Temp("totals.xlsx"));
+
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(Temp("totals.xlsx")).constData(), ZIP_RDONLY, &error);
+    ASSERT_NE(zip, nullptr);
+    const auto member = [zip](const char *Name) {
+        zip_stat_t st;
+        if (zip_stat(zip, Name, 0, &st) != 0)
+            return QByteArray();
+        QByteArray bytes(qsizetype(st.size), '\0');
+        zip_file_t *f = zip_fopen(zip, Name, 0);
+        zip_fread(f, bytes.data(), st.size);
+        zip_fclose(f);
+        return bytes;
+    };
+    const QByteArray sheet = member("xl/worksheets/sheet1.xml"), styles = member("xl/styles.xml"),
+                     types = member("[Content_Types].xml"), rels = member("xl/_rels/workbook.xml.rels");
+    zip_close(zip);
+    EXPECT_TRUE(sheet.contains("<c r=\"B1\"><v>14.5</v></c>")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("<c r=\"B2\"><v>1014.5</v></c>")) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains("r=\"C")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("<c r=\"A1\" s=\"1\"><v>46086</v></c>")) << sheet.toStdString();
+    EXPECT_TRUE(styles.contains("<numFmt numFmtId=\"164\" formatCode=\"d/mm/yyyy\"/>")) << styles.toStdString();
+    EXPECT_TRUE(styles.contains("<xf numFmtId=\"164\"")) << styles.toStdString();
+    EXPECT_TRUE(types.contains("/xl/styles.xml"));
+    EXPECT_TRUE(rels.contains("Target=\"styles.xml\""));
+}
+
 TEST_F(SampleListingTest, OtherWritersAndTheRefusedWmf)
 {
     Listing->QR.Prepare();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -97,6 +98,18 @@ TEST_F(CropRecordsJourney, ASundryUsedOnTheCanolaIsReportedByCrops)
     ASSERT_FALSE(page.isEmpty());
     for (const char *text : {"Canola", "Baling Twine", "30.00"})
         EXPECT_TRUE(page.contains(QLatin1String(text))) << text << "\n" << page.left(3000).toStdString();
+
+    // A name typed without an extension is given the format's own, in lower case; one typed keeps its own.
+    Run(QStringLiteral("DemoSwitch,SundReps1,SundReps1"),
+        {QStringLiteral("REP_Sundries: btDoIt btCancel"),
+         QStringLiteral("ovPreviewForm: ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+             Scripted(Home.filePath(QStringLiteral("typed"))) + QStringLiteral(" buttonBox"),
+         QStringLiteral("REP_Sundries: btDoIt btCancel"),
+         QStringLiteral("ovPreviewForm: ExportBtn CloseBtn; ExportReportDialog: fileNameEdit=") +
+             Scripted(Home.filePath(QStringLiteral("Upper.PDF"))) + QStringLiteral(" buttonBox")});
+    EXPECT_EQ(QDir(Home.path()).entryList({QStringLiteral("typed*"), QStringLiteral("Upper*")}, QDir::Files),
+              (QStringList{QStringLiteral("typed.pdf"), QStringLiteral("Upper.PDF")}));
+    EXPECT_TRUE(PdfText(Home.filePath(QStringLiteral("typed.pdf"))).contains(QStringLiteral("Baling Twine")));
 }
 
 TEST_F(CropRecordsJourney, AMonitoringReadingOnTheWheatIsReportedByPaddocks)

@@ -21,10 +21,14 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/shell/StandardIcons.h"
 
 #include <QScopeGuard>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QHash>
+#include <QIcon>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -147,6 +151,46 @@ TEST_F(ScafoldFormTest, ToolbarHoldsTheEighteenButtonsInOrder)
     EXPECT_EQ(tests->Items().value(0), QStringLiteral("Soil Tests..."));
     EXPECT_EQ(form->Item(QStringLiteral("LeafTests1"))->property("Tag").toInt(), 1);
     EXPECT_FALSE(tests->ChangeCaptionOnSelect());
+}
+
+// On a desktop with an icon theme as on one without, each shown button has a picture of its own (no two folders),
+// and Help shows a question mark.
+TEST_F(ScafoldFormTest, EachToolbarButtonHasAPictureOfItsOwnWhateverTheIconTheme)
+{
+    // The program's style, as its start installs it.
+    const QString theme = QIcon::themeName(), style = QApplication::style()->name();
+    QApplication::setStyle(new TStandardIconStyle);
+    const auto back = qScopeGuard([&] {
+        QIcon::setThemeName(theme);
+        QApplication::setStyle(style);
+    });
+    for (const QString &desktop : {QString(), QStringLiteral("hicolor")}) {
+        SCOPED_TRACE(desktop.toStdString());
+        QIcon::setThemeName(desktop);
+        TScafoldForm *form = Make();
+        const QSize size = form->ToolbarPanel()->iconSize();
+        QHash<QString, QImage> pictures;
+        for (QAction *action : form->ToolbarPanel()->actions()) {
+            if (!action->isVisible())
+                continue;
+            TOptionBox97 *box = form->OptionBox(action->objectName());
+            const QIcon icon = box ? box->icon() : action->icon();
+            const QImage picture = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_EQ(picture.size(), size) << action->objectName().toStdString();
+            for (auto other = pictures.cbegin(); other != pictures.cend(); ++other)
+                EXPECT_NE(picture, other.value())
+                    << action->objectName().toStdString() << " looks like " << other.key().toStdString();
+            pictures.insert(action->objectName(), picture);
+        }
+        // The question mark, not the style's help button (a life ring, at this size taken for a broken picture).
+        const auto picture = [&](QStyle::StandardPixmap Glyph) {
+            return QApplication::style()->standardIcon(Glyph).pixmap(size).toImage().convertToFormat(
+                QImage::Format_ARGB32);
+        };
+        EXPECT_EQ(pictures.value(QStringLiteral("btnHelpMenu")), picture(QStyle::SP_TitleBarContextHelpButton));
+        EXPECT_NE(pictures.value(QStringLiteral("btnHelpMenu")), picture(QStyle::SP_DialogHelpButton));
+        Form.reset();
+    }
 }
 
 TEST_F(ScafoldFormTest, CommandsRunByNameAndButtonsShareTheirMenuItemsCommand)

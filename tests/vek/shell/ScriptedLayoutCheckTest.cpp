@@ -6,7 +6,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QWidget>
@@ -111,4 +113,102 @@ TEST(ScriptedLayoutCheck, AMessageBoxOfAnyLengthIsReadWhole)
                                            VekMessage::mkWarning, VekMessage::taCenter},
                                           [&](const QString &Line) { written << Line; });
     EXPECT_EQ(written, QStringList());
+}
+
+// Against the screen as drawn: a frame past the screen's edge, a button past the window's edge, a text that the
+// screen shows otherwise than its widget paints it (covered by another window, off the screen); nothing where the
+// screen shows the window as painted.
+TEST(ScriptedLayoutCheck, TheScreenShowsEachWindowWholeAsItIsPainted)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("Window"));
+    window.setWindowTitle(QStringLiteral("Backup Data"));
+    window.setGeometry(20, 20, 400, 200);
+    const QFontMetrics fm = window.fontMetrics();
+    auto *shown = new QLabel(QStringLiteral("Select the Datasets"), &window);
+    shown->setGeometry(10, 10, fm.horizontalAdvance(shown->text()) + 4, fm.height() + 2);
+    auto *hidden = new QLabel(QStringLiteral("Specify the Backup Path"), &window);
+    hidden->setGeometry(10, 60, fm.horizontalAdvance(hidden->text()) + 4, fm.height() + 2);
+    // A plain holder larger than the window draws nothing at its edge; the buttons it holds lie inside.
+    auto *holder = new QWidget(&window);
+    holder->setGeometry(0, 150, 400, 120);
+    auto *inside = new QPushButton(QStringLiteral("Backup"), holder);
+    inside->setGeometry(10, 10, 100, 30);
+    window.show();
+
+    const auto cutsOf = [&](const QImage &Screen, const QString &Part) {
+        QStringList found;
+        for (const QString &line : ScriptedLayoutCheck::ScreenCuts(&window, Screen))
+            if (line.contains(Part))
+                found << line;
+        return found;
+    };
+    const QImage painted = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(ScriptedLayoutCheck::ScreenCuts(&window, painted), QStringList());
+    EXPECT_EQ(ScriptedLayoutCheck::ScreenCuts(&window, QImage()), QStringList());
+
+    // Another window lies over one text; the screen ends left of the other's end.
+    QImage screen = painted;
+    {
+        QPainter painter(&screen);
+        painter.fillRect(QRect(hidden->pos(), hidden->size()), Qt::darkBlue);
+    }
+    EXPECT_EQ(cutsOf(screen, QStringLiteral("Select the Datasets")), QStringList());
+    const QStringList covered = cutsOf(screen, QStringLiteral("Specify the Backup Path"));
+    ASSERT_EQ(covered.size(), 1);
+    EXPECT_TRUE(covered[0].contains(QStringLiteral("on the screen not as drawn"))) << covered[0].toStdString();
+    QImage cutOff = painted;
+    {
+        QPainter painter(&cutOff);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(30, 0, 370, 200), Qt::transparent);
+    }
+    EXPECT_EQ(cutsOf(cutOff, QStringLiteral("Select the Datasets")).size(), 1);
+
+    // The window's foot cuts a strip off its buttons.
+    inside->setObjectName(QStringLiteral("btOK"));
+    inside->move(10, 35);
+    const QStringList strip = cutsOf(window.grab().toImage(), QStringLiteral("btOK"));
+    ASSERT_EQ(strip.size(), 1);
+    EXPECT_TRUE(strip[0].contains(QStringLiteral("reaches 15 px past the edge of the window 400x200")))
+        << strip[0].toStdString();
+    inside->move(10, 10);
+
+    // The frame reaches past the right of the screen.
+    const QRect screenArea = window.screen()->geometry();
+    window.move(screenArea.right() - 100, 20);
+    QCoreApplication::processEvents();
+    const QStringList frame = cutsOf(window.grab().toImage(), QStringLiteral("frame | Backup Data"));
+    ASSERT_EQ(frame.size(), 1);
+    EXPECT_TRUE(frame[0].contains(QStringLiteral("reaches past the screen"))) << frame[0].toStdString();
+}
+
+// On a real display (scripts/screen-check runs this on one): the screen's picture of a window, and a text that
+// another window covers there found.
+TEST(ScriptedLayoutCheck, OnARealScreenAWindowLaidOverATextIsFound)
+{
+    if (!ScriptedLayoutCheck::OnRealScreen())
+        GTEST_SKIP() << "needs a real display";
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Backup Data"));
+    window.setGeometry(100, 100, 400, 200);
+    const QFontMetrics fm = window.fontMetrics();
+    auto *first = new QLabel(QStringLiteral("Select the Datasets"), &window);
+    first->setGeometry(10, 10, fm.horizontalAdvance(first->text()) + 4, fm.height() + 2);
+    auto *second = new QLabel(QStringLiteral("Specify the Backup Path"), &window);
+    second->setGeometry(10, 120, fm.horizontalAdvance(second->text()) + 4, fm.height() + 2);
+    window.show();
+    const QImage alone = ScriptedLayoutCheck::ScreenPicture(&window);
+    ASSERT_EQ(alone.size(), window.size());
+    EXPECT_EQ(ScriptedLayoutCheck::ScreenCuts(&window, alone), QStringList());
+
+    QWidget over(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    over.setAutoFillBackground(true);
+    over.setPalette(QPalette(Qt::darkBlue));
+    over.setGeometry(QRect(window.mapToGlobal(QPoint(0, 100)), QSize(400, 60)));
+    over.show();
+    ScriptedLayoutCheck::ScreenPicture(&over);
+    const QStringList cut = ScriptedLayoutCheck::ScreenCuts(&window, ScriptedLayoutCheck::ScreenPicture(&window));
+    ASSERT_EQ(cut.size(), 1) << cut.join(u'\n').toStdString();
+    EXPECT_TRUE(cut[0].contains(QStringLiteral("Specify the Backup Path"))) << cut[0].toStdString();
 }

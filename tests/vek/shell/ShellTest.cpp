@@ -92,6 +92,11 @@ TEST(ErrorTrap, LibraryHooksReachTheShellsBoxAndTrap)
     ASSERT_EQ(shell.Messages.size(), 1);
     EXPECT_EQ(shell.Messages[0].Text, QStringLiteral("Data saved"));
     EXPECT_EQ(shell.Messages[0].MsgKind, mkNote);
+    // A library's question is shown as a question (the map's "Ok to proceed?"), with No the default answer.
+    EXPECT_EQ(AppHooks::AskYesNoCancel(QStringLiteral("Ok to proceed?")), TAppAnswer::No);
+    ASSERT_EQ(shell.Messages.size(), 2);
+    EXPECT_EQ(shell.Messages[1].MsgKind, mkQuestion);
+    EXPECT_EQ(shell.Messages[1].Buttons, TMsgButtons::YesNoCancel);
 
     // The application's handler runs for slots: it reports but never raises, whatever the answer.
     shell.TrapAnswers = {Errors::trAbort};

@@ -1,6 +1,6 @@
 #pragma once
 // The environment of a scripted run of the program itself: its settings and folders under the given home folder
-// only, offscreen, answers from the script, and the main window closed again once it is up.
+// only, offscreen (or on the display VEK_TEST_DISPLAY names), answers from the script, and the main window closed again once it is up.
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,14 @@ inline QProcessEnvironment ProgramEnvironment(const QString &Home, const QString
          {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR", "VEK_REGISTRY_DIR"})
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("HOME"), Home);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), OffscreenPlatform());
+    // VEK_TEST_DISPLAY names an X display (with a window manager) the program runs on instead, for the layout check
+    // against the screen as drawn (scripts/screen-check).
+    if (const QString display = qEnvironmentVariable("VEK_TEST_DISPLAY"); !display.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), OffscreenPlatform());
+    }
     env.insert(QStringLiteral("VEK_SCRIPTED_ANSWERS"), Answers);
     env.insert(QStringLiteral("VEK_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
     return env;

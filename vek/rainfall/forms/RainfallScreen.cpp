@@ -1016,17 +1016,27 @@ void TfrmRainfall::LoadMonthly()
                                    : QString());
         WetEdits[m]->setText(row ? ShowNumber(month->FieldByName(QLatin1String(MonthNames[m]) + QStringLiteral("wet"))->AsFloat(), "##")
                                  : QString());
-        // A daily-basis year's months are derived from its days: the panel is greyed.
+        // A daily-basis year's months are derived from its days: they take the panel's colour and cannot be typed
+        // in, their figures still in the text colour to be read.
+        const bool derived = daily || FDailyWeather;
         for (QLineEdit *edit : {MonthEdits[m], WetEdits[m]}) {
-            edit->setReadOnly(daily || !row || !FCanWrite || FDailyWeather);
-            edit->setEnabled(!daily && !FDailyWeather);
+            edit->setReadOnly(derived || !row || !FCanWrite);
+            QPalette look = edit->parentWidget()->palette();
+            if (derived)
+                look.setColor(QPalette::Base, look.color(QPalette::Window));
+            edit->setPalette(look);
+            edit->setFocusPolicy(derived ? Qt::NoFocus : Qt::StrongFocus);
         }
     }
     const double rain = month->IsEmpty() ? 0 : month->FieldByName(QStringLiteral("Rain"))->AsFloat();
     const double gsr = month->IsEmpty() ? 0 : month->FieldByName(QStringLiteral("Gsr"))->AsFloat();
-    lblRain->setText(QStringLiteral("Total ") + ShowNumber(rain, "##,##0.0"));
-    lblGsr->setText(QStringLiteral("G.S. Rainfall ") + ShowNumber(gsr, "###0.0") +
-                    QStringLiteral("  Non Growing Season Rainfall ") + ShowNumber(rain - gsr, "###0.0"));
+    // A year's figures show whenever it has its row, none (0.0) included.
+    const auto figure = [&month](double Value, const char *Format) {
+        return month->IsEmpty() ? QString() : SysUtils::FormatFloat(QLatin1String(Format), Value).trimmed();
+    };
+    lblRain->setText(QStringLiteral("Total ") + figure(rain, "##,##0.0"));
+    lblGsr->setText(QStringLiteral("G.S. Rainfall ") + figure(gsr, "###0.0") +
+                    QStringLiteral("  Non Growing Season Rainfall ") + figure(rain - gsr, "###0.0"));
     lblPotYield->setText(month->IsEmpty() ? QString()
                                           : QStringLiteral("Default Potential Yield ") +
                                                 SysUtils::Format(QStringLiteral("%.2f"),

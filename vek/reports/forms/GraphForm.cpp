@@ -45,12 +45,57 @@ QAction *MenuItem(QWidget *Owner, QMenu *Menu, const QString &Name, const QStrin
     return action;
 }
 
-QToolButton *ToolButton(QWidget *Parent, const QString &Name, const QString &Hint)
+enum TGlyph { glPrint, glPrinterSettings, glColours };
+
+// The strip's pictures, drawn at 32 pixels: a printer with its sheet; the printer with a slider beside it; a
+// painter's palette with its colours.
+QIcon Glyph(TGlyph Kind)
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    if (Kind == glColours) {
+        p.setBrush(QColor(236, 214, 170));
+        p.drawEllipse(QRectF(2.5, 5.5, 27, 21));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(17, 16, 5, 5));
+        const QColor paints[] = {Qt::red, QColor(0, 160, 0), Qt::blue, QColor(240, 200, 0)};
+        const QPointF places[] = {{9, 11}, {16, 9.5}, {23, 11.5}, {8.5, 18.5}};
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(paints[i]);
+            p.drawEllipse(places[i], 2.8, 2.8);
+        }
+        return QIcon(pm);
+    }
+    const qreal right = Kind == glPrint ? 29.5 : 22.5;
+    // The sheet coming out of the top, the body, the tray.
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8.5, 3.5, right - 14, 10));
+    p.setBrush(QColor(150, 150, 160));
+    p.drawRoundedRect(QRectF(2.5, 12.5, right - 2, 11), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(7.5, 20.5, right - 12, 8));
+    p.setBrush(QColor(0, 170, 0));
+    p.drawEllipse(QPointF(right - 4, 16), 1.3, 1.3);
+    if (Kind == glPrinterSettings) {
+        p.setPen(QPen(QColor(0, 0, 160), 1.6));
+        p.drawLine(QPointF(27.5, 4), QPointF(27.5, 29));
+        p.setBrush(QColor(0, 0, 160));
+        p.drawRect(QRectF(24.5, 10.5, 6, 4));
+    }
+    return QIcon(pm);
+}
+
+QToolButton *ToolButton(QWidget *Parent, const QString &Name, const QString &Hint, TGlyph Picture)
 {
     auto *button = new QToolButton(Parent);
     button->setObjectName(Name);
     button->setFixedSize(40, 40);
     button->setToolTip(Hint);
+    button->setIcon(Glyph(Picture));
+    button->setIconSize(QSize(32, 32));
     return button;
 }
 
@@ -100,9 +145,11 @@ TGraphForm::TGraphForm(QWidget *Parent) : T_KeyForm(Parent)
     Panel1->setFixedWidth(48);
     auto *strip = new QVBoxLayout(Panel1);
     strip->setContentsMargins(4, 4, 4, 4);
-    btPrint = ToolButton(Panel1, QStringLiteral("btPrint"), QStringLiteral("Print Graph"));
-    btPrinterSettings = ToolButton(Panel1, QStringLiteral("btPrinterSettings"), QStringLiteral("Printer Settings"));
-    btGraphSettings = ToolButton(Panel1, QStringLiteral("btGraphSettings"), QStringLiteral("Alter graph colours etc."));
+    btPrint = ToolButton(Panel1, QStringLiteral("btPrint"), QStringLiteral("Print Graph"), glPrint);
+    btPrinterSettings =
+        ToolButton(Panel1, QStringLiteral("btPrinterSettings"), QStringLiteral("Printer Settings"), glPrinterSettings);
+    btGraphSettings =
+        ToolButton(Panel1, QStringLiteral("btGraphSettings"), QStringLiteral("Alter graph colours etc."), glColours);
     ThreeDChanger = new QScrollBar(Qt::Vertical, Panel1);
     ThreeDChanger->setObjectName(QStringLiteral("ThreeDChanger"));
     ThreeDChanger->setRange(0, 50);

@@ -666,7 +666,13 @@ void TovPreviewForm::ExportBtnClick()
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilters(QRExport::FilterList().split(QStringLiteral(";;")));
-        dialog.setDefaultSuffix(QStringLiteral("PDF"));
+        // A name typed without an extension takes the chosen format's, in lower case as a Linux user expects.
+        const auto suffixOf = [&dialog](const QString &Filter) {
+            const int format = std::clamp(int(dialog.nameFilters().indexOf(Filter)) + 1, 1, 9);
+            dialog.setDefaultSuffix(QRExport::Extension(TQRExportFormat(format)).mid(1));
+        };
+        suffixOf(dialog.selectedNameFilter());
+        connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixOf);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
         fileName = dialog.selectedFiles().front();

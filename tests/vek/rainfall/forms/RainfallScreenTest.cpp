@@ -139,6 +139,35 @@ TEST_F(RainfallScreenTest, SavingADayRollsItUpAndPageChangesDisableTheYearsTools
     EXPECT_TRUE(monthly.lblNote->text().contains(QStringLiteral("\"Monthly Totals\" basis")));
 }
 
+// A daily-basis year's monthly page: its figures read in the text colour on the panel's colour and cannot be
+// typed in; the header shows every figure of the year, none (0.0) included.
+TEST_F(RainfallScreenTest, ADailyYearsMonthlyFiguresAreReadableAndTheHeaderShowsEachFigure)
+{
+    Rainfall::CreateStationYear(7, QStringLiteral("2023"), true);
+    QList<double> april(31, 0.0);
+    april[2] = 5.6;
+    ASSERT_TRUE(Rainfall::SaveDailyRow(7, QStringLiteral("2023"), 4, april, false));
+    TfrmRainfall form(1, 7, 2023);
+    form.PageControl->setCurrentIndex(TfrmRainfall::pgMonthly);
+    QLineEdit *aprilTotal = form.MonthEdits[3];
+    EXPECT_EQ(aprilTotal->text(), QStringLiteral("5.6"));
+    EXPECT_TRUE(aprilTotal->isReadOnly());
+    EXPECT_EQ(aprilTotal->focusPolicy(), Qt::NoFocus);
+    ASSERT_TRUE(aprilTotal->isEnabled()) << "a disabled edit draws its text pale";
+    EXPECT_EQ(aprilTotal->palette().color(QPalette::Text), form.palette().color(QPalette::Text));
+    EXPECT_EQ(aprilTotal->palette().color(QPalette::Base), form.palette().color(QPalette::Window));
+    EXPECT_EQ(form.lblRain->text(), QStringLiteral("Total 5.6"));
+    // April lies in the growing season: none outside it.
+    EXPECT_EQ(form.lblGsr->text(), QStringLiteral("G.S. Rainfall 5.6  Non Growing Season Rainfall 0.0"));
+    // A monthly-basis year's figures stay in the box colour, to be typed in.
+    Rainfall::CreateStationYear(8, QStringLiteral("2022"), false);
+    TfrmRainfall monthly(2, 8, 2022);
+    EXPECT_FALSE(monthly.MonthEdits[3]->isReadOnly());
+    EXPECT_EQ(monthly.MonthEdits[3]->focusPolicy(), Qt::StrongFocus);
+    EXPECT_NE(monthly.MonthEdits[3]->palette().color(QPalette::Base), monthly.palette().color(QPalette::Window));
+    EXPECT_EQ(monthly.lblGsr->text(), QStringLiteral("G.S. Rainfall 0.0  Non Growing Season Rainfall 0.0"));
+}
+
 TEST_F(RainfallScreenTest, SavingKeepsTheStoredValuesTheEditsShowRounded)
 {
     // A daily year with a quarter-point day: typing another day keeps it, not the shown "0.3".

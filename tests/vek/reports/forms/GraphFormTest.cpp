@@ -122,6 +122,29 @@ TEST_F(GraphFormTest, TermMarkersLeaveAxisTitlesAndPointLabelsAtShowAndFirstActi
     form.hide();
 }
 
+// The strip's three buttons each show a picture of their own, drawn whole at the button's icon size.
+TEST_F(GraphFormTest, TheToolButtonsEachShowTheirOwnPicture)
+{
+    TGraphForm form;
+    QList<QImage> pictures;
+    for (QToolButton *button : {form.btPrint, form.btPrinterSettings, form.btGraphSettings}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        ASSERT_FALSE(button->icon().isNull());
+        const QImage picture = button->icon().pixmap(button->iconSize()).toImage();
+        EXPECT_EQ(picture.size(), button->iconSize());
+        EXPECT_LE(button->iconSize().width(), button->width() - 4);
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                drawn += qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_GT(drawn, picture.width() * picture.height() / 4) << "a picture, not a dot";
+        for (const QImage &other : pictures)
+            EXPECT_NE(picture, other);
+        pictures << picture;
+    }
+    SaveShot(form.Panel1, QStringLiteral("graph-tool-buttons.png"));
+}
+
 TEST_F(GraphFormTest, DepthAndRotationBarsSetTheChartAndTheirHints)
 {
     TGraphForm form;
