@@ -560,6 +560,23 @@ bool TfmInvLists::PostContact()
     return true;
 }
 
+void TfmInvLists::reject()
+{
+    MachineryScreens::Guarded("TfmInvLists.FormCloseQuery()", [this] {
+        if (FCanEdit && (FEditing || FAppending) && Pages->currentIndex() == 0) {
+            const int answer = VekMessage::AskYesNoCancel(
+                windowTitle(), QStringLiteral("Confirmation"),
+                QStringLiteral("Do you wish to save the changes made to this contact?"), VekMessage::mkQuestion,
+                VekMessage::taCenter);
+            if (answer == VekMessage::mrCancel || (answer == VekMessage::mrYes && !PostContact()))
+                return;
+            if (answer == VekMessage::mrNo)
+                CancelContact();
+        }
+        T_KeyForm::reject();
+    })();
+}
+
 void TfmInvLists::CancelContact()
 {
     FEditing = FAppending = false;

@@ -193,6 +193,45 @@ TEST_F(ContactsFormTest, LettersInTheHourlyRateAreRefusedAndNothingIsStored)
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
+// Esc on a contact half typed asks first: Cancel keeps the screen and what was typed, No closes without it, Yes
+// stores it and closes; Esc with nothing typed closes without a question.
+TEST_F(ContactsFormTest, EscOnAContactBeingTypedAsksBeforeThrowingItAway)
+{
+    for (const int answer : {int(VekMessage::mrCancel), int(VekMessage::mrNo), int(VekMessage::mrYes)}) {
+        SCOPED_TRACE(answer);
+        Shell.MessageAnswers = {answer};
+        bool open = true;
+        QString typed;
+        Open("ShowContacts", {4, false}, [&](TfmInvLists &form) {
+            form.show();
+            QTest::mouseClick(form.btAdd, Qt::LeftButton);
+            QTest::keyClicks(form.edFirstName, QStringLiteral("Esc%1").arg(answer));
+            QTest::keyClick(&form, Qt::Key_Escape);
+            open = form.isVisible();
+            typed = form.edFirstName->text();
+        });
+        ASSERT_EQ(Shell.Messages.size(), 1);
+        EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Do you wish to save the changes made to this contact?"));
+        Shell.Messages.clear();
+        EXPECT_EQ(open, answer == VekMessage::mrCancel);
+        if (answer == VekMessage::mrCancel) {
+            EXPECT_EQ(typed, QStringLiteral("Esc%1").arg(answer));
+        }
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM InvSuppliers WHERE Contact_First_Name = 'Esc%1'")
+                             .arg(answer)),
+                  answer == VekMessage::mrYes ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    bool open = true;
+    Open("ShowContacts", {4, false}, [&](TfmInvLists &form) {
+        form.show();
+        QTest::keyClick(&form, Qt::Key_Escape);
+        open = form.isVisible();
+    });
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
 TEST_F(ContactsFormTest, LocationsInBothModes)
 {
     ExecValues(QStringLiteral("INSERT INTO HarDsLst (HarvDestID, ClientID, Destination, OnFarm, InventoryStore) VALUES "
