@@ -180,6 +180,28 @@ TEST_F(TPlannerWindowTest, SavedGrowthRatesStayWhenThePlannerIsShownAgain)
     EXPECT_EQ(Traps, QStringList());
 }
 
+// The planner names the program's area unit; shown again after the unit changed (acres), it names the new one.
+TEST_F(TPlannerWindowTest, TheAreaUnitShownIsTheProgramsAndFollowsItsChange)
+{
+    const auto freeView = qScopeGuard([] { PastureBudgetView::FreeView(); });
+    PastureBudgetView::ShowPastureBudgetView(false);
+    TfmPastureBudgetView *view = PastureBudgetView::Instance();
+    ASSERT_TRUE(view);
+    view->cbxBudget->setCurrentIndex(view->cbxBudget->findText(QStringLiteral("Spring")));
+    view->PlanChanged();
+    view->ShowPageTabs(false, false, 1);
+    EXPECT_TRUE(view->grdPaddockPGR->Cells(1, 1).endsWith(QStringLiteral(" ha")))
+        << view->grdPaddockPGR->Cells(1, 1).toStdString();
+    UseAreaUnit(false);
+    PastureBudgetView::ShowPastureBudgetView(false);
+    view->ShowPageTabs(false, false, 0);
+    EXPECT_EQ(view->grdPaddock->Cells(0, 0).toStdString(), "Paddock (ac)");
+    view->ShowPageTabs(false, false, 1);
+    EXPECT_TRUE(view->grdPaddockPGR->Cells(1, 1).endsWith(QStringLiteral(" ac")))
+        << view->grdPaddockPGR->Cells(1, 1).toStdString();
+    EXPECT_EQ(Traps, QStringList());
+}
+
 TEST_F(TPlannerWindowTest, SaveAsRefusesNamesWritesNothingOnAFailureAndCopiesHostileNames)
 {
     Choose(QStringLiteral("July plan"));
