@@ -4,6 +4,7 @@
 #include "vek/base/VekMessage.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -44,8 +45,11 @@ protected:
         const bool enter = Event->type() == QEvent::KeyPress &&
                            (static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Return ||
                             static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Enter);
-        if ((enter || Event->type() == QEvent::FocusOut) && box->isEnabled() && !box->isReadOnly() &&
-            !HoldsNumber(box)) {
+        // The focus going to another window (a menu, another program) is no leaving of the box.
+        const bool left = Event->type() == QEvent::FocusOut &&
+                          static_cast<QFocusEvent *>(Event)->reason() != Qt::ActiveWindowFocusReason &&
+                          static_cast<QFocusEvent *>(Event)->reason() != Qt::PopupFocusReason;
+        if ((enter || left) && box->isEnabled() && !box->isReadOnly() && !HoldsNumber(box)) {
             Refuse(box);
             return enter;
         }
