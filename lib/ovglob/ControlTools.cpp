@@ -116,8 +116,18 @@ void CopyMenuItemsToPopup(QAction *Source, QMenu *Popup)
     if (!Popup)
         return;
     FreeMenuContents(Popup);
-    if (Source && Source->menu())
-        CloneMenuItems(Source->menu(), Popup, Popup->objectName());
+    if (!Source || !Source->menu())
+        return;
+    CloneMenuItems(Source->menu(), Popup, Popup->objectName());
+    // The pop-up shows the originals' keys, but the keys stay the originals': two actions of one window on one key
+    // would leave the key doing nothing.
+    QList<QMenu *> menus{Popup};
+    while (!menus.isEmpty())
+        for (QAction *item : menus.takeFirst()->actions()) {
+            item->setShortcutContext(Qt::WidgetShortcut);
+            if (item->menu())
+                menus << item->menu();
+        }
 }
 
 void CopyMenuItems(QAction *Source, QAction *Dest)

@@ -58,7 +58,8 @@ void ShowBackupResult(const QString &Caption, int Code)
 
 QString DefaultBackupFolder()
 {
-    return QDir::homePath() + QStringLiteral("/VekBackup/");
+    // Beside the user's data, where the user may write.
+    return Global::GetPersonalFolder() + QStringLiteral("VEK/Backup/");
 }
 
 QString GetDatasetDescription(const QString &ChildMDB, const QString &ChildName, bool Mapping)

@@ -1847,7 +1847,8 @@ QString StockedPaddocks(bool ByMob, bool Attributes)
                              QStringLiteral("LS_SubCats.SubCategory AS SubCategory")};
     const QStringList Paddock = {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock")};
     Columns << (ByMob ? Mob + Paddock : Paddock + Mob);
-    Columns << QStringLiteral("LS_StkdPdks.Tally") << QStringLiteral("LS_StkdPdks.InDate AS [Date In]");
+    // The date in is the moment the current stocking row began (the mob came into the paddock).
+    Columns << QStringLiteral("LS_StkdPdks.Tally") << QStringLiteral("LS_StkdPdks.TheDate AS [Date In]");
     if (Attributes)
         Columns << QStringLiteral("LS_Categories.DSE") << QStringLiteral("LS_StkdPdks.BodyWgt AS [Body Weight]")
                 << QStringLiteral("LS_StkdPdks.CsIn AS [Condition Score]")
@@ -2048,14 +2049,14 @@ const TStatements &LSBrowseStatements()
         // A mob whose stocked tally adds up below nought somewhere.
         Add("LS_NegativeStockNumbers",
             Select({QStringLiteral("LS_MobsList.MobCode AS Mob"), QStringLiteral("PaddockList.Farm"),
-                    QStringLiteral("PaddockList.Pdk AS Paddock"), QStringLiteral("LS_StkdPdks.InDate AS [Date]"),
+                    QStringLiteral("PaddockList.Pdk AS Paddock"), QStringLiteral("LS_StkdPdks.TheDate AS [Date]"),
                     QStringLiteral("LS_StkdPdks.Tally"), QStringLiteral("LS_StkdPdks.JobNo"),
                     QStringLiteral("LS_StkdPdks.MobID"), QStringLiteral("LS_StkdPdks.PdkID"),
                     QStringLiteral("LS_StkdPdks.ClientID")},
                    QStringLiteral(
                        "(LS_StkdPdks INNER JOIN LS_MobsList ON LS_StkdPdks.MobID = LS_MobsList.MobID) LEFT JOIN "
                        "PaddockList ON LS_StkdPdks.PdkID = PaddockList.PdkID"),
-                   QStringLiteral("LS_StkdPdks.Tally < 0"), QStringLiteral("LS_MobsList.MobCode, LS_StkdPdks.InDate")));
+                   QStringLiteral("LS_StkdPdks.Tally < 0"), QStringLiteral("LS_MobsList.MobCode, LS_StkdPdks.TheDate")));
         Add("HerdNumbers",
             Grouped({QStringLiteral("PaddockList.Farm"), QStringLiteral("LS_Categories.Category"),
                      QStringLiteral("PaddockList.FarmID")},

@@ -686,15 +686,27 @@ int TMoveMobfrm::NextEditableColumn(int Column, bool Forwards, bool Wrap, int De
     return -1;
 }
 
-void TMoveMobfrm::MoveToEditableRow(int Column, int Direction)
+bool TMoveMobfrm::MoveToEditableRow(int Column, int Direction)
 {
     if (Grid->IsReadOnlyColumn(Column))
-        return;
+        return false;
     for (int r = Grid->Row() + Direction; r >= Grid->FixedRows() && r < Grid->RowCount(); r += Direction)
         if (!Grid->IsReadOnlyCell(Column, r)) {
+            // A move the cell's exit refuses has run that exit already.
             Grid->MoveCurrent(Column, r, true);
-            return;
+            return true;
         }
+    return false;
+}
+
+// A key that finds no cell to go to (Tab on the only editable cell, Enter) still leaves what was typed: the cell's
+// exit runs where it stands, so the allocations follow the number at once.
+void TMoveMobfrm::LeaveCellInPlace()
+{
+    Grid->HideEditor();
+    bool accept = true;
+    GridCellExit(Grid->Col(), Grid->Row(), accept);
+    Grid->update();
 }
 
 bool TMoveMobfrm::GridKeyDown(int Key, Qt::KeyboardModifiers Modifiers)
@@ -713,20 +725,28 @@ bool TMoveMobfrm::GridKeyDown(int Key, Qt::KeyboardModifiers Modifiers)
     case Qt::Key_Down:
         if (shift || (Modifiers & Qt::AltModifier))
             return false;
-        MoveToEditableRow(Grid->Col(), Key == Qt::Key_Down ? 1 : -1);
+        if (!MoveToEditableRow(Grid->Col(), Key == Qt::Key_Down ? 1 : -1))
+            LeaveCellInPlace();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!Grid->EditorMode())
+            return false;
+        LeaveCellInPlace();
         return true;
     default:
         return false;
     }
     const int col = Grid->Col();
     const int next = NextEditableColumn(col, forwards, true, 0);
-    if (next < 0)
-        return true;
     // Past the last column the key becomes Down, past the first Up.
-    if (forwards ? next <= col : next >= col)
-        MoveToEditableRow(next, forwards ? 1 : -1);
-    else
+    bool found = next >= 0;
+    if (found && (forwards ? next <= col : next >= col))
+        found = MoveToEditableRow(next, forwards ? 1 : -1);
+    else if (found)
         Grid->MoveCurrent(next, Grid->Row(), true);
+    if (!found)
+        LeaveCellInPlace();
     return true;
 }
 

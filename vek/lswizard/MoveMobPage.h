@@ -65,7 +65,8 @@ protected:
 private:
     int BandOfRow(int Row) const;
     // To the nearest row in the direction whose cell in Column takes typing; stays when there is none.
-    void MoveToEditableRow(int Column, int Direction);
+    bool MoveToEditableRow(int Column, int Direction);
+    void LeaveCellInPlace();
     void ShowFromFirstColumn();
 };
 

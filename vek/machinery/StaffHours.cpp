@@ -3,6 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/TextFiles.h"
 #include "vek/db/BulkTables.h"
+#include "vek/db/Context.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
 
@@ -57,26 +58,28 @@ TTimeState TimeState(const QVariant &Value, const QVariant &DayStart, bool IsDay
 
 void AddNewDay(TDateTime NewDay, TDateTime ShownDay, bool AllStaff, bool CopyTimes)
 {
-    const QString newDay = Day(NewDay), shown = Day(ShownDay);
+    // The rows belong to the open client, as a single record does.
+    const QString newDay = QString::number(AppContext::CurrentClientID) + QStringLiteral(", ") + Day(NewDay),
+                  shown = Day(ShownDay);
     const QString members = QStringLiteral("(LabrList.IsCurrent <> 0) AND (LabrList.Staff <> 0)");
     const bool shownHasRows =
         double(ShownDay) != 0 &&
         dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT COUNT(*) FROM LabrHours WHERE TheDate = ") + shown, 0) > 0;
     QString sql;
     if (!AllStaff && !shownHasRows) {
-        sql = QStringLiteral("INSERT INTO LabrHours (LabrID, TheDate) SELECT LabrID, ") + newDay +
+        sql = QStringLiteral("INSERT INTO LabrHours (LabrID, ClientID, TheDate) SELECT LabrID, ") + newDay +
               QStringLiteral(" FROM LabrList WHERE ") + members;
     } else if (AllStaff && !CopyTimes) {
-        sql = QStringLiteral("INSERT INTO LabrHours (LabrID, TheDate) SELECT LabrID, ") + newDay +
+        sql = QStringLiteral("INSERT INTO LabrHours (LabrID, ClientID, TheDate) SELECT LabrID, ") + newDay +
               QStringLiteral(" FROM LabrList WHERE ") + members;
     } else if (AllStaff) {
-        sql = QStringLiteral("INSERT INTO LabrHours (LabrID, TheDate, ") + kTimes +
+        sql = QStringLiteral("INSERT INTO LabrHours (LabrID, ClientID, TheDate, ") + kTimes +
               QStringLiteral(") SELECT LabrList.LabrID, ") + newDay +
               QStringLiteral(", S.DayStartTime, S.BreakStartTime, S.BreakEndTime, S.DayEndTime FROM LabrList LEFT "
                              "JOIN (SELECT * FROM LabrHours WHERE TheDate = ") +
               shown + QStringLiteral(") AS S ON LabrList.LabrID = S.LabrID WHERE ") + members;
     } else {
-        sql = QStringLiteral("INSERT INTO LabrHours (LabrID, TheDate") +
+        sql = QStringLiteral("INSERT INTO LabrHours (LabrID, ClientID, TheDate") +
               (CopyTimes ? QStringLiteral(", ") + kTimes : QString()) +
               QStringLiteral(") SELECT LabrList.LabrID, ") + newDay +
               (CopyTimes ? QStringLiteral(", S.DayStartTime, S.BreakStartTime, S.BreakEndTime, S.DayEndTime")

@@ -1008,6 +1008,11 @@ TCurrency TPaddockObj::GetTotalCapacity(TDateTime Date) const
 
 TPaddockListObj::TPaddockListObj(int BudgetID) : BudgetID(BudgetID)
 {
+    ReadHasSavedPGR();
+}
+
+void TPaddockListObj::ReadHasSavedPGR()
+{
     HasSavedPGR = dbUtil::GetSQLIntegerDef(
                       QStringLiteral("SELECT Count (*) AS TheCount FROM PB_PdkPGR WHERE (BudgetID = %1)").arg(BudgetID),
                       0) > 0;
@@ -1318,6 +1323,9 @@ bool TMasterObj::Save(int AsBudgetID)
             series->Modified = false;
         for (TSupplementListObj *list : context.Supplements)
             list->Modified = false;
+        // Rates saved now are the plan's own from here on: refreshing the defaults keeps them.
+        if (AsBudgetID == 0)
+            Paddocks.ReadHasSavedPGR();
         saved = true;
     } catch (const EAbort &) {
         Global::ResetBusyCursor();

@@ -269,6 +269,8 @@ public:
     TCurrency GetTotalCapacity(TDateTime Date) const;
     bool IsModified() const;
     void UpdateDefaults();
+    // Whether the plan has growth-rate rows stored, read again (after a save).
+    void ReadHasSavedPGR();
 
     TCurrency GetAverageGrowth(bool AllPaddocks, TDateTime Date) const;
     TCurrency GetAverageSupply(TDateTime Date, bool IncludeCurrent, TCurrency *NResponse = nullptr,

@@ -786,7 +786,9 @@ void TGPDiaryForm::EnsureTag(const QString &Name, bool Numeric)
 
 void TGPDiaryForm::PostDayRow(TovQuery *Table, const QString &NameField, bool Numeric)
 {
-    Table->FieldByName(QStringLiteral("TheDate"))->SetAsDateTime(SysUtils::DateOf(CalendarDay()));
+    // Posted by a change of day, the row belongs to the day it was typed for.
+    Table->FieldByName(QStringLiteral("TheDate"))
+        ->SetAsDateTime(SysUtils::DateOf(InCalendarChange ? CurrentDay : CalendarDay()));
     const QString name = Table->FieldByName(NameField)->AsString().trimmed();
     if (name.isEmpty())
         throw EAbort();

@@ -120,7 +120,8 @@ const TButtonDef kButtons[] = {
     {"Calculator", "Calculator (F3)", "Calculator", "NumericCalculator1", false, true, QStyle::SP_ComputerIcon},
     {"ViewAnyDatabaseFile", "Browse Any Dataset (F4)", "Browse", "Viewanydatabasefile1", false, true, QStyle::SP_DirOpenIcon, dgBrowse},
     {"FarmMap", "Farm Map (F5)", "Farm Map", "DisplayFarmMap1", false, true, QStyle::SP_DriveNetIcon},
-    {"btnBackupRestore", "Backup, Restore and Transfer Data", "Backup", "", true, true, QStyle::SP_DriveHDIcon},
+    // The backup button's own part backs up; its arrow drops the backup menu.
+    {"btnBackupRestore", "Backup, Restore and Transfer Data", "Backup", "BackupData", true, true, QStyle::SP_DriveHDIcon},
     {"FarmFilter", "Farm Filter (F6)", "Filter", "Farmfilter1", false, true, QStyle::SP_FileDialogContentsView},
     {"btnHelpMenu", "Access the Help system", "Help", "", true, true, QStyle::SP_TitleBarContextHelpButton},
 };

@@ -205,6 +205,13 @@ TKestrabaseMainForm::TKestrabaseMainForm(QWidget *Parent) : QDialog(Parent)
     auto *layout = new QVBoxLayout(this);
     BuildTitleBar();
     layout->addWidget(findChild<QWidget *>(QStringLiteral("pnlTitle")));
+    lblEmptyDatabase = new QLabel(this);
+    lblEmptyDatabase->setObjectName(QStringLiteral("lblEmptyDatabase"));
+    lblEmptyDatabase->setWordWrap(true);
+    lblEmptyDatabase->setFrameShape(QFrame::StyledPanel);
+    lblEmptyDatabase->setMargin(6);
+    lblEmptyDatabase->hide();
+    layout->addWidget(lblEmptyDatabase);
     pc = new QTabWidget(this);
     pc->setObjectName(QStringLiteral("pc"));
     const QStringList captions = {QStringLiteral("&Products"), QStringLiteral("&Groups"), QStringLiteral("&Actives"),
@@ -871,6 +878,7 @@ void TKestrabaseMainForm::showEvent(QShowEvent *Event)
     FActivated = true;
     FillStaticCombos();
     OpenStartingPage();
+    ShowWhetherEmpty();
 }
 
 void TKestrabaseMainForm::FillStaticCombos()
@@ -909,6 +917,32 @@ void TKestrabaseMainForm::RefreshData()
 {
     FillStaticCombos();
     pcChange();
+    ShowWhetherEmpty();
+}
+
+void TKestrabaseMainForm::ShowWhetherEmpty()
+{
+    int products = 0;
+    try {
+        TovQuery count;
+        count.SetDatabaseName(TKestrabaseDataModule::AliasName());
+        count.SetSQL(QStringLiteral("SELECT COUNT(*) FROM Kestrabase_PRODUCT"));
+        count.Open();
+        products = count.Fields()[0]->AsInteger();
+    } catch (const std::exception &) {
+        products = 0;
+    }
+    // The ways in offered are the Tools items this user is given.
+    QStringList ways;
+    for (QAction *item : {actImportInfoPest, actUpdate})
+        if (item && item->isVisible() && item->isEnabled())
+            ways << QStringLiteral("\"") + QString(item->text()).remove(u'&') + QStringLiteral("\"");
+    QString text = QStringLiteral("The chemical database holds no products yet.");
+    if (!ways.isEmpty())
+        text += QStringLiteral(" To fill it, choose %1 from the Tools menu.")
+                    .arg(ways.join(QStringLiteral(" or ")));
+    lblEmptyDatabase->setText(text);
+    lblEmptyDatabase->setVisible(products == 0);
 }
 
 void TKestrabaseMainForm::pcChange()

@@ -61,6 +61,9 @@ public:
     void EnableMainFormDisplay();
     // The status line's download panel and version panel (hidden until used).
     QLabel *pnlStatus = nullptr, *pnlVersion = nullptr;
+    // Shown while the database holds no product: what the user does to fill it.
+    QLabel *lblEmptyDatabase = nullptr;
+    void ShowWhetherEmpty();
 
     // The online update of the Merado provider's rows.
     void CheckforUpdate1Click();

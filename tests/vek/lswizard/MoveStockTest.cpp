@@ -365,6 +365,44 @@ TEST_F(MoveStock, AMobWithoutACodeIsListedAsItsGroup)
 
 // A lower moving number opens the stock-remaining dialog with the rest leaving; Cancel puts the number back, in
 // the allocation too when it is typed by hand.
+// The number typed for the only destination is its allocation as soon as the cell is left, by any key, even where
+// the key finds no other cell to go to.
+TEST_F(MoveStock, ANumberTypedForTheOnlyDestinationIsItsAllocationAtOnce)
+{
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Backtab, Qt::Key_Down}) {
+        SCOPED_TRACE(int(key));
+        int asked = 0;
+        Run({
+            FirstPage(0.5),
+            ChooseMobs({{MobEwes, PdkTop}}, {PdkRidge}, false),
+            [&] {
+                auto *p = Page<TMoveMobfrm>();
+                ASSERT_TRUE(p);
+                EXPECT_EQ(p->Grid->Cells(9, 1), QStringLiteral("50"));
+                p->ExecStockRemain = [&](TStockRemain &d) {
+                    ++asked;
+                    d.accept();
+                    return int(QDialog::Accepted);
+                };
+                p->Grid->MoveCurrent(7, 1, true);
+                p->Grid->ShowEditor();
+                ASSERT_TRUE(p->Grid->EditorMode());
+                p->Grid->InplaceEditor()->selectAll();
+                QTest::keyClicks(p->Grid->InplaceEditor(), QStringLiteral("30"));
+                QTest::keyClick(p->Grid->InplaceEditor(), key);
+                EXPECT_EQ(p->Grid->Cells(7, 1), QStringLiteral("30"));
+                EXPECT_EQ(p->Grid->Cells(9, 1), QStringLiteral("30"));
+                if (p->Grid->Col() == 7 && p->Grid->EditorMode()) {
+                    EXPECT_EQ(p->Grid->InplaceEditor()->text(), QStringLiteral("30"));
+                }
+            },
+        });
+        EXPECT_EQ(asked, 1);
+    }
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
 TEST_F(MoveStock, CancellingTheStockRemainingDialogRestoresTheMovingNumber)
 {
     for (const bool manual : {false, true}) {

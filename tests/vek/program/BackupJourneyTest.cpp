@@ -42,10 +42,37 @@ TEST(BackupJourney, TheMenuBacksUpTheMainDatasetAndItsMapping)
     EXPECT_EQ(Matching(menu.Lines, QStringLiteral("Message: Backup Data | Please Note | Process Complete")).size(), 1)
         << all.toStdString();
     const QStringList made =
-        QDir(home.path() + QStringLiteral("/VekBackup")).entryList({QStringLiteral("*.zip")}, QDir::Files);
+        QDir(home.path() + QStringLiteral("/Documents/VEK/Backup")).entryList({QStringLiteral("*.zip")}, QDir::Files);
     ASSERT_EQ(made.size(), 1) << all.toStdString();
     EXPECT_TRUE(made[0].startsWith(QStringLiteral("VEK Backup "))) << made[0].toStdString();
-    EXPECT_EQ(Members(home.path() + QStringLiteral("/VekBackup/") + made[0]), members);
+    EXPECT_EQ(Members(home.path() + QStringLiteral("/Documents/VEK/Backup/") + made[0]), members);
+}
+
+// The backup opens from its key, Alt+F5, and from the main part of the tool bar's backup button; the file it
+// offers lies in the folder beside the user's data.
+TEST(BackupJourney, AltF5AndTheBackupButtonOpenTheBackupOfferingTheDataFolder)
+{
+    QTemporaryDir home;
+    const QString folder = home.path() + QStringLiteral("/Documents/VEK/Backup/");
+    // The second backup is named apart from the first, made within the same minute.
+    const QString offered = QStringLiteral("Tpt_BackupDataForm: edFName?=") + ScriptedText(folder) +
+                            QStringLiteral("VEK%20Backup%20");
+    const QString second = offered + QStringLiteral(" edFName=") + ScriptedText(folder + QStringLiteral("Second.zip"));
+    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                {QStringLiteral("/nosplash")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+                                  QStringLiteral("@ScafoldForm: {Alt+F5},@ScafoldForm: btnBackupRestore")},
+                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+                                  offered + QStringLiteral(" btOK; ") + second + QStringLiteral(" btOK")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: ")).filter(QStringLiteral(" -> done")).size(), 2)
+        << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Backup Data | Please Note | Process Complete")).size(), 2)
+        << all.toStdString();
+    EXPECT_FALSE(QDir(home.path() + QStringLiteral("/VekBackup")).exists());
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.zip")}, QDir::Files).size(), 2) << all.toStdString();
 }
 
 // Closing the program asks whether to back up first; Yes backs up the main dataset, its mapping and the second
@@ -72,7 +99,7 @@ TEST(BackupJourney, ClosingTheProgramAsksToBackUpAndYesBacksUp)
               QStringList({QStringLiteral("Dialog: frmClientAdd: edtChildName=Smith btnOK -> done"),
                            QStringLiteral("Dialog: Tpt_BackupDataForm: Datasets=Smith,%20Client%20Dataset btOK -> done")}))
         << all.toStdString();
-    const QString folder = home.path() + QStringLiteral("/VekBackup/");
+    const QString folder = home.path() + QStringLiteral("/Documents/VEK/Backup/");
     const QStringList made = QDir(folder).entryList({QStringLiteral("*.zip")}, QDir::Files);
     ASSERT_EQ(made.size(), 1) << all.toStdString();
     const QString zip = folder + made[0];

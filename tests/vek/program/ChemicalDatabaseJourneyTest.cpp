@@ -16,8 +16,11 @@ TEST(ChemicalDatabaseJourney, TheMainWindowsBrowserListsTheDataFoldersProductsAn
 {
     QTemporaryDir home;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/");
-    const TRun first = ScriptedJourney(home.path(), QStringLiteral("ChemicalDatabase1"),
-                                       QStringLiteral("KestrabaseMainForm: btnClose"), QStringLiteral("chem-%1.png"));
+    // The program's copy holds no products yet: the browser says so and how it is filled.
+    const TRun first = ScriptedJourney(
+        home.path(), QStringLiteral("ChemicalDatabase1"),
+        QStringLiteral("KestrabaseMainForm: lblEmptyDatabase?=holds%20no%20products%20yet. btnClose"),
+        QStringLiteral("chem-%1.png"));
     ASSERT_TRUE(ScriptedRunDone(first, 1));
     const QString copy = data + QStringLiteral("Kestrabase.mdb");
     ASSERT_TRUE(QFileInfo::exists(copy)) << Transcript(first);

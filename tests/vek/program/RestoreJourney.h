@@ -56,7 +56,7 @@ inline QString BackedUpDemonstration(const QString &Home)
                                         QString());
     if (!ScriptedRunDone(backup, 1))
         return QString();
-    const QStringList zips = QDir(Home + QStringLiteral("/VekBackup")).entryList({QStringLiteral("*.zip")}, QDir::Files);
+    const QStringList zips = QDir(Home + QStringLiteral("/Documents/VEK/Backup")).entryList({QStringLiteral("*.zip")}, QDir::Files);
     EXPECT_EQ(zips.size(), 1) << Transcript(backup);
-    return zips.size() == 1 ? Home + QStringLiteral("/VekBackup/") + zips[0] : QString();
+    return zips.size() == 1 ? Home + QStringLiteral("/Documents/VEK/Backup/") + zips[0] : QString();
 }

@@ -14,7 +14,10 @@
 #include "vek/shell/GPDiaryReportForms.h"
 #include "vek/base/widgets/KeyForms.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QTest>
 #include <QComboBox>
 #include <QSplitter>
 #include <QKeyEvent>
@@ -152,6 +155,40 @@ TEST_F(GPDiaryTest, ReadingsAndRemindersNeedANameAndGrowTheirLists)
     diary->DeleteReminderClick(); // an empty day refuses quietly
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM RemindersSet")), QStringLiteral("0"));
     EXPECT_FALSE(diary->MonthData().value(QDate(2024, 7, 2)).HasReminders);
+}
+
+// A reminder typed for a day and left by choosing another day stays on the day it was added for.
+TEST_F(GPDiaryTest, AReminderLeftByChoosingAnotherDayStaysOnItsDay)
+{
+    Exec(QStringLiteral("INSERT INTO RemTags (ReminderTag) VALUES ('Vet')"));
+    TGPDiaryForm *diary = Open(2027, 1, 8);
+    Main.show();
+    Main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main));
+    QPushButton *add = nullptr;
+    for (QPushButton *b : diary->MainPanel()->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Add Reminder for this day"))
+            add = b;
+    ASSERT_TRUE(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    // Each key goes where the focus is, as typing does: the first opens the cell's editor.
+    for (const QChar c : QStringLiteral("Vet")) {
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    // The week after, chosen on the calendar with the keyboard.
+    auto *days = diary->Calendar()->findChild<QAbstractItemView *>();
+    ASSERT_TRUE(days);
+    days->setFocus();
+    QTest::keyClick(days, Qt::Key_Down);
+    EXPECT_EQ(diary->Calendar()->selectedDate(), QDate(2027, 1, 15));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM RemindersSet")), QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM RemindersSet WHERE TheDate = #1/8/2027# AND Reminder = "
+                                    "'Vet'")),
+              QStringLiteral("1"));
+    EXPECT_TRUE(diary->MonthData().value(QDate(2027, 1, 8)).HasReminders);
+    EXPECT_FALSE(diary->MonthData().value(QDate(2027, 1, 15)).HasReminders);
+    EXPECT_EQ(diary->RemindersSet()->RecordCount(), 0);
 }
 
 TEST_F(GPDiaryTest, NavigatorAndMonthControlsMoveTheCalendar)

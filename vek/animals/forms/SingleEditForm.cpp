@@ -154,10 +154,11 @@ TfmSingleEdit::TfmSingleEdit(QWidget *Parent) : T_KeyForm(Parent)
     // The maximum lengths of the free texts are the columns' widths.
     {
         const std::unique_ptr<TovQuery> q =
-            dbUtil::OpenQuery(QStringLiteral("SELECT OtherID, NickName, Tattoo FROM SA_AllAnimals WHERE AnimalID = -1"));
-        const int fallback[3] = {20, 66, 20};
-        QLineEdit *edits[3] = {edtOtherID, edtNickname, edtTattoo};
-        for (int i = 0; i < 3; ++i) {
+            dbUtil::OpenQuery(QStringLiteral("SELECT OtherID, NickName, Tattoo, ElectronicID FROM SA_AllAnimals "
+                                             "WHERE AnimalID = -1"));
+        const int fallback[4] = {20, 66, 20, 50};
+        QLineEdit *edits[4] = {edtOtherID, edtNickname, edtTattoo, edtElectronicID};
+        for (int i = 0; i < 4; ++i) {
             const int size = q->Active() ? q->Field(i)->Size() : 0;
             edits[i]->setMaxLength(size > 0 ? size : fallback[i]);
         }

@@ -9,6 +9,7 @@
 #include "vek/lists/ListFieldReferences.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/widgets/NumberBoxes.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -168,6 +169,7 @@ TfrmUnitsMaint::TfrmUnitsMaint(TDataSet *DataSet, const QString &Caption, QWidge
             [this](const QString &t) { ControlEdited(QStringLiteral("Unit"), t); });
     connect(FScale, &QLineEdit::textEdited, this,
             [this](const QString &t) { ControlEdited(QStringLiteral("Scale"), t); });
+    NumberBoxes::RefuseText(FScale);
     connect(FType, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (FLoading)
             return;
@@ -284,6 +286,8 @@ void TfrmUnitsMaint::OKClick()
         return;
     if (unit->AsString().isEmpty() &&
         Invalid(FUnit, QStringLiteral("Please specify the %1 before proceeding.").arg(kShortName)))
+        return;
+    if (!NumberBoxes::CheckBoxes({FScale}))
         return;
     done(1);
 }

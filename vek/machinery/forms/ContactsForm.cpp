@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
@@ -276,6 +277,7 @@ void TfmInvLists::BuildContactsPage()
     });
     for (QLineEdit *edit : {edHourlyRate, edExpiry})
         connect(edit, &QLineEdit::textEdited, this, [this] { ContactEdited(); });
+    NumberBoxes::RefuseText(edHourlyRate);
     for (QCheckBox *box : {cbHarvestDestination, cbCertified, cbPermanent, cbCurrent})
         connect(box, &QCheckBox::clicked, this, [this] { ContactEdited(); });
     connect(ccbTypes->model(), &QAbstractItemModel::dataChanged, this,
@@ -499,6 +501,8 @@ bool TfmInvLists::PostContact()
                                    VekMessage::mkNote, VekMessage::taCenter);
         return false;
     }
+    if (!NumberBoxes::CheckBoxes({edHourlyRate}))
+        return false;
     // The record's scroll would show it again over what was typed.
     FShowing = true;
     if (FAppending) {
@@ -554,6 +558,23 @@ bool TfmInvLists::PostContact()
     FEditing = FAppending = false;
     LoadContacts();
     return true;
+}
+
+void TfmInvLists::reject()
+{
+    MachineryScreens::Guarded("TfmInvLists.FormCloseQuery()", [this] {
+        if (FCanEdit && (FEditing || FAppending) && Pages->currentIndex() == 0) {
+            const int answer = VekMessage::AskYesNoCancel(
+                windowTitle(), QStringLiteral("Confirmation"),
+                QStringLiteral("Do you wish to save the changes made to this contact?"), VekMessage::mkQuestion,
+                VekMessage::taCenter);
+            if (answer == VekMessage::mrCancel || (answer == VekMessage::mrYes && !PostContact()))
+                return;
+            if (answer == VekMessage::mrNo)
+                CancelContact();
+        }
+        T_KeyForm::reject();
+    })();
 }
 
 void TfmInvLists::CancelContact()

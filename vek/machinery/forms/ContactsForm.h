@@ -43,6 +43,8 @@ public:
     void AddContact();
     void DeleteContact();
     bool CanEdit() const { return FCanEdit; }
+    // Esc or the close box: a contact being typed is not thrown away without asking.
+    void reject() override;
     int CurrentSupplierID() const;
     // The notes editor on the contact's notes and linked documents (posted when the user may edit).
     void EditNotes();

@@ -43,18 +43,31 @@ QString TimeText(const QVariant &Value)
     return SysUtils::FormatDateTime(QStringLiteral("hh:nn"), Value.toDouble());
 }
 
-// "hh:mm" (or h:mm) to a time of day; an empty text is no time; anything else raises.
-QVariant ParseTime(const QString &Text)
+// "hh:mm" or "h:mm", or the digits alone as the time box's mask takes them ("0730", "730", "7"), to a time of
+// day; an empty text is no time; Valid is cleared for anything else.
+QVariant ReadTime(const QString &Text, bool &Valid)
 {
-    const QString t = Text.trimmed();
-    if (t.isEmpty() || t == QLatin1String(":") || t == QLatin1String("__:__"))
+    Valid = true;
+    const QString t = QString(Text).remove(u'_').trimmed();
+    if (t.isEmpty() || t == QLatin1String(":"))
         return QVariant();
-    const QStringList parts = QString(t).replace(u'_', QString()).split(u':');
+    QStringList parts = t.split(u':');
+    if (parts.size() == 1 && parts[0].size() > 2)
+        parts = QStringList{parts[0].chopped(2), parts[0].right(2)};
     bool okH = false, okM = false;
     const int h = parts.value(0).toInt(&okH), m = parts.size() > 1 ? parts.value(1).toInt(&okM) : 0;
-    if (!okH || (parts.size() > 1 && !okM) || h < 0 || h > 23 || m < 0 || m > 59)
-        throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(Text));
+    if (parts.size() > 2 || !okH || (parts.size() > 1 && !okM) || h < 0 || h > 23 || m < 0 || m > 59) {
+        Valid = false;
+        return QVariant();
+    }
     return double(SysUtils::EncodeTime(quint16(h), quint16(m), 0, 0));
+}
+
+// As ReadTime; a text that is no time reads as not entered.
+QVariant ParseTime(const QString &Text)
+{
+    bool valid = false;
+    return ReadTime(Text, valid);
 }
 
 QPushButton *Button(QBoxLayout *Row, QWidget *Parent, const char *Name, const char *Caption)
@@ -303,7 +316,28 @@ void TStaffHoursMain::SetMember(int Row, int LabrID)
 void TStaffHoursMain::SetTime(int Row, int Column, const QString &Text)
 {
     const int id = RowID(Row);
-    const QVariant value = ParseTime(Text);
+    bool valid = false;
+    QVariant value = ReadTime(Text, valid);
+    if (!valid) {
+        // Refused: the cell shows what is stored again.
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
+                                   QStringLiteral("'%1' is not a valid time").arg(Text), VekMessage::mkNote,
+                                   VekMessage::taCenter);
+        if (id != 0) {
+            const std::unique_ptr<TovQuery> stored =
+                dbUtil::OpenQuery(QStringLiteral("SELECT %1 FROM LabrHours WHERE AutoRecID = %2")
+                                      .arg(QString::fromLatin1(kTimeFields[Column - 1]))
+                                      .arg(id),
+                                  dbUtil::ooReRaise);
+            if (!stored->Eof() && !stored->Fields()[0]->IsNull())
+                value = stored->Fields()[0]->AsFloat();
+        }
+        FLoading = true;
+        grdHours->item(Row, Column)->setText(TimeText(value));
+        FLoading = false;
+        ColourRow(Row);
+        return;
+    }
     if (id != 0)
         dbUtil::ExecBoundSQL(QStringLiteral("UPDATE LabrHours SET %1 = :v WHERE AutoRecID = :id")
                                  .arg(QString::fromLatin1(kTimeFields[Column - 1])),

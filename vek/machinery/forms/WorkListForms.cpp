@@ -16,6 +16,7 @@
 #include "vek/db/NameLookups.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/base/Errors.h"
 #include "vek/base/widgets/Inputs.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -219,6 +220,10 @@ public:
                 if (field && !field->IsNull())
                     edit->setText(spec.Kind == fkName || spec.Kind == fkText ? field->AsString()
                                                                              : SysUtils::FloatToStr(field->AsFloat()));
+                if (spec.Kind == fkMoney || spec.Kind == fkFloat) {
+                    NumberBoxes::RefuseText(edit);
+                    FNumberBoxes << edit;
+                }
                 w = edit;
                 break;
             }
@@ -414,6 +419,9 @@ private:
             NameEdit()->setFocus();
             return;
         }
+        // A number box holding text stores nothing.
+        if (!NumberBoxes::CheckBoxes(FNumberBoxes))
+            return;
         // Blank cost types take the default; a row always names an operation (0 "Any Operation" when none).
         SetTypes(true);
         for (size_t i = 0; i < FSpecs.size(); ++i) {
@@ -491,6 +499,7 @@ private:
     QSet<QString> FTouched;
     std::vector<TFieldSpec> FSpecs;
     std::vector<QWidget *> FWidgets;
+    QList<QLineEdit *> FNumberBoxes;
 };
 
 } // namespace

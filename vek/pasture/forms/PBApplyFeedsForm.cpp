@@ -53,7 +53,7 @@ TfmPBApplySuppFeeds::TfmPBApplySuppFeeds(PB_Classes::TPaddockObj *Paddock, TDate
     : T_KeyDlgForm(Parent), Feeds(Paddock, Date)
 {
     setObjectName(QStringLiteral("fmPBApplySuppFeeds"));
-    const QString unit = Global::TextToMeasurementSystem(QStringLiteral("ha"));
+    const QString unit = Global::GetAreaUnitShortName();
     setWindowTitle(QStringLiteral("Supplements for ") + PB_Globals::GetPeriodCaption(Date) + QStringLiteral(" - ") +
                    Paddock->Pdk + QStringLiteral(" (") +
                    SysUtils::FormatFloat(QStringLiteral("0.0"), Paddock->Area.ToDouble()) + QStringLiteral(" ") + unit +

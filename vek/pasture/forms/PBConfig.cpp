@@ -217,6 +217,8 @@ TfmPastureBudgetConfig::TfmPastureBudgetConfig(QWidget *Parent) : T_KeyDlgForm(P
     dBLists::FillFarms(cbFarm, 1 | 4);
     if (cbFarm->count() > 0)
         cbFarm->setCurrentIndex(0);
+    // The paddocks listed are those of the farm shown.
+    Setup.FarmID = cbFarm->currentIndex() < 0 ? 0 : cbFarm->currentData().toInt();
     FillClassChecks();
     FillPaddockChecks();
     tsLinks->setEnabled(true);

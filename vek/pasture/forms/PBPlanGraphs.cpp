@@ -102,8 +102,8 @@ TfmSupplyDemandGraph::TfmSupplyDemandGraph(TMasterObj *Master, QWidget *Parent) 
     TChart &chart = Chart();
     chart.MultiBar = mbStacked;
     chart.BottomAxis().Scale = asCategory;
-    chart.LeftAxis().Title = QStringLiteral("kg Dry Matter / ") + Global::TextToMeasurementSystem(QStringLiteral("ha")) +
-                             QStringLiteral(" / Day");
+    chart.LeftAxis().Title =
+        QStringLiteral("kg Dry Matter / ") + Global::GetAreaUnitShortName() + QStringLiteral(" / Day");
     chart.RightAxis().Title = QStringLiteral("% Utilisation");
     chart.RightAxis().AutomaticMinimum = false;
     chart.RightAxis().AutomaticMaximum = false;

@@ -580,7 +580,16 @@ void TfmPastureBudgetView::SetModelFlags()
     Model->ViewDSETotals = actViewDSETotals->isChecked();
     Model->DSEWord = Global::LivestockUnitLabel().isEmpty() ? QStringLiteral("DSE") : Global::LivestockUnitLabel();
     Model->PaddockWord = Global::ApplyTerminologyToText(QStringLiteral("Paddock"));
-    Model->AreaUnit = Global::TextToMeasurementSystem(QStringLiteral("ha"));
+    Model->AreaUnit = Global::GetAreaUnitShortName();
+}
+
+void TfmPastureBudgetView::RefreshShownPlan()
+{
+    if (cbxBudget->currentIndex() < 0 || !CurrentPlan)
+        return;
+    CurrentPlan->RefreshDefaults();
+    SetModelFlags();
+    RebuildPage();
 }
 
 void TfmPastureBudgetView::UpdateActions()
@@ -1218,9 +1227,8 @@ void ShowPastureBudgetView(bool Docked)
         g_view->FillPlanList(-1, false);
     } else if (g_view->cbxBudget->count() == 0) {
         g_view->FillPlanList(-1, false);
-    } else if (g_view->cbxBudget->currentIndex() >= 0 && g_view->CurrentPlan) {
-        g_view->CurrentPlan->RefreshDefaults();
-        g_view->RebuildPage();
+    } else {
+        g_view->RefreshShownPlan();
     }
     if (Docked) {
         g_view->ShowDocked();

@@ -111,6 +111,8 @@ public:
     void UpdateActions();
     // Showing docked: the panel docked, the page panels shown, the view settings applied.
     void ShowDocked();
+    // Shown again: the defaults and the words and units of the settings read afresh for the plan shown.
+    void RefreshShownPlan();
     // Hiding: the view settings written, the page panels removed.
     void FormHide();
 

@@ -158,6 +158,31 @@ TEST_F(KestrabaseBrowserTest, EachButtonAndTheCloseBoxReturnTheirCodeInEachMode)
     }
 }
 
+// A database without products says so where the browser opens, naming the Tools items that fill it; one with
+// products says nothing of it.
+TEST_F(KestrabaseBrowserTest, AnEmptyDatabaseSaysSoAndHowToFillIt)
+{
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty);
+        if (empty)
+            FDb->Execute(QStringLiteral("DELETE FROM Kestrabase_PRODUCT"));
+        bool shown = !empty;
+        QString text, import;
+        Open(Request(), [&](TKestrabaseMainForm &f) {
+            shown = f.lblEmptyDatabase->isVisible();
+            text = f.lblEmptyDatabase->text();
+            import = f.actImportInfoPest->isVisible() ? f.actImportInfoPest->text() : QString();
+            EXPECT_EQ(f.Pages[size_t(f.CurrentPage())].List->count() == 0, empty);
+        });
+        EXPECT_EQ(shown, empty);
+        if (empty) {
+            EXPECT_TRUE(text.startsWith(QStringLiteral("The chemical database holds no products yet."))) << text.toStdString();
+            ASSERT_FALSE(import.isEmpty());
+            EXPECT_TRUE(text.contains(QStringLiteral("\"") + import + QStringLiteral("\""))) << text.toStdString();
+        }
+    }
+}
+
 TEST_F(KestrabaseBrowserTest, TheSettingsBindingsComeBackAfterTheBrowserAndAfterItsFailure)
 {
     ConfigFiler::SetConfigMode(ConfigFiler::cmQueries);

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,27 @@ TEST_F(SingleEditForm_, OKRefusesWhatTheFailureTableNamesAndStaysOpen)
         // The electronic ID loses its blanks whatever the answer.
         EXPECT_FALSE(form.edtElectronicID->text().contains(QLatin1Char(' ')));
     }
+}
+
+// An electronic ID typed longer than its column stops at the column's width, so the save keeps what was typed.
+TEST_F(SingleEditForm_, ATypedElectronicIDStopsAtItsColumnAndTheAnimalSaves)
+{
+    TfmSingleEdit form;
+    form.PrepareAdd();
+    form.edtVisualID_List->setText(FreeTag);
+    const QString typed = QStringLiteral("ABCDEF0123456789").repeated(4).left(63);
+    form.edtElectronicID->setFocus();
+    QTest::keyClicks(form.edtElectronicID, typed.toLower());
+    EXPECT_EQ(form.edtElectronicID->text(), typed.left(50));
+    form.OKClick();
+    ASSERT_EQ(form.result(), 1);
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    LSJobAnimals::TSingleAnimal a = form.Values();
+    QString message;
+    const int id = LSJobAnimals::SaveNewSingleAnimal(a, message);
+    ASSERT_GT(id, 0) << message.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ElectronicID FROM SA_AllAnimals WHERE AnimalID = %1").arg(id)),
+              QStringList{typed.left(50)});
 }
 
 TEST_F(SingleEditForm_, ParentsPickedFromTheSearchAreCheckedInOrderWhenEditing)

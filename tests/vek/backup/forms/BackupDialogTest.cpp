@@ -69,7 +69,7 @@ TEST_F(BackupDialog, TheMainDatasetAndItsMappingComeFirstAndSelected)
               QStringList({QStringLiteral("Home Farm, Main Dataset"), QStringLiteral("Home Farm, Main Mapping Dataset")}));
     EXPECT_EQ(form.SelectedDatasets().size(), 2);
     EXPECT_EQ(form.SelectedDatasets()[1].Kind, pt_Globals::dkMapping);
-    // The default name: the stored folder (or the home folder's), the moment with the month in full.
+    // The default name: the stored folder (or the one beside the user's data), the moment with the month in full.
     EXPECT_EQ(form.edFName->text(), pt_Globals::DefaultBackupFolder() + QStringLiteral("VEK Backup 2023-March-15 1201.ZIP"));
     EXPECT_TRUE(form.cbVerify->isChecked());
     EXPECT_FALSE(form.cbEmail->isHidden());

@@ -239,6 +239,32 @@ TEST_F(UnitsMaint, TheChecksKeepTheDialogOpenWithTheirNotes)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Units WHERE UserDefined <> 0")), QStringLiteral("1"));
 }
 
+// A scale typed as letters is refused when the box is left and by OK, and the unit is not stored with the scale 1.
+TEST_F(UnitsMaint, AScaleOfLettersIsRefusedAndNothingIsStored)
+{
+    const QString before = Scalar(QStringLiteral("SELECT Count(*) FROM Units"));
+    bool stayedOpen = false;
+    Answer([&](TfrmUnitsMaint *f) {
+        f->show();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        Fill(f, QStringLiteral("Scoop"), QStringLiteral("sc"), kMass, QStringLiteral("abc"));
+        f->edtScale()->setFocus();
+        QTest::keyClick(f->edtScale(), Qt::Key_Tab);
+        EXPECT_EQ(Notes(), QStringList{QStringLiteral("Add a Unit of Measure / Please Note / 'abc' is not a valid "
+                                                      "floating point value")});
+        EXPECT_EQ(QApplication::focusWidget(), f->edtScale());
+        Shell.Messages.clear();
+        QTest::mouseClick(f->btOK(), Qt::LeftButton);
+        stayedOpen = f->result() == 0;
+        EXPECT_EQ(Shell.Messages.size(), 1);
+        f->btCancel()->click();
+    });
+    EXPECT_EQ(AddUserUnitOfMeasure(), -1);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Units")), before);
+}
+
 TEST_F(UnitsMaint, EditingSavesOnlyAChangeAndRestampsTheMeasurementSystem)
 {
     // Not a unit: no dialog.

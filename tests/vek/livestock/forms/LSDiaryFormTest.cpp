@@ -646,6 +646,41 @@ TEST_F(TLSDiaryFormTest, TheListingsOpenInTheDataBrowserTitledWithTheirItems)
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 
+// The stocking listings give each mob's date into its paddock: the moment its current stocking row began.
+TEST_F(TLSDiaryFormTest, TheStockingListingsShowTheDateEachMobCameIn)
+{
+    // Each row of a query as mob, paddock and the day number of the date column.
+    const auto rows = [](TDataSet *Q, const QString &DateColumn) {
+        QStringList all;
+        for (Q->First(); !Q->Eof(); Q->Next())
+            all << QStringLiteral("%1|%2|%3").arg(Q->FieldByName(QStringLiteral("MobID"))->AsString(),
+                                                  Q->FieldByName(QStringLiteral("PdkID"))->AsString(),
+                                                  QString::number(Q->FieldByName(DateColumn)->AsFloat()));
+        all.sort();
+        return all;
+    };
+    // Ten ewes moved onto the ridge on the 12th, as the wizard saves a movement.
+    Move(MobEwes, Yards, {{PdkRidge, 10, 0}}, Day(12), QStringLiteral("Ewes"));
+    TLS_DiaryForm *f = Open(Day(12));
+    const std::unique_ptr<TovQuery> current =
+        dbUtil::OpenQuery(QStringLiteral("SELECT MobID, PdkID, TheDate FROM LS_StkdPdks WHERE [Current] <> 0"));
+    const QStringList stocked = rows(current.get(), QStringLiteral("TheDate"));
+    ASSERT_TRUE(stocked.contains(QStringLiteral("%1|%2|%3").arg(MobEwes).arg(PdkRidge).arg(double(Day(12)))))
+        << stocked.join(u' ').toStdString();
+    for (const char *item : {"Report2", "Report4"}) {
+        SCOPED_TRACE(item);
+        QStringList shown;
+        BrowseView::SetModalRunner([&](TBrowseViewForm &B) {
+            ASSERT_TRUE(B.Browsed() && B.Browsed()->Active());
+            shown = rows(B.Browsed(), QStringLiteral("Date In"));
+        });
+        const auto noRunner = qScopeGuard([] { BrowseView::SetModalRunner(nullptr); });
+        f->Item(QLatin1String(item))->trigger();
+        EXPECT_EQ(shown, stocked);
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
 TEST_F(TLSDiaryFormTest, MobNotesAreReadOnlyWithoutWriteRights)
 {
     TLS_DiaryForm *f = Open(Day(11));

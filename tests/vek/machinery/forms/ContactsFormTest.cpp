@@ -22,6 +22,7 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/db/widgets/ListComboControls.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -162,6 +163,73 @@ TEST_F(ContactsFormTest, ContactsAreAddedSearchedAndDeletedWithTheRightToEdit)
         EXPECT_FALSE(form.cbCurrent->isEnabled());
         EXPECT_TRUE(form.edSupplier->isReadOnly());
     });
+}
+
+// Letters typed as a contact's hourly rate are refused when the box is left and by Post, which stores nothing.
+TEST_F(ContactsFormTest, LettersInTheHourlyRateAreRefusedAndNothingIsStored)
+{
+    Open("ShowContacts", {4, false}, [&](TfmInvLists &form) {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::mouseClick(form.btAdd, Qt::LeftButton);
+        QTest::keyClicks(form.edFirstName, QStringLiteral("Jo"));
+        form.edHourlyRate->setFocus();
+        QTest::keyClicks(form.edHourlyRate, QStringLiteral("abc"));
+        QTest::keyClick(form.edHourlyRate, Qt::Key_Tab);
+        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+        EXPECT_EQ(QApplication::focusWidget(), form.edHourlyRate);
+        QTest::mouseClick(form.btPost, Qt::LeftButton);
+        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM InvSuppliers WHERE Contact_First_Name = 'Jo'")),
+                  QStringLiteral("0"));
+        form.edHourlyRate->selectAll();
+        QTest::keyClicks(form.edHourlyRate, QStringLiteral("42.5"));
+        QTest::mouseClick(form.btPost, Qt::LeftButton);
+    });
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT HourlyRate FROM InvSuppliers WHERE Contact_First_Name = 'Jo'")),
+              QStringList{QStringLiteral("42.5")});
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+// Esc on a contact half typed asks first: Cancel keeps the screen and what was typed, No closes without it, Yes
+// stores it and closes; Esc with nothing typed closes without a question.
+TEST_F(ContactsFormTest, EscOnAContactBeingTypedAsksBeforeThrowingItAway)
+{
+    for (const int answer : {int(VekMessage::mrCancel), int(VekMessage::mrNo), int(VekMessage::mrYes)}) {
+        SCOPED_TRACE(answer);
+        Shell.MessageAnswers = {answer};
+        bool open = true;
+        QString typed;
+        Open("ShowContacts", {4, false}, [&](TfmInvLists &form) {
+            form.show();
+            QTest::mouseClick(form.btAdd, Qt::LeftButton);
+            QTest::keyClicks(form.edFirstName, QStringLiteral("Esc%1").arg(answer));
+            QTest::keyClick(&form, Qt::Key_Escape);
+            open = form.isVisible();
+            typed = form.edFirstName->text();
+        });
+        ASSERT_EQ(Shell.Messages.size(), 1);
+        EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Do you wish to save the changes made to this contact?"));
+        Shell.Messages.clear();
+        EXPECT_EQ(open, answer == VekMessage::mrCancel);
+        if (answer == VekMessage::mrCancel) {
+            EXPECT_EQ(typed, QStringLiteral("Esc%1").arg(answer));
+        }
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM InvSuppliers WHERE Contact_First_Name = 'Esc%1'")
+                             .arg(answer)),
+                  answer == VekMessage::mrYes ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    bool open = true;
+    Open("ShowContacts", {4, false}, [&](TfmInvLists &form) {
+        form.show();
+        QTest::keyClick(&form, Qt::Key_Escape);
+        open = form.isVisible();
+    });
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
 TEST_F(ContactsFormTest, LocationsInBothModes)

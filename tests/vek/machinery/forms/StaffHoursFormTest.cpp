@@ -22,6 +22,7 @@
 #include "tests/vek/reports/forms/NamedRecorder.h"
 #include "vek/machinery/forms/StaffHoursForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -80,7 +81,11 @@ TEST_F(StaffHoursForms, HoursAreEnteredCopiedDownAndDeletedDayByDay)
     screen.SetTime(0, 4, QStringLiteral("06:15"));
     EXPECT_EQ(screen.grdHours->item(0, 4)->background().color(), QColor(255, 220, 150)) << "the following day";
     EXPECT_EQ(screen.grdHours->item(0, 2)->background().color(), QColor(255, 190, 190)) << "not entered";
-    EXPECT_THROW(screen.SetTime(0, 2, QStringLiteral("25:00")), Exception);
+    EXPECT_NO_THROW(screen.SetTime(0, 2, QStringLiteral("25:00")));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("'25:00' is not a valid time"));
+    EXPECT_EQ(screen.grdHours->item(0, 2)->text(), QString());
+    Shell.Messages.clear();
     screen.CopyDown(0);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT LabrID, Format(DayStartTime, 'hh:nn'), BreakStartTime, Format(DayEndTime, "
                                        "'hh:nn') FROM LabrHours ORDER BY LabrID")),
@@ -112,6 +117,59 @@ TEST_F(StaffHoursForms, HoursAreEnteredCopiedDownAndDeletedDayByDay)
     EXPECT_EQ(screen.ShownDay(), Day(2026, 3, 2)) << "the latest day left";
     screen.SaveOptions();
     EXPECT_TRUE(ConfigFiler::GetConfigBoolean(2, QStringLiteral("SH_BulkAddCurr"), false));
+}
+
+// Times typed into the grid as a person types them: the digits alone read as the time box's mask reads them, a
+// text that is no time is refused with a note and the cell keeps what is stored, and the screen goes on taking
+// times. The rows of a bulk add belong to the open client.
+TEST_F(StaffHoursForms, TypedTimesAreReadAsTheMaskReadsThemAndARefusalKeepsTheScreenWorking)
+{
+    TStaffHoursMain screen;
+    screen.resize(900, 400);
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    screen.LoadDates();
+    screen.rbAllStaff->setChecked(true);
+    screen.cbCopyTimes->setChecked(false);
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        if (auto *form = qobject_cast<TPickDateForm2 *>(Dialog))
+            form->mc->SetCalendarDate(Day(2026, 3, 2));
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(screen.btBulkAdd, Qt::LeftButton);
+    KeyForms::SetModalRunner(nullptr);
+    ASSERT_EQ(screen.grdHours->rowCount(), 2);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT LabrID, ClientID FROM LabrHours ORDER BY LabrID")),
+              (QStringList{"1|1", "2|1"}));
+    const auto type = [&](int Row, int Column, const QString &Text) {
+        screen.grdHours->setFocus();
+        screen.grdHours->setCurrentCell(Row, Column);
+        QTest::keyClick(screen.grdHours, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != screen.grdHours);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, Text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view closes its editor from the event loop.
+        QApplication::processEvents();
+    };
+    type(0, 1, QStringLiteral("0730"));
+    type(0, 2, QStringLiteral("abc"));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("'abc' is not a valid time"));
+    EXPECT_EQ(screen.grdHours->item(0, 2)->text(), QString());
+    type(0, 2, QStringLiteral("1200"));
+    type(0, 3, QStringLiteral("1230"));
+    type(0, 4, QStringLiteral("16:15"));
+    type(1, 1, QStringLiteral("745"));
+    EXPECT_EQ(screen.grdHours->item(0, 1)->text(), QStringLiteral("07:30"));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT LabrID, Format(DayStartTime, 'hh:nn'), Format(BreakStartTime, 'hh:nn'), "
+                                       "Format(BreakEndTime, 'hh:nn'), Format(DayEndTime, 'hh:nn') FROM LabrHours "
+                                       "ORDER BY LabrID")),
+              (QStringList{"1|07:30|12:00|12:30|16:15", "2|07:45|-|-|-"}));
+    EXPECT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.TrapTexts().isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
 // The bulk-add button asks for the day first: a cancelled calendar adds nothing, OK adds the chosen day's rows.

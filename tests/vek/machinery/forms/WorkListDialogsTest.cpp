@@ -21,12 +21,14 @@
 #include "vek/machinery/WorkListRecords.h"
 #include "vek/machinery/forms/WorkListForms.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -111,6 +113,46 @@ protected:
         return letters;
     }
 };
+
+// Letters typed into a machine's cost are refused when the box is left (Tab or Enter) and again by OK: a note, the
+// box keeps the focus and nothing is stored; a number put in its place is stored.
+TEST_F(WorkListDialogs, LettersInACostAreRefusedWhenTheBoxIsLeftAndStoreNothing)
+{
+    std::unique_ptr<TovQuery> q = Rows(wkMachine);
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        Dialog->show();
+        Dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Dialog));
+        auto *name = Dialog->findChild<QLineEdit *>(QStringLiteral("Method"));
+        auto *cost = Dialog->findChild<QLineEdit *>(QStringLiteral("WorkCost"));
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClicks(name, QStringLiteral("Baler"));
+        QTest::mouseClick(cost, Qt::LeftButton);
+        QTest::keyClicks(cost, QStringLiteral("abc"));
+        QTest::keyClick(cost, Qt::Key_Tab);
+        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+        EXPECT_EQ(QApplication::focusWidget(), cost);
+        QTest::keyClick(cost, Qt::Key_Return);
+        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+        // One note for the click on OK, which takes the focus from the box.
+        QTest::mouseClick(Dialog->findChild<QPushButton *>(QStringLiteral("btOK")), Qt::LeftButton);
+        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+        EXPECT_EQ(Dialog->result(), 0);
+        // OK pressed again, from the keyboard.
+        QTest::keyClick(Dialog->findChild<QPushButton *>(QStringLiteral("btOK")), Qt::Key_Space);
+        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+        EXPECT_EQ(Dialog->result(), 0);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkList WHERE Method = 'Baler'")), QStringLiteral("0"));
+        cost->selectAll();
+        QTest::keyClicks(cost, QStringLiteral("14.5"));
+        Dialog->findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+        return Dialog->result();
+    });
+    EXPECT_TRUE(ShowWorkRecordDialog(wkMachine, q.get(), true));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT WorkCost FROM WorkList WHERE Method = 'Baler'")),
+              QStringList{QStringLiteral("14.5")});
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+}
 
 TEST_F(WorkListDialogs, DefaultCostTypeByTheOperationsText)
 {

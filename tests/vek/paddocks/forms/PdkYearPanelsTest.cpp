@@ -3,6 +3,7 @@
 #include "vek/db/NameLookups.h"
 #include <QScopeGuard>
 #include "tests/vek/paddocks/forms/PdkYearViewFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
@@ -12,6 +13,8 @@
 #include "vek/paddocks/PdkYearRecs.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QXmlStreamReader>
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollArea>
@@ -400,6 +403,67 @@ TEST_F(PdkYearPanels, RecommendationsGridGroupsByMonthOrWeek)
     EXPECT_EQ(g->Cells(0, 1), SysUtils::DateToStr(SysUtils::EncodeDate(2024, 5, 6)));
     EXPECT_EQ(g->Cells(0, 2), QString());
     EXPECT_EQ(g->Cells(0, 3), SysUtils::DateToStr(SysUtils::EncodeDate(2024, 5, 13)));
+}
+
+// The layout shipped in the queries database: every panel of the view has its columns, each row names a field its
+// dataset has (no question on opening), and the keys and internal columns stay out of sight.
+TEST_F(PdkYearPanels, TheShippedLayoutShowsEveryPanelsReadableColumnsOnly)
+{
+    QFile seed(TestSupport::SourcePath(QStringLiteral("resources/templates/PdkYearViewLayout.xml")));
+    ASSERT_TRUE(seed.open(QIODevice::ReadOnly)) << seed.fileName().toStdString();
+    QXmlStreamReader xml(&seed);
+    QMap<QString, QString> row;
+    QString element;
+    int rows = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            element = xml.name().toString();
+            if (element == QLatin1String("record"))
+                row.clear();
+        } else if (xml.isCharacters() && !xml.isWhitespace()) {
+            row[element] += xml.text().toString();
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("record")) {
+            ASSERT_EQ(row.value(QStringLiteral("UpdateName")), QStringLiteral("PDKYearViewLayout1"));
+            dbUtil::ExecBoundSQL(
+                QStringLiteral("INSERT INTO PdkYearViewLayout (TableName, FieldName, DisplayLabel, DisplayWidth, "
+                               "DisplayOrder, ShowWithFinancialsOff, ShowWithPlanNumbersOff) VALUES (:t, :f, :l, :w, "
+                               ":o, :fin, :plan)"),
+                {{QStringLiteral("t"), row.value(QStringLiteral("Table"))},
+                 {QStringLiteral("f"), row.value(QStringLiteral("Data1"))},
+                 {QStringLiteral("l"), row.value(QStringLiteral("Data2"))},
+                 {QStringLiteral("w"), row.value(QStringLiteral("Data3")).toInt()},
+                 {QStringLiteral("o"), row.value(QStringLiteral("Data4")).toInt()},
+                 {QStringLiteral("fin"), row.value(QStringLiteral("Data5")) != QLatin1String("0")},
+                 {QStringLiteral("plan"), row.value(QStringLiteral("Data6")) != QLatin1String("0")}});
+            ++rows;
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    ASSERT_GT(rows, 0);
+    TPdkYearForm form;
+    const QStringList internal = {QStringLiteral("AutoRecID"), QStringLiteral("URI"),   QStringLiteral("ClientID"),
+                                  QStringLiteral("TheTime"),   QStringLiteral("JobNo"), QStringLiteral("PdkID"),
+                                  QStringLiteral("PABRID"),    QStringLiteral("MapId"), QStringLiteral("ConID")};
+    for (const PdkYearRecs::TDefaultInfo &info : PdkYearRecs::DefaultInfos()) {
+        if (info.DataSetName == QLatin1String("DiseaseAssessmentRecs"))
+            continue;
+        SCOPED_TRACE(info.DataSetName.toStdString());
+        TovQuery *q = form.FindDataSet(info.DataSetName);
+        q->Open();
+        form.SetupDatasetColumns(q);
+        QStringList shown;
+        for (TField *f : q->Fields())
+            if (f->Visible())
+                shown << f->FieldName();
+        EXPECT_GE(shown.size(), 4) << shown.join(u' ').toStdString();
+        for (const QString &name : internal)
+            EXPECT_FALSE(shown.contains(name, Qt::CaseInsensitive)) << name.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("TheDate")));
+        q->Close();
+    }
+    // Every row found its field: nothing was asked.
+    EXPECT_TRUE(Shell.Messages.isEmpty()) << Shell.Messages.value(0).Text.toStdString();
 }
 
 TEST_F(PdkYearPanels, ColumnLayoutTable)

@@ -124,6 +124,38 @@ TEST_F(TPlanSetupFormTest, ANewPlanIsCheckedThenWrittenThroughOk)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PB_Budgets")), QStringLiteral("1"));
 }
 
+// A new plan's setup opens on a farm and lists that farm's paddocks at once, as choosing the farm lists them.
+TEST_F(TPlanSetupFormTest, ANewPlanListsThePaddocksOfTheFarmItShows)
+{
+    QString farm;
+    QStringList shown, chosen;
+    KeyForms::SetModalRunner([&](QDialog *Form) {
+        auto *f = qobject_cast<TfmPastureBudgetConfig *>(Form);
+        EXPECT_TRUE(f);
+        if (!f)
+            return 0;
+        const auto listed = [f] {
+            QStringList items;
+            for (int i = 0; i < f->lstPaddocks->count(); ++i)
+                items << f->lstPaddocks->item(i)->text();
+            return items;
+        };
+        farm = f->cbFarm->currentText();
+        shown = listed();
+        const int at = f->cbFarm->currentIndex();
+        f->cbFarm->setCurrentIndex(-1);
+        f->cbFarm->setCurrentIndex(at);
+        chosen = listed();
+        f->btCancel()->click();
+        return Form->result();
+    });
+    int budgetID = 0;
+    EXPECT_FALSE(PB_Config::ShowPlanSetupNew(budgetID));
+    EXPECT_FALSE(farm.isEmpty());
+    EXPECT_FALSE(chosen.isEmpty());
+    EXPECT_EQ(shown, chosen);
+}
+
 TEST_F(TPlanSetupFormTest, EditAndRetrieveModesShowOnlyWhatTheyChange)
 {
     using namespace LivestockFixture;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
@@ -146,6 +147,58 @@ TEST_F(TPlannerWindowTest, CommandsFollowThePlanAndEditsSurviveSwitchingUntilUnd
     EXPECT_EQ(View->cbxBudget->findText(QStringLiteral("July plan")), -1);
     EXPECT_EQ(View->cbxBudget->currentIndex(), -1);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM PB_Budgets WHERE BudgetID = 10")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Traps, QStringList());
+}
+
+// Growth rates typed into a plan that had none saved, then saved, are still the plan's when the planner is shown
+// again (which refreshes its defaults): the window does not go back to the default rates.
+TEST_F(TPlannerWindowTest, SavedGrowthRatesStayWhenThePlannerIsShownAgain)
+{
+    const auto freeView = qScopeGuard([] { PastureBudgetView::FreeView(); });
+    PastureBudgetView::ShowPastureBudgetView(false);
+    TfmPastureBudgetView *view = PastureBudgetView::Instance();
+    ASSERT_TRUE(view);
+    view->cbxBudget->setCurrentIndex(view->cbxBudget->findText(QStringLiteral("Spring")));
+    view->PlanChanged();
+    view->ShowPageTabs(false, false, 1);
+    TPBGridView *pgr = view->grdPaddockPGR;
+    const QStringList typed = {QStringLiteral("40"), QStringLiteral("35"), QStringLiteral("20")};
+    for (int k = 0; k < typed.size(); ++k) {
+        pgr->SetCells(2 + k, 1, typed[k]);
+        view->CellEntered(pgr, 2 + k, 1);
+    }
+    view->actSave->trigger();
+    ASSERT_FALSE(view->Modified);
+    EXPECT_EQ(SortedRows(QStringLiteral("SELECT PGR FROM PB_PdkPGR WHERE BudgetID = 12")),
+              (QStringList{QStringLiteral("20"), QStringLiteral("35"), QStringLiteral("40")}));
+    PastureBudgetView::ShowPastureBudgetView(false);
+    ASSERT_EQ(PastureBudgetView::Instance(), view);
+    view->ShowPageTabs(false, false, 1);
+    for (int k = 0; k < typed.size(); ++k)
+        EXPECT_EQ(pgr->Cells(2 + k, 1).toStdString(), QString(typed[k] + QStringLiteral(".0")).toStdString()) << k;
+    EXPECT_FALSE(view->Modified);
+    EXPECT_EQ(Traps, QStringList());
+}
+
+// The planner names the program's area unit; shown again after the unit changed (acres), it names the new one.
+TEST_F(TPlannerWindowTest, TheAreaUnitShownIsTheProgramsAndFollowsItsChange)
+{
+    const auto freeView = qScopeGuard([] { PastureBudgetView::FreeView(); });
+    PastureBudgetView::ShowPastureBudgetView(false);
+    TfmPastureBudgetView *view = PastureBudgetView::Instance();
+    ASSERT_TRUE(view);
+    view->cbxBudget->setCurrentIndex(view->cbxBudget->findText(QStringLiteral("Spring")));
+    view->PlanChanged();
+    view->ShowPageTabs(false, false, 1);
+    EXPECT_TRUE(view->grdPaddockPGR->Cells(1, 1).endsWith(QStringLiteral(" ha")))
+        << view->grdPaddockPGR->Cells(1, 1).toStdString();
+    UseAreaUnit(false);
+    PastureBudgetView::ShowPastureBudgetView(false);
+    view->ShowPageTabs(false, false, 0);
+    EXPECT_EQ(view->grdPaddock->Cells(0, 0).toStdString(), "Paddock (ac)");
+    view->ShowPageTabs(false, false, 1);
+    EXPECT_TRUE(view->grdPaddockPGR->Cells(1, 1).endsWith(QStringLiteral(" ac")))
+        << view->grdPaddockPGR->Cells(1, 1).toStdString();
     EXPECT_EQ(Traps, QStringList());
 }
 

@@ -1,0 +1,88 @@
+#include "vek/base/widgets/NumberBoxes.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "vek/base/VekMessage.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace NumberBoxes {
+
+namespace {
+
+// Shows the note and gives the box back its text to put right; a box already being refused is left alone (the
+// note itself takes the focus from it).
+void Refuse(QLineEdit *Box)
+{
+    if (Box->property("vekRefusing").toBool())
+        return;
+    Box->setProperty("vekRefusing", true);
+    const QPointer<QLineEdit> box(Box);
+    VekMessage::ShowMessageBox(Box->window()->windowTitle(), QStringLiteral("Please Note"),
+                               QStringLiteral("'%1' is not a valid floating point value").arg(Box->text().trimmed()),
+                               VekMessage::mkNote, VekMessage::taCenter);
+    if (!box)
+        return;
+    box->setFocus();
+    box->selectAll();
+    box->setProperty("vekRefusing", false);
+    box->setProperty("vekRefused", box->text());
+}
+
+// Leaving the box, by the focus going elsewhere or by Enter, with text that is no number. Enter is kept from the
+// window then, so that it presses no default button after the note.
+class TLeaveWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        auto *box = static_cast<QLineEdit *>(Watched);
+        const bool enter = Event->type() == QEvent::KeyPress &&
+                           (static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Return ||
+                            static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Enter);
+        // The focus going to another window (a menu, another program) is no leaving of the box.
+        const bool left = Event->type() == QEvent::FocusOut &&
+                          static_cast<QFocusEvent *>(Event)->reason() != Qt::ActiveWindowFocusReason &&
+                          static_cast<QFocusEvent *>(Event)->reason() != Qt::PopupFocusReason;
+        if ((enter || left) && box->isEnabled() && !box->isReadOnly() && !HoldsNumber(box)) {
+            Refuse(box);
+            return enter;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+bool HoldsNumber(const QLineEdit *Box)
+{
+    const QString text = Box->text().trimmed();
+    double value = 0;
+    return text.isEmpty() || SysUtils::TryStrToFloat(text, value);
+}
+
+void RefuseText(QLineEdit *Box)
+{
+    Box->installEventFilter(new TLeaveWatcher(Box));
+}
+
+bool CheckBoxes(const QList<QLineEdit *> &Boxes)
+{
+    for (QLineEdit *box : Boxes)
+        if (box && box->isEnabled() && !HoldsNumber(box)) {
+            // The click that asks for the save took the focus from the box and had its note then.
+            if (box->property("vekRefused").toString() == box->text())
+                box->setProperty("vekRefused", QVariant());
+            else
+                Refuse(box);
+            return false;
+        }
+    return true;
+}
+
+} // namespace NumberBoxes
