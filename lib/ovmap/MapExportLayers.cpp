@@ -83,6 +83,7 @@ TMapExportLayersForm::TMapExportLayersForm(const QString &Extension, const QStri
     rbAll->setObjectName(QStringLiteral("rbAll"));
     cbRestrict->setObjectName(QStringLiteral("cbRestrict"));
     edDir->setObjectName(QStringLiteral("edDir"));
+    btDir->setObjectName(QStringLiteral("btDir"));
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(rbRestrict, &QRadioButton::toggled, this, [this](bool On) { cbRestrict->setEnabled(On); });
