@@ -2,6 +2,7 @@
 #include "vek/farmmap/forms/FarmMapExchange.h"
 
 #include "lib/ovmap/MapDrawBar.h"
+#include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmap/MapRemoveExcess.h"
 #include "lib/ovmap/MapStoreFill.h"
 #include "lib/ovmap/MapView.h"
@@ -148,8 +149,23 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
     split->setStretchFactor(1, 1);
     split->setSizes({220, 800});
     layout->addWidget(split, 1);
+    auto *status = new QHBoxLayout;
+    status->setContentsMargins(0, 0, 0, 0);
+    StatusPanel1 = new QLabel(ParentPanel);
+    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel1->setMinimumWidth(320);
+    StatusPanel2 = new QLabel(ParentPanel);
+    StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
+    StatusPanel2->setMinimumWidth(260);
+    for (QLabel *panel : {StatusPanel1, StatusPanel2}) {
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        status->addWidget(panel);
+    }
+    status->addStretch();
+    layout->addLayout(status);
 
-    MapView->OnStatistics = [this](TMapViewBase *, TStatisticID ID, void *) { OnStatistic(int(ID)); };
+    MapView->OnStatistics = [this](TMapViewBase *, TStatisticID ID, void *Data) { OnStatistic(int(ID), Data); };
     // A layer ticked or unticked shows or hides it; the selected one takes the edits.
     connect(LayerList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *Item) {
         if (FFilling)
@@ -235,12 +251,20 @@ void TFarmMapViewForm::ReloadView()
     RefreshLayerList();
 }
 
-void TFarmMapViewForm::OnStatistic(int ID)
+void TFarmMapViewForm::OnStatistic(int ID, void *Data)
 {
     switch (ID) {
+    case siCoordsChanged:
+        if (Data)
+            StatusPanel2->setText(MapCoords::LogPtToText(MapView->CoordSystem(), *static_cast<TLogPoint *>(Data),
+                                                         MapView->CoordDisplay));
+        break;
+    case siObjectChanged:
+        StatusPanel1->setText(Data ? static_cast<TMapObject *>(Data)->MeasureString() : QString());
+        ShowSelectedArea();
+        break;
     case siObjectSelected:
     case siObjectDeselected:
-    case siObjectChanged:
     case siObjectArea:
         ShowSelectedArea();
         break;
