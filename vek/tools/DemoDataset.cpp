@@ -259,12 +259,20 @@ void DrawPaddocks()
     };
     QList<TLink> links;
     for (const TPaddockShape &s : shapes) {
-        const auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT Size, AArea FROM PdkStats WHERE PdkID = :p"),
+        const auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT Size, AArea, Pdk FROM PdkStats WHERE PdkID = :p"),
                                               {{QStringLiteral("p"), s.PdkID}});
         const double size = q->FieldByName(QStringLiteral("Size"))->AsFloat();
         const double aarea = q->FieldByName(QStringLiteral("AArea"))->AsFloat();
         TMapObject *boundary = Rectangle(paddocks, s.Lon, s.Lat, s.Depth, size, 0x80C080);
         links.append({s.PdkID, boundary->GetID(), "PdkMapID"});
+        // The paddock's name in the middle of its boundary, the boundary's label.
+        auto *label = new TMapObject(paddocks, 6);
+        label->SetStyle(paddocks->DefaultStyle);
+        const TMapRect &r = boundary->BoundRect();
+        TMapPointText::Create(label, (r.West + r.East) / 2, (r.North + r.South) / 2, 0,
+                              q->FieldByName(QStringLiteral("Pdk"))->AsString());
+        label->UpdateBounds();
+        boundary->ExtraID = label->GetID();
         if (aarea > 0) {
             // The arable area a strip narrower than the boundary, along its southern edge.
             const double inset = s.Depth * 0.02;

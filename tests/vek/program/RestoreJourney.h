@@ -11,7 +11,7 @@
 // Every table's rows, a line each prefixed by the table's name, sorted (a restore writes a table's rows again in an
 // order of its own). A backup writes a zero date as
 // an empty element, which comes back empty: a lone "0" reads as empty here. It writes times to the second: with
-// ToTheSecond, times are read so.
+// ToTheSecond, times are read so (a millisecond over the day number's rounding).
 inline QStringList AllRows(const QString &File, const QStringList &Tables, bool ToTheSecond = false)
 {
     QStringList out;
@@ -23,7 +23,7 @@ inline QStringList AllRows(const QString &File, const QStringList &Tables, bool 
                  Rows(File, QStringLiteral("SELECT name, type FROM pragma_table_info('") + table + QStringLiteral("')"))) {
                 const QString name = QLatin1Char('[') + column.section(u'|', 0, 0) + QLatin1Char(']');
                 named << (column.section(u'|', 1) == QLatin1String("DATETIME")
-                              ? QStringLiteral("CAST(") + name + QStringLiteral(" * 86400 AS INTEGER)")
+                              ? QStringLiteral("CAST(") + name + QStringLiteral(" * 86400 + 0.001 AS INTEGER)")
                               : name);
             }
             columns = named.join(u',');
