@@ -7,8 +7,11 @@
 #include <vector>
 
 class QFileDialog;
+class QHBoxLayout;
+class QLabel;
 class QMenu;
 class QObject;
+class QWidget;
 
 namespace MapUtil {
 
@@ -20,5 +23,7 @@ void PopMenu(QMenu *Menu, QObject *Sender);
 // A combo box (other controls are left alone) filled with the names of the object kinds of Types, in that order
 // (codes not in the kind table add nothing); the item of Selected is chosen, else the first.
 void FillObjectTypes(QObject *Control, const std::vector<int> &Types, int Selected);
+// A map window's status bar: two sunken panels of those widths in a row that ends in a stretch.
+QHBoxLayout *StatusPanels(QWidget *Parent, QLabel *&Panel1, int Width1, QLabel *&Panel2, int Width2);
 
 } // namespace MapUtil

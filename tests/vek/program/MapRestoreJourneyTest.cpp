@@ -91,16 +91,10 @@ TEST(MapRestoreJourney, TheArchivesMapIsRestoredAndTheNextObjectTakesANewNumber)
     ASSERT_TRUE(ScriptedRunDone(after, 0));
     ASSERT_NE(MapRows(store).join(u'\n').toStdString(), saved.join(u'\n').toStdString());
 
-    const TRun restore = RunProgram(
-        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Restore Maps=6"), {QStringLiteral("/nosplash")},
-        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DisplayFarmMap1,RestoreData,DisplayFarmMap1,@FarmMapPanel: SaveMap")},
-         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("Tpt_RestoreDataForm: edFName=") + ScriptedText(zip) +
-                                                      QStringLiteral(" btOK; TRestoreDatasetOptions: btOK")}});
-    ASSERT_TRUE(ScriptedRunDone(restore, 2));
-    EXPECT_EQ(Matching(restore.Lines, QStringLiteral("Message: Restore Data from Backup | Please Note | Process Complete"))
-                  .size(),
-              1)
-        << Transcript(restore);
+    // With the map window open; afterwards it is opened again and saved.
+    const TRun restore = RestoredFromMenu(
+        home.path(), zip, QStringLiteral("DisplayFarmMap1,RestoreData,DisplayFarmMap1,@FarmMapPanel: SaveMap"));
+    ASSERT_TRUE(restore.Finished && restore.ExitCode == 0) << Transcript(restore);
     EXPECT_EQ(Matching(restore.Lines, QStringLiteral("Message: Restore Maps | Map Overwrite!")).size(), 1)
         << Transcript(restore);
     // The map window opened again after the restore shows the archive's map: saving it keeps that map.

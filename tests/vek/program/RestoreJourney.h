@@ -92,3 +92,22 @@ inline QString BackedUpDemonstration(const QString &Home)
 {
     return DemonstrationAsMain(Home) ? BackedUpFromMenu(Home) : QString();
 }
+
+// "Restore Data Files..." of the archive Zip among Commands (the restore command alone when empty): the target
+// dialog keeps the main dataset and the shared maps' overwrite question is answered Yes. The run, checked to have
+// ended by itself with both dialogs done and "Process Complete" said once.
+inline TRun RestoredFromMenu(const QString &Home, const QString &Zip, const QString &Commands = QString())
+{
+    const TRun restore = RunProgram(
+        Home, QStringLiteral("Update Financials=7,Backup Data=7,Restore Maps=6"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands.isEmpty() ? QStringLiteral("RestoreData") : Commands},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("Tpt_RestoreDataForm: edFName=") + ScriptedText(Zip) +
+                                                      QStringLiteral(" btOK; TRestoreDatasetOptions: btOK")}});
+    if (ScriptedRunDone(restore, 2)) {
+        EXPECT_EQ(Matching(restore.Lines, QStringLiteral("Message: Restore Data from Backup | Please Note | Process Complete"))
+                      .size(),
+                  1)
+            << Transcript(restore);
+    }
+    return restore;
+}

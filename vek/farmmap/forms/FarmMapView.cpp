@@ -4,6 +4,7 @@
 #include "lib/ovmap/MapDrawBar.h"
 #include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmap/MapRemoveExcess.h"
+#include "lib/ovmap/MapUtil.h"
 #include "lib/ovmap/MapStoreFill.h"
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmap/MapViewOptions.h"
@@ -149,21 +150,9 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
     split->setStretchFactor(1, 1);
     split->setSizes({220, 800});
     layout->addWidget(split, 1);
-    auto *status = new QHBoxLayout;
-    status->setContentsMargins(0, 0, 0, 0);
-    StatusPanel1 = new QLabel(ParentPanel);
+    layout->addLayout(MapUtil::StatusPanels(ParentPanel, StatusPanel1, 320, StatusPanel2, 440));
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
-    StatusPanel1->setMinimumWidth(320);
-    StatusPanel2 = new QLabel(ParentPanel);
     StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
-    StatusPanel2->setMinimumWidth(260);
-    for (QLabel *panel : {StatusPanel1, StatusPanel2}) {
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        status->addWidget(panel);
-    }
-    status->addStretch();
-    layout->addLayout(status);
 
     MapView->OnStatistics = [this](TMapViewBase *, TStatisticID ID, void *Data) { OnStatistic(int(ID), Data); };
     // A layer ticked or unticked shows or hides it; the selected one takes the edits.
