@@ -89,8 +89,7 @@ TMapSketchForm::TMapSketchForm(QWidget *Parent) : QDialog(Parent)
         switch (ID) {
         case siCoordsChanged:
             if (Data)
-                StatusPanel2->setText(MapCoords::LogPtToText(MapView->CoordSystem(), *static_cast<TLogPoint *>(Data),
-                                                             MapView->CoordDisplay));
+                StatusPanel2->setText(MapUtil::PositionText(MapView, *static_cast<TLogPoint *>(Data)));
             break;
         case siObjectChanged:
             StatusPanel1->setText(Data ? static_cast<TMapObject *>(Data)->MeasureString() : QString());

@@ -1,6 +1,8 @@
 #include "lib/ovmap/MapUtil.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovmap/MapView.h"
+#include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmapbase/MapStore.h"
 
 #include <QComboBox>
@@ -81,6 +83,11 @@ QHBoxLayout *StatusPanels(QWidget *Parent, QLabel *&Panel1, int Width1, QLabel *
     }
     status->addStretch();
     return status;
+}
+
+QString PositionText(const TMapView *View, const TLogPoint &Point)
+{
+    return MapCoords::LogPtToText(View->CoordSystem(), Point, View->CoordDisplay);
 }
 
 } // namespace MapUtil

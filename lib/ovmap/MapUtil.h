@@ -12,6 +12,8 @@ class QLabel;
 class QMenu;
 class QObject;
 class QWidget;
+class TMapView;
+struct TLogPoint;
 
 namespace MapUtil {
 
@@ -25,5 +27,7 @@ void PopMenu(QMenu *Menu, QObject *Sender);
 void FillObjectTypes(QObject *Control, const std::vector<int> &Types, int Selected);
 // A map window's status bar: two sunken panels of those widths in a row that ends in a stretch.
 QHBoxLayout *StatusPanels(QWidget *Parent, QLabel *&Panel1, int Width1, QLabel *&Panel2, int Width2);
+// A map position as the view shows positions: in its coordinate system and coordinate display.
+QString PositionText(const TMapView *View, const TLogPoint &Point);
 
 } // namespace MapUtil

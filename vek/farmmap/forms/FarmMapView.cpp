@@ -2,7 +2,6 @@
 #include "vek/farmmap/forms/FarmMapExchange.h"
 
 #include "lib/ovmap/MapDrawBar.h"
-#include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmap/MapRemoveExcess.h"
 #include "lib/ovmap/MapUtil.h"
 #include "lib/ovmap/MapStoreFill.h"
@@ -245,8 +244,7 @@ void TFarmMapViewForm::OnStatistic(int ID, void *Data)
     switch (ID) {
     case siCoordsChanged:
         if (Data)
-            StatusPanel2->setText(MapCoords::LogPtToText(MapView->CoordSystem(), *static_cast<TLogPoint *>(Data),
-                                                         MapView->CoordDisplay));
+            StatusPanel2->setText(MapUtil::PositionText(MapView, *static_cast<TLogPoint *>(Data)));
         break;
     case siObjectChanged:
         StatusPanel1->setText(Data ? static_cast<TMapObject *>(Data)->MeasureString() : QString());
