@@ -108,7 +108,11 @@ TEST(ShapeImportJourney, NamesInUtf8AreReadAndWrittenAsTheCodePageFileSays)
         QString());
     ASSERT_TRUE(ScriptedRunDone(run, 4));
     const QString store = home.path() + QStringLiteral("/Documents/VEK/Mapping.mdb");
-    EXPECT_EQ(Rows(store, QStringLiteral("SELECT [Text] FROM Points3dText")), QStringList{name}) << Transcript(run);
+    EXPECT_EQ(Rows(store, QStringLiteral("SELECT t.[Text] FROM Points3dText t INNER JOIN Objects o ON o.ObjectID = "
+                                         "t.ObjectID INNER JOIN Layers l ON l.LayerID = o.LayerID WHERE l.Description "
+                                         "= 'dams - NAME'")),
+              QStringList{name})
+        << Transcript(run);
     // What was exported names its code page, and GDAL reads the names back as they were.
     QStringList pages;
     for (const QString &cpg : QDir(out).entryList({QStringLiteral("*.cpg")}, QDir::Files)) {
