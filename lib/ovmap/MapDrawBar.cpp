@@ -275,8 +275,8 @@ void TMapDrawBarForm::UpdateHint()
     };
     static const QHash<int, QString> drawing = {
         {2001, QStringLiteral("Click each corner of the polygon, then right-click to finish it.")},
-        {2017, QStringLiteral("Click inside a polygon, then each corner of the hole; right-click to finish it.")},
-        {2018, QStringLiteral("Click beside a polygon, then each corner of the new part; right-click to finish it.")},
+        {2017, QStringLiteral("Click each corner of the hole inside a polygon, then right-click to finish it.")},
+        {2018, QStringLiteral("Click each corner of the new part beside a polygon, then right-click to finish it.")},
         {2004, QStringLiteral("Click the centre, then a point on the circle: the second click finishes it.")},
         {2011, QStringLiteral("Click one corner, then the opposite corner: the second click finishes it.")},
         {2002, QStringLiteral("Click each point of the line, then right-click to finish it.")},

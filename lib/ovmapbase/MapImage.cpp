@@ -373,8 +373,9 @@ bool TMapImage::AskHeldRelocations()
             }
         if (!waiting)
             return changed;
-        waiting->SetImageID(waiting->ImageID);
+        // The finder's events may free the image: it is not touched after the question.
         waiting->RelocationHeld = false;
+        waiting->SetImageID(waiting->ImageID);
         changed = true;
     }
 }
