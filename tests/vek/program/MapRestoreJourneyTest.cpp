@@ -2,7 +2,7 @@
 // drawn and a shapefile imported on the farm map and the map saved, then backed up from the menu; the drawing changed
 // after the backup; "Restore Data Files..." with Yes to the shared maps' overwrite question puts the archive's map
 // back; after a restart the map window shows it, and a polygon drawn then takes an object number that nothing of the
-// archive uses.
+// archive uses; the map dataset restored alone puts the archive's map back again.
 
 #include "tests/vek/program/RestoreJourney.h"
 
@@ -125,6 +125,17 @@ TEST(MapRestoreJourney, TheArchivesMapIsRestoredAndTheNextObjectTakesANewNumber)
     EXPECT_GT(linked, 0) << "the demonstration's paddocks are linked to its map";
     EXPECT_GT(id, stored);
     EXPECT_GT(id, linked);
+
+    // The map dataset alone restored (its records' line unticked): the polygon drawn since goes again.
+    const TRun mapsOnly = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Restore Maps=6"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("RestoreData")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("Tpt_RestoreDataForm: edFName=") + ScriptedText(zip) +
+                                                      QStringLiteral(" Datasets=Main%20Dataset btOK")}});
+    ASSERT_TRUE(ScriptedRunDone(mapsOnly, 1));
+    EXPECT_EQ(Matching(mapsOnly.Lines, QStringLiteral("Message: Restore Maps | Map Overwrite!")).size(), 1)
+        << Transcript(mapsOnly);
+    EXPECT_EQ(MapRows(store).join(u'\n').toStdString(), saved.join(u'\n').toStdString());
 }
 
 } // namespace
