@@ -86,14 +86,8 @@ TMapSketchForm::TMapSketchForm(QWidget *Parent) : QDialog(Parent)
     };
     MapView->OnMeasure = [](TMapView *, const TMapMeasure &Measure) { MapMeasure::UpdateMeasureForm(Measure); };
     MapView->OnStatistics = [this](TMapViewBase *, TStatisticID ID, void *Data) {
+        MapUtil::ShowOnStatusPanels(MapView, ID, Data, StatusPanel1, StatusPanel2);
         switch (ID) {
-        case siCoordsChanged:
-            if (Data)
-                StatusPanel2->setText(MapUtil::PositionText(MapView, *static_cast<TLogPoint *>(Data)));
-            break;
-        case siObjectChanged:
-            StatusPanel1->setText(Data ? static_cast<TMapObject *>(Data)->MeasureString() : QString());
-            break;
         case siProgressMessage:
             if (Data)
                 StatusPanel2->setText(*static_cast<QString *>(Data));

@@ -85,9 +85,13 @@ QHBoxLayout *StatusPanels(QWidget *Parent, QLabel *&Panel1, int Width1, QLabel *
     return status;
 }
 
-QString PositionText(const TMapView *View, const TLogPoint &Point)
+void ShowOnStatusPanels(const TMapView *View, int Statistic, const void *Data, QLabel *Measure, QLabel *Position)
 {
-    return MapCoords::LogPtToText(View->CoordSystem(), Point, View->CoordDisplay);
+    if (Statistic == siCoordsChanged && Data)
+        Position->setText(MapCoords::LogPtToText(View->CoordSystem(), *static_cast<const TLogPoint *>(Data),
+                                                 View->CoordDisplay));
+    else if (Statistic == siObjectChanged)
+        Measure->setText(Data ? static_cast<const TMapObject *>(Data)->MeasureString() : QString());
 }
 
 } // namespace MapUtil

@@ -13,7 +13,6 @@ class QMenu;
 class QObject;
 class QWidget;
 class TMapView;
-struct TLogPoint;
 
 namespace MapUtil {
 
@@ -27,7 +26,8 @@ void PopMenu(QMenu *Menu, QObject *Sender);
 void FillObjectTypes(QObject *Control, const std::vector<int> &Types, int Selected);
 // A map window's status bar: two sunken panels of those widths in a row that ends in a stretch.
 QHBoxLayout *StatusPanels(QWidget *Parent, QLabel *&Panel1, int Width1, QLabel *&Panel2, int Width2);
-// A map position as the view shows positions: in its coordinate system and coordinate display.
-QString PositionText(const TMapView *View, const TLogPoint &Point);
+// A view's notice on a map window's status panels: the object changed (its measure, or nothing) on Measure, the
+// position under the mouse (in the view's coordinate system and display) on Position; other notices pass by.
+void ShowOnStatusPanels(const TMapView *View, int Statistic, const void *Data, QLabel *Measure, QLabel *Position);
 
 } // namespace MapUtil

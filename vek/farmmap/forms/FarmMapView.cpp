@@ -241,17 +241,11 @@ void TFarmMapViewForm::ReloadView()
 
 void TFarmMapViewForm::OnStatistic(int ID, void *Data)
 {
+    MapUtil::ShowOnStatusPanels(MapView, ID, Data, StatusPanel1, StatusPanel2);
     switch (ID) {
-    case siCoordsChanged:
-        if (Data)
-            StatusPanel2->setText(MapUtil::PositionText(MapView, *static_cast<TLogPoint *>(Data)));
-        break;
-    case siObjectChanged:
-        StatusPanel1->setText(Data ? static_cast<TMapObject *>(Data)->MeasureString() : QString());
-        ShowSelectedArea();
-        break;
     case siObjectSelected:
     case siObjectDeselected:
+    case siObjectChanged:
     case siObjectArea:
         ShowSelectedArea();
         break;
