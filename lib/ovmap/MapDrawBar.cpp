@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
@@ -123,6 +124,18 @@ TMapDrawBarForm::TMapDrawBarForm(QWidget *Parent) : QWidget(Parent, Qt::Tool | Q
     pnLayer->setFrameShadow(QFrame::Sunken);
     layerRow->addWidget(pnLayer, 1);
     layout->addLayout(layerRow);
+    laHint = new QLabel(this);
+    laHint->setObjectName(QStringLiteral("laHint"));
+    laHint->setWordWrap(true);
+    layout->addWidget(laHint);
+    // The view presses the buttons too (its edit mode changes as a drawing ends): the hint follows them.
+    for (QWidget *bar : {ToolBar1, ToolBar2})
+        for (QToolButton *button : bar->findChildren<QToolButton *>())
+            connect(button, &QToolButton::toggled, this, [this](bool On) {
+                if (On)
+                    UpdateHint();
+            });
+    UpdateHint();
     connect(btnStyle, &QToolButton::clicked, this, [this] { AppHooks::Guarded([this] { StyleClick(); }); });
     connect(btnLayers, &QToolButton::clicked, this, [this] { AppHooks::Guarded([this] { LayersClick(); }); });
     connect(cbShowPoints, &QCheckBox::clicked, this, [this](bool On) {
@@ -262,6 +275,35 @@ void TMapDrawBarForm::ObjectClick(int Tag)
             return;
         }
     throw Exception(QStringLiteral("Unknown object type selected."));
+}
+
+void TMapDrawBarForm::UpdateHint()
+{
+    const auto pressed = [](QWidget *Bar) {
+        for (QToolButton *button : Bar->findChildren<QToolButton *>())
+            if (button->isChecked())
+                return button->property("Tag").toInt();
+        return 0;
+    };
+    static const QHash<int, QString> drawing = {
+        {2001, QStringLiteral("Click each corner of the polygon, then right-click to finish it.")},
+        {2017, QStringLiteral("Click each corner of the hole inside a polygon, then right-click to finish it.")},
+        {2018, QStringLiteral("Click each corner of the new part beside a polygon, then right-click to finish it.")},
+        {2004, QStringLiteral("Click the centre, then a point on the circle: the second click finishes it.")},
+        {2011, QStringLiteral("Click one corner, then the opposite corner: the second click finishes it.")},
+        {2002, QStringLiteral("Click each point of the line, then right-click to finish it.")},
+        {2006, QStringLiteral("Click where the label goes, then type its text.")},
+        {2005, QStringLiteral("Click where the symbol goes.")},
+        {2003, QStringLiteral("Click where the point goes.")}};
+    static const QHash<int, QString> tools = {
+        {5, QStringLiteral("Drag the map to move it; right-drag a box to zoom into it.")},
+        {99, QStringLiteral("Click an object to select it.")},
+        {100, QStringLiteral("Click on a side of the selected object to insert a point there.")},
+        {101, QStringLiteral("Click a point of the selected object to delete it.")},
+        {102, QStringLiteral("Drag a point of the selected object to move it.")},
+        {105, QStringLiteral("Click each point to measure to; right-click to end the measurement.")}};
+    const int tool = pressed(ToolBar1);
+    laHint->setText(tool == 103 ? drawing.value(pressed(ToolBar2)) : tools.value(tool));
 }
 
 void TMapDrawBarForm::StyleClick()

@@ -32,6 +32,8 @@ public:
     QRadioButton *rbSnapOff, *rbSnapFine, *rbSnapCoarse;
     QCheckBox *cbShowPoints;
     QLabel *pnLayer;
+    // How the chosen tool is used and how its drawing is finished.
+    QLabel *laHint;
 
     TMapView *MapView() const { return FView; }
     void AttachTo(TMapView *View);
@@ -47,6 +49,8 @@ public:
     void StyleClick();
     void LayersClick();
     void SnapClick(int Tag);
+    // The hint of the tool and object type pressed now.
+    void UpdateHint();
 
 protected:
     void closeEvent(QCloseEvent *Event) override;

@@ -83,7 +83,9 @@ TMapExportLayersForm::TMapExportLayersForm(const QString &Extension, const QStri
     rbAll->setObjectName(QStringLiteral("rbAll"));
     cbRestrict->setObjectName(QStringLiteral("cbRestrict"));
     edDir->setObjectName(QStringLiteral("edDir"));
+    btDir->setObjectName(QStringLiteral("btDir"));
     btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(rbRestrict, &QRadioButton::toggled, this, [this](bool On) { cbRestrict->setEnabled(On); });
     connect(btDir, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { PickClick(); }); });
     connect(edDir, &QLineEdit::editingFinished, this, [this] { EditExit(); });
@@ -134,8 +136,11 @@ void TMapExportLayersForm::PickClick()
 
 void TMapExportLayersForm::OKClick()
 {
-    if (edDir->text().trimmed().isEmpty())
-        throw Exception(QStringLiteral("Please enter a filename..."));
+    // Nothing chosen yet is the user's to mend, not an error: a note, and the dialog stays.
+    if (edDir->text().trimmed().isEmpty()) {
+        AppHooks::ShowMessage(QStringLiteral("Please enter a filename..."));
+        return;
+    }
     if (!FolderMode())
         edDir->setText(WithExtension(edDir->text(), FExtension));
     if (!rbRestrict->isChecked() && !rbAll->isChecked())

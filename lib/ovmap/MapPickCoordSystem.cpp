@@ -48,6 +48,13 @@ TMapPickCoordSystemForm::TMapPickCoordSystemForm(TMapCoordSystem System, QWidget
     const MapDialogFrame::TButtons buttons = MapDialogFrame::Build(
         this, QStringLiteral("Pick Coord System"), QStringLiteral("Coordinate System Selection"), body, 0);
     connect(buttons.OK, &QPushButton::clicked, this, &QDialog::accept);
+    // Names a scripted run gives its steps to.
+    setObjectName(QStringLiteral("MapPickCoordSystemForm"));
+    buttons.OK->setObjectName(QStringLiteral("btnOK"));
+    const std::pair<QRadioButton *, const char *> names[] = {
+        {rbAMG84, "rbAMG84"}, {rbMGA94, "rbMGA94"}, {rbNZMG, "rbNZMG"}, {rbWGS84, "rbWGS84"}, {rbGDA94, "rbGDA94"}};
+    for (const auto &[button, name] : names)
+        button->setObjectName(QLatin1String(name));
 }
 
 TMapCoordSystem TMapPickCoordSystemForm::Chosen() const

@@ -3,6 +3,7 @@
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapDrawBar.h"
 #include "lib/ovmap/MapMeasure.h"
+#include "lib/ovmap/MapUtil.h"
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmap/MapViewOptions.h"
 
@@ -74,18 +75,7 @@ TMapSketchForm::TMapSketchForm(QWidget *Parent) : QDialog(Parent)
     MapView = new TMapView(this);
     MapView->setMinimumSize(400, 300);
     layout->addWidget(MapView, 1);
-    auto *status = new QHBoxLayout;
-    StatusPanel1 = new QLabel(this);
-    StatusPanel1->setFixedWidth(320);
-    StatusPanel2 = new QLabel(this);
-    StatusPanel2->setFixedWidth(200);
-    for (QLabel *panel : {StatusPanel1, StatusPanel2}) {
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        status->addWidget(panel);
-    }
-    status->addStretch();
-    layout->addLayout(status);
+    layout->addLayout(MapUtil::StatusPanels(this, StatusPanel1, 320, StatusPanel2, 200));
 
     MapView->AddEditToolbar(ToolBar);
     MapView->SetObjectsToolbar(ObjectBar);
@@ -96,15 +86,8 @@ TMapSketchForm::TMapSketchForm(QWidget *Parent) : QDialog(Parent)
     };
     MapView->OnMeasure = [](TMapView *, const TMapMeasure &Measure) { MapMeasure::UpdateMeasureForm(Measure); };
     MapView->OnStatistics = [this](TMapViewBase *, TStatisticID ID, void *Data) {
+        MapUtil::ShowOnStatusPanels(MapView, ID, Data, StatusPanel1, StatusPanel2);
         switch (ID) {
-        case siCoordsChanged:
-            if (Data)
-                StatusPanel2->setText(MapCoords::LogPtToText(MapView->CoordSystem(), *static_cast<TLogPoint *>(Data),
-                                                             MapView->CoordDisplay));
-            break;
-        case siObjectChanged:
-            StatusPanel1->setText(Data ? static_cast<TMapObject *>(Data)->MeasureString() : QString());
-            break;
         case siProgressMessage:
             if (Data)
                 StatusPanel2->setText(*static_cast<QString *>(Data));

@@ -1,11 +1,15 @@
 #include "lib/ovmap/MapUtil.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovmap/MapView.h"
+#include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmapbase/MapStore.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 
 #include <algorithm>
@@ -63,6 +67,31 @@ void FillObjectTypes(QObject *Control, const std::vector<int> &Types, int Select
         combo->addItem(QLatin1String(entry->Name));
     }
     combo->setCurrentIndex(selected >= 0 ? selected : combo->count() ? 0 : -1);
+}
+
+QHBoxLayout *StatusPanels(QWidget *Parent, QLabel *&Panel1, int Width1, QLabel *&Panel2, int Width2)
+{
+    auto *status = new QHBoxLayout;
+    Panel1 = new QLabel(Parent);
+    Panel1->setFixedWidth(Width1);
+    Panel2 = new QLabel(Parent);
+    Panel2->setFixedWidth(Width2);
+    for (QLabel *panel : {Panel1, Panel2}) {
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        status->addWidget(panel);
+    }
+    status->addStretch();
+    return status;
+}
+
+void ShowOnStatusPanels(const TMapView *View, int Statistic, const void *Data, QLabel *Measure, QLabel *Position)
+{
+    if (Statistic == siCoordsChanged && Data)
+        Position->setText(MapCoords::LogPtToText(View->CoordSystem(), *static_cast<const TLogPoint *>(Data),
+                                                 View->CoordDisplay));
+    else if (Statistic == siObjectChanged)
+        Measure->setText(Data ? static_cast<const TMapObject *>(Data)->MeasureString() : QString());
 }
 
 } // namespace MapUtil

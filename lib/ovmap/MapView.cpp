@@ -8,6 +8,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovmapbase/CoordConverter.h"
+#include "lib/ovmapbase/MapImage.h"
 #include "lib/ovmap/MapDrawBar.h"
 #include "lib/ovmapbase/MapViewRows.h"
 #include "lib/ovmapbase/dbMapUtil.h"
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -1344,6 +1346,9 @@ QWidget *TMapView::PaintBox() const
 void TMapView::PaintBoxPaint(QPainter &Painter, const QRect &Area)
 {
     FPaintPainter = &Painter;
+    // Nothing drawn here may open a window or run events: they would end this paint's painter under it. A
+    // picture found missing while drawing is asked for once the paint is over.
+    const TMapImage::TQuestionsHeld held;
     try {
         if (FDoubleBuffer) {
             if (FDirty)
@@ -1366,6 +1371,20 @@ void TMapView::PaintBoxPaint(QPainter &Painter, const QRect &Area)
         }
     }
     FPaintPainter = nullptr;
+    static bool asking = false;
+    if (!asking && TMapImage::HasHeldRelocations()) {
+        asking = true;
+        QMetaObject::invokeMethod(
+            qApp,
+            [view = QPointer<TMapView>(this)] {
+                asking = false;
+                AppHooks::Guarded([&view] {
+                    if (TMapImage::AskHeldRelocations() && view)
+                        view->InvalidateMap();
+                });
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TMapView::SetCursorShape(int Cursor)

@@ -12,7 +12,9 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <cmath>
@@ -74,15 +76,48 @@ private:
 
 bool IsBlank(char C) { return static_cast<unsigned char>(C) <= 32; }
 
-// The bytes with characters up to the blank taken off both ends.
-QString TrimmedText(const char *Bytes, int Length)
+// The text encoding of an attribute table: what its ".cpg" names (UTF-8, or a code page by its number or
+// ISO 8859 name), else Windows-1252, the code page the program writes.
+class TAttributeCodec {
+public:
+    TAttributeCodec() = default;
+    explicit TAttributeCodec(const QString &CodePageFile)
+    {
+        QFile f(CodePageFile);
+        if (CodePageFile.isEmpty() || !f.open(QIODevice::ReadOnly))
+            return;
+        const QString name = QString::fromLatin1(f.read(64)).trimmed().toUpper();
+        QString digits;
+        for (const QChar c : name)
+            if (c.isDigit())
+                digits += c;
+        if (name == QLatin1String("UTF-8") || name == QLatin1String("UTF8") || digits == QLatin1String("65001"))
+            FDecoder = QStringDecoder(QStringDecoder::Utf8);
+        else if (name.contains(QLatin1String("8859")) && digits.size() > 4)
+            FDecoder = QStringDecoder(("ISO-8859-" + digits.mid(4)).toLatin1().constData());
+        else if (!digits.isEmpty() && digits != QLatin1String("1252"))
+            FDecoder = QStringDecoder(((digits.toInt() < 1000 ? QStringLiteral("IBM") : QStringLiteral("windows-")) + digits)
+                                          .toLatin1()
+                                          .constData());
+    }
+    QString operator()(const char *Bytes, int Length)
+    {
+        return FDecoder.isValid() ? FDecoder.decode(QByteArrayView(Bytes, Length)) : Win1252::Decode(Bytes, Length);
+    }
+
+private:
+    QStringDecoder FDecoder;
+};
+
+// The bytes with characters up to the blank taken off both ends, read in the table's encoding.
+QString TrimmedText(const char *Bytes, int Length, TAttributeCodec &Codec)
 {
     int first = 0, last = Length - 1;
     while (first <= last && IsBlank(Bytes[first]))
         ++first;
     while (last >= first && IsBlank(Bytes[last]))
         --last;
-    return Win1252::Decode(Bytes + first, last - first + 1);
+    return Codec(Bytes + first, last - first + 1);
 }
 
 // The 11 name bytes of a field descriptor up to the first zero byte.
@@ -95,6 +130,7 @@ QString DescriptorName(const QByteArray &Descriptor)
 // The attribute table as the import reads it: its character fields and the position of its first record.
 struct TAttributeTable {
     TFileBytes Bytes;
+    TAttributeCodec Codec;
     bool Open = false;
     int RecordLength = 0;
     qint64 RecordPos = 0;
@@ -106,6 +142,7 @@ struct TAttributeTable {
 void ReadAttributeTable(const QString &FileName, TAttributeTable &Table)
 {
     Table.Bytes = TFileBytes(FileName);
+    Table.Codec = TAttributeCodec(FindCompanionFile(FileName, QStringLiteral(".cpg")));
     const TFileBytes &b = Table.Bytes;
     try {
         const int headerLength = b.Le16(8);
@@ -209,7 +246,8 @@ QString ShapeFieldSample(const QString &DBFFileName, const QString &FieldName, c
             continue;
         for (qint64 pos = table.RecordPos; table.Bytes.Has(pos, table.RecordLength, table.Bytes.Size());
              pos += table.RecordLength) {
-            const QString text = TrimmedText(table.Bytes.At(pos + f.Info.Offset, f.Info.Length), f.Info.Length);
+            const QString text =
+                TrimmedText(table.Bytes.At(pos + f.Info.Offset, f.Info.Length), f.Info.Length, table.Codec);
             if (!text.isEmpty())
                 return text;
         }
@@ -432,7 +470,7 @@ bool MapImportShapeFile(TMapLayer *Layer, const QString &FileName, const TMapSHP
                     for (const TShapeField &f : std::as_const(table.Fields)) {
                         if (!f.Info.Selected || !made)
                             continue;
-                        const QString text = TrimmedText(record + f.Info.Offset, f.Info.Length);
+                        const QString text = TrimmedText(record + f.Info.Offset, f.Info.Length, table.Codec);
                         if (text.isEmpty())
                             continue;
                         const QString name = Layer->Description() + QStringLiteral(" - ") + f.Name;
@@ -649,6 +687,8 @@ int WriteShapeFile(const QString &FileName, TMapLayer *Layer, int ObjectType, in
         } else {
             dbf = AttributeHeader();
             WriteBytes(dbfName, dbf);
+            // The table's texts are in Windows-1252: said so beside it, for readers that would guess otherwise.
+            WriteBytes(base + QStringLiteral(".cpg"), "1252");
         }
         TMap *map = Layer->Group() ? Layer->Group()->Map() : nullptr;
         TExportConverter converter(map ? map->CoordSystem : mcWGS84, Target);

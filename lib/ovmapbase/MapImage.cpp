@@ -325,10 +325,66 @@ int TMapImage::GetImageID()
 
 // ---- The row -------------------------------------------------------------------------------------------------
 
+namespace {
+
+int &HeldDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+} // namespace
+
+TMapImage::TQuestionsHeld::TQuestionsHeld()
+{
+    ++HeldDepth();
+}
+
+TMapImage::TQuestionsHeld::~TQuestionsHeld()
+{
+    --HeldDepth();
+}
+
+bool TMapImage::QuestionsHeld()
+{
+    return HeldDepth() > 0;
+}
+
+bool TMapImage::HasHeldRelocations()
+{
+    for (const TMapImage *image : TMapManager::Instance()->Images)
+        if (image->RelocationHeld)
+            return true;
+    return false;
+}
+
+bool TMapImage::AskHeldRelocations()
+{
+    if (QuestionsHeld())
+        return false;
+    bool changed = false;
+    // Asking may load, drop or free images: the list is read again after each one.
+    for (;;) {
+        TMapImage *waiting = nullptr;
+        for (TMapImage *image : TMapManager::Instance()->Images)
+            if (image->RelocationHeld) {
+                waiting = image;
+                break;
+            }
+        if (!waiting)
+            return changed;
+        // The finder's events may free the image: it is not touched after the question.
+        waiting->RelocationHeld = false;
+        waiting->SetImageID(waiting->ImageID);
+        changed = true;
+    }
+}
+
 void TMapImage::SetImageID(int ID)
 {
     Clear();
     Loaded = false;
+    RelocationHeld = false;
     QString missing;
     {
         auto q = ImageRow(ID);
@@ -364,6 +420,10 @@ void TMapImage::SetImageID(int ID)
         if (ImageInMemo) {
             Bitmap = QImage::fromData(field("Image")->AsBytes());
         } else if (!QFileInfo::exists(ImagePath)) {
+            if (QuestionsHeld()) {
+                RelocationHeld = true;
+                return;
+            }
             QString path = ImagePath;
             const int answer = MapImageHooks().RelocateFile ? MapImageHooks().RelocateFile(path, true) : 0;
             if (answer == 0)

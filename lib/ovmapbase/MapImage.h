@@ -139,6 +139,19 @@ public:
     static void SaveTransparency(int AImageID, bool ATransparent, TColor AColour);
     static void ForgetFileName(const QString &FileName);
     static bool IsWriteProtected(int AImageID);
+    // While a guard lives (a paint of the map is drawing), a missing picture's File Finder is not opened: the
+    // image stays unloaded and waits. AskHeldRelocations asks for each waiting image outside the paint and loads
+    // those it can; true when one of them was found again or dropped.
+    class TQuestionsHeld {
+    public:
+        TQuestionsHeld();
+        ~TQuestionsHeld();
+        TQuestionsHeld(const TQuestionsHeld &) = delete;
+        TQuestionsHeld &operator=(const TQuestionsHeld &) = delete;
+    };
+    static bool QuestionsHeld();
+    static bool HasHeldRelocations();
+    static bool AskHeldRelocations();
     bool IsInOneUTMZone(double &AZone) const;
     void SetPalette(const TLogPalette *Palette);
     void ReleaseCustomPalette();
@@ -177,6 +190,8 @@ public:
     QString ImagePath;
     TMapImageType ImageType = itStandard;
     bool Loaded = false;
+    // Its picture was missing while questions were held: the File Finder is still to be asked.
+    bool RelocationHeld = false;
     bool Transparent = false;
     TColor TransparentColour = 0;
     QString Year;

@@ -241,13 +241,16 @@ struct TPaddockShape {
 };
 
 // The paddocks as a user draws them on the user map: each boundary on "Paddocks", each cropping paddock's arable
-// area inside it on "Arable Areas", both linked to the paddock as the paddock register's map links do.
+// area inside it on "Arable Areas", both linked to the paddock as the paddock register's map links do; each
+// paddock's name as its boundary's label on "Note Positions".
 void DrawPaddocks()
 {
     TMap *map = UserMap();
     TMapLayer *paddocks = map->FindLayer(QStringLiteral("Paddocks"));
     TMapLayer *arable = map->FindLayer(QStringLiteral("Arable Areas"));
-    if (!paddocks || !arable)
+    // The names on a layer drawn over both, so that no area hides them.
+    TMapLayer *names = map->FindLayer(QStringLiteral("Note Positions"));
+    if (!paddocks || !arable || !names)
         throw Exception(QStringLiteral("The user map has no paddock layers"));
     // Near Wagga Wagga: Riverside on the river flats, Hilltop to the south-east.
     const TPaddockShape shapes[] = {{PdkRiverFlat, 147.300, -35.110, 0.0060}, {PdkHome, 147.300, -35.104, 0.0040},
@@ -259,12 +262,20 @@ void DrawPaddocks()
     };
     QList<TLink> links;
     for (const TPaddockShape &s : shapes) {
-        const auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT Size, AArea FROM PdkStats WHERE PdkID = :p"),
+        const auto q = dbUtil::OpenBoundQuery(QStringLiteral("SELECT Size, AArea, Pdk FROM PdkStats WHERE PdkID = :p"),
                                               {{QStringLiteral("p"), s.PdkID}});
         const double size = q->FieldByName(QStringLiteral("Size"))->AsFloat();
         const double aarea = q->FieldByName(QStringLiteral("AArea"))->AsFloat();
         TMapObject *boundary = Rectangle(paddocks, s.Lon, s.Lat, s.Depth, size, 0x80C080);
         links.append({s.PdkID, boundary->GetID(), "PdkMapID"});
+        // The paddock's name in the middle of its boundary, the boundary's label.
+        auto *label = new TMapObject(names, 6);
+        label->SetStyle(names->DefaultStyle);
+        const TMapRect &r = boundary->BoundRect();
+        TMapPointText::Create(label, (r.West + r.East) / 2, (r.North + r.South) / 2, 0,
+                              q->FieldByName(QStringLiteral("Pdk"))->AsString());
+        label->UpdateBounds();
+        boundary->ExtraID = label->GetID();
         if (aarea > 0) {
             // The arable area a strip narrower than the boundary, along its southern edge.
             const double inset = s.Depth * 0.02;
@@ -273,7 +284,8 @@ void DrawPaddocks()
         }
     }
     map->SaveToFile();
-    ShowPaddocksInDefaultView(map, {QStringLiteral("Paddocks"), QStringLiteral("Arable Areas")});
+    ShowPaddocksInDefaultView(map, {QStringLiteral("Paddocks"), QStringLiteral("Arable Areas"),
+                                    QStringLiteral("Note Positions")});
     for (const TLink &l : links)
         MapLinks::CreateMapDataLinks(l.PdkID, l.ObjectID, 0, QString::fromLatin1(l.Field), 1);
     Env->Check(QStringLiteral("Drew the paddock boundaries and arable areas on ") + map->Description);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 #include <QToolButton>
 
 using namespace MapViewFixture;
@@ -128,6 +129,41 @@ TEST_F(MapDrawBarTest, OneWindowFollowsTheViewAndTheLayersRestriction)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(MapDrawBar::MapDrawBarForm(), form);
     EXPECT_EQ(View->Edit()->EditMode(), emSelectObject);
+}
+
+// The hint under the tools says how the pressed tool is used and how its drawing ends, following the buttons the
+// user clicks and those the view presses as its edit mode changes.
+TEST_F(MapDrawBarTest, TheHintSaysHowTheChosenToolFinishes)
+{
+    MapDrawBar::ShowDrawBar(View.get(), true);
+    TMapDrawBarForm *form = MapDrawBar::MapDrawBarForm();
+    ASSERT_NE(form, nullptr);
+    TMapLayer *layer = Layer(QStringLiteral("Marks"));
+    layer->SetFlags(layer->Flags() | lfEditable);
+    View->Edit()->SetActiveLayer(layer);
+    EXPECT_TRUE(form->laHint->isVisible());
+    EXPECT_EQ(form->laHint->text(), QStringLiteral("Drag the map to move it; right-drag a box to zoom into it."));
+    const struct {
+        int Tool, Type;
+        const char *Finish;
+    } cases[] = {
+        {103, 2001, "right-click to finish it."},
+        {103, 2017, "right-click to finish it."},
+        {103, 2002, "right-click to finish it."},
+        {103, 2004, "the second click finishes it."},
+        {103, 2011, "the second click finishes it."},
+        {103, 2006, "then type its text."},
+        {105, 2001, "right-click to end the measurement."},
+    };
+    for (const auto &c : cases) {
+        QTest::mouseClick(form->Button(c.Tool), Qt::LeftButton);
+        QTest::mouseClick(form->Button(c.Type), Qt::LeftButton);
+        EXPECT_TRUE(form->laHint->text().endsWith(QLatin1String(c.Finish)))
+            << c.Tool << " " << c.Type << ": " << form->laHint->text().toStdString();
+    }
+    // A finished drawing leaves the view moving points: the hint follows it.
+    View->Edit()->SetEditMode(emMovePoint);
+    EXPECT_EQ(form->laHint->text(), QStringLiteral("Drag a point of the selected object to move it."));
 }
 
 TEST_F(MapDrawBarTest, StyleAndLayerButtonsReachTheLayerAndTheNextObject)

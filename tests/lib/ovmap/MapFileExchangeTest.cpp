@@ -137,7 +137,10 @@ TEST_F(MapFileExchangeTest, TheExportDialogInFileAndFolderModes)
         EXPECT_EQ(form.edDir->text(), Dir + QStringLiteral("/picked.dxf"));
         EXPECT_EQ(Choices.last(), QStringLiteral("2||*.dxf Files|*.dxf|All Files (*.*)|*.*"));
         form.edDir->clear();
-        EXPECT_EQ(TestSupport::MessageOf([&form] { form.OKClick(); }), QStringLiteral("Please enter a filename..."));
+        // An empty box is a note, not an error, and the dialog stays.
+        form.OKClick();
+        EXPECT_EQ(Shell.Messages.last(), QStringLiteral("Please enter a filename..."));
+        EXPECT_EQ(form.result(), int(QDialog::Rejected));
         SaveShot(&form, QStringLiteral("map_export_layers.png"));
     }
     TMapExportLayersForm described(QStringLiteral(".vdx"), QStringLiteral("Exchange files"));

@@ -185,7 +185,7 @@ TEST(DemoDataset, DrawsThePaddocksOnTheUserMapLinkedToThem)
                                       "l.LayerID = o.LayerID INNER JOIN LayerGroups g ON g.LayerGroupID = "
                                       "l.LayerGroupID INNER JOIN Maps m ON m.MapID = g.MapID WHERE m.MapType = 0 "
                                       "GROUP BY l.Description ORDER BY l.Description")),
-              (QStringList{"Arable Areas|5", "Paddocks|6"}));
+              (QStringList{"Arable Areas|5", "Note Positions|6", "Paddocks|6"}));
     EXPECT_EQ(db.Value(QStringLiteral("SELECT Count(PdkMapID) || '/' || Count(ArableMapID) FROM PdkStats")), "6/5");
     // Each link names one object of the map, the boundary on "Paddocks", the arable area on "Arable Areas".
     const QStringList links = db.Rows(QStringLiteral(
@@ -194,8 +194,17 @@ TEST(DemoDataset, DrawsThePaddocksOnTheUserMapLinkedToThem)
     EXPECT_EQ(links.size(), 11);
     const QStringList objects =
         map.Rows(QStringLiteral("SELECT o.ObjectID, l.Description FROM Objects o INNER JOIN Layers l ON l.LayerID = "
-                                "o.LayerID ORDER BY o.ObjectID"));
+                                "o.LayerID WHERE o.ObjectType <> 6 ORDER BY o.ObjectID"));
     EXPECT_EQ(links, objects);
+    // Each boundary carries its paddock's name as its label, in the middle of it, on a layer drawn over the areas.
+    QStringList named = db.Rows(QStringLiteral("SELECT l.ObjectID, p.Pdk FROM MapLinks l INNER JOIN PdkStats p ON "
+                                               "l.DataLinkID = p.PdkMapID ORDER BY l.ObjectID"));
+    EXPECT_EQ(named.size(), 6);
+    EXPECT_EQ(map.Rows(QStringLiteral("SELECT b.ObjectID, t.[Text] FROM Objects b INNER JOIN Objects n ON n.ObjectID = "
+                                      "b.ExtraID AND n.ObjectType = 6 INNER JOIN Points3dText "
+                                      "t ON t.ObjectID = n.ObjectID WHERE t.X > b.West AND t.X < b.East AND t.Y < "
+                                      "b.North AND t.Y > b.South ORDER BY b.ObjectID")),
+              named);
     // The boundaries have their points: four corners each.
     EXPECT_EQ(map.Value(QStringLiteral("SELECT Count(*) FROM Points3d")), "44");
     // They are on the store's one user map, whose default view shows their two layers over all of them.
@@ -203,11 +212,11 @@ TEST(DemoDataset, DrawsThePaddocksOnTheUserMapLinkedToThem)
     EXPECT_EQ(map.Rows(QStringLiteral("SELECT l.Description FROM Views v INNER JOIN ViewsLayers s ON s.ViewID = "
                                       "v.ViewID INNER JOIN Layers l ON l.LayerID = s.LayerID WHERE v.Description = "
                                       "'Default View' AND s.Visible <> 0 ORDER BY l.Description")),
-              (QStringList{"Arable Areas", "Paddocks"}));
+              (QStringList{"Arable Areas", "Note Positions", "Paddocks"}));
     EXPECT_EQ(map.Value(QStringLiteral("SELECT Count(*) FROM Objects o, Views v WHERE v.Description = 'Default View' "
                                        "AND o.West > v.West AND o.East < v.East AND o.North < v.North AND o.South > "
                                        "v.South")),
-              "11");
+              "17");
 }
 
 } // namespace

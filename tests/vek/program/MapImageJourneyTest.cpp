@@ -105,6 +105,11 @@ TEST(MapImageJourney, APictureLoadedOntoTheFarmMapIsStoredExportedAndFoundAgainA
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DisplayFarmMap1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("RelocateFileForm: edFile=") + moved +
                                                       QStringLiteral(" btnOK")}});
+    // The finder is asked outside the map's painting, and the program ends by itself (no signal).
+    EXPECT_TRUE(again.Finished);
+    EXPECT_EQ(again.ExitCode, 0) << again.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(again.Lines.filter(QStringLiteral("active painter")), QStringList());
+    EXPECT_EQ(again.Lines.filter(QStringLiteral("Recursive repaint")), QStringList());
     EXPECT_EQ(Matching(again.Lines, QStringLiteral("Trap:")), QStringList()) << again.Lines.join(u'\n').toStdString();
     EXPECT_EQ(Matching(again.Lines, QStringLiteral("Dialog: ")),
               QStringList{QStringLiteral("Dialog: RelocateFileForm: edFile=") + moved + QStringLiteral(" btnOK -> done")})

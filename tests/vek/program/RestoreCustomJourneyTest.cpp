@@ -27,7 +27,7 @@ TEST(RestoreCustomJourney, OnlyTheTickedSubsetTakesTheBackupsRows)
     QStringList mapTables = DataTables(maps, QStringLiteral("PointTables"));
     mapTables.removeAll(QStringLiteral("MapPalettes"));
     mapTables.removeAll(QStringLiteral("ID"));
-    const QStringList mapsBefore = AllRows(maps, mapTables);
+    const QStringList mapsBefore = AllRows(maps, mapTables, true);
 
     // The user's changes after the backup: livestock lists and crop records.
     EXPECT_EQ(Rows(main, QStringLiteral("UPDATE LS_SubCats SET SubCategory = 'changed after backup'"), true), QStringList());
@@ -54,7 +54,7 @@ TEST(RestoreCustomJourney, OnlyTheTickedSubsetTakesTheBackupsRows)
     EXPECT_EQ(AllRows(main, crops), cropsChanged);
     EXPECT_EQ(Rows(main, QStringLiteral("SELECT Count(*) FROM PdkStats WHERE Pdk = 'Renamed after backup'")),
               Rows(main, QStringLiteral("SELECT Count(*) FROM PdkStats")));
-    EXPECT_EQ(AllRows(maps, mapTables), mapsBefore);
+    EXPECT_EQ(AllRows(maps, mapTables, true).join(u'\n').toStdString(), mapsBefore.join(u'\n').toStdString());
     EXPECT_EQ(Rows(main, QStringLiteral("PRAGMA integrity_check")), QStringList({QStringLiteral("ok")}));
 }
 

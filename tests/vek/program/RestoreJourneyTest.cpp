@@ -39,16 +39,8 @@ TEST(RestoreJourney, TheDemonstrationDataBackedUpChangedAndRestoredHoldsTheBacku
     ASSERT_NE(AllRows(main, tables), before);
 
     // The target dialog keeps the main dataset; the shared maps' overwrite question is answered Yes.
-    const TRun restore = RunProgram(
-        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Restore Maps=6"), {QStringLiteral("/nosplash")},
-        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("RestoreData")},
-         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("Tpt_RestoreDataForm: edFName=") + ScriptedText(zip) +
-                                                      QStringLiteral(" btOK; TRestoreDatasetOptions: btOK")}});
-    ASSERT_TRUE(ScriptedRunDone(restore, 2));
-    EXPECT_EQ(Matching(restore.Lines, QStringLiteral("Message: Restore Data from Backup | Please Note | Process Complete"))
-                  .size(),
-              1)
-        << Transcript(restore);
+    const TRun restore = RestoredFromMenu(home.path(), zip);
+    ASSERT_TRUE(restore.Finished && restore.ExitCode == 0) << Transcript(restore);
     const QStringList after = AllRows(main, tables);
     // Table by table and row by row (the settings the switch writes and the layer's own tables aside; an empty text
     // comes back empty, as the backup leaves it out).

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -52,6 +54,76 @@ TEST(ShapeImportJourney, AShapefileImportedFromTheFarmMapIsStored)
                               "LayerGroups.LayerGroupID WHERE LayerGroups.Description = 'ESRI' ORDER BY "
                               "Layers.Description")),
               (QStringList{QStringLiteral("dams|1|3|"), QStringLiteral("dams - NAME|6|0|Top dam")}));
+}
+
+} // namespace
+
+namespace {
+
+// The ".shp" files of a folder as GDAL reads them: every attribute line it lists.
+QString OgrListing(const QString &Folder)
+{
+    QString all;
+    for (const QString &shp : QDir(Folder).entryList({QStringLiteral("*.shp")}, QDir::Files)) {
+        QProcess info;
+        info.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QDir(Folder).filePath(shp)});
+        if (info.waitForFinished(60000))
+            all += QString::fromUtf8(info.readAllStandardOutput());
+    }
+    return all;
+}
+
+// A shapefile whose names are in UTF-8 (its ".cpg" says so) imported from the farm map shows them as written; the
+// layers exported again to shapefiles read back the same names through GDAL, which follows the ".cpg" written.
+TEST(ShapeImportJourney, NamesInUtf8AreReadAndWrittenAsTheCodePageFileSays)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ogr2ogr")).isEmpty())
+        GTEST_SKIP() << "gdal-bin not installed";
+    QTemporaryDir home;
+    const QString name = QStringLiteral("Ünïcødé dam");
+    const QString csv = home.path() + QStringLiteral("/dams.csv");
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("WKT,NAME\n\"POLYGON ((150.1 -30.1,150.2 -30.1,150.2 -30.2,150.1 -30.1))\"," + name.toUtf8() + "\n");
+    f.close();
+    const QString shp = home.path() + QStringLiteral("/dams.shp");
+    QProcess ogr;
+    ogr.start(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), shp, csv,
+                                          QStringLiteral("-lco"), QStringLiteral("ENCODING=UTF-8"),
+                                          QStringLiteral("-oo"), QStringLiteral("GEOM_POSSIBLE_NAMES=WKT"),
+                                          QStringLiteral("-oo"), QStringLiteral("KEEP_GEOM_COLUMNS=NO")});
+    ASSERT_TRUE(ogr.waitForFinished(60000));
+    ASSERT_EQ(ogr.exitCode(), 0);
+    ASSERT_TRUE(QFile::exists(home.path() + QStringLiteral("/dams.cpg")));
+
+    const QString out = home.path() + QStringLiteral("/out");
+    QDir().mkpath(out);
+    const TRun run = ScriptedJourney(
+        home.path(),
+        QStringLiteral("DisplayFarmMap1,@FarmMapPanel: ImportShapeFiles,@FarmMapPanel: ExportShapeFiles,"
+                       "@FarmMapPanel: SaveMap"),
+        QStringLiteral("dlgMapFile: fileNameEdit=") + ScriptedText(shp) +
+            QStringLiteral(" btnAccept;MapExportLayersForm: rbAll btDir btnOK;dlgMapFile: fileNameEdit=") +
+            ScriptedText(out) + QStringLiteral(" btnAccept;MapPickCoordSystemForm: rbWGS84 btnOK"),
+        QString());
+    ASSERT_TRUE(ScriptedRunDone(run, 4));
+    const QString store = home.path() + QStringLiteral("/Documents/VEK/Mapping.mdb");
+    EXPECT_EQ(Rows(store, QStringLiteral("SELECT t.[Text] FROM Points3dText t INNER JOIN Objects o ON o.ObjectID = "
+                                         "t.ObjectID INNER JOIN Layers l ON l.LayerID = o.LayerID WHERE l.Description "
+                                         "= 'dams - NAME'")),
+              QStringList{name})
+        << Transcript(run);
+    // What was exported names its code page, and GDAL reads the names back as they were.
+    QStringList pages;
+    for (const QString &cpg : QDir(out).entryList({QStringLiteral("*.cpg")}, QDir::Files)) {
+        QFile page(QDir(out).filePath(cpg));
+        if (page.open(QIODevice::ReadOnly))
+            pages << QString::fromLatin1(page.readAll());
+    }
+    EXPECT_FALSE(pages.isEmpty()) << QDir(out).entryList().join(u' ').toStdString();
+    const QString listing = OgrListing(out);
+    EXPECT_TRUE(listing.contains(QStringLiteral("LABEL (String) = ") + name)) << listing.toStdString();
+    EXPECT_FALSE(listing.contains(QChar(0xFFFD))) << listing.toStdString();
 }
 
 } // namespace

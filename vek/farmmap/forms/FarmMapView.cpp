@@ -3,6 +3,7 @@
 
 #include "lib/ovmap/MapDrawBar.h"
 #include "lib/ovmap/MapRemoveExcess.h"
+#include "lib/ovmap/MapUtil.h"
 #include "lib/ovmap/MapStoreFill.h"
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmap/MapViewOptions.h"
@@ -160,8 +161,11 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
     split->setStretchFactor(1, 1);
     split->setSizes({220, 800});
     layout->addWidget(split, 1);
+    layout->addLayout(MapUtil::StatusPanels(ParentPanel, StatusPanel1, 320, StatusPanel2, 440));
+    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
 
-    MapView->OnStatistics = [this](TMapViewBase *, TStatisticID ID, void *) { OnStatistic(int(ID)); };
+    MapView->OnStatistics = [this](TMapViewBase *, TStatisticID ID, void *Data) { OnStatistic(int(ID), Data); };
     // A layer ticked or unticked shows or hides it; the selected one takes the edits.
     connect(LayerList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *Item) {
         if (FFilling)
@@ -255,8 +259,9 @@ void TFarmMapViewForm::ReloadView()
     RefreshLayerList();
 }
 
-void TFarmMapViewForm::OnStatistic(int ID)
+void TFarmMapViewForm::OnStatistic(int ID, void *Data)
 {
+    MapUtil::ShowOnStatusPanels(MapView, ID, Data, StatusPanel1, StatusPanel2);
     switch (ID) {
     case siObjectSelected:
     case siObjectDeselected:

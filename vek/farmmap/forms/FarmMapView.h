@@ -23,6 +23,9 @@ public:
     QTreeWidget *LayerList = nullptr;
     QTreeWidget *Images = nullptr;
     QLabel *AreaLabel = nullptr;
+    // The status bar: the selected object's measure (panel 1) and the map position under the mouse (panel 2).
+    QLabel *StatusPanel1 = nullptr;
+    QLabel *StatusPanel2 = nullptr;
     // The mob display (livestock features on): each stocked paddock with the mobs standing in it.
     QTreeWidget *Mobs = nullptr;
     // The delete command asks before it deletes the selected object.
@@ -51,7 +54,7 @@ public:
     void MoveMobClick();
 
 private:
-    void OnStatistic(int ID);
+    void OnStatistic(int ID, void *Data);
     void ShowSelectedArea();
     bool FFilling = false;
 };

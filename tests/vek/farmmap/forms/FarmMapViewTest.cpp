@@ -30,6 +30,8 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QRegularExpression>
+#include <QTest>
 #include <QTreeWidget>
 
 using PadGlobals::MapStoreDatabase;
@@ -156,6 +158,34 @@ TEST_F(FarmMapViewTest, ADrawnPaddockShowsItsAreaAndIsStoredBySaving)
     EXPECT_EQ(Stored("SELECT Count(*) FROM Points3d"), QStringLiteral("3"));
     EXPECT_TRUE(FarmMap::AskSaveMapChanges()) << "nothing left to save";
     EXPECT_TRUE(Shell.Messages.isEmpty());
+}
+
+// The status bar's second panel follows the mouse over the map with the position under it: further west and north
+// at the top left than at the bottom right, both near the window the map shows.
+TEST_F(FarmMapViewTest, TheStatusBarShowsTheMapPositionUnderTheMouse)
+{
+    TFarmMapViewForm *form = Open();
+    form->MapView->CoordDisplay = cdDecimalDegrees;
+    ASSERT_TRUE(form->StatusPanel2->isVisible());
+    EXPECT_EQ(form->StatusPanel2->text(), QString());
+    QWidget *box = form->MapView->PaintBox();
+    // Degrees south and east, as the panel shows them.
+    const auto at = [&](const QPoint &Point) {
+        QTest::mouseMove(box, Point);
+        QCoreApplication::processEvents();
+        static const QRegularExpression shown(QStringLiteral("^Latitude: ([0-9.]+) S  Longitude: ([0-9.]+) E$"));
+        const QRegularExpressionMatch m = shown.match(form->StatusPanel2->text());
+        EXPECT_TRUE(m.hasMatch()) << form->StatusPanel2->text().toStdString();
+        return QPointF(m.captured(2).toDouble(), m.captured(1).toDouble());
+    };
+    const QPointF topLeft = at(QPoint(10, 10));
+    const QPointF bottomRight = at(QPoint(box->width() - 10, box->height() - 10));
+    for (const QPointF &point : {topLeft, bottomRight}) {
+        EXPECT_NEAR(point.x(), 150.005, 0.02);
+        EXPECT_NEAR(point.y(), 30.005, 0.02);
+    }
+    EXPECT_LT(topLeft.x(), bottomRight.x()) << "west to east";
+    EXPECT_LT(topLeft.y(), bottomRight.y()) << "north to south";
 }
 
 TEST_F(FarmMapViewTest, TheSaveQuestionSavesDropsOrCancels)

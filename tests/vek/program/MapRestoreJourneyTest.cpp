@@ -1,0 +1,141 @@
+// A restore of the maps through the program itself: on the demonstration data as the main dataset, two polygons
+// drawn and a shapefile imported on the farm map and the map saved, then backed up from the menu; the drawing changed
+// after the backup; "Restore Data Files..." with Yes to the shared maps' overwrite question puts the archive's map
+// back; after a restart the map window shows it, and a polygon drawn then takes an object number that nothing of the
+// archive uses; the map dataset restored alone puts the archive's map back again.
+
+#include "tests/vek/program/RestoreJourney.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+// A polygon drawn with the drawing tools' new polygon tool: three corners clicked, the last twice, which ends it.
+QString DrawnPolygon(int X, int Y)
+{
+    return QStringLiteral("@MapDrawBarForm: Tool103 Tool2001,@FarmMapPanel: MapView@%1x%2 MapView@%3x%2 MapView@@%3x%4")
+        .arg(X)
+        .arg(Y)
+        .arg(X + 120)
+        .arg(Y + 90);
+}
+
+// A shapefile of one polygon with a name, made by GDAL's converter; empty when it cannot be made.
+QString MadeShapefile(const QString &Folder)
+{
+    const QString csv = Folder + QStringLiteral("/dams.csv");
+    QFile f(csv);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write("WKT,NAME\n\"POLYGON ((150.1 -30.1,150.2 -30.1,150.2 -30.2,150.1 -30.1))\",Top dam\n");
+    f.close();
+    const QString shp = Folder + QStringLiteral("/dams.shp");
+    QProcess ogr;
+    ogr.start(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), shp, csv,
+                                          QStringLiteral("-oo"), QStringLiteral("GEOM_POSSIBLE_NAMES=WKT"),
+                                          QStringLiteral("-oo"), QStringLiteral("KEEP_GEOM_COLUMNS=NO")});
+    return ogr.waitForFinished(60000) && ogr.exitCode() == 0 ? shp : QString();
+}
+
+// The map store's objects, layers and points, a line each: what a restore must give back whole.
+QStringList MapRows(const QString &Store)
+{
+    QStringList out;
+    for (const char *sql :
+         {"SELECT 'object', ObjectID, LayerID, ObjectType FROM Objects", "SELECT 'layer', LayerID, Description FROM Layers",
+          "SELECT 'point', ObjectID, PointID, X, Y FROM Points3d", "SELECT 'text', ObjectID, [Text] FROM Points3dText"})
+        out << Rows(Store, QString::fromLatin1(sql));
+    out.sort();
+    return out;
+}
+
+TEST(MapRestoreJourney, TheArchivesMapIsRestoredAndTheNextObjectTakesANewNumber)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ogr2ogr")).isEmpty())
+        GTEST_SKIP() << "gdal-bin not installed";
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/");
+    const QString store = data + QStringLiteral("Mapping.mdb");
+    ASSERT_TRUE(DemonstrationAsMain(home.path()));
+    const QStringList firstStart = MapRows(store);
+    const QString shp = MadeShapefile(home.path());
+    ASSERT_FALSE(shp.isEmpty());
+
+    // Drawn and imported on the farm map, and saved.
+    const TRun drawn = ScriptedJourney(home.path(),
+                                       QStringLiteral("DisplayFarmMap1,@FarmMapPanel: DrawingTools,") +
+                                           DrawnPolygon(200, 150) + u',' + DrawnPolygon(420, 330) +
+                                           QStringLiteral(",@FarmMapPanel: ImportShapeFiles,@FarmMapPanel: SaveMap"),
+                                       QStringLiteral("dlgMapFile: fileNameEdit=") + ScriptedText(shp) +
+                                           QStringLiteral(" btnAccept"),
+                                       QStringLiteral("map-restore-%1.png"));
+    ASSERT_TRUE(ScriptedRunDone(drawn, 1));
+    const QStringList saved = MapRows(store);
+    ASSERT_EQ(saved.filter(QStringLiteral("object|")).size(), firstStart.filter(QStringLiteral("object|")).size() + 4)
+        << "two polygons, the shapefile's polygon and its label\n"
+        << saved.join(u'\n').toStdString();
+
+    const QString zip = BackedUpFromMenu(home.path());
+    ASSERT_FALSE(zip.isEmpty());
+
+    // After the backup one more polygon is drawn and saved: the restore takes it away again.
+    const TRun after = ScriptedJourney(home.path(),
+                                       QStringLiteral("DisplayFarmMap1,@FarmMapPanel: DrawingTools,") +
+                                           DrawnPolygon(300, 500) + QStringLiteral(",@FarmMapPanel: SaveMap"),
+                                       QString(), QString());
+    ASSERT_TRUE(ScriptedRunDone(after, 0));
+    ASSERT_NE(MapRows(store).join(u'\n').toStdString(), saved.join(u'\n').toStdString());
+
+    // With the map window open; afterwards it is opened again and saved.
+    const TRun restore = RestoredFromMenu(
+        home.path(), zip, QStringLiteral("DisplayFarmMap1,RestoreData,DisplayFarmMap1,@FarmMapPanel: SaveMap"));
+    ASSERT_TRUE(restore.Finished && restore.ExitCode == 0) << Transcript(restore);
+    EXPECT_EQ(Matching(restore.Lines, QStringLiteral("Message: Restore Maps | Map Overwrite!")).size(), 1)
+        << Transcript(restore);
+    // The map window opened again after the restore shows the archive's map: saving it keeps that map.
+    EXPECT_EQ(MapRows(store).join(u'\n').toStdString(), saved.join(u'\n').toStdString());
+
+    // After a restart the map is the archive's, and a polygon drawn takes a number above every object and link.
+    const TRun again = ScriptedJourney(home.path(),
+                                       QStringLiteral("DisplayFarmMap1,@FarmMapPanel: DrawingTools,") +
+                                           DrawnPolygon(560, 150) + QStringLiteral(",@FarmMapPanel: SaveMap"),
+                                       QString(), QString());
+    ASSERT_TRUE(ScriptedRunDone(again, 0));
+    const QStringList restarted = MapRows(store);
+    QStringList added;
+    for (const QString &row : restarted)
+        if (!saved.contains(row))
+            added << row;
+    const QStringList newObjects = added.filter(QStringLiteral("object|"));
+    ASSERT_EQ(newObjects.size(), 1) << added.join(u'\n').toStdString();
+    for (const QString &row : saved)
+        EXPECT_TRUE(restarted.contains(row)) << row.toStdString();
+    const int id = newObjects.first().section(u'|', 1, 1).toInt();
+    const int stored = Rows(store, QStringLiteral("SELECT Max(ObjectID) FROM Objects WHERE ObjectID <> %1").arg(id))
+                           .value(0)
+                           .toInt();
+    const int linked = Rows(data + QStringLiteral("VEK.mdb"), QStringLiteral("SELECT Max(ObjectID) FROM MapLinks"))
+                           .value(0)
+                           .toInt();
+    EXPECT_GT(linked, 0) << "the demonstration's paddocks are linked to its map";
+    EXPECT_GT(id, stored);
+    EXPECT_GT(id, linked);
+
+    // The map dataset alone restored (its records' line unticked): the polygon drawn since goes again.
+    const TRun mapsOnly = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Restore Maps=6"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("RestoreData")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("Tpt_RestoreDataForm: edFName=") + ScriptedText(zip) +
+                                                      QStringLiteral(" Datasets=Main%20Dataset btOK")}});
+    ASSERT_TRUE(ScriptedRunDone(mapsOnly, 1));
+    EXPECT_EQ(Matching(mapsOnly.Lines, QStringLiteral("Message: Restore Maps | Map Overwrite!")).size(), 1)
+        << Transcript(mapsOnly);
+    EXPECT_EQ(MapRows(store).join(u'\n').toStdString(), saved.join(u'\n').toStdString());
+}
+
+} // namespace
