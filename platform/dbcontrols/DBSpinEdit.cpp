@@ -33,8 +33,11 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <QMessageBox>
+
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace {
 // Our handlers may raise; Qt must never see it.
@@ -192,8 +195,22 @@ void TwwDBSpinEdit::DoEnter()
 
 void TwwDBSpinEdit::DoExit()
 {
-    if (m_link->Field() && m_link->IsModified())
-        m_link->UpdateRecord();
+    if (m_link->Field() && m_link->IsModified()) {
+        try {
+            m_link->UpdateRecord();
+        } catch (const Exception &e) {
+            // Text the field cannot take is refused here, as a grid cell refuses it: the box keeps it and the focus.
+            QMessageBox::warning(this, QApplication::applicationName(), e.Message());
+            // Once the message has gone and its window has given the focus back to where it was going.
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible() && isEnabled()) {
+                    setFocus();
+                    selectAll();
+                }
+            });
+            return;
+        }
+    }
     if (OnExit)
         OnExit();
 }
@@ -201,7 +218,16 @@ void TwwDBSpinEdit::DoExit()
 void TwwDBSpinEdit::focusInEvent(QFocusEvent *e)
 {
     QLineEdit::focusInEvent(e);
+    // A date is typed whole: a click into the box takes all of it, so what is typed replaces the old date.
+    m_selectOnRelease = m_dataType == wwEdtDate && e->reason() == Qt::MouseFocusReason;
     Guard([this] { DoEnter(); });
+}
+
+void TwwDBSpinEdit::mouseReleaseEvent(QMouseEvent *e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    if (std::exchange(m_selectOnRelease, false) && !hasSelectedText())
+        selectAll();
 }
 
 void TwwDBSpinEdit::focusOutEvent(QFocusEvent *e)

@@ -52,6 +52,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     // Moves the value by a number of increments (days for dates).
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<TFieldDataLink> m_link;
     TwwEdtDataType m_dataType = wwEdtInteger;
     double m_increment = 1;
+    bool m_selectOnRelease = false;
     QToolButton *m_up = nullptr;
     QToolButton *m_down = nullptr;
 };
