@@ -315,6 +315,9 @@ void TChemPanelForm::WireEntryFields()
         return [this, Step](TField *) { RunChain(Step); };
     };
     q->FieldByName(QStringLiteral("ConID"))->OnChange = [this](TField *) { ConIDChange(); };
+    // A rate beyond what the records hold is refused where it is typed.
+    if (auto *rate = dynamic_cast<TFloatField *>(q->FieldByName(QStringLiteral("Rate"))))
+        rate->SetMaxValue(999999.999);
     q->FieldByName(QStringLiteral("Rate"))->OnChange = chain(&ChemPanel::RateChanged);
     q->FieldByName(QStringLiteral("PcWater"))->OnChange = chain(&ChemPanel::PcWaterChanged);
     q->FieldByName(QStringLiteral("TotUnits"))->OnChange = chain(&ChemPanel::TotUnitsChanged);

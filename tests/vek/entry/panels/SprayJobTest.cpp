@@ -24,6 +24,7 @@
 
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -337,6 +338,65 @@ TEST_F(SprayJobRun, LeavingTheSprayPageChecksTheBatchesOfTrackedTypes)
     ASSERT_FALSE(Shell.Messages.isEmpty());
     EXPECT_TRUE(Shell.Messages.at(0).Text.contains(QLatin1String("require batch numbers")))
         << Shell.Messages.at(0).Text.toStdString();
+}
+
+// What the records cannot hold is refused where it is typed, with a message: letters in the Water Rate box when it
+// is left, and a rate past 999999.999 in a chemical line's rate cell; the box and the cell keep the typing.
+TEST_F(SprayJobRun, TheWaterRateBoxAndTheRateCellRefuseWhatCannotBeStored)
+{
+    QStringList said;
+    const auto answer = [&] {
+        InNextModal<QMessageBox>([&](QMessageBox *Box) {
+            said << Box->text();
+            Box->accept();
+        });
+    };
+    Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             QApplication::setActiveWindow(WizardForm);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+             TwwDBSpinEdit *water = page->edWaterHa;
+             water->setFocus();
+             water->selectAll();
+             QTest::keyClicks(water, QStringLiteral("abc"));
+             answer();
+             QTest::keyClick(water, Qt::Key_Tab);
+             QApplication::processEvents();
+             QApplication::setActiveWindow(WizardForm);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+             EXPECT_TRUE(water->hasFocus());
+             EXPECT_EQ(water->text(), QStringLiteral("abc"));
+             water->selectAll();
+             QTest::keyClicks(water, QStringLiteral("80"));
+
+             TovQuery *lines = page->NewRecs.get();
+             lines->Append();
+             lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(SprayJob::ConHerbicide);
+             lines->Post();
+             TDBGrid *grid = page->Selections;
+             int column = -1;
+             for (int i = 0; i < grid->Model()->columnCount(); ++i)
+                 if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == QLatin1String("Rate"))
+                     column = i;
+             ASSERT_GE(column, 0);
+             const QModelIndex cell = grid->Model()->index(0, column);
+             grid->setFocus();
+             grid->setCurrentIndex(cell);
+             grid->edit(cell);
+             auto *editor = grid->findChild<QLineEdit *>();
+             ASSERT_TRUE(editor);
+             editor->selectAll();
+             QTest::keyClicks(editor, QStringLiteral("1e300"));
+             answer();
+             QTest::keyClick(editor, Qt::Key_Tab);
+             QApplication::processEvents();
+             EXPECT_DOUBLE_EQ(lines->FieldByName(QStringLiteral("Rate"))->AsFloat(), 1.5);
+             EXPECT_EQ(page->ChemRecsSprayWork->FieldByName(QStringLiteral("WaterRate"))->AsFloat(), 80);
+         }});
+    ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+    EXPECT_TRUE(said[0].contains(QLatin1String("WaterRate"))) << said[0].toStdString();
+    EXPECT_TRUE(said[1].contains(QLatin1String("999999.999"))) << said[1].toStdString();
 }
 
 } // namespace
