@@ -343,6 +343,11 @@ void TChemPanelForm::WireEntryFields()
         DataSet->FieldByName(QStringLiteral("BatchID"))->SetAsInteger(Formulae::GetNextPrimaryID());
         DataSet->FieldByName(QStringLiteral("SeasonTotalOk"))->SetAsBoolean(true);
     };
+    q->AfterScroll = [this, previous = q->AfterScroll](TDataSet *DataSet) {
+        if (previous)
+            previous(DataSet);
+        ConfigureBatchColumn();
+    };
     // A row without a chemical is dropped without a word.
     q->BeforePost = [](TDataSet *DataSet) {
         if (DataSet->FieldByName(QStringLiteral("ConID"))->AsInteger() <= 0) {
@@ -630,6 +635,14 @@ void TChemPanelForm::ConIDChange()
         if (key > 0)
             dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ChemRecsTgtWork WHERE ChemRecsKey = %1").arg(key));
     }
+    ConfigureBatchColumn();
+}
+
+void TChemPanelForm::ConfigureBatchColumn()
+{
+    const QString type =
+        NewRecs->Active() ? NewRecs->FieldByName(QStringLiteral("ChemType"))->AsString() : QString();
+    OfferBatchPicker(InvStock::IsBatchNoEntryRequired(InvStock::ikChemical, type));
 }
 
 void TChemPanelForm::TargetDlgCustomDlg()
@@ -1164,6 +1177,7 @@ void TChemPanelForm::PanelEntry()
         ->SetVisible(ProgramOptions::Flags().Inventory && PABR::IsActualsEntry());
     SetCostFieldsVisible();
     Global::SetGridColumnsFromFields(NewRecs.get(), Selections);
+    ConfigureBatchColumn();
     // Weather is recorded for actuals, and for plans and recommendations only while they become actuals.
     const int conversion = PABR::Context().PABRConversion;
     const int pabr = PABR::Context().CurrentPABRID;

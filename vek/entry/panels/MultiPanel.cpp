@@ -899,6 +899,17 @@ void TMultiPanelForm::SetupBatchColumn()
     const bool numbers = PadGlobals::BatchNumbersTracked(), locations = PadGlobals::LocationsTracked();
     PadGlobals::ConfigureBatchLocationColumn(nullptr, batch, numbers, locations);
     batch->SetVisible(numbers || locations);
+    OfferBatchPicker(numbers || locations);
+}
+
+void TMultiPanelForm::OfferBatchPicker(bool Tracked)
+{
+    if (Tracked)
+        Selections->SetCellDialog(
+            QStringLiteral("BatchNo"),
+            [this](TDBGrid *, TField *) { AppHooks::Guarded([this] { BatchDlgCustomDlg(); }); }, true);
+    else
+        Selections->ClearCellDialog(QStringLiteral("BatchNo"));
 }
 
 void TMultiPanelForm::UpdateJobFlags()

@@ -399,6 +399,57 @@ TEST_F(SprayJobRun, TheWaterRateBoxAndTheRateCellRefuseWhatCannotBeStored)
     EXPECT_TRUE(said[1].contains(QLatin1String("999999.999"))) << said[1].toStdString();
 }
 
+// Where the line's chemical type is tracked, its batch cell is the batch picker's: a click on the cell's button, a
+// double click, F2, Space and Alt+Down each open the picker, and typing does not go into the cell.
+TEST_F(SprayJobRun, TheBatchCellOfATrackedChemicalOpensTheBatchPicker)
+{
+    QStringList opened;
+    const auto expect = [&] {
+        InNextModal<QDialog>([&](QDialog *Dialog) {
+            opened << QString::fromLatin1(Dialog->metaObject()->className());
+            Dialog->reject();
+        });
+    };
+    Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             QApplication::setActiveWindow(WizardForm);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+             TovQuery *lines = page->NewRecs.get();
+             lines->Append();
+             lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(SprayJob::ConHerbicide);
+             lines->Post();
+             TDBGrid *grid = page->Selections;
+             int column = -1;
+             for (int i = 0; i < grid->Model()->columnCount(); ++i)
+                 if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == QLatin1String("BatchNo"))
+                     column = i;
+             ASSERT_GE(column, 0);
+             const QModelIndex cell = grid->Model()->index(0, column);
+             grid->scrollTo(cell);
+             const QRect rect = grid->visualRect(cell);
+             grid->setFocus();
+             grid->setCurrentIndex(cell);
+             expect();
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               QPoint(rect.right() - rect.height() / 2, rect.center().y()));
+             expect();
+             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+             for (const auto &[key, mods] : {std::pair{Qt::Key_F2, Qt::NoModifier}, std::pair{Qt::Key_Space, Qt::NoModifier},
+                                             std::pair{Qt::Key_Down, Qt::AltModifier}}) {
+                 grid->setFocus();
+                 grid->setCurrentIndex(cell);
+                 expect();
+                 QTest::keyClick(grid, key, mods);
+             }
+             grid->setCurrentIndex(cell);
+             QTest::keyClicks(grid, QStringLiteral("B7"));
+             QApplication::processEvents();
+             EXPECT_EQ(lines->FieldByName(QStringLiteral("BatchNo"))->AsString(), QString());
+         }});
+    EXPECT_EQ(opened, QStringList(5, QStringLiteral("TPickBatchNosForm")));
+}
+
 } // namespace
 
 // The spray page's lines saved as a mix whose name holds "&", then inserted again from the Tools menu: Yes adds to
