@@ -1223,6 +1223,17 @@ void TChemPanelForm::PanelEntry()
 
 void TChemPanelForm::PanelExit()
 {
+    // A line typed into without its chemical is not given up on the way forward without a word.
+    const bool forward = ovWizard::WizardForm ? ovWizard::WizardForm->MovingForwards : true;
+    TovQuery *q = NewRecs.get();
+    if (forward && Global::IsEditOrInsert(q) && q->Modified() &&
+        q->FieldByName(QStringLiteral("ConID"))->AsInteger() <= 0) {
+        VekMessage::ShowMessageBox(
+            dbRecs::GetDisplayNameForActivityID(ChemicalActivity), QStringLiteral("Please Note"),
+            QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Chemical")),
+            VekMessage::mkNote, VekMessage::taCenter);
+        throw EAbort();
+    }
     TMultiPanelForm::PanelExit();
     if (!Global::PostIfEditing(ChemRecsSprayWork.get()) && Global::IsEditOrInsert(ChemRecsSprayWork.get()))
         throw EAbort();
@@ -1244,7 +1255,6 @@ void TChemPanelForm::PanelExit()
     if (d.Operation && d.Operation->OperationID == SprayOperation)
         d.CostUnitID = LitreUnit;
     // Targets must be named for actuals where the option asks, checked when moving on.
-    const bool forward = ovWizard::WizardForm ? ovWizard::WizardForm->MovingForwards : true;
     const bool checks = forward && !Version::Sedrowick();
     if (checks && PABR::IsActualsEntry() && ProgramOptions::Flags().ChemicalsTargetsRequiredForActuals) {
         const int missing = dbUtil::GetSQLIntegerEx(

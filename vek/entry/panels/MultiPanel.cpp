@@ -255,7 +255,12 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
     ovWizardPanel1->OnPost = [this](QObject *) { SaveRecords(); };
     ovWizardPanel1->OnNew = [this](QObject *) { PanelNew(); };
     ovWizardPanel1->OnEntry = [this](QObject *) { PanelEntry(); };
-    ovWizardPanel1->OnExit = [this](QObject *) { PanelExit(); };
+    ovWizardPanel1->OnExit = [this](QObject *Sender) {
+        PanelExit();
+        // Finishing from the page (the wizard window is the sender) after it gave up its last line saves nothing.
+        if (Sender && Sender == ovWizard::WizardForm && !UpdateFinishState())
+            throw EAbort();
+    };
     // Typing starts in the rows' first column.
     ovWizardPanel1->OnActivate = [this](QObject *) {
         if (const int help = PageHelpContext(ActivityID); help > 0 && ovWizard::WizardForm)

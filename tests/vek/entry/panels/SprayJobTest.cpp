@@ -18,6 +18,7 @@
 #include "vek/entry/panels/Mixes.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/db/widgets/PickForms.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QToolButton>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -448,6 +450,55 @@ TEST_F(SprayJobRun, TheBatchCellOfATrackedChemicalOpensTheBatchPicker)
              EXPECT_EQ(lines->FieldByName(QStringLiteral("BatchNo"))->AsString(), QString());
          }});
     EXPECT_EQ(opened, QStringList(5, QStringLiteral("TPickBatchNosForm")));
+}
+
+// A line with a rate typed and no chemical chosen is not given up at Finish without a word: going forward the note
+// asks for the chemical and the page stays with the line; coming back to the page and finishing from it saves
+// nothing once the line is given up. No record and no diary day is left of the job.
+TEST_F(SprayJobRun, ALineWithoutItsChemicalIsAskedAboutAndNoJobIsLeft)
+{
+    for (const bool back : {false, true}) {
+        const int before = int(Shell.Messages.size());
+        const QString records = Scalar(QStringLiteral("SELECT Count(*) FROM ChemRecs"));
+        const QString days = Scalar(QStringLiteral("SELECT Count(*) FROM PA_Diary"));
+        QStringList seen;
+        Run({Choose(back), Next(), PickAreas(true), Next(), [&] {
+                 if (back) {
+                     WizardForm->Next->click();
+                     WizardForm->Previous->click();
+                 }
+                 auto *page = Page<TChemPanelForm>();
+                 ASSERT_TRUE(page);
+                 QApplication::setActiveWindow(WizardForm);
+                 ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+                 QTest::mouseClick(page->DBNavigator1->Button(TPickNavigator::nbInsert), Qt::LeftButton);
+                 TDBGrid *grid = page->Selections;
+                 int column = -1;
+                 for (int i = 0; i < grid->Model()->columnCount(); ++i)
+                     if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == QLatin1String("Rate"))
+                         column = i;
+                 ASSERT_GE(column, 0);
+                 grid->setFocus();
+                 grid->setCurrentIndex(grid->Model()->index(grid->Model()->rowCount() - 1, column));
+                 QTest::keyClicks(grid, QStringLiteral("2"));
+                 QTest::keyClick(grid->focusWidget() ? grid->focusWidget() : grid, Qt::Key_Tab);
+                 seen << QStringLiteral("finish %1").arg(WizardForm->Commit->isEnabled());
+                 QTest::mouseClick(WizardForm->Commit, Qt::LeftButton);
+                 seen << QStringLiteral("open %1 on the spray page %2, finish %3")
+                             .arg(WizardForm->isVisible())
+                             .arg(Page<TChemPanelForm>() == page)
+                             .arg(WizardForm->Commit->isEnabled());
+             }});
+        QStringList notes;
+        for (int i = before; i < Shell.Messages.size(); ++i)
+            notes << Shell.Messages.at(i).Text;
+        EXPECT_EQ(seen, (QStringList{"finish 1", QStringLiteral("open 1 on the spray page 1, finish %1").arg(!back)}))
+            << back;
+        EXPECT_EQ(notes, back ? QStringList() : QStringList("Please specify the Chemical before proceeding."))
+            << back << notes.join('\n').toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ChemRecs")), records) << back;
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PA_Diary")), days) << back;
+    }
 }
 
 } // namespace
