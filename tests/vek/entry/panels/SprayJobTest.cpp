@@ -7,6 +7,8 @@
 
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/db/Version.h"
+#include "vek/records/PADiary.h"
+#include "vek/records/forms/DiaryGrid.h"
 #include "vek/records/forms/PadView.h"
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/widgets/DiaryViews.h"
@@ -499,6 +501,39 @@ TEST_F(SprayJobRun, ALineWithoutItsChemicalIsAskedAboutAndNoJobIsLeft)
         EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ChemRecs")), records) << back;
         EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PA_Diary")), days) << back;
     }
+}
+
+// A job saved on a day other than the diary's goes on show: the docked diary moves to the job's day and selects it.
+TEST_F(SprayJobRun, TheDiaryMovesToTheSavedJobsDayAndSelectsIt)
+{
+    QMainWindow main;
+    main.setCentralWidget(new QWidget(&main));
+    main.resize(1100, 600);
+    main.show();
+    Global::SetMainForm(&main);
+    const auto undock = qScopeGuard([] {
+        PadView::FreePadView();
+        Global::SetMainForm(nullptr);
+    });
+    // The diary lists the days of the season's records.
+    PadGlobals::ValidatePAD(1, 0, 0);
+    PadView::ShowPadView(true, SysUtils::EncodeDate(2024, 6, 10));
+    TPadViewForm *diary = PadView::PadViewForm();
+    ASSERT_TRUE(diary);
+    // Another day of the diary is shown.
+    for (int i = 1; i <= diary->DateList->ItemCount(); ++i)
+        if (diary->DateList->Items(i)->Level() == 2 && !diary->DateList->Items(i)->Text.startsWith(QLatin1String("10-")))
+            diary->SelectDate(Global::SlotID(diary->DateList->Items(i)->Data));
+    const TDateTime other = diary->SelectedDate();
+    ASSERT_GT(other, 0);
+    ASSERT_NE(other, SysUtils::EncodeDate(2024, 6, 10));
+
+    ASSERT_TRUE(Run({Choose(false), Next(), PickAreas(true), Next(), EnterSpray(), Finish()}));
+    const int job = Scalar(QStringLiteral("SELECT First(JobNo) FROM ChemRecs WHERE TheDate = %1").arg(Day)).toInt();
+    EXPECT_EQ(diary->SelectedDate(), SysUtils::EncodeDate(2024, 6, 10));
+    const TDiaryGridRowInfo *row = diary->SelectedRow();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->JobNo, job);
 }
 
 } // namespace
