@@ -300,6 +300,31 @@ TEST_F(FreshHomeJourney, ASowingIsRecordedChangedAndDeletedWithNothingLeft)
 }
 
 // The wheat sown above, harvested in one load of the class made in the crop set-up.
+// A sowing on a paddock that had a fertiliser job before it: OK in the dialog that gives the earlier costs to the new
+// crop moves the fertiliser's record onto the crop.
+TEST_F(FreshHomeJourney, ASowingTakesTheEarlierJobsCostsOnOK)
+{
+    MakeFarmAndPaddock();
+    MakeConsumables();
+    MakeSeed();
+    if (HasFatalFailure())
+        return;
+    Diary({QStringLiteral("ParentPanel: Add"),
+           QStringLiteral("WizardForm: lbOperations=Fertiliser%20Applications rbActual edTheDate=20/03/2026 "
+                          "edSeason=2026 Next pgSourceAreas=1 moUnCroppedAreas=Hillview\\North%20Block Next Insert "
+                          "Selections[0,ConID]=Urea%2046 Selections[0,Rate]=100 Commit")},
+          QStringLiteral("Fertiliser Applications"));
+    ASSERT_EQ(Rows(Data(), QStringLiteral("SELECT CropCode FROM FertRecs")), QStringList{QStringLiteral("#")});
+    Diary({QStringLiteral("ParentPanel: Add"),
+           QStringLiteral("WizardForm: lbOperations=Seeding%20and%20Planting rbActual edTheDate=10/05/2026 "
+                          "edSeason=2026 Next pgSourceAreas=1 moUnCroppedAreas=Hillview\\North%20Block Next "
+                          "Insert Selections[0,VarietyId]=Wheat%20:%20Mace Selections[0,SowRate]=80 Commit"),
+           QStringLiteral("CropFixRecsForm: btOK")},
+          QStringLiteral("Seeding and Planting"));
+    EXPECT_EQ(SowingRows(), QStringList{SowingRow(80)});
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT CropCode, Area FROM FertRecs")), QStringList{QStringLiteral("A|50.0")});
+}
+
 TEST_F(FreshHomeJourney, AHarvestIsRecordedChangedAndDeletedLeavingTheSowing)
 {
     MakeFarmAndPaddock();
