@@ -232,6 +232,33 @@ TEST_F(FreshHomeJourney, ASprayJobOfTwoChemicalLinesIsRecordedChangedAndDeletedW
     ExpectEmpty({"ChemRecsWork", "ChemRecsWeatherWork", "ChemRecsTgtWork"}, Work());
 }
 
+// A chemical line with a rate typed and no chemical: Finish says to choose the chemical and keeps the wizard, and
+// giving up the job leaves no record and no diary day.
+TEST_F(FreshHomeJourney, AChemicalLineWithoutItsChemicalIsNoJob)
+{
+    MakeFarmAndPaddock();
+    MakeConsumables();
+    if (HasFatalFailure())
+        return;
+    const TRun run = RunProgram(
+        Home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Chemical Applications=6"),
+        {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("PaddockActivitiesDiary1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("ParentPanel: Add; WizardForm: lbOperations=Chemical%20Applications rbActual "
+                         "edTheDate=15/03/2026 edSeason=2026 Next pgSourceAreas=1 "
+                         "moUnCroppedAreas=Hillview\\North%20Block Next Insert Selections[0,Rate]=2 Commit Cancel")}});
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: ")).filter(QStringLiteral("Please specify the Chemical")).size(), 1)
+        << Transcript(run);
+    // The wizard was still open for its Cancel.
+    const QStringList wizard = Matching(run.Lines, QStringLiteral("Dialog: WizardForm: "));
+    ASSERT_EQ(wizard.size(), 1) << Transcript(run);
+    EXPECT_TRUE(wizard[0].endsWith(QStringLiteral(" Commit Cancel -> done"))) << Transcript(run);
+    ExpectEmpty({"ChemRecs", "ChemRecsSpray", "JobNotes", "PA_Diary"});
+}
+
 TEST_F(FreshHomeJourney, AFertiliserJobIsRecordedChangedAndDeletedWithNothingLeft)
 {
     MakeFarmAndPaddock();
