@@ -47,6 +47,9 @@ public:
     virtual void DblClick();
     virtual void DoEnter();
     virtual void DoExit();
+    // Puts typed text into the field; text the field refuses is said (once for the text) and kept with the focus,
+    // and the result is false.
+    bool Settle();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -66,6 +69,7 @@ private:
     TwwEdtDataType m_dataType = wwEdtInteger;
     double m_increment = 1;
     bool m_selectOnRelease = false;
+    QString m_refused; // the text last refused, until the box has the focus again
     QToolButton *m_up = nullptr;
     QToolButton *m_down = nullptr;
 };

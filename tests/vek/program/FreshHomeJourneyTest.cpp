@@ -259,6 +259,32 @@ TEST_F(FreshHomeJourney, AChemicalLineWithoutItsChemicalIsNoJob)
     ExpectEmpty({"ChemRecs", "ChemRecsSpray", "JobNotes", "PA_Diary"});
 }
 
+// Letters in the spray page's Water Rate are refused when the box is left, with a message, and the box keeps them;
+// typed over with a number, the job is saved with it and no trap.
+TEST_F(FreshHomeJourney, TheWaterRateBoxRefusesLettersWhenItIsLeft)
+{
+    MakeFarmAndPaddock();
+    MakeConsumables();
+    if (HasFatalFailure())
+        return;
+    const TRun run = RunProgram(
+        Home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Chemical Applications=6"),
+        {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("PaddockActivitiesDiary1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("ParentPanel: Add; WizardForm: lbOperations=Chemical%20Applications rbActual "
+                         "edTheDate=15/03/2026 edSeason=2026 Next pgSourceAreas=1 "
+                         "moUnCroppedAreas=Hillview\\North%20Block Next Insert Selections[0,ConID]=Amitrole%20250 "
+                         "Selections[0,Rate]=2 edWaterHa=abc Commit edWaterHa=80 Commit")}});
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
+    // The refusal's message box, once.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: QMessageBox")).size(), 1) << Transcript(run);
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT s.WaterRate FROM ChemRecs r JOIN ChemRecsSpray s ON s.SprayID = "
+                                          "r.SprayID")),
+              QStringList{QStringLiteral("80.0")});
+}
+
 TEST_F(FreshHomeJourney, AFertiliserJobIsRecordedChangedAndDeletedWithNothingLeft)
 {
     MakeFarmAndPaddock();

@@ -7,6 +7,7 @@
 #include "lib/ovglob/GlobalTools.h"
 #include "lib/ovutil/ovColors.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "platform/dbcontrols/DBSpinEdit.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/BulkTables.h"
@@ -942,6 +943,10 @@ void TMultiPanelForm::PanelEntry()
 
 void TMultiPanelForm::PanelExit()
 {
+    // A box of the page holding text its field refuses keeps the page.
+    for (TwwDBSpinEdit *box : ovWizardPanel1->findChildren<TwwDBSpinEdit *>())
+        if (!box->Settle())
+            throw EAbort();
     SettlePendingRow();
 }
 
