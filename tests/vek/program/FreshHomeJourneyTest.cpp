@@ -250,7 +250,9 @@ TEST_F(FreshHomeJourney, AChemicalLineWithoutItsChemicalIsNoJob)
                          "moUnCroppedAreas=Hillview\\North%20Block Next Insert Selections[0,Rate]=2 Commit Cancel")}});
     ASSERT_TRUE(run.Finished) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: ")).filter(QStringLiteral("Please specify the Chemical")).size(), 1)
+    EXPECT_EQ(
+        Matching(run.Lines, QStringLiteral("Message: ")).filter(QStringLiteral("Please specify the Chemical")).size(),
+        1)
         << Transcript(run);
     // The wizard was still open for its Cancel.
     const QStringList wizard = Matching(run.Lines, QStringLiteral("Dialog: WizardForm: "));
@@ -375,7 +377,8 @@ TEST_F(FreshHomeJourney, ASowingTakesTheEarlierJobsCostsOnOK)
            QStringLiteral("CropFixRecsForm: btOK")},
           QStringLiteral("Seeding and Planting"));
     EXPECT_EQ(SowingRows(), QStringList{SowingRow(80)});
-    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT CropCode, Area FROM FertRecs")), QStringList{QStringLiteral("A|50.0")});
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT CropCode, Area FROM FertRecs")),
+              QStringList{QStringLiteral("A|50.0")});
 }
 
 TEST_F(FreshHomeJourney, AHarvestIsRecordedChangedAndDeletedLeavingTheSowing)

@@ -72,8 +72,8 @@ bool Key(QDateEdit *Box, QKeyEvent *Event)
     const QVariant typed = Box->property(TypedProperty);
     const QString text = Event->text();
     const bool plain = !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const bool dateChar = plain && text.size() == 1 &&
-                          (text[0].isDigit() || text[0] == u'/' || text[0] == u'.' || text[0] == u'-');
+    const bool dateChar =
+        plain && text.size() == 1 && (text[0].isDigit() || text[0] == u'/' || text[0] == u'.' || text[0] == u'-');
     const bool whole = line->hasSelectedText() && line->selectedText() == line->text();
     if (dateChar && (typed.isValid() || whole)) {
         const QString now = (typed.isValid() ? typed.toString() : QString()) + text;

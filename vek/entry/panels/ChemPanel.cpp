@@ -640,8 +640,7 @@ void TChemPanelForm::ConIDChange()
 
 void TChemPanelForm::ConfigureBatchColumn()
 {
-    const QString type =
-        NewRecs->Active() ? NewRecs->FieldByName(QStringLiteral("ChemType"))->AsString() : QString();
+    const QString type = NewRecs->Active() ? NewRecs->FieldByName(QStringLiteral("ChemType"))->AsString() : QString();
     OfferBatchPicker(InvStock::IsBatchNoEntryRequired(InvStock::ikChemical, type));
 }
 

@@ -439,8 +439,9 @@ TEST_F(SprayJobRun, TheBatchCellOfATrackedChemicalOpensTheBatchPicker)
                                QPoint(rect.right() - rect.height() / 2, rect.center().y()));
              expect();
              QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-             for (const auto &[key, mods] : {std::pair{Qt::Key_F2, Qt::NoModifier}, std::pair{Qt::Key_Space, Qt::NoModifier},
-                                             std::pair{Qt::Key_Down, Qt::AltModifier}}) {
+             for (const auto &[key, mods] :
+                  {std::pair{Qt::Key_F2, Qt::NoModifier}, std::pair{Qt::Key_Space, Qt::NoModifier},
+                   std::pair{Qt::Key_Down, Qt::AltModifier}}) {
                  grid->setFocus();
                  grid->setCurrentIndex(cell);
                  expect();
@@ -522,7 +523,8 @@ TEST_F(SprayJobRun, TheDiaryMovesToTheSavedJobsDayAndSelectsIt)
     ASSERT_TRUE(diary);
     // Another day of the diary is shown.
     for (int i = 1; i <= diary->DateList->ItemCount(); ++i)
-        if (diary->DateList->Items(i)->Level() == 2 && !diary->DateList->Items(i)->Text.startsWith(QLatin1String("10-")))
+        if (diary->DateList->Items(i)->Level() == 2 &&
+            !diary->DateList->Items(i)->Text.startsWith(QLatin1String("10-")))
             diary->SelectDate(Global::SlotID(diary->DateList->Items(i)->Data));
     const TDateTime other = diary->SelectedDate();
     ASSERT_GT(other, 0);
