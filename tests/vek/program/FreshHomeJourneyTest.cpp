@@ -287,6 +287,34 @@ TEST_F(FreshHomeJourney, TheWaterRateBoxRefusesLettersWhenItIsLeft)
               QStringList{QStringLiteral("80.0")});
 }
 
+// A rate past what the records hold (999999.999) is refused in its cell, with the reason: the step that types it
+// is refused, and nothing is stored.
+TEST_F(FreshHomeJourney, ARateBeyondTheCapIsRefusedInItsCell)
+{
+    MakeFarmAndPaddock();
+    MakeConsumables();
+    if (HasFatalFailure())
+        return;
+    const TRun run = RunProgram(
+        Home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Chemical Applications=6"),
+        {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("PaddockActivitiesDiary1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("ParentPanel: Add; WizardForm: lbOperations=Chemical%20Applications rbActual "
+                         "edTheDate=15/03/2026 edSeason=2026 Next pgSourceAreas=1 "
+                         "moUnCroppedAreas=Hillview\\North%20Block Next Insert Selections[0,ConID]=Amitrole%20250 "
+                         "Selections[0,Rate]=1e300 edWaterHa=80 Commit")}});
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
+    const QStringList wizard = Matching(run.Lines, QStringLiteral("Dialog: WizardForm: "));
+    ASSERT_EQ(wizard.size(), 1) << Transcript(run);
+    EXPECT_TRUE(wizard[0].endsWith(QStringLiteral("-> failed at Selections[0,Rate]=1e300: Selections refused 1e300: "
+                                                  "1E300 is not a valid value for field 'Rate'. The allowed range is "
+                                                  "0 to 999999.999")))
+        << Transcript(run);
+    ExpectEmpty({"ChemRecs", "ChemRecsSpray", "PA_Diary"});
+}
+
 TEST_F(FreshHomeJourney, AFertiliserJobIsRecordedChangedAndDeletedWithNothingLeft)
 {
     MakeFarmAndPaddock();
