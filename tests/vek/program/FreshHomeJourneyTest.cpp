@@ -315,6 +315,28 @@ TEST_F(FreshHomeJourney, ARateBeyondTheCapIsRefusedInItsCell)
     ExpectEmpty({"ChemRecs", "ChemRecsSpray", "PA_Diary"});
 }
 
+// A job saved from the diary on a day other than the one it shows: the diary goes to the job's day, where its line
+// is clicked without choosing the day.
+TEST_F(FreshHomeJourney, TheDiaryShowsTheDayOfTheJobJustSaved)
+{
+    MakeFarmAndPaddock();
+    MakeConsumables();
+    if (HasFatalFailure())
+        return;
+    Diary({QStringLiteral("ParentPanel: Add"),
+           QStringLiteral("WizardForm: lbOperations=Chemical%20Applications rbActual edTheDate=15/03/2026 "
+                          "edSeason=2026 Next pgSourceAreas=1 moUnCroppedAreas=Hillview\\North%20Block Next Insert "
+                          "Selections[0,ConID]=Amitrole%20250 Selections[0,Rate]=2 edWaterHa=80 Commit")},
+          QStringLiteral("Chemical Applications"));
+    Diary({QStringLiteral("ParentPanel: DateList=15-Sun Add"),
+           QStringLiteral("WizardForm: lbOperations=Fertiliser%20Applications rbActual edTheDate=20/03/2026 "
+                          "edSeason=2026 Next pgSourceAreas=1 moUnCroppedAreas=Hillview\\North%20Block Next Insert "
+                          "Selections[0,ConID]=Urea%2046 Selections[0,Rate]=100 Commit"),
+           QStringLiteral("ParentPanel: RecList=Urea%2046")},
+          QStringLiteral("Fertiliser Applications"));
+    EXPECT_EQ(DiaryDays(), (QStringList{QStringLiteral("2026-03-15|-1|0|0|0"), QStringLiteral("2026-03-20|0|-1|0|0")}));
+}
+
 TEST_F(FreshHomeJourney, AFertiliserJobIsRecordedChangedAndDeletedWithNothingLeft)
 {
     MakeFarmAndPaddock();
