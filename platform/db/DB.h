@@ -292,9 +292,18 @@ class TFloatField : public TNumericField {
   QString FormatValue(const QVariant& v, bool display) const override;
   int Precision() const { return FPrecision; }
   void SetPrecision(int v) { FPrecision = v; }
+  // The allowed range of a value; checked only when either bound is not 0.
+  double MinValue() const { return FMinValue; }
+  void SetMinValue(double v) { FMinValue = v; }
+  double MaxValue() const { return FMaxValue; }
+  void SetMaxValue(double v) { FMaxValue = v; }
 
  private:
+  QVariant InRange(double v) const;
+
   int FPrecision = 15;
+  double FMinValue = 0;
+  double FMaxValue = 0;
 };
 
 class TCurrencyField : public TFloatField {

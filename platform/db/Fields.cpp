@@ -422,13 +422,20 @@ QVariant TFloatField::Coerce(const QVariant& v) const {
     if (!TryStrToFloat(s, r))
       throw EConvertError(
           QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(v.toString(), MessageName()));
-    return r;
+    return InRange(r);
   }
   if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1.0 : 0.0;
   bool ok = false;
   const double d = VariantToDateTime(v, ok);
   if (!ok) ConvertError(QStringLiteral("Float"));
-  return d;
+  return InRange(d);
+}
+
+QVariant TFloatField::InRange(double v) const {
+  if ((FMinValue != 0 || FMaxValue != 0) && !(v >= FMinValue && v <= FMaxValue))
+    throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                             .arg(FloatToStr(v), MessageName(), FloatToStr(FMinValue), FloatToStr(FMaxValue)));
+  return v;
 }
 
 QString TFloatField::FormatValue(const QVariant& v, bool display) const {

@@ -105,6 +105,9 @@ bool DispatchEditKey(QLineEdit &edit, QKeyEvent &e, const std::function<void(int
                      const std::function<void(QChar &)> &KeyPress,
                      const std::function<void(std::exception_ptr)> &OnError)
 {
+    // Selecting or copying the whole text is no typing: the edit does it whatever it lets through.
+    if (e.matches(QKeySequence::SelectAll) || e.matches(QKeySequence::Copy))
+        return false;
     try {
         int key = e.key();
         KeyDown(key, e.modifiers());

@@ -1011,8 +1011,9 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
     TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
     if (ds && !ds->Active())
         ds = nullptr;
-    if ((key == Qt::Key_Space || key == Qt::Key_F2) && mods == Qt::NoModifier && !editing &&
-        HasCellDialog(currentIndex().column())) {
+    const bool dialogKey = ((key == Qt::Key_Space || key == Qt::Key_F2) && mods == Qt::NoModifier) ||
+                           (key == Qt::Key_Down && mods == Qt::AltModifier);
+    if (dialogKey && !editing && HasCellDialog(currentIndex().column())) {
         OpenCellDialog();
         event->accept();
         return;

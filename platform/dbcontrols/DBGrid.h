@@ -170,7 +170,7 @@ public:
     // The text a data cell shows (the pick-list text of its value where the column has one).
     QString CellText(const QModelIndex &index) const;
 
-    // Cells of a field whose editor is a combo with a dialog button: Space, F2 and a double click on the cell open
+    // Cells of a field whose editor is a combo with a dialog button: Space, F2, Alt+Down and a double click open
     // the field's dialog instead of editing in place, and the cell shows the button ("...") at its right edge.
     // With DialogOnly the cell cannot be typed in either (a read-only combo): a click on its button opens the
     // dialog, typing does nothing.

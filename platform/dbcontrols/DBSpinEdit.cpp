@@ -33,8 +33,11 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <QMessageBox>
+
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace {
 // Our handlers may raise; Qt must never see it.
@@ -192,16 +195,51 @@ void TwwDBSpinEdit::DoEnter()
 
 void TwwDBSpinEdit::DoExit()
 {
-    if (m_link->Field() && m_link->IsModified())
-        m_link->UpdateRecord();
+    if (!Settle())
+        return;
     if (OnExit)
         OnExit();
+}
+
+bool TwwDBSpinEdit::Settle()
+{
+    if (!m_link->Field() || !m_link->IsModified())
+        return true;
+    try {
+        m_link->UpdateRecord();
+        return true;
+    } catch (const Exception &e) {
+        // Text the field cannot take is refused, as a grid cell refuses it: the box keeps it and the focus. The
+        // message is given once for the text: a click on another control that settles it again says nothing more.
+        if (text() != m_refused) {
+            m_refused = text();
+            QMessageBox::warning(this, QApplication::applicationName(), e.Message());
+        }
+        // Once the message has gone and its window has given the focus back to where it was going.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && isEnabled()) {
+                setFocus();
+                selectAll();
+            }
+        });
+        return false;
+    }
 }
 
 void TwwDBSpinEdit::focusInEvent(QFocusEvent *e)
 {
     QLineEdit::focusInEvent(e);
+    m_refused.clear();
+    // A date is typed whole: a click into the box takes all of it, so what is typed replaces the old date.
+    m_selectOnRelease = m_dataType == wwEdtDate && e->reason() == Qt::MouseFocusReason;
     Guard([this] { DoEnter(); });
+}
+
+void TwwDBSpinEdit::mouseReleaseEvent(QMouseEvent *e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    if (std::exchange(m_selectOnRelease, false) && !hasSelectedText())
+        selectAll();
 }
 
 void TwwDBSpinEdit::focusOutEvent(QFocusEvent *e)

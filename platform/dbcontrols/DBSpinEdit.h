@@ -47,11 +47,15 @@ public:
     virtual void DblClick();
     virtual void DoEnter();
     virtual void DoExit();
+    // Puts typed text into the field; text the field refuses is said (once for the text) and kept with the focus,
+    // and the result is false.
+    bool Settle();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     // Moves the value by a number of increments (days for dates).
@@ -64,6 +68,8 @@ private:
     std::unique_ptr<TFieldDataLink> m_link;
     TwwEdtDataType m_dataType = wwEdtInteger;
     double m_increment = 1;
+    bool m_selectOnRelease = false;
+    QString m_refused; // the text last refused, until the box has the focus again
     QToolButton *m_up = nullptr;
     QToolButton *m_down = nullptr;
 };

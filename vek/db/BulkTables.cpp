@@ -313,6 +313,12 @@ TDatabase *MainDatabaseObject()
     return SessionDatabase(CurrentDataAlias);
 }
 
+QString CurrentDataAliasName()
+{
+    const TDatabase *db = SessionDatabase(CurrentDataAlias);
+    return db->AliasName().isEmpty() ? CurrentDataAlias : db->AliasName();
+}
+
 TDatabase *WorkDatabaseObject()
 {
     if (dBLists::WorkDatabase)

@@ -39,6 +39,9 @@ void DropObsoleteTables();
 // CurrentDataAlias. Its transaction is the one every query on the main database joins.
 TDatabase *MainDatabaseObject();
 TDatabase *WorkDatabaseObject();
+// The alias of the file behind the client's database (the database named CurrentDataAlias), for a database object
+// of one's own on that file: "VekLocal" names a database, and in the program no alias of that name exists.
+QString CurrentDataAliasName();
 // Runs Work inside Database's transaction: the one already open (the caller's, who decides its end), or one
 // started here, committed afterwards and rolled back when Work raises.
 void RunInTransaction(TDatabase *Database, const std::function<void()> &Work);

@@ -5,6 +5,7 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/dBLists.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
 
@@ -43,7 +44,7 @@ void SaveGroup(const QString &Name, const QString &Season, TAreaList *Areas)
     // The old rows go and the new ones come in one transaction: a failure leaves the old group.
     TovDatabase db;
     db.SetDatabaseName(QStringLiteral("SavePdkGroup"));
-    db.SetAliasName(dbUtil::CurrentDataAlias);
+    db.SetAliasName(dbUtil::CurrentDataAliasName());
     db.StartTransaction();
     try {
         DeleteGroupRows(Name, Season);

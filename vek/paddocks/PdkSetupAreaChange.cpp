@@ -325,8 +325,7 @@ void UpdateRecordsForAreaChange(TAreaList &OldAreas, TAreaList &NewAreas, int Mo
             dbRecs::TRecsIDSet changed;
             TovDatabase pass;
             pass.SetDatabaseName(QStringLiteral("AreaChangePass"));
-            const QString alias = dbUtil::MainDatabaseObject()->AliasName();
-            pass.SetAliasName(alias.isEmpty() ? dbUtil::CurrentDataAlias : alias);
+            pass.SetAliasName(dbUtil::CurrentDataAliasName());
             pass.StartTransaction();
             try {
                 for (const TTablePass &p : Passes) {

@@ -5,6 +5,7 @@
 #include "vek/db/GlobalText.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/Terminology.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/CropCodeReAssignment.h"
 #include "vek/records/CropStatsCosts.h"
@@ -183,7 +184,7 @@ void AssignFinancialsToACropClick(QAction *Sender, TApportionView &View)
             // Onto the paddock: the record keeps its area and costs and loses its crop.
             TovDatabase db;
             db.SetDatabaseName(QStringLiteral("AportionToPaddock"));
-            db.SetAliasName(dbUtil::CurrentDataAlias);
+            db.SetAliasName(dbUtil::CurrentDataAliasName());
             db.StartTransaction();
             try {
                 QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET CropCode = ") +

@@ -5,6 +5,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Global.h"
 #include "vek/db/URI.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/AreaUnit.h"
 #include "vek/records/VineRows.h"
@@ -310,7 +311,7 @@ void DeleteLayout(int PerennialID)
     // Rows and sections go together or not at all.
     TovDatabase db;
     db.SetDatabaseName(QStringLiteral("DeleteLayout"));
-    db.SetAliasName(dbUtil::CurrentDataAlias);
+    db.SetAliasName(dbUtil::CurrentDataAliasName());
     db.StartTransaction();
     try {
         dbUtil::ExecSQL(QStringLiteral("DELETE FROM PerennialRowDetail WHERE (PerennialID = %1)").arg(PerennialID));

@@ -489,7 +489,7 @@ int CopyActivityRecords(const TCopyActivityRecordsObj *Request, const TCopyActiv
     Global::BeginBusyCursor();
     TovDatabase db;
     db.SetDatabaseName(QStringLiteral("CopyActivityRecords"));
-    db.SetAliasName(dbUtil::CurrentDataAlias);
+    db.SetAliasName(dbUtil::CurrentDataAliasName());
     int result = 0;
     try {
         progress.Phase(QStringLiteral("Retrieving records to copy"));

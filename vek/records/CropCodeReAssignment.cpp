@@ -5,6 +5,7 @@
 #include "vek/db/Global.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Version.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/CopyActivityRecords.h"
 #include "vek/records/CropStatsCosts.h"
@@ -128,7 +129,7 @@ void ProcessOne(TCropCodeReAssignmentObj &Entry, TRun &Run)
     TDataSet *record = nullptr;
     TovDatabase db;
     db.SetDatabaseName(QStringLiteral("CropCodeReAssignment"));
-    db.SetAliasName(dbUtil::CurrentDataAlias);
+    db.SetAliasName(dbUtil::CurrentDataAliasName());
     db.StartTransaction();
     try {
         if (Entry.Split && !CopyRemainder(Entry, Run)) {

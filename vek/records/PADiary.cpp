@@ -140,9 +140,7 @@ void ValidatePAD(int ClientID, int Options, TDateTime Date)
     bool progress = false;
     TovDatabase db;
     db.SetDatabaseName(QStringLiteral("ValidatePAD"));
-    // The client's alias behind the lists module's database (where "VekLocal" is that database's name only).
-    const QString alias = dbUtil::MainDatabaseObject()->AliasName();
-    db.SetAliasName(alias.isEmpty() ? dbUtil::CurrentDataAlias : alias);
+    db.SetAliasName(dbUtil::CurrentDataAliasName());
     try {
         // Delete and rebuild together: a failure half-way must not leave the diary partly empty.
         db.StartTransaction();

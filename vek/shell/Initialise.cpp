@@ -564,8 +564,10 @@ void OnSaveFormDimensions(QWidget *Form)
                 items[0] = QStringLiteral("True");
             }
         } else {
+            // The window's own area, as it is put back: a position with its frame would be read back as the
+            // area's on a system that frames the window only once it is shown, moving it by the frame each time.
             const QRect r = Form->geometry();
-            items = {QStringLiteral("False"), QString::number(Form->x()), QString::number(Form->y()),
+            items = {QStringLiteral("False"), QString::number(r.x()), QString::number(r.y()),
                      QString::number(r.width()), QString::number(r.height())};
         }
         ConfigFiler::SetConfigString(2, key, items.join(QLatin1Char(',')));
@@ -605,8 +607,7 @@ void OnLoadFormDimensions(QWidget *Form)
             height = work.height() - 40;
             top = work.top() + 20;
         }
-        if (!maximised)
-            Form->move(left, top);
+        QSize size = Form->size();
         // Only windows the user can size keep a stored size.
         if (Form->minimumSize() != Form->maximumSize()) {
             height = std::max(height, Form->minimumHeight());
@@ -618,8 +619,10 @@ void OnLoadFormDimensions(QWidget *Form)
             if (maximised)
                 Form->setWindowState(Form->windowState() | Qt::WindowMaximized);
             else
-                Form->resize(width, height);
+                size = QSize(width, height);
         }
+        if (!maximised)
+            Form->setGeometry(QRect(QPoint(left, top), size));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     } catch (...) {
         LayoutFailure(QStringLiteral("Initialise.OnLoadFormDimensions()"), std::current_exception());

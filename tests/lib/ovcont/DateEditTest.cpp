@@ -134,6 +134,43 @@ TEST(ovDBDateEditTest, ExitRules)
     }
 }
 
+// A whole date typed over the box gives that date, whatever the box held: after Ctrl+A, and after a click into the
+// box from another control (wherever the click lands); leaving it keeps the date typed.
+TEST(ovDBDateEditTest, AWholeDateTypedOverTheBoxReplacesIt)
+{
+    struct Case {
+        const char *name;
+        bool click;
+        int at; // where the click lands: characters from the left
+    } const cases[] = {{"Ctrl+A", false, 0}, {"click in the day", true, 1}, {"click at the end", true, 10}};
+    for (const Case &c : cases) {
+        QWidget form;
+        auto *ed = new TovDBDateEdit(&form);
+        auto *other = new QLineEdit(&form);
+        auto *layout = new QVBoxLayout(&form);
+        layout->addWidget(ed);
+        layout->addWidget(other);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ed->setText(QStringLiteral("28/12/2026"));
+        if (c.click) {
+            other->setFocus();
+            const int x = ed->fontMetrics().horizontalAdvance(ed->text().left(c.at)) + 3;
+            QTest::mouseClick(ed, Qt::LeftButton, Qt::NoModifier, QPoint(x, ed->height() / 2));
+        } else {
+            ed->setFocus();
+            ed->setCursorPosition(2);
+            QTest::keyClick(ed, Qt::Key_A, Qt::ControlModifier);
+        }
+        ASSERT_TRUE(ed->hasFocus()) << c.name;
+        QTest::keyClicks(ed, QStringLiteral("20/12/2026"));
+        QTest::keyClick(ed, Qt::Key_Tab);
+        EXPECT_EQ(ed->text(), QStringLiteral("20/12/2026")) << c.name;
+        EXPECT_TRUE(other->hasFocus()) << c.name;
+    }
+}
+
 class BoundDateEdit : public ::testing::Test {
 protected:
     void SetUp() override

@@ -31,6 +31,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+
 #include <QTest>
 
 namespace {
@@ -93,6 +100,63 @@ TEST_F(BoundSpinEdit, EscGivesUpTheTyping)
 }
 
 }  // namespace
+
+// Text the field cannot take is refused when the box is left: a message, the box keeps the text and the focus, the
+// field keeps its value; a value past the field's range is refused the same way.
+TEST(DBSpinEditTest, TextTheFieldRefusesKeepsTheBoxWithAMessage)
+{
+    for (const char *typed : {"abc", "1e300"}) {
+        TMemTable table;
+        table.FieldDefs().Add(QStringLiteral("Rate"), ftFloat);
+        table.CreateTable();
+        static_cast<TFloatField *>(table.FieldByName(QStringLiteral("Rate")))->SetMaxValue(999999.999);
+        table.Append();
+        table.FieldByName(QStringLiteral("Rate"))->SetAsFloat(80);
+        table.Post();
+        TDataSource source;
+        source.SetDataSet(&table);
+        QWidget form;
+        auto *ed = new TwwDBSpinEdit(&form);
+        ed->SetUnboundDataType(wwEdtFloat);
+        ed->SetDataSource(&source);
+        ed->SetDataField(QStringLiteral("Rate"));
+        auto *other = new QLineEdit(&form);
+        auto *layout = new QVBoxLayout(&form);
+        layout->addWidget(ed);
+        layout->addWidget(other);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ed->setFocus();
+        ed->selectAll();
+        QTest::keyClicks(ed, QLatin1String(typed));
+        QString said;
+        int exits = 0;
+        ed->OnExit = [&] { ++exits; };
+        std::function<void(int)> answer = [&](int Tries) {
+            QTimer::singleShot(0, [&, Tries] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    said = box->text();
+                    box->accept();
+                } else if (Tries > 0) {
+                    answer(Tries - 1);
+                }
+            });
+        };
+        answer(1000);
+        QTest::keyClick(ed, Qt::Key_Tab);
+        // The window comes back to the front once the message has gone (the offscreen platform has no window manager).
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_TRUE(said.contains(QLatin1String("Rate"))) << typed << ": " << said.toStdString();
+        EXPECT_TRUE(ed->hasFocus()) << typed;
+        EXPECT_EQ(ed->text(), QLatin1String(typed));
+        EXPECT_EQ(exits, 0) << typed;
+        table.Cancel();
+        EXPECT_DOUBLE_EQ(table.FieldByName(QStringLiteral("Rate"))->AsFloat(), 80) << typed;
+    }
+}
 
 // A control's KeyPress may swallow a character, replace it, or raise: the replacement is what gets typed, and
 // a raise costs only that key.

@@ -232,6 +232,111 @@ TEST_F(FreshHomeJourney, ASprayJobOfTwoChemicalLinesIsRecordedChangedAndDeletedW
     ExpectEmpty({"ChemRecsWork", "ChemRecsWeatherWork", "ChemRecsTgtWork"}, Work());
 }
 
+// A chemical line with a rate typed and no chemical: Finish says to choose the chemical and keeps the wizard, and
+// giving up the job leaves no record and no diary day.
+TEST_F(FreshHomeJourney, AChemicalLineWithoutItsChemicalIsNoJob)
+{
+    MakeFarmAndPaddock();
+    MakeConsumables();
+    if (HasFatalFailure())
+        return;
+    const TRun run = RunProgram(
+        Home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Chemical Applications=6"),
+        {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("PaddockActivitiesDiary1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("ParentPanel: Add; WizardForm: lbOperations=Chemical%20Applications rbActual "
+                         "edTheDate=15/03/2026 edSeason=2026 Next pgSourceAreas=1 "
+                         "moUnCroppedAreas=Hillview\\North%20Block Next Insert Selections[0,Rate]=2 Commit Cancel")}});
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
+    EXPECT_EQ(
+        Matching(run.Lines, QStringLiteral("Message: ")).filter(QStringLiteral("Please specify the Chemical")).size(),
+        1)
+        << Transcript(run);
+    // The wizard was still open for its Cancel.
+    const QStringList wizard = Matching(run.Lines, QStringLiteral("Dialog: WizardForm: "));
+    ASSERT_EQ(wizard.size(), 1) << Transcript(run);
+    EXPECT_TRUE(wizard[0].endsWith(QStringLiteral(" Commit Cancel -> done"))) << Transcript(run);
+    ExpectEmpty({"ChemRecs", "ChemRecsSpray", "JobNotes", "PA_Diary"});
+}
+
+// Letters in the spray page's Water Rate are refused when the box is left, with a message, and the box keeps them;
+// typed over with a number, the job is saved with it and no trap.
+TEST_F(FreshHomeJourney, TheWaterRateBoxRefusesLettersWhenItIsLeft)
+{
+    MakeFarmAndPaddock();
+    MakeConsumables();
+    if (HasFatalFailure())
+        return;
+    const TRun run = RunProgram(
+        Home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Chemical Applications=6"),
+        {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("PaddockActivitiesDiary1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("ParentPanel: Add; WizardForm: lbOperations=Chemical%20Applications rbActual "
+                         "edTheDate=15/03/2026 edSeason=2026 Next pgSourceAreas=1 "
+                         "moUnCroppedAreas=Hillview\\North%20Block Next Insert Selections[0,ConID]=Amitrole%20250 "
+                         "Selections[0,Rate]=2 edWaterHa=abc Commit edWaterHa=80 Commit")}});
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
+    // The refusal's message box, once.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: QMessageBox")).size(), 1) << Transcript(run);
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT s.WaterRate FROM ChemRecs r JOIN ChemRecsSpray s ON s.SprayID = "
+                                          "r.SprayID")),
+              QStringList{QStringLiteral("80.0")});
+}
+
+// A rate past what the records hold (999999.999) is refused in its cell, with the reason: the step that types it
+// is refused, and nothing is stored.
+TEST_F(FreshHomeJourney, ARateBeyondTheCapIsRefusedInItsCell)
+{
+    MakeFarmAndPaddock();
+    MakeConsumables();
+    if (HasFatalFailure())
+        return;
+    const TRun run = RunProgram(
+        Home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Chemical Applications=6"),
+        {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("PaddockActivitiesDiary1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("ParentPanel: Add; WizardForm: lbOperations=Chemical%20Applications rbActual "
+                         "edTheDate=15/03/2026 edSeason=2026 Next pgSourceAreas=1 "
+                         "moUnCroppedAreas=Hillview\\North%20Block Next Insert Selections[0,ConID]=Amitrole%20250 "
+                         "Selections[0,Rate]=1e300 edWaterHa=80 Commit")}});
+    ASSERT_TRUE(run.Finished) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
+    const QStringList wizard = Matching(run.Lines, QStringLiteral("Dialog: WizardForm: "));
+    ASSERT_EQ(wizard.size(), 1) << Transcript(run);
+    EXPECT_TRUE(wizard[0].endsWith(QStringLiteral("-> failed at Selections[0,Rate]=1e300: Selections refused 1e300: "
+                                                  "1E300 is not a valid value for field 'Units per area'. The allowed range is "
+                                                  "0 to 999999.999")))
+        << Transcript(run);
+    ExpectEmpty({"ChemRecs", "ChemRecsSpray", "PA_Diary"});
+}
+
+// A job saved from the diary on a day other than the one it shows: the diary goes to the job's day, where its line
+// is clicked without choosing the day.
+TEST_F(FreshHomeJourney, TheDiaryShowsTheDayOfTheJobJustSaved)
+{
+    MakeFarmAndPaddock();
+    MakeConsumables();
+    if (HasFatalFailure())
+        return;
+    Diary({QStringLiteral("ParentPanel: Add"),
+           QStringLiteral("WizardForm: lbOperations=Chemical%20Applications rbActual edTheDate=15/03/2026 "
+                          "edSeason=2026 Next pgSourceAreas=1 moUnCroppedAreas=Hillview\\North%20Block Next Insert "
+                          "Selections[0,ConID]=Amitrole%20250 Selections[0,Rate]=2 edWaterHa=80 Commit")},
+          QStringLiteral("Chemical Applications"));
+    Diary({QStringLiteral("ParentPanel: DateList=15-Sun Add"),
+           QStringLiteral("WizardForm: lbOperations=Fertiliser%20Applications rbActual edTheDate=20/03/2026 "
+                          "edSeason=2026 Next pgSourceAreas=1 moUnCroppedAreas=Hillview\\North%20Block Next Insert "
+                          "Selections[0,ConID]=Urea%2046 Selections[0,Rate]=100 Commit"),
+           QStringLiteral("ParentPanel: RecList=Urea%2046")},
+          QStringLiteral("Fertiliser Applications"));
+    EXPECT_EQ(DiaryDays(), (QStringList{QStringLiteral("2026-03-15|-1|0|0|0"), QStringLiteral("2026-03-20|0|-1|0|0")}));
+}
+
 TEST_F(FreshHomeJourney, AFertiliserJobIsRecordedChangedAndDeletedWithNothingLeft)
 {
     MakeFarmAndPaddock();
@@ -300,6 +405,32 @@ TEST_F(FreshHomeJourney, ASowingIsRecordedChangedAndDeletedWithNothingLeft)
 }
 
 // The wheat sown above, harvested in one load of the class made in the crop set-up.
+// A sowing on a paddock that had a fertiliser job before it: OK in the dialog that gives the earlier costs to the new
+// crop moves the fertiliser's record onto the crop.
+TEST_F(FreshHomeJourney, ASowingTakesTheEarlierJobsCostsOnOK)
+{
+    MakeFarmAndPaddock();
+    MakeConsumables();
+    MakeSeed();
+    if (HasFatalFailure())
+        return;
+    Diary({QStringLiteral("ParentPanel: Add"),
+           QStringLiteral("WizardForm: lbOperations=Fertiliser%20Applications rbActual edTheDate=20/03/2026 "
+                          "edSeason=2026 Next pgSourceAreas=1 moUnCroppedAreas=Hillview\\North%20Block Next Insert "
+                          "Selections[0,ConID]=Urea%2046 Selections[0,Rate]=100 Commit")},
+          QStringLiteral("Fertiliser Applications"));
+    ASSERT_EQ(Rows(Data(), QStringLiteral("SELECT CropCode FROM FertRecs")), QStringList{QStringLiteral("#")});
+    Diary({QStringLiteral("ParentPanel: Add"),
+           QStringLiteral("WizardForm: lbOperations=Seeding%20and%20Planting rbActual edTheDate=10/05/2026 "
+                          "edSeason=2026 Next pgSourceAreas=1 moUnCroppedAreas=Hillview\\North%20Block Next "
+                          "Insert Selections[0,VarietyId]=Wheat%20:%20Mace Selections[0,SowRate]=80 Commit"),
+           QStringLiteral("CropFixRecsForm: btOK")},
+          QStringLiteral("Seeding and Planting"));
+    EXPECT_EQ(SowingRows(), QStringList{SowingRow(80)});
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT CropCode, Area FROM FertRecs")),
+              QStringList{QStringLiteral("A|50.0")});
+}
+
 TEST_F(FreshHomeJourney, AHarvestIsRecordedChangedAndDeletedLeavingTheSowing)
 {
     MakeFarmAndPaddock();

@@ -15,6 +15,7 @@
 #include "vek/shell/ScriptedAnswers.h"
 
 #include <QDialog>
+#include <QTest>
 #include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
@@ -255,6 +256,42 @@ TEST_F(InitialiseTest, WindowLayoutsAreStoredAndCorrectedOnLoad)
     EXPECT_EQ(QRect(form.pos(), form.size()), QRect(300, 300, 300, 300));
 }
 
+// A window whose layout is kept opens where it was each time it is shown again, framed or not: what is stored is the
+// window's own area, and that is what it gets back (a frame position read back as the area's moved it up by its
+// title bar each time on X11).
+TEST_F(InitialiseTest, AWindowShownAgainOpensWhereItWasWithoutCreeping)
+{
+    Initialise::SetScreenGeometry(QRect(0, 0, 1600, 1000), QRect(0, 0, 1600, 1000));
+    struct TKept : QDialog {
+        TKept()
+        {
+            setObjectName(QStringLiteral("Kept"));
+            setMinimumSize(300, 200);
+        }
+        void showEvent(QShowEvent *Event) override
+        {
+            QDialog::showEvent(Event);
+            Initialise::OnLoadFormDimensions(this);
+        }
+    };
+    ConfigFiler::SetConfigString(2, QStringLiteral("Form.Kept.FormLayout"), QStringLiteral("False,400,300,640,480"));
+    QList<QRect> shown;
+    for (int i = 0; i < 3; ++i) {
+        TKept form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(100);
+        shown << form.geometry();
+        form.hide();
+        Initialise::OnSaveFormDimensions(&form);
+        const QRect area = form.geometry();
+        EXPECT_EQ(ConfigFiler::GetConfigString(2, QStringLiteral("Form.Kept.FormLayout"), QString()),
+                  QStringLiteral("False,%1,%2,%3,%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()))
+            << i;
+    }
+    EXPECT_EQ(shown, QList<QRect>(3, QRect(400, 300, 640, 480)));
+}
+
 TEST_F(InitialiseTest, MaximisedLayoutKeepsTheLastNormalBounds)
 {
     Initialise::SetScreenGeometry(QRect(0, 0, 1600, 900), QRect(0, 0, 1600, 870));
@@ -311,7 +348,7 @@ TEST_F(InitialiseTest, AWindowBeingShownWithItsLayoutIsNotServedBeforeItsLoopRun
     ScriptedAnswers::Uninstall();
     EXPECT_FALSE(rescued) << "the window was closed before its loop ran";
     EXPECT_EQ(transcript, QStringList{QStringLiteral("Dialog: Shown: btCancel -> done")});
-    EXPECT_EQ(QRect(form.pos(), form.size()), QRect(10, 20, 400, 300));
+    EXPECT_EQ(form.geometry(), QRect(10, 20, 400, 300));
     EXPECT_FALSE(form.property("vekBusy").toBool());
 }
 

@@ -67,10 +67,26 @@ void TVekDataFixture::TearDown()
     // Nothing may reach a test's windows or hooks once the test has ended.
     ResetProgramState();
     dbUtil::ClearSQL();
+    m_client.reset();
     ovData::ovSession()->Close();
     for (const auto &name : kNames)
         ovData::ovSession()->DeleteAlias(QString::fromLatin1(name[0]));
+    ovData::ovSession()->DeleteAlias(QStringLiteral("VEK"));
     ResetProgramState();
+}
+
+void TVekDataFixture::NameClientDatabaseAsTheProgram()
+{
+    TSession *session = ovData::ovSession();
+    session->AddStandardAlias(QStringLiteral("VEK"), ClientFile());
+    if (TDatabase *temporary = session->FindDatabase(QStringLiteral("VekLocal")))
+        session->CloseDatabase(temporary);
+    m_client = std::make_shared<TovDatabase>(session);
+    m_client->SetDatabaseName(QStringLiteral("VekLocal"));
+    m_client->SetAliasName(QStringLiteral("VEK"));
+    m_client->SetLoginPrompt(false);
+    m_client->Open();
+    session->DeleteAlias(QStringLiteral("VekLocal"));
 }
 
 void TVekDataFixture::Exec(const QString &sql, const QString &database)

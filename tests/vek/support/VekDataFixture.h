@@ -10,6 +10,10 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
+
+class TovDatabase;
+
 class TVekDataFixture : public testing::Test {
 protected:
     void SetUp() override;
@@ -27,9 +31,13 @@ protected:
     void LoadSeed(const QString &File, const QString &Database = QStringLiteral("VEKQueriesLocal"));
     // The first column of the first row, as text ("<null>" for NULL, "<none>" without rows).
     QString Scalar(const QString &sql, const QString &database = QStringLiteral("VekLocal"));
+    // Names the client database as the running program does: the database "VekLocal" opened on the alias "VEK",
+    // with no alias "VekLocal" left (code that takes that name for an alias fails as it does in the program).
+    void NameClientDatabaseAsTheProgram();
 
     TScriptedShell Shell;
 
 private:
     QTemporaryDir m_dir;
+    std::shared_ptr<TovDatabase> m_client;
 };

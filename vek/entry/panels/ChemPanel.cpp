@@ -315,6 +315,9 @@ void TChemPanelForm::WireEntryFields()
         return [this, Step](TField *) { RunChain(Step); };
     };
     q->FieldByName(QStringLiteral("ConID"))->OnChange = [this](TField *) { ConIDChange(); };
+    // A rate beyond what the records hold is refused where it is typed.
+    if (auto *rate = dynamic_cast<TFloatField *>(q->FieldByName(QStringLiteral("Rate"))))
+        rate->SetMaxValue(999999.999);
     q->FieldByName(QStringLiteral("Rate"))->OnChange = chain(&ChemPanel::RateChanged);
     q->FieldByName(QStringLiteral("PcWater"))->OnChange = chain(&ChemPanel::PcWaterChanged);
     q->FieldByName(QStringLiteral("TotUnits"))->OnChange = chain(&ChemPanel::TotUnitsChanged);
@@ -339,6 +342,11 @@ void TChemPanelForm::WireEntryFields()
         DataSet->FieldByName(QStringLiteral("ChemRecsKey"))->SetAsInteger(Formulae::GetNextPrimaryID());
         DataSet->FieldByName(QStringLiteral("BatchID"))->SetAsInteger(Formulae::GetNextPrimaryID());
         DataSet->FieldByName(QStringLiteral("SeasonTotalOk"))->SetAsBoolean(true);
+    };
+    q->AfterScroll = [this, previous = q->AfterScroll](TDataSet *DataSet) {
+        if (previous)
+            previous(DataSet);
+        ConfigureBatchColumn();
     };
     // A row without a chemical is dropped without a word.
     q->BeforePost = [](TDataSet *DataSet) {
@@ -627,6 +635,13 @@ void TChemPanelForm::ConIDChange()
         if (key > 0)
             dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ChemRecsTgtWork WHERE ChemRecsKey = %1").arg(key));
     }
+    ConfigureBatchColumn();
+}
+
+void TChemPanelForm::ConfigureBatchColumn()
+{
+    const QString type = NewRecs->Active() ? NewRecs->FieldByName(QStringLiteral("ChemType"))->AsString() : QString();
+    OfferBatchPicker(InvStock::IsBatchNoEntryRequired(InvStock::ikChemical, type));
 }
 
 void TChemPanelForm::TargetDlgCustomDlg()
@@ -1161,6 +1176,7 @@ void TChemPanelForm::PanelEntry()
         ->SetVisible(ProgramOptions::Flags().Inventory && PABR::IsActualsEntry());
     SetCostFieldsVisible();
     Global::SetGridColumnsFromFields(NewRecs.get(), Selections);
+    ConfigureBatchColumn();
     // Weather is recorded for actuals, and for plans and recommendations only while they become actuals.
     const int conversion = PABR::Context().PABRConversion;
     const int pabr = PABR::Context().CurrentPABRID;
@@ -1206,6 +1222,17 @@ void TChemPanelForm::PanelEntry()
 
 void TChemPanelForm::PanelExit()
 {
+    // A line typed into without its chemical is not given up on the way forward without a word.
+    const bool forward = ovWizard::WizardForm ? ovWizard::WizardForm->MovingForwards : true;
+    TovQuery *q = NewRecs.get();
+    if (forward && Global::IsEditOrInsert(q) && q->Modified() &&
+        q->FieldByName(QStringLiteral("ConID"))->AsInteger() <= 0) {
+        VekMessage::ShowMessageBox(
+            dbRecs::GetDisplayNameForActivityID(ChemicalActivity), QStringLiteral("Please Note"),
+            QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Chemical")),
+            VekMessage::mkNote, VekMessage::taCenter);
+        throw EAbort();
+    }
     TMultiPanelForm::PanelExit();
     if (!Global::PostIfEditing(ChemRecsSprayWork.get()) && Global::IsEditOrInsert(ChemRecsSprayWork.get()))
         throw EAbort();
@@ -1227,7 +1254,6 @@ void TChemPanelForm::PanelExit()
     if (d.Operation && d.Operation->OperationID == SprayOperation)
         d.CostUnitID = LitreUnit;
     // Targets must be named for actuals where the option asks, checked when moving on.
-    const bool forward = ovWizard::WizardForm ? ovWizard::WizardForm->MovingForwards : true;
     const bool checks = forward && !Version::Sedrowick();
     if (checks && PABR::IsActualsEntry() && ProgramOptions::Flags().ChemicalsTargetsRequiredForActuals) {
         const int missing = dbUtil::GetSQLIntegerEx(

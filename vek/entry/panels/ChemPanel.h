@@ -99,6 +99,8 @@ private:
     // Runs Step on the current row's quantities and writes back what changed, the guard set meanwhile.
     void RunChain(const std::function<void(ChemPanel::TChemLine &, const ChemPanel::TSprayContext &)> &Step);
     void ConIDChange();
+    // The batch cell's picker, offered as the current row's chemical type is tracked (or locations are).
+    void ConfigureBatchColumn();
     void CreateSprayRow();
     void UpdateWeatherFooter();
     void ReopenSideTables();

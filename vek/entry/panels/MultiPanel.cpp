@@ -7,6 +7,7 @@
 #include "lib/ovglob/GlobalTools.h"
 #include "lib/ovutil/ovColors.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "platform/dbcontrols/DBSpinEdit.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/BulkTables.h"
@@ -255,7 +256,12 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
     ovWizardPanel1->OnPost = [this](QObject *) { SaveRecords(); };
     ovWizardPanel1->OnNew = [this](QObject *) { PanelNew(); };
     ovWizardPanel1->OnEntry = [this](QObject *) { PanelEntry(); };
-    ovWizardPanel1->OnExit = [this](QObject *) { PanelExit(); };
+    ovWizardPanel1->OnExit = [this](QObject *Sender) {
+        PanelExit();
+        // Finishing from the page (the wizard window is the sender) after it gave up its last line saves nothing.
+        if (Sender && Sender == ovWizard::WizardForm && !UpdateFinishState())
+            throw EAbort();
+    };
     // Typing starts in the rows' first column.
     ovWizardPanel1->OnActivate = [this](QObject *) {
         if (const int help = PageHelpContext(ActivityID); help > 0 && ovWizard::WizardForm)
@@ -899,6 +905,17 @@ void TMultiPanelForm::SetupBatchColumn()
     const bool numbers = PadGlobals::BatchNumbersTracked(), locations = PadGlobals::LocationsTracked();
     PadGlobals::ConfigureBatchLocationColumn(nullptr, batch, numbers, locations);
     batch->SetVisible(numbers || locations);
+    OfferBatchPicker(numbers || locations);
+}
+
+void TMultiPanelForm::OfferBatchPicker(bool Tracked)
+{
+    if (Tracked)
+        Selections->SetCellDialog(
+            QStringLiteral("BatchNo"),
+            [this](TDBGrid *, TField *) { AppHooks::Guarded([this] { BatchDlgCustomDlg(); }); }, true);
+    else
+        Selections->ClearCellDialog(QStringLiteral("BatchNo"));
 }
 
 void TMultiPanelForm::UpdateJobFlags()
@@ -926,6 +943,10 @@ void TMultiPanelForm::PanelEntry()
 
 void TMultiPanelForm::PanelExit()
 {
+    // A box of the page holding text its field refuses keeps the page.
+    for (TwwDBSpinEdit *box : ovWizardPanel1->findChildren<TwwDBSpinEdit *>())
+        if (!box->Settle())
+            throw EAbort();
     SettlePendingRow();
 }
 

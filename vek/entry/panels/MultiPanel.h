@@ -151,6 +151,9 @@ protected:
     void CheckBatchRulesOnExit(int InvKind, const QString &TypeField = QString());
     // The batch column shown as batch numbers and locations are tracked.
     void SetupBatchColumn();
+    // Where batches or locations are tracked, the BatchNo cell is the batch picker's: its button, a double click,
+    // F2, Space or Alt+Down open the row's picker, and the cell takes no typing.
+    void OfferBatchPicker(bool Tracked);
     // Shows the entry grid, then Below (when given) and the Tools button under it; a double click on a BatchNo
     // cell opens the row's batch picker.
     void PlaceEntryGrid(QWidget *Below = nullptr);

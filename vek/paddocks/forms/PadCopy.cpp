@@ -1221,7 +1221,7 @@ bool TPadCopyForm::Apply()
             return false;
         TovDatabase db;
         db.SetDatabaseName(QStringLiteral("PadCopyApply"));
-        db.SetAliasName(dbUtil::CurrentDataAlias);
+        db.SetAliasName(dbUtil::CurrentDataAliasName());
         db.StartTransaction();
         try {
             apply.Write();

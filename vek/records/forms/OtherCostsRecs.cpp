@@ -11,6 +11,7 @@
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/URI.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/FPYStatsCosts.h"
 #include "vek/records/OverheadsGlobal.h"
@@ -496,7 +497,7 @@ void TfmOtherCostsRecs::UpdateAndProRateCostsToPdks(bool Deleting)
         // Each share is a record of its own, so each draws its own URI; the shares go in together or not at all.
         TovDatabase db;
         db.SetDatabaseName(QStringLiteral("OtherCostsRecs"));
-        db.SetAliasName(dbUtil::CurrentDataAlias);
+        db.SetAliasName(dbUtil::CurrentDataAliasName());
         try {
             const bool budget = PABR::InBudgetMode();
             TovQuery pdks;

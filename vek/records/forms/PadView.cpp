@@ -113,19 +113,32 @@ TPadViewForm::TPadViewForm(QWidget *Parent) : QWidget(Parent, Qt::Window)
 void TPadViewForm::RecordsChanged(const TRecordsChange &Change)
 {
     // Livestock records have their own diary.
-    if (Change.RecsID < 23)
+    if (Change.RecsID < 23) {
         FRecordsChanged = true;
+        if (Change.Date > 0)
+            FSavedJob = Change;
+    }
 }
 
 void TPadViewForm::RecordsDelivered()
 {
+    const TRecordsChange saved = std::exchange(FSavedJob, TRecordsChange{});
     if (!std::exchange(FRecordsChanged, false) || Loading)
         return;
     // A diary not on screen is loaded again when it comes back.
     if (!isVisible() && !(ParentPanel && Global::MainPanel() == ParentPanel))
         return;
-    const TDateTime day = SelectedDate();
+    // The diary shows the day of the job just saved, with the job selected.
+    const TDateTime day = saved.Date > 0 ? saved.Date : SelectedDate();
     LoadAtDate(day > 0 ? day : SysUtils::Date());
+    if (saved.JobNo > 0)
+        for (int row = RecList->FixedRows(); row < RecList->RowCount(); ++row)
+            if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(RecList, row);
+                info && info->JobNo == saved.JobNo) {
+                RecList->SetRow(row);
+                UpdateCommands();
+                break;
+            }
 }
 
 TPadViewForm::~TPadViewForm()

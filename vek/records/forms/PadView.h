@@ -145,6 +145,7 @@ protected:
 
 private:
     bool FRecordsChanged = false; // paddock records changed since the last delivery
+    TRecordsChange FSavedJob;     // the last of them that names a day: the diary goes to it
     void BuildControls();
     void BuildMenus();
     QAction *AddItem(QMenu *Menu, const QString &Name, const QString &Caption, bool Checkable = false, int Tag = 0);

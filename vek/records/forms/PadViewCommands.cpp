@@ -474,7 +474,7 @@ int SplitSowingLine(const TDiaryGridRowInfo &Row, const QString &NewCode, double
     const auto share = [OldArea](double Area) { return OldArea == 0 ? 0.0 : Area / OldArea; };
     TovDatabase db;
     db.SetDatabaseName(QStringLiteral("CreateNewLine"));
-    db.SetAliasName(dbUtil::CurrentDataAlias);
+    db.SetAliasName(dbUtil::CurrentDataAliasName());
     db.StartTransaction();
     try {
         const int job = Formulae::GetNextPrimaryID();

@@ -7,6 +7,8 @@
 
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/db/Version.h"
+#include "vek/records/PADiary.h"
+#include "vek/records/forms/DiaryGrid.h"
 #include "vek/records/forms/PadView.h"
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/widgets/DiaryViews.h"
@@ -18,12 +20,15 @@
 #include "vek/entry/panels/Mixes.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/db/widgets/PickForms.h"
 
 #include <QAction>
 #include <QMenu>
 
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QToolButton>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -337,6 +342,200 @@ TEST_F(SprayJobRun, LeavingTheSprayPageChecksTheBatchesOfTrackedTypes)
     ASSERT_FALSE(Shell.Messages.isEmpty());
     EXPECT_TRUE(Shell.Messages.at(0).Text.contains(QLatin1String("require batch numbers")))
         << Shell.Messages.at(0).Text.toStdString();
+}
+
+// What the records cannot hold is refused where it is typed, with a message: letters in the Water Rate box when it
+// is left, and a rate past 999999.999 in a chemical line's rate cell; the box and the cell keep the typing.
+TEST_F(SprayJobRun, TheWaterRateBoxAndTheRateCellRefuseWhatCannotBeStored)
+{
+    QStringList said;
+    const auto answer = [&] {
+        InNextModal<QMessageBox>([&](QMessageBox *Box) {
+            said << Box->text();
+            Box->accept();
+        });
+    };
+    Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             QApplication::setActiveWindow(WizardForm);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+             TwwDBSpinEdit *water = page->edWaterHa;
+             water->setFocus();
+             water->selectAll();
+             QTest::keyClicks(water, QStringLiteral("abc"));
+             answer();
+             QTest::keyClick(water, Qt::Key_Tab);
+             QApplication::processEvents();
+             QApplication::setActiveWindow(WizardForm);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+             EXPECT_TRUE(water->hasFocus());
+             EXPECT_EQ(water->text(), QStringLiteral("abc"));
+             water->selectAll();
+             QTest::keyClicks(water, QStringLiteral("80"));
+
+             TovQuery *lines = page->NewRecs.get();
+             lines->Append();
+             lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(SprayJob::ConHerbicide);
+             lines->Post();
+             TDBGrid *grid = page->Selections;
+             int column = -1;
+             for (int i = 0; i < grid->Model()->columnCount(); ++i)
+                 if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == QLatin1String("Rate"))
+                     column = i;
+             ASSERT_GE(column, 0);
+             const QModelIndex cell = grid->Model()->index(0, column);
+             grid->setFocus();
+             grid->setCurrentIndex(cell);
+             grid->edit(cell);
+             auto *editor = grid->findChild<QLineEdit *>();
+             ASSERT_TRUE(editor);
+             editor->selectAll();
+             QTest::keyClicks(editor, QStringLiteral("1e300"));
+             answer();
+             QTest::keyClick(editor, Qt::Key_Tab);
+             QApplication::processEvents();
+             EXPECT_DOUBLE_EQ(lines->FieldByName(QStringLiteral("Rate"))->AsFloat(), 1.5);
+             EXPECT_EQ(page->ChemRecsSprayWork->FieldByName(QStringLiteral("WaterRate"))->AsFloat(), 80);
+         }});
+    ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+    EXPECT_TRUE(said[0].contains(QLatin1String("WaterRate"))) << said[0].toStdString();
+    EXPECT_TRUE(said[1].contains(QLatin1String("999999.999"))) << said[1].toStdString();
+}
+
+// Where the line's chemical type is tracked, its batch cell is the batch picker's: a click on the cell's button, a
+// double click, F2, Space and Alt+Down each open the picker, and typing does not go into the cell.
+TEST_F(SprayJobRun, TheBatchCellOfATrackedChemicalOpensTheBatchPicker)
+{
+    QStringList opened;
+    const auto expect = [&] {
+        InNextModal<QDialog>([&](QDialog *Dialog) {
+            opened << QString::fromLatin1(Dialog->metaObject()->className());
+            Dialog->reject();
+        });
+    };
+    Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             QApplication::setActiveWindow(WizardForm);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+             TovQuery *lines = page->NewRecs.get();
+             lines->Append();
+             lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(SprayJob::ConHerbicide);
+             lines->Post();
+             TDBGrid *grid = page->Selections;
+             int column = -1;
+             for (int i = 0; i < grid->Model()->columnCount(); ++i)
+                 if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == QLatin1String("BatchNo"))
+                     column = i;
+             ASSERT_GE(column, 0);
+             const QModelIndex cell = grid->Model()->index(0, column);
+             grid->scrollTo(cell);
+             const QRect rect = grid->visualRect(cell);
+             grid->setFocus();
+             grid->setCurrentIndex(cell);
+             expect();
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               QPoint(rect.right() - rect.height() / 2, rect.center().y()));
+             expect();
+             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+             for (const auto &[key, mods] :
+                  {std::pair{Qt::Key_F2, Qt::NoModifier}, std::pair{Qt::Key_Space, Qt::NoModifier},
+                   std::pair{Qt::Key_Down, Qt::AltModifier}}) {
+                 grid->setFocus();
+                 grid->setCurrentIndex(cell);
+                 expect();
+                 QTest::keyClick(grid, key, mods);
+             }
+             grid->setCurrentIndex(cell);
+             QTest::keyClicks(grid, QStringLiteral("B7"));
+             QApplication::processEvents();
+             EXPECT_EQ(lines->FieldByName(QStringLiteral("BatchNo"))->AsString(), QString());
+         }});
+    EXPECT_EQ(opened, QStringList(5, QStringLiteral("TPickBatchNosForm")));
+}
+
+// A line with a rate typed and no chemical chosen is not given up at Finish without a word: going forward the note
+// asks for the chemical and the page stays with the line; coming back to the page and finishing from it saves
+// nothing once the line is given up. No record and no diary day is left of the job.
+TEST_F(SprayJobRun, ALineWithoutItsChemicalIsAskedAboutAndNoJobIsLeft)
+{
+    for (const bool back : {false, true}) {
+        const int before = int(Shell.Messages.size());
+        const QString records = Scalar(QStringLiteral("SELECT Count(*) FROM ChemRecs"));
+        const QString days = Scalar(QStringLiteral("SELECT Count(*) FROM PA_Diary"));
+        QStringList seen;
+        Run({Choose(back), Next(), PickAreas(true), Next(), [&] {
+                 if (back) {
+                     WizardForm->Next->click();
+                     WizardForm->Previous->click();
+                 }
+                 auto *page = Page<TChemPanelForm>();
+                 ASSERT_TRUE(page);
+                 QApplication::setActiveWindow(WizardForm);
+                 ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+                 QTest::mouseClick(page->DBNavigator1->Button(TPickNavigator::nbInsert), Qt::LeftButton);
+                 TDBGrid *grid = page->Selections;
+                 int column = -1;
+                 for (int i = 0; i < grid->Model()->columnCount(); ++i)
+                     if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == QLatin1String("Rate"))
+                         column = i;
+                 ASSERT_GE(column, 0);
+                 grid->setFocus();
+                 grid->setCurrentIndex(grid->Model()->index(grid->Model()->rowCount() - 1, column));
+                 QTest::keyClicks(grid, QStringLiteral("2"));
+                 QTest::keyClick(grid->focusWidget() ? grid->focusWidget() : grid, Qt::Key_Tab);
+                 seen << QStringLiteral("finish %1").arg(WizardForm->Commit->isEnabled());
+                 QTest::mouseClick(WizardForm->Commit, Qt::LeftButton);
+                 seen << QStringLiteral("open %1 on the spray page %2, finish %3")
+                             .arg(WizardForm->isVisible())
+                             .arg(Page<TChemPanelForm>() == page)
+                             .arg(WizardForm->Commit->isEnabled());
+             }});
+        QStringList notes;
+        for (int i = before; i < Shell.Messages.size(); ++i)
+            notes << Shell.Messages.at(i).Text;
+        EXPECT_EQ(seen, (QStringList{"finish 1", QStringLiteral("open 1 on the spray page 1, finish %1").arg(!back)}))
+            << back;
+        EXPECT_EQ(notes, back ? QStringList() : QStringList("Please specify the Chemical before proceeding."))
+            << back << notes.join('\n').toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ChemRecs")), records) << back;
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PA_Diary")), days) << back;
+    }
+}
+
+// A job saved on a day other than the diary's goes on show: the docked diary moves to the job's day and selects it.
+TEST_F(SprayJobRun, TheDiaryMovesToTheSavedJobsDayAndSelectsIt)
+{
+    QMainWindow main;
+    main.setCentralWidget(new QWidget(&main));
+    main.resize(1100, 600);
+    main.show();
+    Global::SetMainForm(&main);
+    const auto undock = qScopeGuard([] {
+        PadView::FreePadView();
+        Global::SetMainForm(nullptr);
+    });
+    // The diary lists the days of the season's records.
+    PadGlobals::ValidatePAD(1, 0, 0);
+    PadView::ShowPadView(true, SysUtils::EncodeDate(2024, 6, 10));
+    TPadViewForm *diary = PadView::PadViewForm();
+    ASSERT_TRUE(diary);
+    // Another day of the diary is shown.
+    for (int i = 1; i <= diary->DateList->ItemCount(); ++i)
+        if (diary->DateList->Items(i)->Level() == 2 &&
+            !diary->DateList->Items(i)->Text.startsWith(QLatin1String("10-")))
+            diary->SelectDate(Global::SlotID(diary->DateList->Items(i)->Data));
+    const TDateTime other = diary->SelectedDate();
+    ASSERT_GT(other, 0);
+    ASSERT_NE(other, SysUtils::EncodeDate(2024, 6, 10));
+
+    ASSERT_TRUE(Run({Choose(false), Next(), PickAreas(true), Next(), EnterSpray(), Finish()}));
+    const int job = Scalar(QStringLiteral("SELECT First(JobNo) FROM ChemRecs WHERE TheDate = %1").arg(Day)).toInt();
+    EXPECT_EQ(diary->SelectedDate(), SysUtils::EncodeDate(2024, 6, 10));
+    const TDiaryGridRowInfo *row = diary->SelectedRow();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->JobNo, job);
 }
 
 } // namespace

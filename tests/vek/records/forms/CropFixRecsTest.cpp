@@ -496,4 +496,23 @@ TEST_F(CropFix, AllocateRemainingMovesWholeRecordsAndCancelMovesNothing)
               QStringList("E"));
 }
 
+TEST_F(CropFix, OKMovesTheEarlierJobsWhereTheClientDatabaseIsNoAlias)
+{
+    // In the program "VekLocal" names the client's database only; its file is reached through another alias.
+    NameClientDatabaseAsTheProgram();
+    Rec(QStringLiteral("ChemRecs"), 930, QStringLiteral("#"), 90, 90);
+    Rec(QStringLiteral("FertRecs"), 931, QStringLiteral("#"), 90, 45);
+    TAreaList areas;
+    Areas(areas, 90);
+    QTimer::singleShot(0, [] {
+        if (auto *form = dynamic_cast<TCropFixRecsForm *>(QApplication::activeModalWidget()))
+            form->btOK->click();
+    });
+    EXPECT_TRUE(CropFixRecs::ShowCropFixRecs(areas, Season, SowingDate));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT CropCode FROM ChemRecs WHERE JobNo = 930 UNION ALL "
+                                  "SELECT CropCode FROM FertRecs WHERE JobNo = 931")),
+              QStringList({"C", "C"}));
+}
+
 } // namespace

@@ -27,6 +27,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <QTest>
+#include <QLineEdit>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -196,6 +199,48 @@ TEST_F(RecordEditors, ThePagesAddAndEditRecordsThroughTheEditorsScreens)
     p->miEditRecord[0]->trigger();
     EXPECT_FALSE(opened);
     EXPECT_EQ(Shown(), QStringList{"This animal has been transferred in and cannot be edited."});
+}
+
+// A date typed whole into the weighing's date box is the weighing's date, whatever the box held: over a selection
+// made by Ctrl+A, and after a click into the box from the weight (on the day or on the year); leaving by Tab.
+TEST_F(RecordEditors, AWholeDateTypedIntoTheWeighingsDateIsTheDateSaved)
+{
+    const struct {
+        const char *Name;
+        bool Click;
+        int At; // where the click lands: characters from the left
+    } cases[] = {{"Ctrl+A", false, 0}, {"click on the day", true, 1}, {"click on the year", true, 8}};
+    int day = 10;
+    for (const auto &c : cases) {
+        Exec(QStringLiteral("DELETE FROM SA_WeightRecs"));
+        TfmWeight f(Daughter, QStringLiteral("D1"), std::nullopt);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.edtDate->setDate(QDate(2026, 12, 28));
+        auto *line = f.edtDate->findChild<QLineEdit *>();
+        ASSERT_TRUE(line);
+        if (c.Click) {
+            f.edtWeight->setFocus();
+            const int x = line->fontMetrics().horizontalAdvance(line->text().left(c.At)) + 3;
+            QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, QPoint(x, line->height() / 2));
+        } else {
+            f.edtDate->setFocus();
+            QTest::keyClick(f.edtDate, Qt::Key_A, Qt::ControlModifier);
+        }
+        ASSERT_TRUE(f.edtDate->hasFocus()) << c.Name;
+        const QString typed = QStringLiteral("%1/12/2026").arg(day);
+        QTest::keyClicks(f.edtDate, typed);
+        QTest::keyClick(f.edtDate, Qt::Key_Tab);
+        EXPECT_EQ(f.edtDate->date(), QDate(2026, 12, day)) << c.Name;
+        EXPECT_EQ(line->text(), typed) << c.Name;
+        f.edtWeight->setText(QStringLiteral("50"));
+        ASSERT_TRUE(f.CheckOK()) << c.Name;
+        f.Save();
+        EXPECT_EQ(Weighings(), QStringList{"1|" + D(SysUtils::QDateToDateTime(QDate(2026, 12, day))) + "|0|50|-|True"})
+            << c.Name;
+        ++day;
+    }
 }
 
 TEST_F(RecordEditors, AWeighingKeepsToTheTransferDateAndOneADay)

@@ -1,0 +1,169 @@
+#include "vek/base/widgets/DateTyping.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace {
+
+// The typing so far, on the box while it is typed over.
+const char *const TypedProperty = "vekTypedDate";
+// The box took the focus by a click: the click's release selects its text.
+const char *const ClickedProperty = "vekDateClicked";
+
+QLineEdit *LineOf(QDateEdit *Box)
+{
+    return Box->findChild<QLineEdit *>();
+}
+
+// Day, month and year in the order of the box's format; a year of two digits is one of the hundred from 1950.
+QDate ReadDate(const QString &Text, const QString &Format)
+{
+    static const QRegularExpression parts(QStringLiteral("^\\s*(\\d{1,4})[/.-](\\d{1,2})[/.-](\\d{1,4})\\s*$"));
+    const QRegularExpressionMatch m = parts.match(Text);
+    if (!m.hasMatch())
+        return {};
+    const QString order = Format.trimmed().left(1).toLower();
+    int day = m.captured(1).toInt(), month = m.captured(2).toInt();
+    QString year = m.captured(3);
+    if (order == QLatin1String("m"))
+        std::swap(day, month);
+    else if (order == QLatin1String("y")) {
+        year = m.captured(1);
+        month = m.captured(2).toInt();
+        day = m.captured(3).toInt();
+    }
+    if (year.size() == 3)
+        return {};
+    int y = year.toInt();
+    if (year.size() <= 2)
+        y += y < 50 ? 2000 : 1900;
+    return QDate(y, month, day);
+}
+
+void ShowDate(QDateEdit *Box)
+{
+    if (QLineEdit *line = LineOf(Box))
+        line->setText(Box->date().toString(Box->displayFormat()));
+}
+
+// The typed text becomes the box's date, when it is one the box takes.
+void Settle(QDateEdit *Box)
+{
+    const QVariant typed = Box->property(TypedProperty);
+    if (!typed.isValid())
+        return;
+    Box->setProperty(TypedProperty, QVariant());
+    const QDate date = ReadDate(typed.toString(), Box->displayFormat());
+    if (date.isValid() && date >= Box->minimumDate() && date <= Box->maximumDate())
+        Box->setDate(date);
+    ShowDate(Box);
+}
+
+bool Key(QDateEdit *Box, QKeyEvent *Event)
+{
+    QLineEdit *line = LineOf(Box);
+    if (!line || Box->isReadOnly())
+        return false;
+    const QVariant typed = Box->property(TypedProperty);
+    const QString text = Event->text();
+    const bool plain = !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool dateChar =
+        plain && text.size() == 1 && (text[0].isDigit() || text[0] == u'/' || text[0] == u'.' || text[0] == u'-');
+    const bool whole = line->hasSelectedText() && line->selectedText() == line->text();
+    if (dateChar && (typed.isValid() || whole)) {
+        const QString now = (typed.isValid() ? typed.toString() : QString()) + text;
+        Box->setProperty(TypedProperty, now);
+        line->setText(now);
+        line->setCursorPosition(int(now.size()));
+        return true;
+    }
+    if (!typed.isValid())
+        return false;
+    switch (Event->key()) {
+    case Qt::Key_Backspace: {
+        QString now = typed.toString();
+        now.chop(1);
+        Box->setProperty(TypedProperty, now);
+        line->setText(now);
+        return true;
+    }
+    case Qt::Key_Escape:
+        Box->setProperty(TypedProperty, QVariant());
+        ShowDate(Box);
+        return true;
+    default:
+        // Enter, Tab and the keys that step or move the date take the typed date first.
+        Settle(Box);
+        return false;
+    }
+}
+
+class TDateTyping : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        try {
+            return Filter(Watched, Event);
+        } catch (...) {
+            return false;
+        }
+    }
+
+private:
+    static bool Filter(QObject *Watched, QEvent *Event)
+    {
+        const QEvent::Type type = Event->type();
+        if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut &&
+            type != QEvent::MouseButtonRelease)
+            return false;
+        if (type == QEvent::MouseButtonRelease) {
+            // The click lands on the box's line edit.
+            auto *box = Watched->parent() ? qobject_cast<QDateEdit *>(Watched->parent()) : nullptr;
+            if (box && qobject_cast<QLineEdit *>(Watched) && box->property(ClickedProperty).toBool()) {
+                box->setProperty(ClickedProperty, false);
+                if (QLineEdit *line = LineOf(box); line && !line->hasSelectedText())
+                    line->selectAll();
+            }
+            return false;
+        }
+        auto *box = qobject_cast<QDateEdit *>(Watched);
+        if (!box)
+            return false;
+        switch (type) {
+        case QEvent::FocusIn:
+            box->setProperty(ClickedProperty, static_cast<QFocusEvent *>(Event)->reason() == Qt::MouseFocusReason);
+            return false;
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(Event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                Settle(box);
+            return false;
+        }
+        default:
+            return Key(box, static_cast<QKeyEvent *>(Event));
+        }
+    }
+};
+
+} // namespace
+
+namespace DateTyping {
+
+void Install()
+{
+    static QPointer<TDateTyping> installed;
+    if (!qApp || installed)
+        return;
+    installed = new TDateTyping(qApp);
+    qApp->installEventFilter(installed);
+}
+
+} // namespace DateTyping
