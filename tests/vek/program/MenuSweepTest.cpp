@@ -37,9 +37,12 @@ struct TRun {
     bool Demo = false;
     std::unique_ptr<QTemporaryDir> Home;
     std::unique_ptr<QProcess> Process;
+    std::unique_ptr<TStartedProgram> Started;
     QDeadlineTimer Deadline;
     bool TimedOut = false;
     int ExitCode = -1;
+    // Why the run died (a signal, a core left); empty when it ended by itself.
+    QString Death;
     QStringList Lines;
 };
 
@@ -73,6 +76,7 @@ void Start(TRun &Run, const QString &Prepared)
     Run.Process->setStandardErrorFile(Run.Home->filePath(QStringLiteral("run.txt")));
     Run.Process->setStandardOutputFile(QProcess::nullDevice());
     Run.Process->start(ProgramFile(), {QStringLiteral("/nosplash")});
+    Run.Started = std::make_unique<TStartedProgram>(*Run.Process);
     Run.Deadline = QDeadlineTimer(120000);
 }
 
@@ -86,6 +90,8 @@ bool Finish(TRun &Run)
         Run.Process->waitForFinished(5000);
     }
     Run.ExitCode = Run.Process->exitStatus() == QProcess::NormalExit ? Run.Process->exitCode() : -1;
+    if (!Run.TimedOut)
+        Run.Death = Run.Started->Death(*Run.Process);
     Run.Lines = ReadLines(Run.Home->filePath(QStringLiteral("run.txt")));
     Run.Process.reset();
     Run.Home.reset();
@@ -204,9 +210,11 @@ TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATra
     env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("@list,DemoSwitch,@list"));
     first.setProcessEnvironment(env);
     first.start(ProgramFile(), {QStringLiteral("/nosplash")});
+    const TStartedProgram firstStarted(first);
     ASSERT_TRUE(first.waitForFinished(180000));
     const QStringList firstLines =
         QString::fromLocal8Bit(first.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(firstStarted.Death(first), QString()) << firstLines.join(u'\n').toStdString();
     ASSERT_EQ(first.exitCode(), 0) << firstLines.join(u'\n').toStdString();
     // The user's registry names the folders of this home (documents, aliases); each run's start makes its own.
     ASSERT_TRUE(QFile::remove(prepared.filePath(QStringLiteral("registry/registry-user.db"))));
@@ -237,6 +245,7 @@ TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATra
                               (run.Demo ? QStringLiteral(", demonstration data)") : QStringLiteral(")"));
         const QString all = run.Lines.join(u'\n');
         EXPECT_FALSE(run.TimedOut) << where.toStdString() << '\n' << all.toStdString();
+        EXPECT_EQ(run.Death, QString()) << where.toStdString() << '\n' << all.toStdString();
         EXPECT_EQ(run.ExitCode, 0) << where.toStdString() << '\n' << all.toStdString();
         QStringList traps;
         for (const QString &line : run.Lines)
