@@ -1642,10 +1642,18 @@ QString RunWindowSteps(const QString &Entry)
         }
         return nullptr;
     };
-    QWidget *window = find(true);
-    if (QWidget *home = Global::MainPanelHome(); !window && home && Global::MainPanel() &&
-                                                 (home->objectName() == name || home->window()->objectName() == name))
-        window = Global::MainPanel();
+    const auto shown = [&find, &name]() -> QWidget * {
+        if (QWidget *window = find(true))
+            return window;
+        if (QWidget *home = Global::MainPanelHome(); home && Global::MainPanel() &&
+                                                     (home->objectName() == name || home->window()->objectName() == name))
+            return Global::MainPanel();
+        return nullptr;
+    };
+    // A screen the last command opens may come up a moment later (docked once its data is loaded): it is waited
+    // for, as a person waits for it, before a hidden one of that name is taken.
+    QWidget *window = nullptr;
+    WaitFor([&] { return (window = shown()) != nullptr; }, EntryWaitMs);
     if (!window)
         window = find(false);
     CheckLayout(window);
