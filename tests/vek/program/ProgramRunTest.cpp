@@ -93,6 +93,16 @@ TEST(ProgramRun, StartsOnAFreshHomeShowsTheMainDatasetAndClosesCleanly)
         << changeTrace.join(u'\n').toStdString();
 }
 
+// Answered Yes, the first start's totals run in their window, which closes by itself when they are done: the
+// scripted run waits for it and closes nothing.
+TEST(ProgramRun, TheTotalsWindowOfAFirstStartClosesByItself)
+{
+    QTemporaryDir home;
+    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=6,Backup Data=7"), {QStringLiteral("/nosplash")});
+    EXPECT_TRUE(ScriptedRunDone(run, 0));
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Main window shown")).size(), 1) << Transcript(run);
+}
+
 TEST(ProgramRun, DdfallValidatesAndEndsWithoutAMainWindow)
 {
     QTemporaryDir home;
