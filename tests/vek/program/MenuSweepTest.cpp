@@ -229,13 +229,7 @@ const QStringList CalculatorCommands = {QStringLiteral("NumericCalculator1"), QS
 // A stand-in calculator program in Folder, under the name the program looks for first: it ends at once. Its path.
 QString StandInCalculator(const QTemporaryDir &Folder)
 {
-    const QString file = Folder.filePath(QStringLiteral("gnome-calculator"));
-    QFile script(file);
-    if (script.open(QIODevice::WriteOnly))
-        script.write("#!/bin/sh\nexit 0\n");
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return file;
+    return WriteStandIn(Folder.filePath(QStringLiteral("gnome-calculator")), "exit 0");
 }
 
 TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATrap)

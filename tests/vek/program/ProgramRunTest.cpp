@@ -350,16 +350,10 @@ TEST(ProgramRun, TheTagListMakesARunOfFreeTags)
 
 namespace {
 
-// A stand-in for the program: a shell script of Body in Folder; its path.
+// A stand-in for the program in Folder, running Body; its path.
 QString StandInProgram(const QTemporaryDir &Folder, const QByteArray &Body)
 {
-    const QString file = Folder.filePath(QStringLiteral("stand-in"));
-    QFile script(file);
-    if (script.open(QIODevice::WriteOnly))
-        script.write("#!/bin/sh\n" + Body + '\n');
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return file;
+    return WriteStandIn(Folder.filePath(QStringLiteral("stand-in")), Body);
 }
 
 } // namespace

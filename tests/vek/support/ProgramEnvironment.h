@@ -39,6 +39,17 @@ inline QProcessEnvironment ProgramEnvironment(const QString &Home, const QString
     return env;
 }
 
+// A stand-in for a program: a shell script of Body at File that its owner may run; its path.
+inline QString WriteStandIn(const QString &File, const QByteArray &Body)
+{
+    QFile script(File);
+    if (script.open(QIODevice::WriteOnly))
+        script.write("#!/bin/sh\n" + Body + '\n');
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return File;
+}
+
 // A run of the program just started, and what tells once it has ended whether it died: the signal that ended it,
 // or a core file it left where the kernel writes them.
 class TStartedProgram {
