@@ -154,11 +154,16 @@ long ProcessCpuMs()
 // with VEK_EXIT_WHEN_SHOWN set closes the window again through the normal close once the dialog script is done (a
 // refused close is reported and tried once more). VEK_SCREENSHOT names a PNG file the
 // window is saved to before closing; with "%1" in it, also after each command (%1: 0 before the first, then its
-// number). After each command, "Shown:" lines say what it changed (TShowing). The command "@list" lists the
-// commands a user can choose at that point ("Item: " lines). With VEK_TIME_COMMANDS set, a menu command's window is
+// number). After each command, "Shown:" lines say what it changed (TShowing), and "Shown: program <path>" another
+// program it started in place of a window of its own (a calculator program found on the system). The command
+// "@list" lists the commands a user can choose at that point ("Item: " lines). With VEK_TIME_COMMANDS set, a menu command's window is
 // painted once it returns and "Command shown after N ms: name" gives the time from its start (the benchmarks').
 void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
 {
+    // Said as the other program is started, so that one that ends at once is reported too.
+    QObject::connect(Form, &TScafoldForm::OutsideProgramStarted, Form, [](const QString &Program) {
+        QTextStream(stderr) << "Shown: program " << Program << '\n';
+    });
     QTimer::singleShot(0, Form, [Form, Clock] {
         QTextStream(stderr) << "Main window shown after " << Clock.elapsed() << " ms (processor " << ProcessCpuMs()
                             << " ms): " << Form->windowTitle() << '\n';

@@ -125,6 +125,12 @@ public:
     QProcess *CalculatorProcess() const { return FCalculator; }
     void ShowCalculator();
 
+Q_SIGNALS:
+    // Another program was started from the window (the calculator program found on the system), by its path.
+    void OutsideProgramStarted(const QString &Program);
+
+public:
+
     // ---- Keys
     // FormKeyDown: True when the key was handled (and is not passed on).
     bool FormKeyDown(int Key, Qt::KeyboardModifiers Shift);

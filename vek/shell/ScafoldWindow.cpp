@@ -569,6 +569,7 @@ void TScafoldForm::ShowCalculator()
     }
     FCalculator->setProgram(program);
     FCalculator->start();
+    Q_EMIT OutsideProgramStarted(program);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -1332,6 +1332,75 @@ QWidget *EntryTarget(const QString &Name)
     return nullptr;
 }
 
+// The windows shown while the script runs, from their show events: a window that comes and goes between two looks
+// of the watcher (a progress window over quick work) is still known to have been shown. Only the names the script's
+// entries still wait for are kept, each with its number in the order of showing.
+struct TShown {
+    quint64 Number = 0;
+    QString Name;
+};
+QList<TShown> g_shown;
+quint64 g_shows = 0;
+// The first entry waits for the windows shown from this number on: those shown since the entry before it was
+// taken up.
+quint64 g_entrySince = 0;
+
+QString EntryName(const QString &Entry)
+{
+    return Entry.left(Entry.indexOf(QLatin1Char(':'))).trimmed();
+}
+
+// Whether the entry has no steps: it only waits for its window to be shown.
+bool OnlyShown(const QString &Entry)
+{
+    return Entry.mid(Entry.indexOf(QLatin1Char(':')) + 1).trimmed().isEmpty();
+}
+
+class TShowRecorder : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() != QEvent::Show || !Watched->isWidgetType() || Watched->objectName().isEmpty())
+            return false;
+        const QString name = Watched->objectName();
+        for (const QString &entry : g_dialogs)
+            if (EntryName(entry) == name) {
+                g_shown.append({++g_shows, name});
+                // What the entries waited for long ago is not asked for again.
+                if (g_shown.size() > 1000)
+                    g_shown.removeFirst();
+                break;
+            }
+        return false;
+    }
+};
+QPointer<TShowRecorder> g_showRecorder;
+
+// The first entry is taken up (its steps start, or it is done or given up): the next waits for windows shown from
+// After on.
+void TakeFirstEntry(quint64 After)
+{
+    g_dialogs.removeFirst();
+    g_entrySince = After;
+}
+
+// An entry taken up whose steps could not start yet waits again, first, for the windows it waited for before.
+void PutBackEntry(const QString &Entry, quint64 Since)
+{
+    g_dialogs.prepend(Entry);
+    g_entrySince = Since;
+}
+
+// The number of the first show of Name since the first entry began to wait; 0 when none.
+quint64 ShownSinceEntry(const QString &Name)
+{
+    for (const TShown &shown : g_shown)
+        if (shown.Number >= g_entrySince && shown.Name == Name)
+            return shown.Number;
+    return 0;
+}
+
 // How long the next entry may wait for its dialog while nothing is open, before a run without a user gives it up.
 constexpr int EntryWaitMs = 30000;
 QDeadlineTimer g_entryDeadline;
@@ -1404,31 +1473,44 @@ void WatchDialogs()
     }
     const QString entry = g_dialogs.first();
     const qsizetype colon = entry.indexOf(QLatin1Char(':'));
-    QWidget *target = EntryTarget(entry.left(colon).trimmed());
+    QWidget *target = EntryTarget(EntryName(entry));
     if (!target) {
+        // An entry without steps asks only that its window was shown: it may have closed already (a progress window
+        // over work that was quick). The next entry waits for what was shown after it.
+        if (const quint64 shown = ShownSinceEntry(EntryName(entry)); shown && OnlyShown(entry)) {
+            TakeFirstEntry(shown + 1);
+            g_entryDeadline.setRemainingTime(EntryWaitMs);
+            Write(QStringLiteral("Dialog: ") + entry.trimmed() + QStringLiteral(" -> done"));
+            return;
+        }
         if (QWidget *modal = QApplication::activeModalWidget()) {
             g_entryDeadline.setRemainingTime(EntryWaitMs);
             CloseUnscriptedDialog(modal);
         }
         else if (g_entryDeadline.hasExpired()) {
-            g_dialogs.removeFirst();
+            const bool gone = ShownSinceEntry(EntryName(entry)) != 0;
+            TakeFirstEntry(g_shows + 1);
             g_entryDeadline.setRemainingTime(EntryWaitMs);
-            Write(QStringLiteral("Dialog: ") + entry.trimmed() + QStringLiteral(" -> not shown"));
+            // Steps act on a shown window only: one that has come and gone is no place for them.
+            Write(QStringLiteral("Dialog: ") + entry.trimmed() +
+                  (gone ? QStringLiteral(" -> closed before its steps") : QStringLiteral(" -> not shown")));
         }
         return;
     }
-    g_dialogs.removeFirst();
+    const quint64 since = g_entrySince;
+    TakeFirstEntry(g_shows + 1);
     g_entryDeadline.setRemainingTime(EntryWaitMs);
     // The steps run outside the watcher's own timeout: a timer is not fired again while its handler runs, and a
     // step that opens a dialog must leave the watcher free to serve that dialog's entry.
     g_stepsPending = true;
-    QTimer::singleShot(0, qApp, [form = QPointer<QWidget>(target), entry, colon] {
+    QTimer::singleShot(0, qApp, [form = QPointer<QWidget>(target), entry, colon, since] {
         g_stepsPending = false;
         if (!form || !form->isVisible()) {
             // The window found was one on its way out (a previous entry's form of the same name closing or hidden
-            // under a busy machine): the entry waits for its own window again, a few times at most.
+            // under a busy machine, or this entry's own, already done with, when it has no steps): the entry waits
+            // for its own window again, a few times at most.
             if (++g_vanishedTargets <= MaxVanishedTargets) {
-                g_dialogs.prepend(entry);
+                PutBackEntry(entry, since);
                 return;
             }
             g_vanishedTargets = 0;
@@ -1439,7 +1521,7 @@ void WatchDialogs()
         // The window went to work between being found and now (a file picked in a dialog it opened starts loading
         // as that dialog closes): the entry waits until it is idle, as a user waits for its lists.
         if (form->property("vekBusy").toBool()) {
-            g_dialogs.prepend(entry);
+            PutBackEntry(entry, since);
             return;
         }
         QString failed;
@@ -1479,10 +1561,16 @@ bool DialogsPending()
 void InstallDialogs(const QString &Script)
 {
     g_dialogs.clear();
+    g_shown.clear();
+    g_entrySince = g_shows + 1;
     g_entryDeadline.setRemainingTime(EntryWaitMs);
     for (const QString &entry : Script.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         if (entry.contains(QLatin1Char(':')))
             g_dialogs << entry.trimmed();
+    if (!g_showRecorder) {
+        g_showRecorder = new TShowRecorder(qApp);
+        qApp->installEventFilter(g_showRecorder);
+    }
     if (!g_dialogWatcher) {
         g_dialogWatcher = new QTimer(qApp);
         g_dialogWatcher->setInterval(50);
@@ -1555,10 +1643,18 @@ QString RunWindowSteps(const QString &Entry)
         }
         return nullptr;
     };
-    QWidget *window = find(true);
-    if (QWidget *home = Global::MainPanelHome(); !window && home && Global::MainPanel() &&
-                                                 (home->objectName() == name || home->window()->objectName() == name))
-        window = Global::MainPanel();
+    const auto shown = [&find, &name]() -> QWidget * {
+        if (QWidget *window = find(true))
+            return window;
+        if (QWidget *home = Global::MainPanelHome(); home && Global::MainPanel() &&
+                                                     (home->objectName() == name || home->window()->objectName() == name))
+            return Global::MainPanel();
+        return nullptr;
+    };
+    // A screen the last command opens may come up a moment later (docked once its data is loaded): it is waited
+    // for, as a person waits for it, before a hidden one of that name is taken.
+    QWidget *window = nullptr;
+    WaitFor([&] { return (window = shown()) != nullptr; }, EntryWaitMs);
     if (!window)
         window = find(false);
     CheckLayout(window);
@@ -1619,6 +1715,7 @@ void Uninstall()
     g_answers.clear();
     g_byCaption.clear();
     g_dialogs.clear();
+    g_shown.clear();
     if (g_dialogWatcher)
         g_dialogWatcher->stop();
 }

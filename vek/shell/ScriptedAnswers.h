@@ -21,7 +21,10 @@
 // its page of that index; and "grab" saves a picture of the dialog where VEK_SCREENSHOT says ("%1" becoming
 // "dialog1", "dialog2" ...). In a text a blank is written "%20", ";" "%3B" and "%" "%25". "frmClientAdd:
 // edtChildName=Smith btnOK" adds a client "Smith". A dialog not named next is cancelled once it has stood for a
-// moment ("Dialog: name | caption -> closed"), so that a run never waits for a user. An entry
+// moment ("Dialog: name | caption -> closed"), so that a run never waits for a user; a window that runs its work
+// and closes by itself (property "vekClosesItself") is left to close. An entry without steps ("fmProgress:") is done
+// once its window has been shown since the entry before it was taken up, also when it has closed again before the
+// script looked (the show events are recorded); one with steps acts only on its window shown. An entry
 // may also name a form shown in the main window (a docked diary): it runs once no dialog is open, and its "grab"
 // pictures the whole window. An entry whose dialog does not come within 30 seconds while none is open is given up.
 // "text*" on an outline selects the first item beginning so; "grid[col,row]=text" on a string grid types the
@@ -47,7 +50,7 @@
 // VEK_SCRIPTED_PRINTER: a PDF file that stands for the default printer; printing writes the job into it.
 
 // VEK_SCRIPTED_COMMANDS (vek/main.cpp) may hold window steps besides menu commands: "@name: step step ..." runs
-// the dialog steps above on the shown window or docked screen of that object name; there a plain "name" also
+// the dialog steps above on the shown window or docked screen of that object name (waited for up to 30 seconds); there a plain "name" also
 // triggers an action of that name (a screen's menu command), and "name@120x80" clicks the widget at that pixel of
 // it ("name@@120x80" double-clicks), as on a map. "@FarmMapViewForm: DrawingTools" opens the drawing tools.
 

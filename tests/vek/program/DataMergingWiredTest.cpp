@@ -86,14 +86,13 @@ TEST_F(DataMergingWired, TheReactivationQuestionChangesNothingOnNoAndAllowsLives
             Texts << Box->windowTitle();
             Shot(Box, S("reactivate-livestock-question.png"));
             Press(Box, QString::fromLatin1(answer));
-        });
-        if (QLatin1String(answer) == QLatin1String("Yes"))
-            QTimer::singleShot(400, [this] {
-                WhenShown(S("fmVekMessage"), [this](QWidget *Box) {
-                    Texts << Box->findChild<QWidget *>(S("lbl"))->property("text").toString();
-                    Press(Box, S("OK"));
+            // The box that says it is done is the next one shown, once the question has been answered and closed.
+            if (QLatin1String(answer) == QLatin1String("Yes"))
+                WhenShown(S("fmVekMessage"), [this](QWidget *Done) {
+                    Texts << Done->findChild<QWidget *>(S("lbl"))->property("text").toString();
+                    Press(Done, S("OK"));
                 });
-            });
+        });
         reset();
         Global::LoadLoggedOutState();
         EXPECT_TRUE(Global::LoggedOut());

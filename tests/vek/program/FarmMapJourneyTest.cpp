@@ -27,6 +27,7 @@ QStringList RunScripted(const QString &Home, const QString &Answers, const QStri
         env.insert(QStringLiteral("VEK_SCREENSHOT"), Shot);
     process.setProcessEnvironment(env);
     process.start(ProgramFile(), {QStringLiteral("/nosplash")});
+    const TStartedProgram started(process);
     const bool finished = process.waitForFinished(180000);
     if (!finished)
         process.kill();
@@ -37,7 +38,10 @@ QStringList RunScripted(const QString &Home, const QString &Answers, const QStri
             line.contains(QLatin1String("Delete the currently select")) ||
             line == QLatin1String("Close refused"))
             lines << line;
-    if (!finished || process.exitCode() != 0)
+    // A run that died is a line of its own, which no expected transcript holds.
+    if (const QString death = finished ? started.Death(process) : QString(); !death.isEmpty())
+        lines << death;
+    else if (!finished || process.exitCode() != 0)
         lines << QStringLiteral("exit %1").arg(finished ? process.exitCode() : -1);
     return lines;
 }

@@ -35,11 +35,16 @@ struct TItem {
 struct TRun {
     TItem Item;
     bool Demo = false;
+    // The PATH of the run's environment (where the program looks for a calculator program); empty: the test's own.
+    QString Path;
     std::unique_ptr<QTemporaryDir> Home;
     std::unique_ptr<QProcess> Process;
+    std::unique_ptr<TStartedProgram> Started;
     QDeadlineTimer Deadline;
     bool TimedOut = false;
     int ExitCode = -1;
+    // Why the run died (a signal, a core left); empty when it ended by itself.
+    QString Death;
     QStringList Lines;
 };
 
@@ -68,11 +73,14 @@ void Start(TRun &Run, const QString &Prepared)
     QProcessEnvironment env = Environment(Run.Home->path());
     env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"),
                (Run.Demo ? QStringLiteral("DemoSwitch,") : QString()) + Run.Item.Name);
+    if (!Run.Path.isEmpty())
+        env.insert(QStringLiteral("PATH"), Run.Path);
     Run.Process->setProcessEnvironment(env);
     // A file, not a pipe: nobody reads while many runs go at once.
     Run.Process->setStandardErrorFile(Run.Home->filePath(QStringLiteral("run.txt")));
     Run.Process->setStandardOutputFile(QProcess::nullDevice());
     Run.Process->start(ProgramFile(), {QStringLiteral("/nosplash")});
+    Run.Started = std::make_unique<TStartedProgram>(*Run.Process);
     Run.Deadline = QDeadlineTimer(120000);
 }
 
@@ -86,6 +94,8 @@ bool Finish(TRun &Run)
         Run.Process->waitForFinished(5000);
     }
     Run.ExitCode = Run.Process->exitStatus() == QProcess::NormalExit ? Run.Process->exitCode() : -1;
+    if (!Run.TimedOut)
+        Run.Death = Run.Started->Death(*Run.Process);
     Run.Lines = ReadLines(Run.Home->filePath(QStringLiteral("run.txt")));
     Run.Process.reset();
     Run.Home.reset();
@@ -216,24 +226,42 @@ QString ByMenu(const std::vector<TRun> &Runs, const std::function<bool(const TRu
     return text;
 }
 
+// One first start, running Commands, makes in Prepared the home folder that every run starts from; its transcript
+// in Lines.
+void Prepare(const QTemporaryDir &Prepared, const QString &Commands, QStringList &Lines)
+{
+    QDir(Prepared.path()).mkpath(QStringLiteral("registry"));
+    ASSERT_TRUE(QFile::copy(QFileInfo(ProgramFile()).dir().filePath(QStringLiteral("registry-machine.db")),
+                            Prepared.filePath(QStringLiteral("registry/registry-machine.db"))));
+    QProcess first;
+    QProcessEnvironment env = Environment(Prepared.path());
+    env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands);
+    first.setProcessEnvironment(env);
+    first.start(ProgramFile(), {QStringLiteral("/nosplash")});
+    const TStartedProgram started(first);
+    ASSERT_TRUE(first.waitForFinished(180000));
+    Lines = QString::fromLocal8Bit(first.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(started.Death(first), QString()) << Lines.join(u'\n').toStdString();
+    ASSERT_EQ(first.exitCode(), 0) << Lines.join(u'\n').toStdString();
+    // The user's registry names the folders of this home (documents, aliases); each run's start makes its own.
+    ASSERT_TRUE(QFile::remove(Prepared.filePath(QStringLiteral("registry/registry-user.db"))));
+}
+
+// The calculator's menu item and its tool bar button (F3).
+const QStringList CalculatorCommands = {QStringLiteral("NumericCalculator1"), QStringLiteral("Calculator")};
+
+// A stand-in calculator program in Folder, under the name the program looks for first: it ends at once. Its path.
+QString StandInCalculator(const QTemporaryDir &Folder)
+{
+    return WriteStandIn(Folder.filePath(QStringLiteral("gnome-calculator")), "exit 0");
+}
+
 TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATrap)
 {
     // One first start makes the home folder that every run starts from, and lists the commands on both datasets.
     QTemporaryDir prepared;
-    QDir(prepared.path()).mkpath(QStringLiteral("registry"));
-    ASSERT_TRUE(QFile::copy(QFileInfo(ProgramFile()).dir().filePath(QStringLiteral("registry-machine.db")),
-                            prepared.filePath(QStringLiteral("registry/registry-machine.db"))));
-    QProcess first;
-    QProcessEnvironment env = Environment(prepared.path());
-    env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("@list,DemoSwitch,@list"));
-    first.setProcessEnvironment(env);
-    first.start(ProgramFile(), {QStringLiteral("/nosplash")});
-    ASSERT_TRUE(first.waitForFinished(180000));
-    const QStringList firstLines =
-        QString::fromLocal8Bit(first.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(first.exitCode(), 0) << firstLines.join(u'\n').toStdString();
-    // The user's registry names the folders of this home (documents, aliases); each run's start makes its own.
-    ASSERT_TRUE(QFile::remove(prepared.filePath(QStringLiteral("registry/registry-user.db"))));
+    QStringList firstLines;
+    ASSERT_NO_FATAL_FAILURE(Prepare(prepared, QStringLiteral("@list,DemoSwitch,@list"), firstLines));
     const QList<TItem> main = Items(firstLines, QStringLiteral("Main window shown after "));
     const QList<TItem> demo = Items(firstLines, QStringLiteral("Command: DemoSwitch "));
     // The menus of a user's program: far more than a handful, the main ones among them.
@@ -247,12 +275,17 @@ TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATra
         EXPECT_TRUE(has(main, QString::fromLatin1(name))) << name;
     EXPECT_TRUE(has(demo, QStringLiteral("DemoSwitch")));
 
+    // Whatever calculator programs the machine has, the runs find a stand-in first: a command that starts another
+    // program answers with it.
+    QTemporaryDir tools;
+    const QString calculator = StandInCalculator(tools);
     std::vector<TRun> runs;
     for (const auto &[items, onDemo] : {std::pair{main, false}, std::pair{demo, true}})
         for (const TItem &item : items) {
             TRun &run = runs.emplace_back();
             run.Item = item;
             run.Demo = onDemo;
+            run.Path = tools.path() + u':' + qEnvironmentVariable("PATH");
         }
     RunAll(runs, prepared.path());
 
@@ -261,6 +294,7 @@ TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATra
                               (run.Demo ? QStringLiteral(", demonstration data)") : QStringLiteral(")"));
         const QString all = run.Lines.join(u'\n');
         EXPECT_FALSE(run.TimedOut) << where.toStdString() << '\n' << all.toStdString();
+        EXPECT_EQ(run.Death, QString()) << where.toStdString() << '\n' << all.toStdString();
         EXPECT_EQ(run.ExitCode, 0) << where.toStdString() << '\n' << all.toStdString();
         QStringList traps;
         for (const QString &line : run.Lines)
@@ -275,6 +309,16 @@ TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATra
                                 }))
             << where.toStdString() << '\n' << all.toStdString();
     }
+
+    // The calculator's menu item and tool bar button (F3) start the calculator program found, and say so.
+    int calculatorRuns = 0;
+    for (const TRun &run : runs)
+        if (CalculatorCommands.contains(run.Item.Name)) {
+            ++calculatorRuns;
+            EXPECT_TRUE(CommandLines(run).contains(QStringLiteral("Shown: program ") + calculator))
+                << run.Item.Path.toStdString() << '\n' << run.Lines.join(u'\n').toStdString();
+        }
+    EXPECT_EQ(calculatorRuns, 4);
 
     // No command does nothing, but for those whose own rules say so: the toolbar's option boxes only repaint (their
     // drop-downs carry the commands), the date shift does nothing outside the maker's acceptance-test mode, and the
@@ -325,6 +369,33 @@ TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATra
               << ByMenu(runs, [&](const TRun &R) { return !R.Demo && silent(R); }).toStdString()
               << "Showing nothing, demonstration data: "
               << ByMenu(runs, [&](const TRun &R) { return R.Demo && silent(R); }).toStdString();
+}
+
+// On a machine without a calculator program, the calculator's menu item and tool bar button open the program's own
+// calculator window, on a fresh home and on the demonstration data, and start nothing.
+TEST(MenuSweep, TheCalculatorIsTheProgramsOwnWindowWhereNoCalculatorProgramIsOnThePath)
+{
+    QTemporaryDir prepared, nothing;
+    QStringList firstLines;
+    ASSERT_NO_FATAL_FAILURE(Prepare(prepared, QString(), firstLines));
+    std::vector<TRun> runs;
+    for (const bool demo : {false, true})
+        for (const QString &command : CalculatorCommands) {
+            TRun &run = runs.emplace_back();
+            run.Item.Name = command;
+            run.Demo = demo;
+            run.Path = nothing.path();
+        }
+    RunAll(runs, prepared.path());
+    for (const TRun &run : runs) {
+        const std::string all = run.Item.Name.toStdString() + (run.Demo ? ", demonstration data\n" : ", fresh home\n") +
+                                run.Lines.join(u'\n').toStdString();
+        EXPECT_FALSE(run.TimedOut) << all;
+        EXPECT_EQ(run.Death, QString()) << all;
+        EXPECT_EQ(run.ExitCode, 0) << all;
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+        EXPECT_EQ(CommandLines(run), QStringList({QStringLiteral("Shown: window TCalculator")})) << all;
+    }
 }
 
 } // namespace

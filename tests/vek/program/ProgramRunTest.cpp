@@ -5,6 +5,7 @@
 #include "tests/vek/support/ProgramRun.h"
 #include "tests/vek/support/QtPrint.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -117,6 +118,24 @@ QPair<int, QStringList> Ddfall(const QString &Home)
     }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)};
+}
+
+// Answered Yes, the totals of a start that asks for them run in their window, which closes by itself when they are
+// done: the scripted run waits for it and closes nothing. (A first start asks nothing, as its templates come with
+// their totals made; the setting is taken away as a dataset of an older version has it.)
+TEST(ProgramRun, TheTotalsWindowOfAStartClosesByItself)
+{
+    QTemporaryDir home;
+    ASSERT_EQ(RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")})
+                  .ExitCode,
+              0);
+    EXPECT_EQ(Rows(home.path() + QStringLiteral("/Documents/VEK/VEK.mdb"),
+                   QStringLiteral("DELETE FROM Config WHERE [Domain] = 'RefreshAllData'"), true),
+              QStringList());
+    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=6,Backup Data=7"), {QStringLiteral("/nosplash")});
+    EXPECT_TRUE(ScriptedRunDone(run, 0));
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Update Financials")).size(), 1) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Main window shown")).size(), 1) << Transcript(run);
 }
 
 // Every client database, the demonstration data among them, is validated and named with what was found; a damaged
@@ -384,4 +403,46 @@ TEST(ProgramRun, TheTagListMakesARunOfFreeTags)
               (QStringList{"2024QU\"TE0001|1|0||QU\"TE|2024|1", "2024QU\"TE0002|1|0||QU\"TE|2024|2",
                            "2024QU\"TE0003|1|0||QU\"TE|2024|3"}))
         << all.toStdString();
+}
+
+namespace {
+
+// A stand-in for the program in Folder, running Body; its path.
+QString StandInProgram(const QTemporaryDir &Folder, const QByteArray &Body)
+{
+    return WriteStandIn(Folder.filePath(QStringLiteral("stand-in")), Body);
+}
+
+} // namespace
+
+// A run that dies fails the test that started it, whatever that test checks: ended by a signal, named, or leaving
+// a core file where the kernel writes them; a run that ends by itself, with any exit code, fails nothing here.
+TEST(ProgramRun, ARunThatDiesFailsItsTestWithTheSignalOrTheCoreNamed)
+{
+    QTemporaryDir home, folder;
+    const QString crashing = StandInProgram(folder, "kill -SEGV $$");
+    const auto crash = [&] { RunProgram(home.path(), QString(), {}, {}, crashing); };
+    EXPECT_NONFATAL_FAILURE(crash(), "the program died of SIGSEGV (Segmentation fault)");
+    const QString aborting = StandInProgram(folder, "kill -ABRT $$");
+    const auto abort = [&] { RunProgram(home.path(), QString(), {}, {}, aborting); };
+    EXPECT_NONFATAL_FAILURE(abort(), "the program died of SIGABRT");
+    const TRun failed = RunProgram(home.path(), QString(), {}, {}, StandInProgram(folder, "exit 3"));
+    EXPECT_TRUE(failed.Finished);
+    EXPECT_EQ(failed.ExitCode, 3);
+    EXPECT_EQ(failed.Death, QString());
+
+    // A core file as the plain pattern names it, in the run's working folder: written by the stand-in itself, which
+    // then exits 0 (cores written by the kernel depend on the machine's limits).
+    QFile pattern(QStringLiteral("/proc/sys/kernel/core_pattern"));
+    ASSERT_TRUE(pattern.open(QIODevice::ReadOnly));
+    const QByteArray plain = pattern.readAll().trimmed();
+    if (plain != "core")
+        GTEST_SKIP() << "the core pattern is " << plain.toStdString() << ", not a plain file name";
+    const QString leaving = StandInProgram(folder, "echo > core.$$");
+    const auto core = [&] { RunProgram(home.path(), QString(), {}, {}, leaving); };
+    const QStringList before = QDir::current().entryList({QStringLiteral("core.*")}, QDir::Files);
+    EXPECT_NONFATAL_FAILURE(core(), "the program left the core file ");
+    for (const QString &file : QDir::current().entryList({QStringLiteral("core.*")}, QDir::Files))
+        if (!before.contains(file))
+            QFile::remove(QDir::current().filePath(file));
 }

@@ -15,7 +15,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -221,6 +224,29 @@ TEST(ScriptedSteps, AClickIntoTheDialogOnTopGivesItTheActivationBack)
     EXPECT_EQ(ScriptedAnswers::RunWindowSteps(QStringLiteral("wnd: edValue=60")), QString());
     EXPECT_EQ(QApplication::activeWindow(), &window);
     EXPECT_EQ(focused, (QStringList{QStringLiteral("6"), QStringLiteral("60")}));
+    ScriptedAnswers::Uninstall();
+}
+
+// A window step on a screen that the last command opens a moment later (made and shown by a timer) waits for it to
+// be shown, as a person waits, and then acts on it.
+TEST(ScriptedSteps, AWindowStepWaitsForAScreenShownAMomentLater)
+{
+    std::unique_ptr<QWidget> window;
+    int clicks = 0;
+    // The timer goes with the test, should it not have fired.
+    QObject scope;
+    QTimer::singleShot(200, &scope, [&] {
+        window = std::make_unique<QWidget>();
+        window->setObjectName(QStringLiteral("wndLate"));
+        auto *button = new QPushButton(QStringLiteral("Go"), window.get());
+        button->setObjectName(QStringLiteral("btGo"));
+        (new QVBoxLayout(window.get()))->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+        window->show();
+    });
+    ScriptedAnswers::Install(QString());
+    EXPECT_EQ(ScriptedAnswers::RunWindowSteps(QStringLiteral("wndLate: btGo")), QString());
+    EXPECT_EQ(clicks, 1);
     ScriptedAnswers::Uninstall();
 }
 

@@ -2,13 +2,17 @@
 // The environment of a scripted run of the program itself: its settings and folders under the given home folder
 // only, offscreen (or on the display VEK_TEST_DISPLAY names), answers from the script, and the main window closed again once it is up.
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
+#include <cstring>
 #include <functional>
 
 // The offscreen platform's screen as a person's desktop has it (1920 by 1080): its default (800 by 800) leaves
@@ -41,6 +45,86 @@ inline QProcessEnvironment ProgramEnvironment(const QString &Home, const QString
     env.insert(QStringLiteral("VEK_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
     return env;
 }
+
+// A stand-in for a program: a shell script of Body at File that its owner may run; its path.
+inline QString WriteStandIn(const QString &File, const QByteArray &Body)
+{
+    QFile script(File);
+    if (script.open(QIODevice::WriteOnly))
+        script.write("#!/bin/sh\n" + Body + '\n');
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return File;
+}
+
+// A run of the program just started, and what tells once it has ended whether it died: the signal that ended it,
+// or a core file it left where the kernel writes them.
+class TStartedProgram {
+public:
+    explicit TStartedProgram(const QProcess &Process)
+        : FPid(Process.processId()), FStarted(QDateTime::currentDateTime().addSecs(-1)),
+          FFolder(Process.workingDirectory().isEmpty() ? QDir::currentPath() : Process.workingDirectory())
+    {
+    }
+
+    // Why the ended run failed whatever its test asks of it ("died of SIGSEGV (Segmentation fault)", "left the core
+    // file ..."); empty when it ended by itself.
+    QString Death(const QProcess &Process) const
+    {
+        if (Process.exitStatus() == QProcess::CrashExit) {
+            // Ended by a signal, the exit code holds its number.
+            const int signal = Process.exitCode();
+            const char *abbreviation = ::sigabbrev_np(signal);
+            return QStringLiteral("the program died of %1 (%2)")
+                .arg(abbreviation ? QStringLiteral("SIG") + QString::fromLatin1(abbreviation)
+                                  : QStringLiteral("signal %1").arg(signal),
+                     QString::fromLocal8Bit(::strsignal(signal)));
+        }
+        if (const QString core = CoreLeft(); !core.isEmpty())
+            return QStringLiteral("the program left the core file ") + core;
+        return QString();
+    }
+
+private:
+    // A core file of this run, as the kernel's core pattern names it (a file name, relative to the run's working
+    // folder); empty when there is none or cores go to a program ("|...").
+    QString CoreLeft() const
+    {
+        QFile patternFile(QStringLiteral("/proc/sys/kernel/core_pattern"));
+        if (!patternFile.open(QIODevice::ReadOnly))
+            return QString();
+        const QString pattern = QString::fromLocal8Bit(patternFile.readAll()).trimmed();
+        if (pattern.isEmpty() || pattern.startsWith(u'|'))
+            return QString();
+        // The folder part is taken as it stands; the file name's fields become what they match.
+        const qsizetype slash = pattern.lastIndexOf(u'/');
+        const QDir folder(slash < 0 ? FFolder : QDir(FFolder).absoluteFilePath(pattern.left(slash + 1)));
+        const QString file = pattern.mid(slash + 1);
+        QString expression;
+        for (qsizetype i = 0; i < file.size(); ++i) {
+            if (file[i] != u'%' || i + 1 == file.size()) {
+                expression += QRegularExpression::escape(QString(file[i]));
+                continue;
+            }
+            const QChar field = file[++i];
+            expression += field == u'p' || field == u'P' ? QString::number(FPid)
+                          : field == u'%'                 ? QStringLiteral("%")
+                                                          : QStringLiteral(".*");
+        }
+        // Without a %p the kernel may add ".pid" (core_uses_pid).
+        if (!pattern.contains(QStringLiteral("%p")))
+            expression += QStringLiteral("(\\.%1)?").arg(FPid);
+        const QRegularExpression name(QRegularExpression::anchoredPattern(expression));
+        for (const QFileInfo &found : folder.entryInfoList(QDir::Files))
+            if (name.match(found.fileName()).hasMatch() && found.lastModified() >= FStarted)
+                return found.absoluteFilePath();
+        return QString();
+    }
+
+    qint64 FPid;
+    QDateTime FStarted;
+    QString FFolder;
+};
 
 // The lines of a run's transcript that begin with Prefix ("Trap:", "Dialog: ", ...).
 inline QStringList Matching(const QStringList &Lines, const QString &Prefix)

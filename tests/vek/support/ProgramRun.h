@@ -29,6 +29,8 @@
 struct TRun {
     int ExitCode = -1;
     bool Finished = false;
+    // Why the run died (a signal, a core left: TStartedProgram::Death); empty when it ended by itself.
+    QString Death;
     QStringList Lines;
 };
 
@@ -48,12 +50,18 @@ inline TRun RunProgram(const QString &Home, const QString &Answers, const QStrin
         env.insert(name, value);
     process.setProcessEnvironment(env);
     process.start(Program.isEmpty() ? ProgramFile() : Program, Args);
+    const TStartedProgram started(process);
     TRun run;
     run.Finished = process.waitForFinished(180000);
     if (!run.Finished)
         process.kill();
-    run.ExitCode = process.exitCode();
+    // A run that died by a signal has no exit code of its own.
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.Lines = QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // A run that died fails its test, whatever else the test checks.
+    if (run.Finished)
+        run.Death = started.Death(process);
+    EXPECT_TRUE(run.Death.isEmpty()) << run.Death.toStdString() << '\n' << run.Lines.join(u'\n').toStdString();
     // Every window the run showed was read whole: no title, label or button cut or covered.
     const QStringList cut = Matching(run.Lines, QStringLiteral("Cut: "));
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();

@@ -417,6 +417,9 @@ TfmWoolUpdate::TfmWoolUpdate(bool ForceRun, QWidget *Parent) : QDialog(Parent), 
 {
     setObjectName(QStringLiteral("fmWoolUpdate"));
     setWindowTitle(QStringLiteral("Updating Wool System..."));
+    // It starts its work a moment after it is shown and closes when done: a scripted run does not close it as a
+    // window waiting for a user.
+    setProperty("vekClosesItself", true);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     auto *column = new QVBoxLayout(this);
     auto *line = new QHBoxLayout;

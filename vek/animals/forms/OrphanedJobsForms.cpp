@@ -125,6 +125,9 @@ void TfmRecalculateIARWhereabouts::FormShow()
 {
     if (!FAutomatic)
         return;
+    // Automatic, it starts a moment after it is shown and closes when done: a scripted run does not close it as a
+    // window waiting for a user.
+    setProperty("vekClosesItself", true);
     lblProgress->setText(QStringLiteral("Preparing..."));
     btnOk->setEnabled(false);
     btnCancel->setEnabled(false);

@@ -32,6 +32,9 @@ TCalcTotalsForm::TCalcTotalsForm(QWidget *Owner) : TovProgressWindow(Owner)
 {
     setObjectName(QStringLiteral("CalcTotalsForm"));
     setWindowTitle(QStringLiteral("Calculating Totals..."));
+    // It runs its work and closes by itself a moment after: a scripted run does not close it as a window waiting for
+    // a user.
+    setProperty("vekClosesItself", true);
     ovGlobalForm1 = Styler();
     Panel1 = Back();
     Panel1->setObjectName(QStringLiteral("Panel1"));
