@@ -1,6 +1,7 @@
 #include "vek/base/widgets/BaseWidgets.h"
 
 #include "vek/base/widgets/ActiveForm.h"
+#include "vek/base/widgets/DialogFoot.h"
 #include "vek/base/widgets/ErrorTrapForm.h"
 #include "vek/base/widgets/VekMessageForm.h"
 
@@ -11,6 +12,7 @@ void Register()
     VekMessage::SetFormPresenter(VekMessage::ShowForm);
     Errors::SetWindowPresenter(ErrorTrapForm::ShowWindow);
     Global::SetActiveFormRefresher(Global::RepaintActiveForm);
+    DialogFoot::Install();
 }
 
 } // namespace BaseWidgets
