@@ -290,9 +290,13 @@ class TFloatField : public TNumericField {
   QString FormatValue(const QVariant& v, bool display) const override;
   int Precision() const { return FPrecision; }
   void SetPrecision(int v) { FPrecision = v; }
+  // Shown as money (the currency symbol and its decimals) where no display format is set.
+  bool Currency() const { return FCurrency; }
+  void SetCurrency(bool v) { FCurrency = v; }
 
  private:
   int FPrecision = 15;
+  bool FCurrency = false;
 };
 
 class TCurrencyField : public TFloatField {
