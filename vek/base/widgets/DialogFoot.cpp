@@ -1,12 +1,17 @@
 #include "vek/base/widgets/DialogFoot.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSizeGrip>
+#include <QStatusBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -14,24 +19,27 @@
 namespace DialogFoot {
 namespace {
 
-// The lowest edge, in Dialog's coordinates, of the controls a person sees in it: the widgets that show something
-// of their own (a scroll area with what it scrolls, a leaf), not the panels that hold them nor the size grip.
+// Whether Widget is one of the controls a person works a dialog by: a button, a box to type into or choose from.
+// Views that fill a window to its edge (a chart, a page preview, a grid) and the panels that hold controls are not.
+bool IsControl(const QWidget *Widget)
+{
+    return qobject_cast<const QAbstractButton *>(Widget) || qobject_cast<const QLineEdit *>(Widget) ||
+           qobject_cast<const QComboBox *>(Widget) || qobject_cast<const QAbstractSpinBox *>(Widget);
+}
+
+// The lowest edge, in Dialog's coordinates, of the controls shown in it (a combo box's own line edit with its box).
 int LowestControl(const QWidget *Widget, const QDialog *Dialog, int Lowest)
 {
     for (QObject *child : Widget->children()) {
         auto *w = qobject_cast<QWidget *>(child);
-        if (!w || w->isWindow() || w->isHidden() || qobject_cast<QSizeGrip *>(w))
+        if (!w || w->isWindow() || w->isHidden() || qobject_cast<QSizeGrip *>(w) ||
+            qobject_cast<QAbstractScrollArea *>(w) || qobject_cast<QStatusBar *>(w))
             continue;
         const QRect box(w->mapTo(Dialog, QPoint(0, 0)), w->size());
         // A control laid past the window's foot is no part of the foot it shows.
         if (box.top() >= Dialog->height() || box.isEmpty())
             continue;
-        bool leaf = true;
-        if (!qobject_cast<QAbstractScrollArea *>(w))
-            for (QObject *grandChild : w->children())
-                if (auto *g = qobject_cast<QWidget *>(grandChild); g && !g->isWindow() && !g->isHidden())
-                    leaf = false;
-        Lowest = leaf ? std::max(Lowest, box.bottom() + 1) : LowestControl(w, Dialog, Lowest);
+        Lowest = IsControl(w) ? std::max(Lowest, box.bottom() + 1) : LowestControl(w, Dialog, Lowest);
     }
     return Lowest;
 }

@@ -8,7 +8,7 @@ class QObject;
 
 namespace DialogFoot {
 
-// The room Dialog needs under its lowest shown control (the style's bottom margin of a window).
+// The room Dialog needs under its lowest shown control (a button or a box; the style's bottom margin of a window).
 int Margin(const QDialog *Dialog);
 
 // How far the lowest shown control of Dialog lies below the line its margin leaves free (0 when none does).
