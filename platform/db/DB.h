@@ -297,6 +297,9 @@ class TFloatField : public TNumericField {
   void SetMinValue(double v) { FMinValue = v; }
   double MaxValue() const { return FMaxValue; }
   void SetMaxValue(double v) { FMaxValue = v; }
+  // Shown as money (the currency symbol and its decimals) where no display format is set.
+  bool Currency() const { return FCurrency; }
+  void SetCurrency(bool v) { FCurrency = v; }
 
  private:
   QVariant InRange(double v) const;
@@ -304,6 +307,7 @@ class TFloatField : public TNumericField {
   int FPrecision = 15;
   double FMinValue = 0;
   double FMaxValue = 0;
+  bool FCurrency = false;
 };
 
 class TCurrencyField : public TFloatField {

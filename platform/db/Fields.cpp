@@ -441,6 +441,7 @@ QVariant TFloatField::InRange(double v) const {
 QString TFloatField::FormatValue(const QVariant& v, bool display) const {
   const QString& fmt = display ? DisplayFormat() : EditFormat();
   if (!fmt.isEmpty()) return FormatFloat(fmt, v.toDouble());
+  if (display && FCurrency) return FloatToStrF(v.toDouble(), ffCurrency, 15, FormatSettings().CurrencyDecimals);
   return FloatToStrF(v.toDouble(), ffGeneral, FPrecision, 0);
 }
 

@@ -72,6 +72,20 @@ QChar FirstSeparator(const QString &Picture, QChar Default)
     return Default;
 }
 
+// The locale's month and day names.
+void FillNames(TFormatSettings &Settings, const QLocale &l)
+{
+    for (int m = 0; m < 12; ++m) {
+        Settings.ShortMonthNames[size_t(m)] = l.monthName(m + 1, QLocale::ShortFormat);
+        Settings.LongMonthNames[size_t(m)] = l.monthName(m + 1, QLocale::LongFormat);
+    }
+    // Index 0 is Sunday; Qt counts Monday as 1 and Sunday as 7.
+    for (int d = 0; d < 7; ++d) {
+        Settings.ShortDayNames[size_t(d)] = l.dayName(d == 0 ? 7 : d, QLocale::ShortFormat);
+        Settings.LongDayNames[size_t(d)] = l.dayName(d == 0 ? 7 : d, QLocale::LongFormat);
+    }
+}
+
 } // namespace
 
 namespace Country {
@@ -110,6 +124,11 @@ TFormatSettings FormatSettingsFor(const QLocale &l)
     fs.ThousandSeparator = l.groupSeparator().isEmpty() ? QChar() : l.groupSeparator().at(0);
     // Locales have no list separator of their own here: a decimal comma takes the semicolon, as Windows does.
     fs.ListSeparator = fs.DecimalSeparator == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');
+    // A locale without a currency of its own (the C locale's) keeps the program's: its symbol and patterns.
+    if (l.currencySymbol(QLocale::CurrencySymbol).trimmed().isEmpty()) {
+        FillNames(fs, l);
+        return fs;
+    }
     fs.CurrencyString = l.currencySymbol(QLocale::CurrencySymbol);
     // The currency patterns from how the locale writes 1 and -1.
     const QString one = l.toCurrencyString(1.0, fs.CurrencyString, 0);
@@ -127,15 +146,7 @@ TFormatSettings FormatSettingsFor(const QLocale &l)
             QString(minus).replace(QChar(0xA0), QLatin1Char(' ')))
             fs.NegCurrFormat = i;
     fs.CurrencyDecimals = 2;
-    for (int m = 0; m < 12; ++m) {
-        fs.ShortMonthNames[size_t(m)] = l.monthName(m + 1, QLocale::ShortFormat);
-        fs.LongMonthNames[size_t(m)] = l.monthName(m + 1, QLocale::LongFormat);
-    }
-    // Index 0 is Sunday; Qt counts Monday as 1 and Sunday as 7.
-    for (int d = 0; d < 7; ++d) {
-        fs.ShortDayNames[size_t(d)] = l.dayName(d == 0 ? 7 : d, QLocale::ShortFormat);
-        fs.LongDayNames[size_t(d)] = l.dayName(d == 0 ? 7 : d, QLocale::LongFormat);
-    }
+    FillNames(fs, l);
     return fs;
 }
 

@@ -841,6 +841,11 @@ QString GetRainUnitShortNameDot()
     return RainShort() + QLatin1Char('.');
 }
 
+QString GetRainUnitShortName()
+{
+    return RainShort();
+}
+
 QString GetSmallLengthUnitShortName()
 {
     return MI(13, 26, unShort);

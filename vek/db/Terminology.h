@@ -95,6 +95,8 @@ QString GetVolumeUnitName();
 QString GetKiloLitreUnitName();
 QString GetMegaLitreUnitName();
 QString GetRainUnitShortNameDot();
+// "mm" (or the imperial rain unit's short name).
+QString GetRainUnitShortName();
 QString GetSmallLengthUnitShortName();
 QString GetFineLengthUnitShortName();
 QString GetLengthUnitShortName();

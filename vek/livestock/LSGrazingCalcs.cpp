@@ -324,9 +324,11 @@ TPdkItems FillStockingRatesOutline(const QString &Farm, bool IncludeNonCurrent, 
         TField *pdk = q->Field(1);
         const double rate = q->Field(2)->AsFloat();
         QString suffix = QStringLiteral(" ");
+        // "[1.8 LU / ha]": the rate and its unit inside the brackets, no blank before the closing one.
         if (!pdk->IsNull() && rate > 0)
-            suffix = QStringLiteral("            [") + QString::number(rate, 'f', 1) + QLatin1Char(' ') + rateUnit +
-                     QStringLiteral(" ]");
+            suffix = QStringLiteral("            [") + QString::number(rate, 'f', 1) +
+                     (rateUnit.trimmed().isEmpty() ? QString() : QLatin1Char(' ') + rateUnit.trimmed()) +
+                     QLatin1Char(']');
         auto id = std::make_unique<TPdkID>();
         id->PdkID = q->Field(3)->AsInteger();
         const double area = q->Field(4)->AsFloat();

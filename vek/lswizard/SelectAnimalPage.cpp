@@ -406,9 +406,12 @@ TfmSelectAnimal::TfmSelectAnimal(QWidget *Parent) : QWidget(Parent)
     connect(rbPriceHead, &QRadioButton::clicked, this,
             [this] { AppHooks::Guarded([this] { rgpSellingMethodClick(1); }); });
     method->addWidget(rgpSellingMethod);
-    method->addWidget(new QLabel(QStringLiteral("&Record weight sold in Weight Type of"), paSalesDetails));
+    auto *weightTypeLabel = new QLabel(QStringLiteral("&Record weight sold in Weight Type of"), paSalesDetails);
+    method->addWidget(weightTypeLabel);
     cbxWeightType = new QComboBox(paSalesDetails);
     cbxWeightType->setObjectName(QStringLiteral("cbxWeightType"));
+    // Its shortcut letter underlined, not shown as "&": Alt+R reaches the list.
+    weightTypeLabel->setBuddy(cbxWeightType);
     method->addWidget(cbxWeightType);
     connect(cbxWeightType, &QComboBox::activated, this,
             [this] { AppHooks::Guarded([this] { cbxWeightTypeChange(); }); });

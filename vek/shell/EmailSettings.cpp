@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QFile>
@@ -334,7 +335,7 @@ TfrmConnection::TfrmConnection(QWidget *Parent) : QDialog(Parent)
             QString folder = chosen;
             while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
                 folder.chop(1);
-            edAttachPath->setText(folder);
+            ShowAttachPath(folder);
         }
     });
 
@@ -346,6 +347,16 @@ TfrmConnection::TfrmConnection(QWidget *Parent) : QDialog(Parent)
         server->setEnabled(admin);
 }
 
+void TfrmConnection::ShowAttachPath(const QString &Path)
+{
+    // Read from its start, the box as wide as the path needs (up to a wide box), the whole path in its tip.
+    edAttachPath->setText(Path);
+    edAttachPath->setCursorPosition(0);
+    edAttachPath->setToolTip(Path);
+    const int frame = 2 * edAttachPath->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edAttachPath) + 8;
+    edAttachPath->setMinimumWidth(std::min(600, edAttachPath->fontMetrics().horizontalAdvance(Path) + frame));
+}
+
 void TfrmConnection::LoadSettings()
 {
     using namespace ConfigFiler;
@@ -354,7 +365,7 @@ void TfrmConnection::LoadSettings()
         path = Global::GetUserPath() + QStringLiteral("EmailAttachments");
         SetConfigString(2, QStringLiteral("ImportPath"), path);
     }
-    edAttachPath->setText(path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'));
+    ShowAttachPath(path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'));
     edEmail->setText(GetConfigString(2, QStringLiteral("Email"), QString()));
     edPOP3Login->setText(GetConfigString(2, QStringLiteral("POPPUserName"), QString()));
     // A password that cannot be read is left to be typed again, with the reason in its place.

@@ -28,6 +28,8 @@ public:
     explicit TfrmConnection(QWidget *Parent = nullptr);
     // Fills the fields from the settings; the attachment folder is made the default and stored when empty.
     void LoadSettings();
+    // Shows the attachment folder from its start, its box as wide as it needs.
+    void ShowAttachPath(const QString &Path);
     // Stores what the user may change (administrators also the server settings).
     void SaveSettings();
     QTabWidget *pcSettings;

@@ -4,6 +4,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/ClientList.h"
 #include "vek/db/Country.h"
+#include "vek/db/Terminology.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 
@@ -87,6 +88,37 @@ TEST(CountryFormats, ShortDatesReadBackInEveryLocale)
         ASSERT_TRUE(SysUtils::TryStrToDate(written, read)) << written.toStdString();
         EXPECT_EQ(read, day) << written.toStdString();
     }
+}
+
+// Money carries its symbol and two decimals whatever the machine's locale: one without a currency of its own (the
+// C locale's) keeps the program's dollar, so the captions built from it read "Total $" and "$ / Hd".
+TEST(CountryFormats, MoneyCarriesItsSymbolInEveryLocale)
+{
+    const TFormatSettings saved = SysUtils::FormatSettings();
+    const auto restore = qScopeGuard([&] { SysUtils::FormatSettings() = saved; });
+    const struct {
+        QLocale Locale;
+        const char *Money, *Negative, *Total;
+    } cases[] = {{QLocale::c(), "$1,200.00", "-$6.50", "Total $"},
+                 {QLocale(QLocale::English, QLocale::UnitedStates), "$1,200.00", nullptr, "Total $"},
+                 {QLocale(QLocale::English, QLocale::Australia), "$1,200.00", nullptr, "Total $"}};
+    for (const auto &c : cases) {
+        SysUtils::FormatSettings() = Country::FormatSettingsFor(c.Locale);
+        const std::string name = c.Locale.name().toStdString();
+        EXPECT_EQ(SysUtils::Format(QStringLiteral("%m"), {1200.0}), QString::fromUtf8(c.Money)) << name;
+        if (c.Negative) {
+            EXPECT_EQ(SysUtils::Format(QStringLiteral("%m"), {-6.5}), QString::fromUtf8(c.Negative)) << name;
+        }
+        EXPECT_EQ(Global::GetTotalCurrencyCaption(), QString::fromUtf8(c.Total)) << name;
+        EXPECT_EQ(SysUtils::Format(QStringLiteral("%d at %s"),
+                                   {100, SysUtils::Format(QStringLiteral("%s per Head"),
+                                                          {SysUtils::Format(QStringLiteral("%m"), {1200.0})})}),
+                  QStringLiteral("100 at $1,200.00 per Head"))
+            << name;
+    }
+    // A locale's own currency is kept.
+    SysUtils::FormatSettings() = Country::FormatSettingsFor(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(SysUtils::FormatSettings().CurrencyString, QStringLiteral("\u20AC"));
 }
 
 TEST(ClientList, AddressLineAndDuplicates)

@@ -12,6 +12,7 @@
 #include "vek/lswizard/SelectAnimalPage.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QToolButton>
 
@@ -603,3 +604,15 @@ TEST_F(SelectAnimal, TagsFromAFileIncludeTheirAnimalsAndBringWeightsAndPrices)
 }
 
 } // namespace
+
+// A label with a shortcut letter shows it underlined, never as "&": it has the box the letter reaches.
+TEST_F(SelectAnimal, LabelsWithAShortcutLetterHaveTheirBox)
+{
+    TfmSelectAnimal page;
+    QStringList shownAsTyped;
+    for (QLabel *label : page.findChildren<QLabel *>())
+        if (QString(label->text()).remove(QStringLiteral("&&")).contains(QLatin1Char('&')) && !label->buddy() &&
+            !Qt::mightBeRichText(label->text()))
+            shownAsTyped << label->text();
+    EXPECT_TRUE(shownAsTyped.isEmpty()) << shownAsTyped.join(u'|').toStdString();
+}

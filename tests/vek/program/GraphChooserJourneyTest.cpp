@@ -32,10 +32,10 @@ double Sum(const QString &Sql)
     return Rows(Shipped(), Sql).value(0).toDouble();
 }
 
-// Money as the scripted run writes it: no currency symbol in its settings, cents rounded half up.
+// Money as the scripted run writes it: the program's dollar, cents rounded half up.
 QString Money(double Value)
 {
-    return QLocale(QLocale::English).toString(std::floor(Value * 100 + 0.5 + 1e-6) / 100, 'f', 2);
+    return QStringLiteral("$") + QLocale(QLocale::English).toString(std::floor(Value * 100 + 0.5 + 1e-6) / 100, 'f', 2);
 }
 
 // A run on the demonstration data with these commands and dialog steps (screenshots named "Shots-%1.png"): it ends

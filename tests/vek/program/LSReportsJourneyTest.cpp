@@ -548,13 +548,14 @@ TEST(LSReportsJourney, TheTreatmentsByMobsWithBatchesFromTheLivestockReportsMenu
         const double cost = r.section(u'|', 1, 1).toDouble();
         total += cost;
         EXPECT_TRUE(text.contains(mob)) << mob.toStdString();
-        // The mob's line cost and its footer total.
-        EXPECT_EQ(text.count(QLatin1Char(' ') + QString::number(cost, 'f', 2)), 2) << r.toStdString();
+        // The mob's line cost and its footer total (that one as money).
+        const QString amount = QString::number(cost, 'f', 2);
+        EXPECT_EQ(text.count(QLatin1Char(' ') + amount) + text.count(QLatin1Char('$') + amount), 2) << r.toStdString();
         EXPECT_TRUE(text.contains(QString::number(r.section(u'|', 2, 2).toDouble(), 'g', 12))) << r.toStdString();
     }
     EXPECT_EQ(text.count(QLatin1String("75.5%")), recs.size()) << text.toStdString();
     EXPECT_EQ(text.count(QLatin1String("JB-2")), recs.size());
-    EXPECT_TRUE(text.contains(QLatin1Char(' ') + QString::number(total, 'f', 2))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1Char('$') + QString::number(total, 'f', 2))) << text.toStdString();
 }
 
 // From "&Matings, Births and Offspring Percentages Reports..." on the demonstration stock mated in July 2026 (each
@@ -686,9 +687,9 @@ TEST(LSReportsJourney, TheAgistmentsAndTheProduceFromTheLivestockReportsMenu)
     const QString code = QString(mob).remove(QChar(0xAD));
     EXPECT_TRUE(text.contains(QLatin1String("Agisted In/Out mobs Between 1/07/2026 and 31/07/2026"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("10/07/2026 ") + code)) << text.toStdString();
-    // (No currency symbol in the C locale.)
-    EXPECT_TRUE(text.contains(QLatin1String("External Party 5 5.00 9.00"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QLatin1String("Total Expected Income : 135.00"))) << text.toStdString();
+    // Money with the program's dollar, whatever the machine's locale.
+    EXPECT_TRUE(text.contains(QLatin1String("External Party 5 $5.00 $9.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Total Expected Income : $135.00"))) << text.toStdString();
     // The category's footer shows the mob's head in its current stocking.
     const QString current = Rows(demo, QStringLiteral("SELECT CAST(total(Tally) AS INTEGER) FROM LS_StkdPdks WHERE [Current] <> 0 "
                                                       "AND MobID = (SELECT Min(MobID) FROM LS_MobsList WHERE MobID > 0)"))

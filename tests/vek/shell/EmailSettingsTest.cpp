@@ -224,6 +224,10 @@ TEST_F(EmailSettingsTest, ConnectionDetailsShowAndStoreTheServerPartOnlyForAdmin
             EXPECT_EQ(d->edSMTPPort->text(), QStringLiteral("25"));
             // An empty attachment folder becomes the default at once, shown with a trailing separator.
             EXPECT_EQ(d->edAttachPath->text(), Global::GetUserPath() + QStringLiteral("EmailAttachments/"));
+            // Read from its start, its box as wide as the path.
+            EXPECT_EQ(d->edAttachPath->cursorPosition(), 0);
+            EXPECT_GT(d->edAttachPath->minimumWidth(),
+                      d->edAttachPath->fontMetrics().horizontalAdvance(d->edAttachPath->text()));
             EXPECT_EQ(Stored(2, "ImportPath"), Global::GetUserPath() + QStringLiteral("EmailAttachments"));
             d->btBrowse->click();
             d->edEmail->setText(QStringLiteral("me@farm.example"));

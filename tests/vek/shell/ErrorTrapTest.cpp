@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -161,18 +162,21 @@ TEST(ErrorTrap, WindowOpensClosedAndDetailsToggleItsHeightAndCaption)
         QStringLiteral("dbUtil.ExecSQL()"), nullptr);
     TErrorTrapForm form(request);
     form.show();
-    EXPECT_EQ(form.size(), QSize(523, 372));
+    // Closed, the window ends a window's bottom margin under the buttons; open, 10 pixels under the details.
+    const int closed = form.findChild<QPushButton *>(QStringLiteral("Abort"))->geometry().bottom() + 1 +
+                       form.style()->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, &form);
+    EXPECT_EQ(form.size(), QSize(523, closed));
     EXPECT_EQ(form.ViewDBInfo()->text(), QStringLiteral("Details >>"));
     EXPECT_FALSE(form.DetailsOpen());
     form.ViewDBInfo()->click();
     EXPECT_TRUE(form.DetailsOpen());
-    EXPECT_EQ(form.size(), QSize(523, 583));
+    EXPECT_EQ(form.size(), QSize(523, closed + 1 + 200 + 10));
     EXPECT_EQ(form.ViewDBInfo()->text(), QStringLiteral("No Details <<"));
     const QString dir = qEnvironmentVariable("VEK_SHOT_DIR");
     if (!dir.isEmpty())
         form.grab().save(dir + QStringLiteral("/trap-details.png"));
     form.ViewDBInfo()->click();
-    EXPECT_EQ(form.size(), QSize(523, 372));
+    EXPECT_EQ(form.size(), QSize(523, closed));
     EXPECT_EQ(form.ViewDBInfo()->text(), QStringLiteral("Details >>"));
     if (!dir.isEmpty())
         form.grab().save(dir + QStringLiteral("/trap-closed.png"));

@@ -895,8 +895,9 @@ void TfmIARMain::AfterScroll()
 {
     const bool rows = FQuery->Active() && !FQuery->IsEmpty();
     lblCurrentVID->setText(rows ? FQuery->FieldByName(QStringLiteral("VisualID"))->AsString() : QString());
+    // With no animal shown the status is empty: the label beside it already says "Status".
     lblStatus->setText(rows ? QLatin1Char(' ') + FQuery->FieldByName(QStringLiteral("Status"))->DisplayText()
-                            : QStringLiteral(" Status"));
+                            : QString());
     for (QPushButton *b : {Pages->btnVIDHistory, Pages->btnEIDHistory, Pages->btnEditAnimal})
         b->setEnabled(rows);
     if (!FReShowing)

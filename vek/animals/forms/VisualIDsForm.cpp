@@ -104,10 +104,10 @@ TfmVisualIDs::TfmVisualIDs(QWidget *Parent) : T_KeyForm(Parent)
     grpYear->setObjectName(QStringLiteral("grpYear"));
     grpYear->resize(120, 118);
     grpYear->move(11, 32);
-    lblYear = Label(grpYear, "lblYear", QStringLiteral("Year"), 8, 20);
     edtYear = new QLineEdit(grpYear);
     edtYear->setObjectName(QStringLiteral("edtYear"));
-    edtYear->setGeometry(8, 40, 100, 22);
+    // The group's caption names the edit.
+    edtYear->setGeometry(8, 30, 100, 22);
     // Digits only: other keys are dropped.
     edtYear->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtYear));
     chkIncYear = Check(grpYear, "chkIncYear", QStringLiteral("&Include"), 8, 68);
@@ -116,10 +116,9 @@ TfmVisualIDs::TfmVisualIDs(QWidget *Parent) : T_KeyForm(Parent)
     grpTag = new QGroupBox(QStringLiteral("Prefix"), this);
     grpTag->setObjectName(QStringLiteral("grpTag"));
     grpTag->resize(120, 118);
-    lblTag = Label(grpTag, "lblTag", QStringLiteral("Prefix"), 8, 20);
     edtTag = new QLineEdit(grpTag);
     edtTag->setObjectName(QStringLiteral("edtTag"));
-    edtTag->setGeometry(8, 40, 100, 22);
+    edtTag->setGeometry(8, 30, 100, 22);
     chkIncTag = Check(grpTag, "chkIncTag", QStringLiteral("I&nclude"), 8, 68);
     cbxTagOrder = OrderBox(grpTag, "cbxTagOrder", 8, 90);
 
@@ -331,9 +330,7 @@ void TfmVisualIDs::CreatePreview()
         f.LeadingZeros = chkLeadingZeros->isChecked();
         f.Separator = chkIncDashes->isChecked() ? QStringLiteral("-") : QString();
     }
-    lblYear->setEnabled(chkIncYear->isChecked());
     edtYear->setEnabled(chkIncYear->isChecked());
-    lblTag->setEnabled(chkIncTag->isChecked());
     edtTag->setEnabled(chkIncTag->isChecked());
     const int start = edtStartFrom->value();
     const int last = start + edtNumAnimals->value() - 1;

@@ -24,7 +24,7 @@ public:
     QCheckBox *chkIncYear, *chkIncTag, *chkLeadingZeros, *chkGenerateNLIS, *chkIncDashes;
     QComboBox *cbxYearOrder, *cbxTagOrder, *cbxNumberOrder, *edtProperty;
     QSpinBox *edtStartFrom, *edtNumAnimals, *edtNLISNumDigits;
-    QLabel *lblTo, *lblYear, *lblTag, *edtNLISPreview, *pnlLower, *pnlUpper, *lblNote;
+    QLabel *lblTo, *edtNLISPreview, *pnlLower, *pnlUpper, *lblNote;
     QPushButton *btnOK, *btnCancel, *btnHelp, *btnDefaults;
 
     bool Enterprise() const { return FEnterprise; }

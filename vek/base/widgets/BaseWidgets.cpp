@@ -2,6 +2,7 @@
 
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/base/widgets/DateTyping.h"
+#include "vek/base/widgets/DialogFoot.h"
 #include "vek/base/widgets/ErrorTrapForm.h"
 #include "vek/base/widgets/VekMessageForm.h"
 
@@ -13,6 +14,7 @@ void Register()
     Errors::SetWindowPresenter(ErrorTrapForm::ShowWindow);
     Global::SetActiveFormRefresher(Global::RepaintActiveForm);
     DateTyping::Install();
+    DialogFoot::Install();
 }
 
 } // namespace BaseWidgets

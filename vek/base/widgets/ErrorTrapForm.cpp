@@ -1,4 +1,5 @@
 #include "vek/base/widgets/ErrorTrapForm.h"
+#include "vek/base/widgets/DialogFoot.h"
 
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/GlobalTools.h"
@@ -115,7 +116,8 @@ TErrorTrapForm::TErrorTrapForm(const Errors::TErrorTrapRequest &request, QWidget
     m_pnlDetails = new TovPanel(this);
     m_pnlDetails->setObjectName(QStringLiteral("pnlDetails"));
     m_pnlDetails->SetTag(6);
-    m_pnlDetails->setGeometry(10, 373, 500, 200);
+    // Under the buttons by a window's bottom margin: closed, the window keeps that room under them.
+    m_pnlDetails->setGeometry(10, m_abort->geometry().bottom() + 2 + DialogFoot::Margin(this), 500, 200);
     m_details = new QPlainTextEdit(m_pnlDetails);
     m_details->setObjectName(QStringLiteral("memDetails"));
     m_details->setReadOnly(true);

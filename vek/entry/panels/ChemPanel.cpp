@@ -286,7 +286,7 @@ void TChemPanelForm::WireEntryFields()
     const struct {
         const char *Name, *Label;
     } shown[] = {{"ConID", "Chemical"},
-                 {"Rate", "Units~per area"},
+                 {"Rate", "Units~per"},
                  {"PcWater", "Units~/100"},
                  {"TotUnits", "Total~Units"},
                  {"AmountToDeductFromInventory", "Total deducted~from Inventory"},
@@ -300,6 +300,10 @@ void TChemPanelForm::WireEntryFields()
             f->SetVisible(true);
             f->SetDisplayLabel(QLatin1String(s.Label));
         }
+    // The rates name their units: per area unit, per 100 volume units of spray water.
+    q->FieldByName(QStringLiteral("Rate"))->SetDisplayLabel(QStringLiteral("Units~per ") + Global::GetAreaUnitShortName());
+    q->FieldByName(QStringLiteral("PcWater"))
+        ->SetDisplayLabel(QStringLiteral("Units~/100") + Global::GetVolumeUnitShortName());
     q->FieldByName(QStringLiteral("AmountToDeductFromInventory"))
         ->SetVisible(ProgramOptions::Flags().Inventory && PABR::IsActualsEntry());
     // The horticulture edition doses by concentration as well.

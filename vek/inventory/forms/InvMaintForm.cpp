@@ -851,7 +851,10 @@ void TInventoryMaintenanceForm::NewLocation()
 {
     try {
         QString name;
-        if (!Inputs::AskForNewText(QString(), name, 20, QString(), QStringLiteral("New %1").arg(QStringLiteral("Inventory Location"))) ||
+        // The dialog says what it asks for: its heading and the prompt beside the name.
+        if (!Inputs::AskForNewText(QStringLiteral("Please enter the name of the new Inventory Location"), name, 20,
+                                   QString(), QStringLiteral("New %1").arg(QStringLiteral("Inventory Location")), false,
+                                   false, QStringLiteral("Name")) ||
             name.trimmed().isEmpty())
             return;
         name = name.trimmed();

@@ -16,6 +16,7 @@
 #include "vek/db/widgets/ListFill.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/NameLookups.h"
+#include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
@@ -105,6 +106,13 @@ void LogEdits(TDataSet *DataSet, const QString &Table)
 {
     DataSet->BeforeEdit = [Table](TDataSet *D) { EditOrDelete::GetEditOrDelete()->BeforeEdit(D, Table); };
     DataSet->BeforePost = [Table](TDataSet *D) { EditOrDelete::GetEditOrDelete()->BeforePost(D, Table); };
+}
+
+// Prices are shown as money: the currency symbol and its two decimals.
+void ShowAsMoney(TDataSet *DataSet, const QString &Name)
+{
+    if (auto *f = dynamic_cast<TFloatField *>(DataSet->FindField(Name)))
+        f->SetCurrency(true);
 }
 
 void SetReadOnlyField(TDataSet *DataSet, const QString &Name, bool ReadOnly)
@@ -383,7 +391,9 @@ void TCropSetupForm::BuildLayout()
     header->addWidget(FCropCaption, 0, 0, 1, 4);
     FCropType = new QLabel;
     FPlanting = new QLabel;
+    FPlanting->setObjectName(QStringLiteral("lblPlantUnits"));
     FHarvest = new QLabel;
+    FHarvest->setObjectName(QStringLiteral("lblHarvestUnits"));
     FSeedGrade = new QLabel;
     header->addWidget(new QLabel(QStringLiteral("Crop Type")), 1, 0);
     header->addWidget(FCropType, 1, 1);
@@ -427,6 +437,8 @@ void TCropSetupForm::BuildLayout()
             if (Field && Field->ReadOnly())
                 Attributes.Brush = QColor(240, 240, 240);
         };
+        // The "in use" columns of the varieties and classes are check boxes.
+        FGrids[p]->CheckBoxFields = {QStringLiteral("IsCurrent")};
         if (!FConfig.Editing)
             FGrids[p]->SetOptions(FGrids[p]->Options() & ~dgEditing);
         layout->addWidget(FGrids[p], 1);
@@ -614,20 +626,22 @@ void TCropSetupForm::SelectCrop(const QString &Name)
     // An "&" in a name is shown as it is (the caption reads no accelerators).
     FCropCaption->setText(Name);
     FCropType->setText(FCrops->FieldByName(QStringLiteral("CropType"))->AsString());
-    const auto unitName = [](TField *Unit) {
-        return Unit->IsNull()
-                   ? QString()
-                   : dbUtil::GetSQLString(
-                         QStringLiteral("SELECT LongUnit FROM Units WHERE UnitID = %1").arg(Unit->AsInteger()),
-                         QString(), dbUtil::CurrentDataAlias);
+    // Units by their long names: plural for what is planted or harvested, singular for the area it is per.
+    const auto unitName = [](TField *Unit, int Flags) {
+        if (Unit->IsNull())
+            return QString();
+        const QString stored = dbUtil::GetSQLString(
+            QStringLiteral("SELECT LongUnit FROM Units WHERE UnitID = %1").arg(Unit->AsInteger()), QString(),
+            dbUtil::CurrentDataAlias);
+        return stored.isEmpty() ? stored : Units::StandardUnitName(Unit->AsInteger(), stored, Units::unLong | Flags);
     };
     const auto per = [](const QString &Unit, const QString &Area) {
         return Unit.isEmpty() || Area.isEmpty() ? Unit : Unit + QStringLiteral(" per ") + Area;
     };
-    FPlanting->setText(per(unitName(FCrops->FieldByName(QStringLiteral("PlantUnits"))),
-                           unitName(FCrops->FieldByName(QStringLiteral("PlantUnitsPer")))));
-    FHarvest->setText(per(unitName(FCrops->FieldByName(QStringLiteral("HarvestUnit"))),
-                          unitName(FCrops->FieldByName(QStringLiteral("HarvestUnitPer")))));
+    FPlanting->setText(per(unitName(FCrops->FieldByName(QStringLiteral("PlantUnits")), 0),
+                           unitName(FCrops->FieldByName(QStringLiteral("PlantUnitsPer")), Units::unSingular)));
+    FHarvest->setText(per(unitName(FCrops->FieldByName(QStringLiteral("HarvestUnit")), 0),
+                          unitName(FCrops->FieldByName(QStringLiteral("HarvestUnitPer")), Units::unSingular)));
     FSeedGrade->setText(FCrops->FieldByName(QStringLiteral("SeedGradeFactor"))->AsString());
     FCACode->setText(FCrops->FieldByName(QStringLiteral("CACode"))->AsString());
     if (QAction *del = findChild<QAction *>(QStringLiteral("mniDeleteCrop")))
@@ -642,6 +656,7 @@ void TCropSetupForm::SelectCrop(const QString &Name)
                                   {"CACode", "CA Code"},
                                   {"SeedCost", "Seed/Plant Cost"},
                                   {"IsCurrent", "Currently In Use?"}});
+    ShowAsMoney(FVarieties.get(), QStringLiteral("SeedCost"));
     SetReadOnlyField(FVarieties.get(), QStringLiteral("Variety"), true);
     LogEdits(FVarieties.get(), QStringLiteral("CropVarieties"));
     FClasses =
@@ -650,6 +665,7 @@ void TCropSetupForm::SelectCrop(const QString &Name)
     ShowFields(
         FClasses.get(),
         {{"Class", "Class"}, {"CACode", "CA Code"}, {"BasePrice", "Base Price"}, {"IsCurrent", "Currently in Use?"}});
+    ShowAsMoney(FClasses.get(), QStringLiteral("BasePrice"));
     SetReadOnlyField(FClasses.get(), QStringLiteral("Class"), true);
     FClasses->AfterPost = [this](TDataSet *) { RecordChange(QStringLiteral("HarvestClasses")); };
     LogEdits(FClasses.get(), QStringLiteral("HarvestClasses"));

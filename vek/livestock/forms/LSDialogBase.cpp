@@ -98,7 +98,7 @@ namespace LSDialogs {
 
 QString ShownCode(const QString &Code)
 {
-    return QString(Code).replace(QChar(0x00AD), QChar(0x2010));
+    return QString(Code).remove(QChar(0x00AD));
 }
 
 TRightEdit *TextEdit(QWidget *Parent, const char *Name, int MaxLength, bool CapWords)

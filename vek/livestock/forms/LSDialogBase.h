@@ -53,7 +53,7 @@ private:
 class TRightEdit;
 
 namespace LSDialogs {
-// A mob code as a label shows it: the soft hyphen, which text drawing hides, as a visible hyphen (U+2010).
+// A mob code as every screen shows it: without the soft hyphen that separates its sex and year ("N26-T01-02A").
 QString ShownCode(const QString &Code);
 // A text box (not a number box) of at most MaxLength characters, words capitalised while typed when asked.
 TRightEdit *TextEdit(QWidget *Parent, const char *Name, int MaxLength, bool CapWords);

@@ -414,6 +414,8 @@ void TfmInvLists::RefreshKindParts()
     if (!staff && pcDetails->currentIndex() == staffPage)
         pcDetails->setCurrentIndex(0);
     pcDetails->setTabVisible(staffPage, staff);
+    // The pages shown are numbered without a gap.
+    pcDetails->setTabText(staffPage + 1, QStringLiteral("&%1. Alternate Contacts").arg(staff ? 4 : 3));
     const bool customer = ccbTypes->Checked(ContactsRegister::ckClient - 1);
     lbHarvestDestination->setVisible(customer);
     cbHarvestDestination->setVisible(customer);

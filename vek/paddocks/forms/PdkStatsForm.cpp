@@ -935,8 +935,8 @@ void TPdkStatsForm::ShowSelection()
             PdkRegister::RebuildPerennialStats(pdkID);
         LoadPaddock(pdkID);
         if (FPdk && !FPdk->Eof()) {
-            QString title = item->data(0, FarmNameRole).toString() + QStringLiteral(": ") + item->text(0);
-            FTitle->setText(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
+            // The heading reads no shortcut letters: an "&" of a name shows as it is.
+            FTitle->setText(item->data(0, FarmNameRole).toString() + QStringLiteral(": ") + item->text(0));
             ShowPaddockValues();
             ShowMilkingPlatform(item->data(0, FarmIDRole).toInt(), true);
             SetEditEnabled(FRights.Setup || FRights.Details || !Version::Flags().UseEnterprise);

@@ -38,6 +38,8 @@
 #include "vek/db/widgets/ListFillRecords.h"
 
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -330,6 +332,18 @@ QString TPdkYearForm::MessageCaption()
 
 void TPdkYearForm::LayoutToolBar()
 {
+    // The season or budget box is as wide as its longest entry in its own font needs, never below its design.
+    {
+        const QFontMetrics fm(YearList->font());
+        int widest = 0;
+        for (int i = 0; i < YearList->count(); ++i)
+            widest = std::max(widest, fm.horizontalAdvance(YearList->itemText(i)));
+        QStyleOptionComboBox option;
+        option.initFrom(YearList);
+        const int needed =
+            YearList->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, fm.height()), YearList).width();
+        YearList->setFixedWidth(std::max(BudgetMode ? 120 : 57, needed));
+    }
     QList<QWidget *> order;
     if (BudgetMode)
         order = {YearList, btnBudgets, btnAdd, btnEdit, btnConvert, btnFilter, btnTools, btnReports, btClose};
@@ -510,6 +524,7 @@ void TPdkYearForm::FillSeasonList(const QString &Wanted)
         YearList->setCurrentIndex(index >= 0 ? index : (YearList->count() > 0 ? 0 : -1));
     }
     Season = YearList->currentText();
+    LayoutToolBar();
 }
 
 void TPdkYearForm::ReadBudgetSelection()

@@ -113,7 +113,7 @@ TfmPastureBudgetConfig::TfmPastureBudgetConfig(QWidget *Parent) : T_KeyDlgForm(P
     rbBudget->setChecked(true);
     cbFarm = new QComboBox(paMain);
     cbFarm->setObjectName(QStringLiteral("cbFarm"));
-    const QString unit = Global::GetSmallMassUnitShortName() + QStringLiteral(" DM/") + Global::GetAreaUnitShortName();
+    const QString unit = Global::GetMassUnitShortName() + QStringLiteral(" DM/") + Global::GetAreaUnitShortName();
     auto decimal = [&](const char *Name) {
         auto *edit = new TRightEdit(paMain);
         edit->setObjectName(QLatin1String(Name));

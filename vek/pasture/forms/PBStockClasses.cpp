@@ -41,9 +41,12 @@ TfmPBStockClasses::TfmPBStockClasses(QWidget *Parent) : T_KeyDlgForm(Parent)
     auto *main = new QVBoxLayout;
     main->setContentsMargins(6, 6, 6, 40);
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Livestock &Type"), this));
+    auto *typeLabel = new QLabel(QStringLiteral("Livestock &Type"), this);
+    top->addWidget(typeLabel);
     cbType = new QComboBox(this);
     cbType->setObjectName(QStringLiteral("cbType"));
+    // Its shortcut letter underlined, not shown as "&": Alt+T reaches the list.
+    typeLabel->setBuddy(cbType);
     top->addWidget(cbType, 1);
     main->addLayout(top);
     grdSC = new TDBGrid(this);

@@ -8,6 +8,7 @@
 #include "vek/rainfall/RainCharts.h"
 #include "vek/rainfall/RainfallTotals.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 
 #include <QVBoxLayout>
@@ -21,6 +22,12 @@
 #include <QSpinBox>
 
 namespace {
+
+// The rain axis names its unit: "Rainfall (mm)".
+QString RainfallAxisTitle()
+{
+    return QStringLiteral("Rainfall (%1)").arg(Global::GetRainUnitShortName());
+}
 
 QComboBox *Selector(TGraphForm *Form, const char *Name, const QString &Caption, int Index)
 {
@@ -111,7 +118,7 @@ TRainYearsChart::TRainYearsChart(bool WithMonth, QWidget *Parent) : TGraphForm(P
     YearEnd = Selector(this, "YearEnd", QStringLiteral("End at:"), at++);
     dBLists::FillRainGauges(StrChosenGauge);
     Chart().BottomAxis().Title = QStringLiteral("Years");
-    Chart().LeftAxis().Title = QStringLiteral("Rainfall");
+    Chart().LeftAxis().Title = RainfallAxisTitle();
 }
 
 int TRainYearsChart::GaugeID() const
@@ -259,7 +266,7 @@ TMonthTotalsChart::TMonthTotalsChart(bool Cumulative, QWidget *Parent) : TGraphF
         Series2 = bars2;
     }
     Chart().BottomAxis().Title = QStringLiteral("Months");
-    Chart().LeftAxis().Title = QStringLiteral("Rainfall");
+    Chart().LeftAxis().Title = RainfallAxisTitle();
     Months->setCurrentIndex(0);
     StationBox(this, StrChosenGauge, FFilling, objectName() + QStringLiteral(".StationChange()"),
                [this] { StationChanged(); });
@@ -411,7 +418,7 @@ TDeciles::TDeciles(int StartMonth, QWidget *Parent) : TGraphForm(Parent), FStart
     Actual->Color = QColor(0, 255, 0);
     Actual->PointersVisible = true;
     Chart().BottomAxis().Title = QStringLiteral("Months");
-    Chart().LeftAxis().Title = QStringLiteral("Rainfall");
+    Chart().LeftAxis().Title = RainfallAxisTitle();
     StationBox(this, StrChosenGauge, FFilling, QStringLiteral("TDeciles.StationChange()"), [this] { StationChanged(); });
     StationChanged();
     FFilling = false;

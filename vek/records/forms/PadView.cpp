@@ -35,6 +35,7 @@
 #include "vek/base/Registry.h"
 #include "vek/db/widgets/ListFillRecords.h"
 
+#include <QStyle>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -178,7 +179,7 @@ void TPadViewForm::BuildMenus()
     ToolsMenu->addSeparator()->setObjectName(QStringLiteral("N_ShowItems"));
     QAction *planNo = AddItem(ToolsMenu, QStringLiteral("ShowPlanNo1"), QStringLiteral("Show Plan Numbers"), true);
     QAction *fins =
-        AddItem(ToolsMenu, QStringLiteral("ShowFins1"), QStringLiteral("Show Costs & Income Information"), true);
+        AddItem(ToolsMenu, QStringLiteral("ShowFins1"), QStringLiteral("Show Costs && Income Information"), true);
     QAction *units =
         AddItem(ToolsMenu, QStringLiteral("PadShowAreaUnits1"), QStringLiteral("Show Area Units in Columns"), true);
     for (auto [item, key] :
@@ -721,9 +722,23 @@ void TPadViewForm::RestoreLayout()
     for (QWidget *w = ParentPanel->parentWidget(); w; w = w->parentWidget())
         if (w->layout())
             w->layout()->activate();
+    // Never so narrow that a day's text is cut.
+    width = std::max(width, DatesWidthNeeded());
     const int total = std::max(HSplit->width(), width + 50);
     HSplit->setSizes({width, total - width});
     FDatesWidth = width;
+}
+
+int TPadViewForm::DatesWidthNeeded() const
+{
+    int widest = 0;
+    for (int i = 1; i <= DateList->ItemCount(); ++i)
+        widest = std::max(widest, DateList->GetNodeDisplayWidth(DateList->Items(i)));
+    if (widest == 0)
+        return 0;
+    // The widest row with its indent, the outline's frame and its scroll bar.
+    return widest + 2 * DateList->frameWidth() +
+           DateList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DateList) + 2;
 }
 
 void TPadViewForm::SaveLayout()
@@ -826,6 +841,12 @@ void TPadViewForm::FillDateList()
     const auto change = DateList->OnChange;
     DateList->OnChange = nullptr;
     const auto restore = qScopeGuard([this, change] { DateList->OnChange = change; });
+    // Once measured, the dates panel is widened to show its longest day whole.
+    const auto fitted = qScopeGuard([this] {
+        const QList<int> sizes = HSplit->sizes();
+        if (const int needed = DatesWidthNeeded(); sizes.size() == 2 && sizes[0] < needed)
+            HSplit->setSizes({needed, std::max(0, sizes[0] + sizes[1] - needed)});
+    });
     DateList->Clear();
     // The outline measures its rows once, when the whole year is in and expanded, instead of on every month's
     // expansion (each measuring every row shown: a year of days twelve times over).

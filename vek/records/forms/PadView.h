@@ -72,6 +72,8 @@ public:
     // ---- Loading
     void LoadAtDate(TDateTime Date);
     void FillDateList();
+    // The width the dates panel needs to show every day's text whole.
+    int DatesWidthNeeded() const;
     // Selects the newest listed day on or before Date and fills the grids; false without such a day.
     bool SelectDate(TDateTime Date);
     // The selected day; 0 when no day node is selected.

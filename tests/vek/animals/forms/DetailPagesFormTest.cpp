@@ -64,6 +64,16 @@ protected:
     }
 };
 
+// With no animal shown the details show no status, not the word "Status" beside its own label.
+TEST_F(DetailPagesForm, NoAnimalShownLeavesTheStatusEmpty)
+{
+    TScafoldForm main(nullptr, false);
+    TfmIARMain *w = Open(main);
+    w->ShowItem(AnimalRegister::stInvalidRecords)->trigger();
+    ASSERT_TRUE(w->Query()->IsEmpty());
+    EXPECT_EQ(w->lblStatus->text().trimmed(), QString());
+}
+
 TEST_F(DetailPagesForm, EveryPageShowsTheCurrentAnimalsRecords)
 {
     TScafoldForm main(nullptr, false);

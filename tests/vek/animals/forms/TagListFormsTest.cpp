@@ -22,6 +22,9 @@
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
+
+#include <QGroupBox>
+#include <QLabel>
 #include "vek/db/Context.h"
 #include "vek/db/Version.h"
 #include "vek/db/widgets/JobNotesEdit.h"
@@ -172,6 +175,20 @@ TEST_F(TagListForms, TheDialogPreviewsTheRunSwapsPositionsAndRemembersItsEntries
     TTagEntries none;
     EXPECT_FALSE(VisualIDsForm::CreateVisualIDs(none));
     EXPECT_EQ(none.Count(), 0);
+}
+
+// Each part of the format is named once: by its group's caption.
+TEST_F(TagListForms, EachPartIsNamedOnce)
+{
+    TfmVisualIDs form;
+    for (const char *part : {"Year", "Prefix", "Number"}) {
+        int named = 0;
+        for (QGroupBox *group : form.findChildren<QGroupBox *>())
+            named += group->title() == QLatin1String(part);
+        for (QLabel *label : form.findChildren<QLabel *>())
+            named += label->text() == QLatin1String(part);
+        EXPECT_EQ(named, 1) << part;
+    }
 }
 
 TEST_F(TagListForms, EnterpriseModeShowsTheClientsFormatAndOutsideAustraliaNoNLIS)

@@ -15,6 +15,8 @@
 #include "vek/db/DataChanges.h"
 #include "vek/records/WorkTables.h"
 #include "vek/db/Terminology.h"
+#include "vek/db/AreaUnit.h"
+#include "vek/db/Units.h"
 #include "vek/db/widgets/ListMappedCombo.h"
 #include "vek/entry/dbDirect.h"
 #include "vek/entry/panels/Mixes.h"
@@ -226,6 +228,38 @@ TEST_F(SprayJobRun, TheTotalWaterOfANewSprayIsTheLatestRateOverThisJobsAreas)
              WizardForm->Cancel->click();
          }});
     EXPECT_EQ(seen, QStringList{QStringLiteral("80|8000")});
+}
+
+// The chemical lines' rates and costs name their units: the area unit, the spray water's volume unit, the currency.
+TEST_F(SprayJobRun, TheChemicalLinesNameTheirUnits)
+{
+    ExecValues(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric) VALUES "
+                              "(11, 'ha', 'Hectares', 'A', 1, True), (6, 'L', 'Litres', 'L', 1, True)"));
+    Units::RefreshUnitsList();
+    dbRecs::CreateGlobalAreaUnitObject();
+    const auto units = qScopeGuard([] {
+        dbRecs::FreeGlobalAreaUnitObject();
+        Units::DestroyUnitsList();
+    });
+    QStringList seen;
+    Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             TovQuery *lines = page->NewRecs.get();
+             for (const char *name : {"Rate", "PcWater", "CostHa"})
+                 seen << lines->FieldByName(QLatin1String(name))->DisplayLabel();
+             lines->Append();
+             lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(SprayJob::ConHerbicide);
+             lines->Post();
+             seen << lines->FieldByName(QStringLiteral("CostHa"))->DisplayText();
+             WizardForm->Cancel->click();
+         }});
+    EXPECT_EQ(Global::GetAreaUnitShortName(), QStringLiteral("ha"));
+    EXPECT_EQ(Global::GetVolumeUnitShortName(), QStringLiteral("L"));
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen.mid(0, 3), (QStringList{"Units~per ha", "Units~/100L", "Costs~per ha"}));
+    EXPECT_TRUE(seen[3].startsWith(SysUtils::FormatSettings().CurrencyString) && seen[3].endsWith(QStringLiteral(".00")))
+        << seen[3].toStdString();
 }
 
 TEST_F(SprayJobRun, SprayPageHandlersFollowWhatTheUserTypes)

@@ -27,6 +27,8 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QComboBox>
+#include "lib/ovglob/GlobalTools.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -503,9 +505,13 @@ TEST_F(InvMaintFormTest, ANewLocationIsStoredAsTypedAndACaseOnlyDuplicateRefused
     TScriptedShell shell;
     const QString hostile = QStringLiteral(" O'Neil \"B\" %_*[;");
     QStringList typed{hostile, QStringLiteral("SHED A")};
+    QStringList asked;
     KeyForms::SetModalRunner([&](QDialog *Dialog) {
         auto *form = qobject_cast<TInventoryMaintenanceForm *>(Dialog);
         if (!form) {
+            // The dialog says what it asks for: a heading and a prompt beside the box.
+            asked << Dialog->windowTitle() + u'|' + Dialog->findChild<TovPanel *>(QStringLiteral("lbPrompt"))->Caption() +
+                         u'|' + Dialog->findChild<QLabel *>(QStringLiteral("lblEditPrompt"))->text();
             Dialog->findChild<QLineEdit *>()->setText(typed.takeFirst());
             return 1;
         }
@@ -524,6 +530,8 @@ TEST_F(InvMaintFormTest, ANewLocationIsStoredAsTypedAndACaseOnlyDuplicateRefused
               QStringList{hostile.trimmed() + QStringLiteral("|True|False")});
     ASSERT_EQ(shell.Messages.size(), 1);
     EXPECT_EQ(shell.Messages[0].Text, QStringLiteral("Delivery Destination \"SHED A\" already exists\n\nPlease try again."));
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0], QStringLiteral("New Inventory Location|Please enter the name of the new Inventory Location|Name"));
 }
 
 // Items and batch numbers users name with quotes, wildcards, a separator, a leading blank or letters beyond ASCII:

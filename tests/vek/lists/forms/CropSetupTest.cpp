@@ -238,6 +238,31 @@ TEST_F(CropSetupTest, SelectionFollowsTheCropListAndFodderStays)
     EXPECT_EQ(form.Pages()->currentIndex(), int(pgVarieties));
 }
 
+// What the header and the grids show carries its units: long unit names (per a singular area unit), money with its
+// symbol and two decimals, a check box for a Yes/No column.
+TEST_F(CropSetupTest, UnitsMoneyAndYesNoShowAsAPersonReadsThem)
+{
+    Crops();
+    for (const char *row : {"2, 'kg', 'Kilograms', 'M'", "3, 't', 'Tonnes', 'M'", "11, 'ha', 'Hectares', 'A'"})
+        Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type) VALUES (%1)").arg(QLatin1String(row)));
+    Exec("UPDATE CropNames SET PlantUnits = 2, PlantUnitsPer = 11, HarvestUnit = 3, HarvestUnitPer = 11 WHERE CropID = 5");
+    Exec("UPDATE CropVarieties SET SeedCost = 9500 WHERE VarietyID = 51");
+    Exec("UPDATE HarvestClasses SET BasePrice = 6.5 WHERE CropID = 5");
+    TCropSetupForm form(7);
+    form.FillCropList(false);
+    form.SelectCrop("Wheat");
+    EXPECT_EQ(form.findChild<QLabel *>("lblPlantUnits")->text(), "Kilograms per Hectare");
+    EXPECT_EQ(form.findChild<QLabel *>("lblHarvestUnits")->text(), "Tonnes per Hectare");
+    EXPECT_EQ(form.Detail(pgVarieties)->FieldByName("SeedCost")->DisplayText(), "$9,500.00");
+    EXPECT_EQ(form.Detail(pgHarvestClasses)->FieldByName("BasePrice")->DisplayText(), "$6.50");
+    for (CropSetup::TPage page : {pgVarieties, pgHarvestClasses}) {
+        TDBGrid *grid = form.Grid(page);
+        const int column = ColumnOf(grid, "IsCurrent");
+        ASSERT_GE(column, 0) << page;
+        EXPECT_TRUE(grid->IsCheckBoxColumn(column)) << page;
+    }
+}
+
 TEST_F(CropSetupTest, AnEmptyClientOpensDisabledAndTypingIntoEmptyGridsIsRefused)
 {
     TCropSetupForm form(7);

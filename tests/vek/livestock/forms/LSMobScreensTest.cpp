@@ -209,7 +209,8 @@ TEST_F(TMobScreensTest, TheMainWindowOpensTheWindowAndTwoMobsAreAddedWithANewCat
         EXPECT_EQ(F->cbSubCats->currentText(), QStringLiteral("Does"));
         FillMob(F, QStringLiteral("Female"), QStringLiteral("2023"), QStringLiteral("ab"), 30, QDate(2024, 6, 1),
                 QStringLiteral("o'brien \"top\" does"));
-        EXPECT_EQ(F->stMobCode->text(), QStringLiteral("F\u201023-AB -03D"));
+        // Shown as every other screen shows the code: the soft hyphen after the sex is not drawn.
+        EXPECT_EQ(F->stMobCode->text(), QStringLiteral("F23-AB -03D"));
         EXPECT_EQ(Points(F->MobCode), Points(QStringLiteral("F") + soft + QStringLiteral("23-AB -03D")));
         SaveShot(F, QStringLiteral("lsmobs_add_dialog.png"));
         return ClickOK(F);

@@ -259,6 +259,9 @@ TEST_F(PageSupport, StockingRateOutlineAndDestinationNames)
                            QStringLiteral("1:Bend:14:1"), QStringLiteral("1:Ridge:12:50")}));
     // Only a stocked paddock shows its rate.
     EXPECT_TRUE(items[4].Text.contains(QStringLiteral("[")));
+    // The rate reads "[50.0 ...]", no stray blank inside its brackets.
+    EXPECT_TRUE(items[4].Text.endsWith(QLatin1Char(']')) && !items[4].Text.contains(QStringLiteral(" ]")))
+        << items[4].Text.toStdString();
     EXPECT_EQ(items[3].Text, QStringLiteral("Bend "));
     EXPECT_EQ(LSGrazingCalcs::FillStockingRatesOutline(FarmHillName, true, false).size(), 6u);
 

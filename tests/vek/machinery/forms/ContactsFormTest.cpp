@@ -232,6 +232,30 @@ TEST_F(ContactsFormTest, EscOnAContactBeingTypedAsksBeforeThrowingItAway)
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
+// The detail pages shown are numbered without a gap: the staff page shows for staff and contractors only.
+TEST_F(ContactsFormTest, TheDetailPagesShownAreNumberedWithoutAGap)
+{
+    ExecValues(QStringLiteral("INSERT INTO InvSuppliers (SupplierID, ClientID, Supplier, Is_Staff, Is_Vendor, IsCurrent) "
+                              "VALUES (1, 1, 'Smith', True, False, True)"));
+    QList<QStringList> shown;
+    Open("ShowContacts", {4, false}, [&](TfmInvLists &form) {
+        const auto pages = [&form] {
+            QStringList texts;
+            for (int i = 0; i < form.pcDetails->count(); ++i)
+                if (form.pcDetails->isTabVisible(i))
+                    texts << form.pcDetails->tabText(i);
+            return texts;
+        };
+        shown << pages();
+        form.AddContact();
+        shown << pages();
+    });
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], (QStringList{"&1. Address Details", "&2. Contact Details", "&3. Staff And Contractor Details",
+                                     "&4. Alternate Contacts"}));
+    EXPECT_EQ(shown[1], (QStringList{"&1. Address Details", "&2. Contact Details", "&3. Alternate Contacts"}));
+}
+
 TEST_F(ContactsFormTest, LocationsInBothModes)
 {
     ExecValues(QStringLiteral("INSERT INTO HarDsLst (HarvDestID, ClientID, Destination, OnFarm, InventoryStore) VALUES "

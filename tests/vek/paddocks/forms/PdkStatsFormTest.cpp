@@ -110,6 +110,16 @@ protected:
 
 } // namespace
 
+// The heading shows a name's "&" once, as the name has it.
+TEST_F(PdkStatsFormTest, TheHeadingShowsAnAmpersandAsTheNameHasIt)
+{
+    Exec(QStringLiteral("UPDATE PdkStats SET Pdk = 'Creek & Flat' WHERE PdkID = %1").arg(CF::PdkCreek));
+    TPdkStatsForm form(0, SetupRights());
+    ASSERT_EQ(form.SelectedPdkID(), CF::PdkCreek);
+    EXPECT_EQ(form.laFarmPdk()->text(), QStringLiteral("North: Creek & Flat"));
+    EXPECT_FALSE(form.laFarmPdk()->buddy());
+}
+
 TEST_F(PdkStatsFormTest, FarmAndPaddockFromAddToDeleteEndToEnd)
 {
     TPdkStatsForm form(0, SetupRights());

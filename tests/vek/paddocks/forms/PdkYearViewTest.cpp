@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QSplitter>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -78,6 +80,26 @@ TEST_F(PdkYearView_, BudgetModeWithoutBudgetsListsNothing)
     EXPECT_EQ(form->YearList->count(), 0);
     EXPECT_EQ(form->BudgetID, PABR::NoPABRID);
     EXPECT_TRUE(Outline(form).isEmpty());
+}
+
+// The season and budget boxes show their entries whole in their own fonts: "2026", "2026 Paddock Budget".
+TEST_F(PdkYearView_, TheSeasonAndBudgetBoxesShowTheirEntriesWhole)
+{
+    Exec(QStringLiteral("UPDATE PABR SET PABRName = '2026 Paddock Budget for the Whole Farm' WHERE PABRType = 3"));
+    for (bool budget : {false, true}) {
+        TPdkYearForm *form = Open(budget);
+        ASSERT_GT(form->YearList->count(), 0) << budget;
+        const QFontMetrics fm(form->YearList->font());
+        int widest = 0;
+        for (int i = 0; i < form->YearList->count(); ++i)
+            widest = std::max(widest, fm.horizontalAdvance(form->YearList->itemText(i)));
+        QStyleOptionComboBox option;
+        option.initFrom(form->YearList);
+        const QRect text = form->YearList->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                   QStyle::SC_ComboBoxEditField, form->YearList);
+        EXPECT_GE(text.width(), widest) << budget;
+        Global::SetMainPanel(nullptr);
+    }
 }
 
 TEST_F(PdkYearView_, SeasonChangeKeepsThePaddockByItsPath)
@@ -224,7 +246,9 @@ TEST_F(PdkYearView_, ReusingTheFormSwitchesCaptionButtonsAndMenus)
     EXPECT_EQ(a.caption, QStringLiteral("Paddock/Season View"));
     EXPECT_EQ(a.label, QStringLiteral("&Season :"));
     EXPECT_TRUE(a.spinner && a.view && !a.budgets);
-    EXPECT_EQ(form->YearList->width(), 57);
+    // At least its design width, wider where its seasons need it (TheSeasonAndBudgetBoxesShowTheirEntriesWhole).
+    EXPECT_GE(form->YearList->width(), 57);
+    const int seasonWidth = form->YearList->width();
     EXPECT_EQ(form->PanelMode, 3);
     EXPECT_EQ(a.help, 9500);
     EXPECT_EQ(a.menuHelp, 9500);
@@ -241,7 +265,8 @@ TEST_F(PdkYearView_, ReusingTheFormSwitchesCaptionButtonsAndMenus)
     EXPECT_TRUE(!b.spinner && !b.view && b.budgets);
     EXPECT_EQ(b.help, 17004);
     EXPECT_EQ(b.menuHelp, 17004);
-    EXPECT_EQ(form->YearList->width(), 120);
+    EXPECT_GE(form->YearList->width(), 120);
+    EXPECT_GT(form->YearList->width(), seasonWidth);
     EXPECT_EQ(form->PanelMode, 2);
     EXPECT_EQ(form->StatusBarLegendFlags(), 0);
     // Buttons left to right, 5 pixels apart, in the mode's order.

@@ -203,3 +203,14 @@ TEST_F(TPastureDialogsTest, AnEditorOkFailingHalfWayWritesNothingAndTheRetryInse
                            QStringLiteral("Steers|1"), QStringLiteral("Weaners|1")}));
     EXPECT_EQ(EditorRows(form).filter(QStringLiteral("|-1|")).size(), 0);
 }
+
+// A label with a shortcut letter shows it underlined, never as "&": it has the box the letter reaches.
+TEST_F(TPastureDialogsTest, TheStockClassEditorsLabelsReachTheirBoxes)
+{
+    TfmPBStockClasses form;
+    QStringList shownAsTyped;
+    for (QLabel *label : form.findChildren<QLabel *>())
+        if (QString(label->text()).remove(QStringLiteral("&&")).contains(QLatin1Char('&')) && !label->buddy())
+            shownAsTyped << label->text();
+    EXPECT_TRUE(shownAsTyped.isEmpty()) << shownAsTyped.join(u'|').toStdString();
+}

@@ -9,6 +9,8 @@
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/pasture/forms/PBConfig.h"
+#include "vek/db/AreaUnit.h"
+#include "vek/db/Units.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -216,4 +219,24 @@ TEST_F(TPlanSetupFormTest, EditAndRetrieveModesShowOnlyWhatTheyChange)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT Month(TheDate), StockClassID, TallyType, Tally FROM PB_Stats ORDER BY 1, 3")),
               (QStringList{QStringLiteral("7|1|1|50"), QStringLiteral("7|1|2|1"), QStringLiteral("8|1|1|50"),
                            QStringLiteral("8|1|2|1")}));
+}
+
+// The feed boxes' unit labels: kilograms of dry matter per area unit.
+TEST_F(TPlanSetupFormTest, TheFeedBoxesAreInKilogramsOfDryMatterPerArea)
+{
+    for (const char *row : {"1, 'g', 'Grams', 'M', 0.001", "2, 'kg', 'Kilograms', 'M', 1", "11, 'ha', 'Hectares', 'A', 1"})
+        Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric) VALUES (%1, True)")
+                 .arg(QLatin1String(row)));
+    Units::RefreshUnitsList();
+    dbRecs::CreateGlobalAreaUnitObject();
+    const auto units = qScopeGuard([] {
+        dbRecs::FreeGlobalAreaUnitObject();
+        Units::DestroyUnitsList();
+    });
+    TfmPastureBudgetConfig form;
+    QStringList shown;
+    for (QLabel *label : form.findChildren<QLabel *>())
+        if (label->text().contains(QStringLiteral("DM")))
+            shown << label->text();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("kg DM/ha"), QStringLiteral("kg DM/ha")}));
 }

@@ -7,12 +7,14 @@
 
 #include "platform/charts/Chart.h"
 #include "platform/rtl/SysUtils.h"
+#include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/reports/GraphChooser.h"
 #include "vek/rainfall/forms/RainChartForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -157,6 +159,21 @@ TEST_F(RainChartFormsTest, ThePatternAndTheDecilesOfTheChosenStation)
     EXPECT_EQ(Points(*deciles.Actual), (QStringList{"Jan=10", "Jan-Feb=10"}));
     EXPECT_EQ(Points(*deciles.Decile9), (QStringList{"Jan=30", "Jan-Feb=35"}));
     SaveShot(&deciles, QStringLiteral("rain-deciles.png"));
+}
+
+// Every rain axis names its unit.
+TEST_F(RainChartFormsTest, TheRainAxesNameTheirUnit)
+{
+    ExecValues(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric) VALUES "
+                              "(31, 'mm', 'Millimetres', 'D', 1, True)"));
+    Units::RefreshUnitsList();
+    const auto units = qScopeGuard([] { Units::DestroyUnitsList(); });
+    TAnnualTots years;
+    TMonthTotalsChart months(false);
+    TDeciles deciles(1);
+    TDailyWeather daily;
+    for (TGraphForm *form : std::initializer_list<TGraphForm *>{&years, &months, &deciles, &daily})
+        EXPECT_EQ(form->Chart().LeftAxis().Title, QStringLiteral("Rainfall (mm)")) << form->windowTitle().toStdString();
 }
 
 TEST_F(RainChartFormsTest, TheDailyEnvironmentalChartWaitsForAYear)

@@ -197,6 +197,38 @@ TEST_F(PadViewTest, DayLabelsAndHiddenKinds)
     ListRefresh::SetActivityVisible(7, true);
 }
 
+// Every item of the Tools menu reads as typed: an "&" marks a shortcut letter only, a shown one is doubled.
+TEST_F(PadViewTest, TheToolsMenuItemsReadAsTheySay)
+{
+    TPadViewForm *form = Open(2024, 5, 6);
+    QStringList wrong;
+    for (QAction *action : form->ToolsMenu->actions()) {
+        const QString text = QString(action->text()).remove(QStringLiteral("&&"));
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at >= 0 && (at + 1 >= text.size() || !text[at + 1].isLetterOrNumber()))
+            wrong << action->text();
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'|').toStdString();
+    EXPECT_EQ(form->Item(QStringLiteral("ShowFins1"))->text(), QStringLiteral("Show Costs && Income Information"));
+}
+
+// The dates panel shows each day's text whole, however narrow it was left.
+TEST_F(PadViewTest, TheDatesPanelShowsEveryDayWhole)
+{
+    TPadViewForm *form = Open(2024, 5, 6);
+    const QList<int> sizes = form->HSplit->sizes();
+    form->HSplit->setSizes({40, sizes.value(0) + sizes.value(1) - 40});
+    form->FillDateList();
+    const QFontMetrics fm = form->DateList->fontMetrics();
+    int widest = 0;
+    for (int i = 1; i <= form->DateList->ItemCount(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(form->DateList->Items(i)->Text));
+    ASSERT_GT(widest, 40);
+    EXPECT_GT(form->DatesPanel->width(), widest);
+    // Not wider than the days need.
+    EXPECT_LT(form->DatesPanel->width(), widest + 120);
+}
+
 TEST_F(PadViewTest, ShowOptionsDecideThePanels)
 {
     TPadViewForm *form = Open(2024, 5, 6);
@@ -268,7 +300,8 @@ TEST_F(PadViewTest, FirstUseLayoutAndStoredWidths)
 {
     ConfigFiler::SetConfigInteger(5, QStringLiteral("PdkCol1"), 999);
     TPadViewForm *form = Open(2024, 5, 6);
-    EXPECT_EQ(form->HSplit->sizes().value(0), 133);
+    // 133 pixels, or what the longest day's text needs.
+    EXPECT_EQ(form->HSplit->sizes().value(0), std::max(133, form->DatesWidthNeeded()));
     EXPECT_TRUE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("NewColWidthsPAD"), false));
     EXPECT_EQ(ConfigFiler::GetConfigInteger(5, QStringLiteral("PdkCol1"), -1), -1); // stored widths discarded
     // Stored widths come back on the next opening.
