@@ -58,6 +58,8 @@ class TEngine : public ICatalogInfo {
   static void Shutdown();
   // Whether the connection is open (so a destructor need not open it).
   static bool Running();
+  // How long a statement waits for another program's lock on a file before it fails as busy (tests shorten it).
+  static void SetBusyTimeout(int ms);
   ~TEngine() override;
 
   sqlite3* Handle() const { return FDb; }
