@@ -73,7 +73,7 @@ QString PlainMessage(TFileFault Fault)
                               "right to write to the data folder, then save again.");
     case ffDamaged:
         return QStringLiteral("A data file is damaged. Restore it from a backup (Restore Data Files), or run the data "
-                              "integrity check and repair of Database Maintenance.");
+                              "integrity check and repair (Database Maintenance).");
     case ffNone:
         break;
     }
