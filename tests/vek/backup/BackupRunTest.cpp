@@ -8,6 +8,7 @@
 #include "tests/vek/backup/BackupRegister.h"
 #include "tests/vek/backup/BackupTestData.h"
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/DamagedFile.h"
 #include "tests/vek/support/KilledChild.h"
 #include "vek/backup/Backup.h"
 #include "vek/backup/GlobalFileIO.h"
@@ -318,6 +319,23 @@ TEST_F(BackupRun, ATableThatCannotBeOpenedIsReportedAndWrittenEmpty)
     ExpectTablesEqual(out + QStringLiteral("KRN client7.xml"), alias, {QStringLiteral("Bad]Name")});
     ovData::ovSession()->Close();
     ovData::ovSession()->DeleteAlias(alias);
+}
+
+TEST_F(BackupRun, ADamagedTableEndsTheRunNamingTheTableAndItsFileAndLeavesNoArchive)
+{
+    const QString file = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    ZeroTablePage(file, QStringLiteral("CropNames"));
+    Backup::TBackupRun run;
+    Prepare(run, {{QStringLiteral("c"), 7, dkClient}, {QStringLiteral("d"), 7, dkMapping}});
+    EXPECT_EQ(run.DoXMLZIPBackup(), -1);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const QStringList shown = Shell.TakeMessageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The data file %1 is damaged, in its table CropNames.")
+                                        .arg(QDir::toNativeSeparators(file))))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("The backup was not made.")));
+    EXPECT_EQ(Entries(Dest), QStringList());
 }
 
 TEST_F(BackupRun, StoppingOrFailingAnywhereLeavesTheEarlierArchiveAndTheDestination)
