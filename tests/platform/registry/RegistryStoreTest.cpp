@@ -25,6 +25,48 @@ protected:
     QTemporaryDir m_dir;
 };
 
+TEST_F(RegistryStoreTest, TextInsideTheHomeIsKeptRelativeToItAndReadInsideTheHomeItRunsUnder)
+{
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString home = m_dir.filePath(QStringLiteral("home")), copy = m_dir.filePath(QStringLiteral("copy"));
+    qputenv("HOME", QFile::encodeName(home));
+    const QString key = QStringLiteral("Software\\Test");
+    const struct {
+        const char *name;
+        QString written, stored, readInCopy;
+    } cases[] = {
+        {"Data", home + QStringLiteral("/Documents/VEK/"), QStringLiteral("~/Documents/VEK/"),
+         copy + QStringLiteral("/Documents/VEK/")},
+        {"Home", home, QStringLiteral("~"), copy},
+        // A folder whose name only begins like the home's, and one outside it, stay as they are.
+        {"Beside", home + QStringLiteral("2/x"), home + QStringLiteral("2/x"), home + QStringLiteral("2/x")},
+        {"Outside", QStringLiteral("/srv/vek"), QStringLiteral("/srv/vek"), QStringLiteral("/srv/vek")},
+    };
+    {
+        TRegistryStore store(StoreFile(), TRegistryStore::soSeedShellFolders | TRegistryStore::soHomeRelative);
+        ASSERT_TRUE(store.CreateKey(key));
+        for (const auto &c : cases) {
+            ASSERT_TRUE(store.WriteValue(key, QString::fromLatin1(c.name), TRegValue::FromString(c.written)));
+            EXPECT_EQ(store.ReadValue(key, QString::fromLatin1(c.name))->ToString(), c.written) << c.name;
+        }
+    }
+    {
+        // As another program without the option reads the file.
+        TRegistryStore raw(StoreFile(), TRegistryStore::soReadOnly);
+        for (const auto &c : cases)
+            EXPECT_EQ(raw.ReadValue(key, QString::fromLatin1(c.name))->ToString(), c.stored) << c.name;
+    }
+    // The home copied elsewhere: its own folders.
+    qputenv("HOME", QFile::encodeName(copy));
+    TRegistryStore store(StoreFile(), TRegistryStore::soHomeRelative);
+    for (const auto &c : cases)
+        EXPECT_EQ(store.ReadValue(key, QString::fromLatin1(c.name))->ToString(), c.readInCopy) << c.name;
+    const std::optional<TRegTree> tree = store.ReadTree(key);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->Values.value(0).second.ToString(), cases[0].readInCopy);
+    qputenv("HOME", savedHome);
+}
+
 TEST_F(RegistryStoreTest, TypedValuesKeepTypeBytesAndSizeAcrossReopening)
 {
     struct Case {
