@@ -109,6 +109,8 @@ class TfmGlobalFileIO {
 
     // The prompts of the archive events.
     void ZipError(const QString &FileName, int ErrorCode, const QString &Message, const QString &ExtendedMessage);
+    // The folder of the archive has no room left: one plain message naming it.
+    void NoSpace(const QString &Folder);
     // "Corrupted File Header.": true to go on (the member is skipped), false cancels.
     bool UnZipCorruptZipHeader(const QString &ArchiveFile);
 

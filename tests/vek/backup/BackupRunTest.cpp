@@ -338,6 +338,24 @@ TEST_F(BackupRun, ADamagedTableEndsTheRunNamingTheTableAndItsFileAndLeavesNoArch
     EXPECT_EQ(Entries(Dest), QStringList());
 }
 
+TEST_F(BackupRun, AFullDiskIsToldOnceNamingTheFolderAndLeavesNoPartOfTheArchive)
+{
+    Backup::TBackupRun run;
+    Prepare(run, {{QStringLiteral("a"), 1, dkMain}});
+    GlobalFileIO::TfmGlobalFileIO *io = GlobalFileIO::fmGlobalFileIO();
+    // The medium fills up part way through the archive.
+    io->WriteFault = [](double done) { return done > 0.2 ? ENOSPC : 0; };
+    EXPECT_EQ(run.DoXMLZIPBackup(), 1);
+    io->WriteFault = nullptr;
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.TakeMessageTexts(),
+              QStringList{QStringLiteral("There is not enough disk space in the folder \"%1\" to write the archive. "
+                                         "Free some space there, or choose another folder, and try again.")
+                              .arg(QDir::toNativeSeparators(QFileInfo(Dest).absolutePath()))});
+    EXPECT_EQ(Entries(Dest), QStringList());
+    EXPECT_EQ(Entries(io->PrivateFolder()), QStringList());
+}
+
 TEST_F(BackupRun, StoppingOrFailingAnywhereLeavesTheEarlierArchiveAndTheDestination)
 {
     const QString zip = Dest + QStringLiteral("VEK Backup.zip");
