@@ -206,7 +206,7 @@ void ApplyMappingSchema(TDDFOptions SchemaOptions)
 
 // SQLite's check of the database behind Alias before validation writes to it: a damaged file is named to the user
 // and left as it is. True when the file is sound (or not there yet).
-bool SoundFile(Global::TVekAlias Alias)
+bool SoundFile(Global::TVekAlias Alias, const QString &Routine = kValidate)
 {
     const QString path = Global::GetAliasPath(Alias);
     if (path.isEmpty() || !QFileInfo::exists(path))
@@ -214,7 +214,7 @@ bool SoundFile(Global::TVekAlias Alias)
     const TFileCheck check = FileCheck::Check(path);
     if (!check.Damaged)
         return true;
-    Trace(kValidate, path + QStringLiteral(": ") + check.Problem);
+    Trace(Routine, path + QStringLiteral(": ") + check.Problem);
     VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Damaged Data File"),
                                DamagedFileMessage(path, check), VekMessage::mkError, VekMessage::taCenter);
     return false;
@@ -368,10 +368,12 @@ void ValidateGlobalDatabases(TValidateOptions Options)
         std::unique_ptr<TAccessDDF> processor = CreateDDFProcessor();
         QString current = QStringLiteral("VEKClientsAndBudgets");
         try {
-            processor->ApplySchemaFromFile(schemaFile, current, current, schemaOptions);
+            if (SoundFile(Global::TVekAlias::VEKClientsAndBudgets, kGlobal))
+                processor->ApplySchemaFromFile(schemaFile, current, current, schemaOptions);
             Trace(kGlobal, QStringLiteral("VEK Work Schema"));
             current = QStringLiteral("VEKWork");
-            processor->ApplySchemaFromFile(schemaFile, current, current, schemaOptions);
+            if (SoundFile(Global::TVekAlias::VEKWork, kGlobal))
+                processor->ApplySchemaFromFile(schemaFile, current, current, schemaOptions);
         } catch (const std::exception &) {
             ReportSchemaFailure(kGlobal, current);
         }
@@ -384,8 +386,9 @@ void ValidateGlobalDatabases(TValidateOptions Options)
         Trace(kGlobal, QStringLiteral("Start VEK Queries Schema"));
         processor = CreateDDFProcessor();
         try {
-            processor->ApplySchemaFromFile(schemaFile, QStringLiteral("VEKQueries"), QStringLiteral("VEKQueries"),
-                                           schemaOptions);
+            if (SoundFile(Global::TVekAlias::VekQueries, kGlobal))
+                processor->ApplySchemaFromFile(schemaFile, QStringLiteral("VEKQueries"), QStringLiteral("VEKQueries"),
+                                               schemaOptions);
         } catch (const std::exception &) {
             ReportSchemaFailure(kGlobal, QStringLiteral("VEKQueries"));
         }
@@ -397,8 +400,9 @@ void ValidateGlobalDatabases(TValidateOptions Options)
         Trace(kGlobal, QStringLiteral("Start Kestrabase Schema"));
         processor = CreateDDFProcessor();
         try {
-            processor->ApplySchemaFromFile(ProgramFile("KestrabasedbSchema.xml"), QStringLiteral("Kestrabase"),
-                                           QStringLiteral("KRNKestrabase"), schemaOptions);
+            if (SoundFile(Global::TVekAlias::KRNKestrabase, kGlobal))
+                processor->ApplySchemaFromFile(ProgramFile("KestrabasedbSchema.xml"), QStringLiteral("Kestrabase"),
+                                               QStringLiteral("KRNKestrabase"), schemaOptions);
         } catch (const std::exception &) {
             ReportSchemaFailure(kGlobal, QStringLiteral("KRNKestrabase"));
         }

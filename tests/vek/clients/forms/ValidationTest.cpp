@@ -308,4 +308,17 @@ TEST_F(Validation, GlobalDatabasesGetTheirSchemasAndStaticData)
     for (const char *line : {"Start VEK ClientsAndBudgets Schema", "VEK Work Schema", "End VEK Queries Schema",
                              "End Kestrabase Schema"})
         EXPECT_TRUE(trace.contains(QLatin1String(line))) << line;
+    EXPECT_TRUE(Shell.TakeMessageTexts().isEmpty());
+
+    // A damaged chemical database is named and left as it is; the others are validated.
+    ZeroTablePage(chemicals, QStringLiteral("ZDDFInfo"));
+    const QByteArray damaged = FileHash(chemicals);
+    ValidateGlobalDatabases({vdForceDDF});
+    const QStringList shown = Shell.TakeMessageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The data file %1 is damaged, in its table ZDDFInfo.")
+                                        .arg(QDir::toNativeSeparators(chemicals))))
+        << shown[0].toStdString();
+    EXPECT_EQ(FileHash(chemicals), damaged);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
