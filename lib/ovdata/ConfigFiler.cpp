@@ -903,12 +903,12 @@ void AddConfigRecord(TConfigLocation Location, const QString &Domain, const QStr
     NoteOwnWrite(Location);
 }
 
-void KeepLayout(const std::function<void()> &Write)
+void WriteScreenSettings(const std::function<void()> &Write)
 {
     try {
         Write();
     } catch (const EDatabaseError &e) {
-        qWarning("A layout setting was not written: %s", qUtf8Printable(e.Message()));
+        qWarning("A screen setting was not written: %s", qUtf8Printable(e.Message()));
     }
 }
 

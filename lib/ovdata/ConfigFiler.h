@@ -111,10 +111,10 @@ void SetConfigBooleanMultiple(TConfigLocation Location, const QString &Domain, b
 // the current client must leave its client ID (-2) alone.
 bool WritingSharedSetting();
 
-// Runs writes of settings that only remember how a screen was laid out (column widths, splitter places): a write
-// the files refuse (a full disk, a folder without write rights, another program's lock) goes to the log, and the
-// screen opens or closes without it.
-void KeepLayout(const std::function<void()> &Write);
+// Runs writes of settings that only remember how a screen was laid out or left (column widths, splitter places,
+// the last choices made on it): a write the files refuse (a full disk, a folder without write rights, another
+// program's lock) goes to the log, and the screen opens or closes without it.
+void WriteScreenSettings(const std::function<void()> &Write);
 
 // Library shutdown: frees the cached datasets and forgets the user, session and location names.
 void FinaliseConfigFiler();

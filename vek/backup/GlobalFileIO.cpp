@@ -259,6 +259,7 @@ void TfmGlobalFileIO::ZipError(const QString &FileName, int ErrorCode, const QSt
 
 void TfmGlobalFileIO::NoSpace(const QString &Folder)
 {
+    OutOfSpace = true;
     Global::ResetBusyCursor();
     VekMessage::ShowMessageBox(OperationCaption, QStringLiteral("Problem"),
                                QStringLiteral("There is not enough disk space in the folder \"%1\" to write the "
@@ -285,6 +286,7 @@ bool TfmGlobalFileIO::UnZipCorruptZipHeader(const QString &ArchiveFile)
 bool TfmGlobalFileIO::Compress()
 {
     ArchiveSpanned = false;
+    OutOfSpace = false;
     const QString target = QFileInfo(Zip.ArchiveFile).absoluteFilePath();
     const QString folder = QFileInfo(target).absolutePath();
     // Our own temporary name beside the target, made exclusively, with the target's mode (or owner access only).

@@ -747,7 +747,7 @@ void TLS_DiaryForm::ResetLSDiaryFilters()
 
 void TLS_DiaryForm::SaveLayout()
 {
-    ConfigFiler::KeepLayout([this] {
+    ConfigFiler::WriteScreenSettings([this] {
         ConfigFiler::SetConfigInteger(Settings, QStringLiteral("LadDateWidth"), DatesPanel->width());
         for (int c = 0; c < RecList->columnCount(); ++c) {
             int width = RecList->columnWidth(c);
@@ -780,7 +780,7 @@ void TLS_DiaryForm::RestoreLayout()
         static const int shares[] = {2, 22, 2, 23, 0, 18, 0, 6, 8, 8, 9};
         for (int c = 0; c < RecList->columnCount(); ++c)
             RecList->setColumnWidth(c, int(std::lround(total * shares[c] / 100.0)));
-        ConfigFiler::KeepLayout(
+        ConfigFiler::WriteScreenSettings(
             [] { ConfigFiler::SetConfigBoolean(Settings, QStringLiteral("NewColWidthsLAD"), true); });
     }
     RecList->setColumnHidden(4, true);

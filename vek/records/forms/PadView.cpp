@@ -695,7 +695,7 @@ void TPadViewForm::RestoreLayout()
     if (width == 0 || !GetConfigBoolean(Settings, QStringLiteral("NewColWidthsPAD"), false)) {
         width = FirstUseDatesWidth;
         ResetColumnLayout();
-        KeepLayout([] { SetConfigBoolean(Settings, QStringLiteral("NewColWidthsPAD"), true); });
+        WriteScreenSettings([] { SetConfigBoolean(Settings, QStringLiteral("NewColWidthsPAD"), true); });
     } else if (GetConfigBoolean(Settings, QStringLiteral("PadWidthsSet"), false)) {
         for (int c = 0; c < RecList->ColCount(); ++c)
             RecList->SetColWidths(c,
@@ -716,7 +716,7 @@ void TPadViewForm::RestoreLayout()
 void TPadViewForm::SaveLayout()
 {
     using namespace ConfigFiler;
-    KeepLayout([this] {
+    WriteScreenSettings([this] {
         SetConfigInteger(Settings, QStringLiteral("PadDateWidth"), HSplit->sizes().value(0, DatesPanel->width()));
         SetConfigBoolean(Settings, QStringLiteral("PadWidthsSet"), true);
         if (RecommendationsPanel->isVisible() && pnlActualsPlansVerifyable->isVisible())
