@@ -256,6 +256,13 @@ void TEngine::Shutdown() { EngineInstance().reset(); }
 
 bool TEngine::Running() { return EngineInstance() != nullptr; }
 
+std::function<bool()>& BusyQuestion() {
+  static std::function<bool()> ask;
+  return ask;
+}
+
+void TEngine::SetBusyQuestion(std::function<bool()> ask) { BusyQuestion() = std::move(ask); }
+
 void TEngine::SetBusyTimeout(int ms) {
   BusyTimeoutMs = ms;
   if (const auto& e = EngineInstance(); e && e->FDb) sqlite3_busy_timeout(e->FDb, ms);
@@ -1512,7 +1519,15 @@ int TEngine::BeginTransaction(const void* owner, const QString& schema, const QS
   // than fail half-way through the work.
   if (FTransactions.isEmpty()) {
     if (!RealTransactionOpen()) FInTransaction = {};
-    Exec(QStringLiteral("BEGIN IMMEDIATE"));
+    for (;;) {
+      try {
+        Exec(QStringLiteral("BEGIN IMMEDIATE"));
+        break;
+      } catch (const EDBEngineError& e) {
+        if ((e.ErrorCode() & 0xff) != SQLITE_BUSY || !BusyQuestion()) throw;
+        if (!BusyQuestion()()) throw EAbort();
+      }
+    }
     ++FTransactionMark;
   }
   FTransactions.push_back({owner, schema, name, false});

@@ -178,6 +178,14 @@ void ShowErrorTrap(std::exception_ptr E, const QString &RoutineName)
     ShowErrorTrapDataSet(E, nullptr, RoutineName);
 }
 
+bool AskTryAgainInUse()
+{
+    return VekMessage::AskYesNoYesDefault(QCoreApplication::applicationName(), QStringLiteral("Data In Use"),
+                                          QStringLiteral("The data is in use by another program. Close that program "
+                                                         "or wait until it has finished.\n\nTry again now?"),
+                                          VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes;
+}
+
 bool IsDuplicateKeyError(const std::exception &E)
 {
     return ovDBUtil::IsDuplicateKeyError(E);

@@ -95,6 +95,9 @@ void ShowErrorTrapDataSet(std::exception_ptr E, TDataSet *DataSet, const QString
 // Shows the window and returns its modal result (3 Abort, 5 Ignore, 2 closed).
 int ShowErrorTrapForm(std::exception_ptr E, const QString &RoutineName, TDataSet *DataSet);
 
+// Another program holds the data a save is about to write: says so and asks whether to try again (Yes).
+bool AskTryAgainInUse();
+
 // True for a database engine error with an entry 13059/3022 (a duplicate value in a unique index).
 bool IsDuplicateKeyError(std::exception_ptr E);
 bool IsDuplicateKeyError(const std::exception &E);

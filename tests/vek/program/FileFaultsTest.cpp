@@ -14,6 +14,8 @@ using namespace SprayJob;
 
 const QString kDiskFull =
     QStringLiteral("There is not enough disk space to save. Free some space and save again.");
+const QString kTryAgain = QStringLiteral("The data is in use by another program. Close that program or wait until "
+                                         "it has finished.\n\nTry again now?");
 const QString kInUse = QStringLiteral("The data is in use by another program. Close that program or wait until it "
                                       "has finished, then try again.");
 
@@ -83,10 +85,12 @@ TEST_F(FileFaults, AJobSavedOnAFullDiskSaysSoPlainlyAndKeepsTheWizardsLines)
     EXPECT_GT(Jobs(), before);
 }
 
-TEST_F(FileFaults, AJobSavedWhileAnotherProgramHoldsTheDataSaysItIsInUseAndSavesOnTheNextTry)
+TEST_F(FileFaults, AJobSavedWhileAnotherProgramHoldsTheDataOffersToTryAgainAndSavesOnTheNextTry)
 {
     const int before = Jobs();
     std::unique_ptr<TOtherProgram> other;
+    // Tried again once while the other program still holds it, then given up.
+    Shell.MessageAnswers = {VekMessage::mrYes, VekMessage::mrNo};
     ASSERT_TRUE(Run({Choose(false), Next(), PickAreas(true), Next(), PostHerbicide(),
                      [this, &other] { other = std::make_unique<TOtherProgram>(ClientFile(), "IMMEDIATE"); }, Finish(),
                      [this, before, &other] {
@@ -97,7 +101,7 @@ TEST_F(FileFaults, AJobSavedWhileAnotherProgramHoldsTheDataSaysItIsInUseAndSaves
                      },
                      Finish()}));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
-    EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{kInUse});
+    EXPECT_EQ(Shell.TakeMessageTexts(), QStringList(2, kTryAgain));
     EXPECT_GT(Jobs(), before);
 }
 

@@ -4,6 +4,8 @@
 #include "vek/base/widgets/ErrorTrapForm.h"
 #include "vek/base/widgets/VekMessageForm.h"
 
+#include "platform/db/Engine.h"
+
 namespace BaseWidgets {
 
 void Register()
@@ -11,6 +13,7 @@ void Register()
     VekMessage::SetFormPresenter(VekMessage::ShowForm);
     Errors::SetWindowPresenter(ErrorTrapForm::ShowWindow);
     Global::SetActiveFormRefresher(Global::RepaintActiveForm);
+    TEngine::SetBusyQuestion(Errors::AskTryAgainInUse);
 }
 
 } // namespace BaseWidgets
