@@ -252,9 +252,18 @@ int TBackupRun::DoXMLZIPBackup()
         Global::ResetBusyCursor();
         finish();
         ResultCode = io->Cancelled ? 1 : -1;
+        QString fullFolder;
+        try {
+            std::rethrow_exception(error);
+        } catch (const pt_XMLBase::EExportDiskFull &e) {
+            fullFolder = e.Folder;
+        } catch (...) {
+        }
         if (!DamagedTable.isEmpty())
             VekMessage::ShowMessageBox(OperationName, QStringLiteral("Damaged Data File"), DamagedTable,
                                        VekMessage::mkError, VekMessage::taCenter);
+        else if (!fullFolder.isEmpty())
+            io->NoSpace(fullFolder);
         else
             Errors::ShowErrorTrap(error, QStringLiteral("Tpt_BackupProgressForm.DoXMLZIPBackup()"));
     }

@@ -12,6 +12,7 @@
 #include "tests/vek/support/KilledChild.h"
 #include "vek/backup/Backup.h"
 #include "vek/backup/GlobalFileIO.h"
+#include "vek/backup/XMLBase.h"
 #include "vek/clients/MultiClient.h"
 
 #include <QDateTime>
@@ -352,6 +353,26 @@ TEST_F(BackupRun, AFullDiskIsToldOnceNamingTheFolderAndLeavesNoPartOfTheArchive)
               QStringList{QStringLiteral("There is not enough disk space in the folder \"%1\" to write the archive. "
                                          "Free some space there, or choose another folder, and try again.")
                               .arg(QDir::toNativeSeparators(QFileInfo(Dest).absolutePath()))});
+    EXPECT_EQ(Entries(Dest), QStringList());
+    EXPECT_EQ(Entries(io->PrivateFolder()), QStringList());
+}
+
+TEST_F(BackupRun, AWorkingFolderThatFillsUpIsToldOnceNamingItAndLeavesNothing)
+{
+    Backup::TBackupRun run;
+    Prepare(run, {{QStringLiteral("a"), 1, dkMain}});
+    GlobalFileIO::TfmGlobalFileIO *io = GlobalFileIO::fmGlobalFileIO();
+    // The tables' text fills the disk of the working folder part way through.
+    pt_XMLBase::TXMLExportBase::WriteFault = [](qint64 written) { return written > 2000 ? ENOSPC : 0; };
+    const int result = run.DoXMLZIPBackup();
+    pt_XMLBase::TXMLExportBase::WriteFault = nullptr;
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.TakeMessageTexts(),
+              QStringList{QStringLiteral("There is not enough disk space in the folder \"%1\" to write the archive. "
+                                         "Free some space there, or choose another folder, and try again.")
+                              .arg(QDir::toNativeSeparators(QFileInfo(io->PrivateFolder() + QStringLiteral("x"))
+                                                                .absolutePath()))});
     EXPECT_EQ(Entries(Dest), QStringList());
     EXPECT_EQ(Entries(io->PrivateFolder()), QStringList());
 }
