@@ -35,7 +35,7 @@ TFileFault FileFault(const EDBEngineError &E)
     case SQLITE_FULL:
         return ffDiskFull;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
+        // Another connection's lock (SQLITE_LOCKED is a conflict inside this connection: the program's own).
         return ffInUse;
     case SQLITE_READONLY:
         return ffReadOnly;

@@ -89,7 +89,9 @@ QString ExceptionClassName(std::exception_ptr E);
 // What the trap shows for an exception, a routine and a dataset.
 TErrorTrapRequest MakeRequest(std::exception_ptr E, const QString &RoutineName, TDataSet *DataSet);
 
-// Nothing for EAbort; otherwise shows the trap and raises EAbort when the user chose Abort.
+// Nothing for EAbort; otherwise shows the trap and raises EAbort when the user chose Abort. A full disk, a file
+// another program holds, a folder without write rights or a damaged file (DBErrors::FileFault) is told in plain
+// words instead of the trap, and counts as Abort.
 void ShowErrorTrap(std::exception_ptr E, const QString &RoutineName);
 void ShowErrorTrapDataSet(std::exception_ptr E, TDataSet *DataSet, const QString &RoutineName);
 // Shows the window and returns its modal result (3 Abort, 5 Ignore, 2 closed).
