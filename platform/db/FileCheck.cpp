@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -45,11 +46,21 @@ QString Quoted(const QString &name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
+// A commit the program did not finish (it was killed) leaves its journal beside the file: the file may then be
+// short of pages or hold part of the commit until the next opening rolls it back, so it is not judged yet.
+bool Recovering(const QString &Path)
+{
+    const QFileInfo journal(Path + QStringLiteral("-journal"));
+    return journal.exists() && journal.size() > 0;
+}
+
 } // namespace
 
 TFileCheck Check(const QString &Path)
 {
     TFileCheck result;
+    if (Recovering(Path))
+        return result;
     TConnection c;
     if (sqlite3_open_v2(QFile::encodeName(Path).constData(), &c.Db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         result.Damaged = true;
@@ -71,6 +82,38 @@ TFileCheck Check(const QString &Path)
         Rows(c.Db, QStringLiteral("SELECT * FROM %1 NOT INDEXED").arg(Quoted(table)), failed, false);
         if (!failed.isEmpty())
             result.Tables << table;
+    }
+    return result;
+}
+
+TFileCheck CheckHeader(const QString &Path)
+{
+    TFileCheck result;
+    QFile f(Path);
+    if (Recovering(Path) || !f.open(QIODevice::ReadOnly) || f.size() == 0)
+        return result;
+    const QByteArray header = f.read(100);
+    const auto number = [&header](int at, int bytes) {
+        quint32 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | quint8(header[at + i]);
+        return v;
+    };
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
+        result.Damaged = true;
+        result.Problem = QStringLiteral("file is not a database");
+        return result;
+    }
+    const quint32 size = number(16, 2) == 1 ? 65536 : number(16, 2);
+    const quint32 pages = number(28, 4);
+    // The page count is valid only while the change counter matches its version-valid-for number.
+    if (size >= 512 && number(24, 4) == number(92, 4) && qint64(pages) * size > f.size()) {
+        result.Damaged = true;
+        result.Problem = QStringLiteral("the file holds %1 of its %2 pages").arg(f.size() / size).arg(pages);
+    }
+    if (result.Damaged) {
+        f.close();
+        result.Tables = Check(Path).Tables;
     }
     return result;
 }
