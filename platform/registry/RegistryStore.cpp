@@ -341,7 +341,64 @@ void TRegistryStore::Open(int options)
         Exec(m_db, "PRAGMA synchronous=FULL");
         if (!CreateSchema(options & soSeedShellFolders))
             m_readOnly = true;
+        else if (m_homeRelative)
+            KeepInsideHome();
     }
+}
+
+void TRegistryStore::KeepInsideHome()
+{
+    // A file written before its text was kept relative holds the home it was written in, in its shell folders'
+    // "Personal" (the documents folder, inside that home). Where the same folder stands inside the home the
+    // program runs under (the home copied or moved), that earlier home is known, and its values become relative.
+    std::optional<TRegValue> personal;
+    {
+        Transaction tx(*this, false);
+        const qint64 key =
+            tx.Ok() ? FindKey(QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"))
+                    : 0;
+        Stmt read(Kept(kValueSql));
+        if (key && read.Bind(1, key).Bind(2, Fold(QStringLiteral("Personal"))).Row() && IsText({quint32(read.Int(0)), {}})) {
+            personal = TRegValue{quint32(read.Int(0)), read.Blob(1)};
+            tx.Done(true);
+        }
+    }
+    if (!personal)
+        return;
+    const QString documents = personal->ToString();
+    if (!QDir::isAbsolutePath(documents))
+        return;
+    const QString home = QDir::homePath();
+    QString earlier;
+    if (documents.startsWith(home + QLatin1Char('/')))
+        earlier = home;
+    for (qsizetype at = documents.indexOf(QLatin1Char('/'), 1); earlier.isEmpty() && at > 0;
+         at = documents.indexOf(QLatin1Char('/'), at + 1))
+        if (QFileInfo(home + documents.mid(at)).isDir())
+            earlier = documents.left(at);
+    if (earlier.isEmpty() || earlier == QLatin1String("/"))
+        return;
+    Transaction tx(*this, true);
+    if (!tx.Ok())
+        return;
+    QList<QPair<qint64, TRegValue>> changed;
+    {
+        Stmt all(m_db, "SELECT rowid, Type, Data FROM RegValues WHERE Type IN (1, 2)");
+        while (all.Row()) {
+            const TRegValue value{quint32(all.Int(1)), all.Blob(2)};
+            const QString text = value.ToString();
+            if (text == earlier || text.startsWith(earlier + QLatin1Char('/')))
+                changed.append({all.Int(0), TRegValue::FromString(kHome + text.mid(earlier.size()), value.Type)});
+        }
+    }
+    if (changed.isEmpty())
+        return;
+    for (const auto &[row, value] : changed) {
+        Stmt write(m_db, "UPDATE RegValues SET Data = ?2 WHERE rowid = ?1");
+        if (!write.Bind(1, row).Bind(2, value.Data).Exec())
+            return;
+    }
+    tx.Commit();
 }
 
 bool TRegistryStore::CreateSchema(bool seedShellFolders)

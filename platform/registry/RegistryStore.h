@@ -169,6 +169,8 @@ private:
     // A value as the file keeps it / as a caller reads it (see soHomeRelative).
     TRegValue Stored(const TRegValue &value) const;
     TRegValue Shown(const TRegValue &value) const;
+    // Values of a file written before that, inside the home it was written in, made relative (see the .cpp).
+    void KeepInsideHome();
     bool m_batch = false; // a TBatch's transaction is open
     std::mutex m_mutex;
     std::map<const char *, sqlite3_stmt *> m_kept;
