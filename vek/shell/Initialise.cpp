@@ -1032,9 +1032,15 @@ bool MainDatasetUsable(const QString &Folder, const QString &Title)
     }
     dbUtil::DebugLogLine(QStringLiteral("Damaged main dataset put aside as ") + aside + QStringLiteral(": ") +
                          check.Problem);
-    return QFile::copy(Global::ResolveDatabaseFileName(Global::GetTemplatePath(), Global::VekFileName), file) &&
-           QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                           QFileDevice::ReadOther);
+    if (QFile::copy(Global::ResolveDatabaseFileName(Global::GetTemplatePath(), Global::VekFileName), file) &&
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                        QFileDevice::ReadOther))
+        return true;
+    VekMessage::ShowMessageBox(Title, QStringLiteral("Problem"),
+                               QStringLiteral("A new main dataset could not be made in \"%1\".\n\n%2 will now close.")
+                                   .arg(QDir::toNativeSeparators(Folder), Title),
+                               VekMessage::mkError, VekMessage::taCenter);
+    return false;
 }
 
 } // namespace
