@@ -433,6 +433,17 @@ bool WritingSharedSetting()
 
 namespace {
 
+// A write the files refuse leaves the cached dataset browsing, so the next setting starts afresh.
+void PostOrCancel(TDBDataSet *ds)
+{
+    try {
+        ds->Post();
+    } catch (...) {
+        ds->Cancel();
+        throw;
+    }
+}
+
 void WriteValue1(TConfigLocation location, const QString &domain, const QString &value)
 {
     const TConfigLocation loc = WriteLocation(location);
@@ -442,7 +453,7 @@ void WriteValue1(TConfigLocation location, const QString &domain, const QString 
         TDBDataSet *ds = EditOrAppend(loc, domain);
         TLocation6Write flag(loc == 6);
         SetFieldText(ds, QStringLiteral("Value1"), value);
-        ds->Post();
+        PostOrCancel(ds);
         NoteOwnWrite(loc);
         return;
     }
@@ -469,7 +480,7 @@ void WriteValues2To5(TConfigLocation loc, const QString &domain, const QString &
     SetFieldText(ds, QStringLiteral("Value4"), v4);
     SetFieldText(ds, QStringLiteral("Value5"), v5);
     SetFieldText(ds, QStringLiteral("UserName"), UsesUser(loc) ? State().UserName : QString());
-    ds->Post();  // the before-post handler applies the client stamp
+    PostOrCancel(ds);  // the before-post handler applies the client stamp
     NoteOwnWrite(loc);
 }
 
@@ -890,6 +901,15 @@ void AddConfigRecord(TConfigLocation Location, const QString &Domain, const QStr
         SetFieldText(ds, QStringLiteral("Value%1").arg(v + 1), Values.value(v));
     ds->Post();
     NoteOwnWrite(Location);
+}
+
+void WriteScreenSettings(const std::function<void()> &Write)
+{
+    try {
+        Write();
+    } catch (const EDatabaseError &e) {
+        qWarning("A screen setting was not written: %s", qUtf8Printable(e.Message()));
+    }
 }
 
 }  // namespace ConfigFiler

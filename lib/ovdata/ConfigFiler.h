@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TDBDataSet;
 
 class EConfigLocationNotSupported : public Exception
@@ -108,6 +110,11 @@ void SetConfigBooleanMultiple(TConfigLocation Location, const QString &Domain, b
 // True while a setting shared by every client (location 6) is being posted: database-wide post hooks that stamp
 // the current client must leave its client ID (-2) alone.
 bool WritingSharedSetting();
+
+// Runs writes of settings that only remember how a screen was laid out or left (column widths, splitter places,
+// the last choices made on it): a write the files refuse (a full disk, a folder without write rights, another
+// program's lock) goes to the log, and the screen opens or closes without it.
+void WriteScreenSettings(const std::function<void()> &Write);
 
 // Library shutdown: frees the cached datasets and forgets the user, session and location names.
 void FinaliseConfigFiler();

@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovutil/AppRequests.h"
+#include "platform/db/DBErrors.h"
 #include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmapbase/MapGlyphs.h"
 #include "lib/ovmapbase/MapGroupArea.h"
@@ -483,13 +484,45 @@ int TMapManager::GetFontID(const QString &Name)
             return FFontIDs[i];
     if (UseDatabase && g_databaseName.isEmpty())
         return 0;
-    const int id = GetNextID(QStringLiteral("FontID"));
+    int id = 0;
+    try {
+        id = GetNextID(QStringLiteral("FontID"));
+        if (UseDatabase)
+            ExecBound(QStringLiteral("INSERT INTO Fonts (FontID, FontName) VALUES (:FontID, :FontName)"),
+                      {{QStringLiteral("FontID"), id}, {QStringLiteral("FontName"), Name}}, QStringLiteral("GetFontID"));
+    } catch (...) {
+        // Viewing a map never fails on a store that cannot be written: the font waits for the next save, under a
+        // number no stored font has.
+        if (DBErrors::FileFault(std::current_exception()) == DBErrors::ffNone)
+            throw;
+        qWarning("The map font %s is not stored yet: %s", qUtf8Printable(Name),
+                 qUtf8Printable(AppHooks::ExceptionMessage(std::current_exception())));
+        id = FFontIDs.isEmpty() ? 10001 : std::max(10001, *std::max_element(FFontIDs.begin(), FFontIDs.end()) + 1);
+        FPendingFonts << Name;
+    }
     FFontNames << Name;
     FFontIDs << id;
-    if (UseDatabase)
-        ExecBound(QStringLiteral("INSERT INTO Fonts (FontID, FontName) VALUES (:FontID, :FontName)"),
-                  {{QStringLiteral("FontID"), id}, {QStringLiteral("FontName"), Name}}, QStringLiteral("GetFontID"));
     return id;
+}
+
+void TMapManager::StorePendingFonts()
+{
+    while (UseDatabase && !FPendingFonts.isEmpty()) {
+        const QString name = FPendingFonts.first();
+        const int i = FFontNames.indexOf(name);
+        // Its number is taken from the counter too, so that no later font draws it.
+        auto counter = dbMapUtil::MapCreateQuery(QStringLiteral("SELECT COUNT(*) FROM ID WHERE KeyName = 'FontID'"),
+                                                 {spMapNoClientID});
+        const bool counted = counter->Fields()[0]->AsInteger() > 0;
+        counter.reset();
+        ExecBound(counted ? QStringLiteral("UPDATE ID SET ID = :FontID WHERE KeyName = 'FontID' AND ID < :FontID")
+                          : QStringLiteral("INSERT INTO ID (KeyName, ID) VALUES ('FontID', :FontID)"),
+                  {{QStringLiteral("FontID"), FFontIDs[i]}}, QStringLiteral("StorePendingFonts"));
+        ExecBound(QStringLiteral("INSERT INTO Fonts (FontID, FontName) VALUES (:FontID, :FontName)"),
+                  {{QStringLiteral("FontID"), FFontIDs[i]}, {QStringLiteral("FontName"), name}},
+                  QStringLiteral("StorePendingFonts"));
+        FPendingFonts.removeFirst();
+    }
 }
 
 QString TMapManager::GetFontName(int ID) const

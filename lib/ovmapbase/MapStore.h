@@ -947,10 +947,12 @@ public:
     int NextReadOnlyID() { return --FReadOnlyID; }
     int NextLegendID() { return ++FLegendID; }
 
-    // Fonts.
+    // Fonts. A font first used while the store cannot be written (a full disk, another program's lock) is known
+    // for the run under a number of its own, and stored by the next save (StorePendingFonts).
     int GetFontID(const QString &Name);
     QString GetFontName(int ID) const;
     void LoadFontDefs();
+    void StorePendingFonts();
     // The two shipped glyph sets, named "Olvenmar Hatch Patterns" and "Olvenmar Symbols".
     const QFont &GetFillFont();
     const QFont &GetSymbolFont();
@@ -1076,6 +1078,8 @@ private:
     int FLegendID = 0;
     QStringList FFontNames;
     QList<int> FFontIDs;
+    // Names of the fonts known only to this run.
+    QStringList FPendingFonts;
     std::unique_ptr<QFont> FFillFont;
     std::unique_ptr<QFont> FSymbolFont;
     std::vector<TMapPointTable> FPointTables;

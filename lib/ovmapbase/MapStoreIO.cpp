@@ -390,6 +390,7 @@ bool TMapLayer::SaveToFile()
     if (!FMap || FMap->ReadOnly() || (FFlags & lfSystemWork) || !(FFlags & lfModified))
         return true;
     TWaitCursor wait;
+    Manager()->StorePendingFonts();
     FMap->SaveStage = QStringLiteral("Saving layer ") + FDescription;
     if (!IsLockedByMe()) {
         AppHooks::ShowMessage(

@@ -29,4 +29,55 @@ QList<TDBError> Entries(const EDBEngineError &E)
     return {e};
 }
 
+TFileFault FileFault(const EDBEngineError &E)
+{
+    switch (E.ErrorCode() & 0xff) {
+    case SQLITE_FULL:
+        return ffDiskFull;
+    case SQLITE_BUSY:
+        // Another connection's lock (SQLITE_LOCKED is a conflict inside this connection: the program's own).
+        return ffInUse;
+    case SQLITE_READONLY:
+        return ffReadOnly;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return ffDamaged;
+    default:
+        return ffNone;
+    }
+}
+
+TFileFault FileFault(std::exception_ptr E)
+{
+    if (!E)
+        return ffNone;
+    try {
+        std::rethrow_exception(E);
+    } catch (const EDBEngineError &e) {
+        return FileFault(e);
+    } catch (...) {
+    }
+    return ffNone;
+}
+
+QString PlainMessage(TFileFault Fault)
+{
+    switch (Fault) {
+    case ffDiskFull:
+        return QStringLiteral("There is not enough disk space to save. Free some space and save again.");
+    case ffInUse:
+        return QStringLiteral("The data is in use by another program. Close that program or wait until it has "
+                              "finished, then try again.");
+    case ffReadOnly:
+        return QStringLiteral("The data cannot be saved: its folder or file cannot be written. Give your user the "
+                              "right to write to the data folder, then save again.");
+    case ffDamaged:
+        return QStringLiteral("A data file is damaged. Restore it from a backup (Restore Data Files), or run the data "
+                              "integrity check and repair (Database Maintenance).");
+    case ffNone:
+        break;
+    }
+    return QString();
+}
+
 } // namespace DBErrors

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
+
 struct TDBError {
     int ErrorCode = 0;
     int NativeError = 0;
@@ -18,5 +20,13 @@ struct TDBError {
 namespace DBErrors {
 
 QList<TDBError> Entries(const EDBEngineError &E);
+
+// Failures of the files rather than of the statement: what a person can mend outside the program.
+enum TFileFault { ffNone, ffDiskFull, ffInUse, ffReadOnly, ffDamaged };
+TFileFault FileFault(const EDBEngineError &E);
+// The engine error's fault; ffNone for any other exception (or none).
+TFileFault FileFault(std::exception_ptr E);
+// What a person is told of the fault, in plain words; empty for ffNone.
+QString PlainMessage(TFileFault Fault);
 
 } // namespace DBErrors

@@ -1,4 +1,5 @@
 #include "platform/db/Engine.h"
+#include "platform/db/WriteFaults.h"
 
 #include "platform/db/DB.h"
 #include "platform/db/SqlLexer.h"
@@ -34,7 +35,7 @@ namespace {
 
 // Debian's SQLite allows 10 attachments.
 constexpr int MaxAttached = 10;
-constexpr int BusyTimeoutMs = 10000;
+int BusyTimeoutMs = 10000;
 
 // Reset explicitly when the statics go at exit: a plain static pointer may keep its dangling value (the compiler
 // may drop the store after the deletion), and databases destroyed later would then reach a freed engine.
@@ -255,6 +256,18 @@ void TEngine::Shutdown() { EngineInstance().reset(); }
 
 bool TEngine::Running() { return EngineInstance() != nullptr; }
 
+std::function<bool()>& BusyQuestion() {
+  static std::function<bool()> ask;
+  return ask;
+}
+
+void TEngine::SetBusyQuestion(std::function<bool()> ask) { BusyQuestion() = std::move(ask); }
+
+void TEngine::SetBusyTimeout(int ms) {
+  BusyTimeoutMs = ms;
+  if (const auto& e = EngineInstance(); e && e->FDb) sqlite3_busy_timeout(e->FDb, ms);
+}
+
 TEngine::TEngine() : FTranslationGeneration(NewStatementGeneration()), FStatementGeneration(NewStatementGeneration()) {}
 
 TEngine::~TEngine() {
@@ -430,6 +443,7 @@ void TEngine::Open() {
   TEngineFolder::TidyLeftovers();
   // The connection serves the program's one thread, so it goes without SQLite's connection mutex, which every
   // call (each column of each row read) would otherwise take and release.
+  WriteFaults::Install();
   if (sqlite3_open_v2(QFile::encodeName(FFolder->MainFile()).constData(), &FDb,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK)
@@ -1505,7 +1519,15 @@ int TEngine::BeginTransaction(const void* owner, const QString& schema, const QS
   // than fail half-way through the work.
   if (FTransactions.isEmpty()) {
     if (!RealTransactionOpen()) FInTransaction = {};
-    Exec(QStringLiteral("BEGIN IMMEDIATE"));
+    for (;;) {
+      try {
+        Exec(QStringLiteral("BEGIN IMMEDIATE"));
+        break;
+      } catch (const EDBEngineError& e) {
+        if ((e.ErrorCode() & 0xff) != SQLITE_BUSY || !BusyQuestion()) throw;
+        if (!BusyQuestion()()) throw EAbort();
+      }
+    }
     ++FTransactionMark;
   }
   FTransactions.push_back({owner, schema, name, false});

@@ -58,6 +58,12 @@ class TEngine : public ICatalogInfo {
   static void Shutdown();
   // Whether the connection is open (so a destructor need not open it).
   static bool Running();
+  // How long a statement waits for another program's lock on a file before it fails as busy (tests shorten it).
+  static void SetBusyTimeout(int ms);
+  // Asked when another program still holds the write lock after that wait, as a write transaction begins (before
+  // anything of it is done): true waits and tries again, false gives the work up silently (EAbort). Without a
+  // question the engine's error is raised.
+  static void SetBusyQuestion(std::function<bool()> ask);
   ~TEngine() override;
 
   sqlite3* Handle() const { return FDb; }

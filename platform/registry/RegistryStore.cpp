@@ -275,8 +275,45 @@ sqlite3_stmt *TRegistryStore::Kept(const char *sql)
     return statement;
 }
 
+namespace {
+
+const QString kHome = QStringLiteral("~");
+
+bool IsText(const TRegValue &value)
+{
+    return value.Type == REG_SZ || value.Type == REG_EXPAND_SZ;
+}
+
+} // namespace
+
+TRegValue TRegistryStore::Stored(const TRegValue &value) const
+{
+    if (!m_homeRelative || !IsText(value))
+        return value;
+    const QString text = value.ToString();
+    const QString home = QDir::homePath();
+    if (text == home)
+        return TRegValue::FromString(kHome, value.Type);
+    if (home != QLatin1String("/") && text.startsWith(home + QLatin1Char('/')))
+        return TRegValue::FromString(kHome + text.mid(home.size()), value.Type);
+    return value;
+}
+
+TRegValue TRegistryStore::Shown(const TRegValue &value) const
+{
+    if (!m_homeRelative || !IsText(value))
+        return value;
+    const QString text = value.ToString();
+    if (text == kHome)
+        return TRegValue::FromString(QDir::homePath(), value.Type);
+    if (text.startsWith(kHome + QLatin1Char('/')))
+        return TRegValue::FromString(QDir::homePath() + text.mid(1), value.Type);
+    return value;
+}
+
 void TRegistryStore::Open(int options)
 {
+    m_homeRelative = options & soHomeRelative;
     const QFileInfo info(m_fileName);
     bool writable = false;
     if (!(options & soReadOnly)) {
@@ -304,7 +341,64 @@ void TRegistryStore::Open(int options)
         Exec(m_db, "PRAGMA synchronous=FULL");
         if (!CreateSchema(options & soSeedShellFolders))
             m_readOnly = true;
+        else if (m_homeRelative)
+            KeepInsideHome();
     }
+}
+
+void TRegistryStore::KeepInsideHome()
+{
+    // A file written before its text was kept relative holds the home it was written in, in its shell folders'
+    // "Personal" (the documents folder, inside that home). Where the same folder stands inside the home the
+    // program runs under (the home copied or moved), that earlier home is known, and its values become relative.
+    std::optional<TRegValue> personal;
+    {
+        Transaction tx(*this, false);
+        const qint64 key =
+            tx.Ok() ? FindKey(QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"))
+                    : 0;
+        Stmt read(Kept(kValueSql));
+        if (key && read.Bind(1, key).Bind(2, Fold(QStringLiteral("Personal"))).Row() && IsText({quint32(read.Int(0)), {}})) {
+            personal = TRegValue{quint32(read.Int(0)), read.Blob(1)};
+            tx.Done(true);
+        }
+    }
+    if (!personal)
+        return;
+    const QString documents = personal->ToString();
+    if (!QDir::isAbsolutePath(documents))
+        return;
+    const QString home = QDir::homePath();
+    QString earlier;
+    if (documents.startsWith(home + QLatin1Char('/')))
+        earlier = home;
+    for (qsizetype at = documents.indexOf(QLatin1Char('/'), 1); earlier.isEmpty() && at > 0;
+         at = documents.indexOf(QLatin1Char('/'), at + 1))
+        if (QFileInfo(home + documents.mid(at)).isDir())
+            earlier = documents.left(at);
+    if (earlier.isEmpty() || earlier == QLatin1String("/"))
+        return;
+    Transaction tx(*this, true);
+    if (!tx.Ok())
+        return;
+    QList<QPair<qint64, TRegValue>> changed;
+    {
+        Stmt all(m_db, "SELECT rowid, Type, Data FROM RegValues WHERE Type IN (1, 2)");
+        while (all.Row()) {
+            const TRegValue value{quint32(all.Int(1)), all.Blob(2)};
+            const QString text = value.ToString();
+            if (text == earlier || text.startsWith(earlier + QLatin1Char('/')))
+                changed.append({all.Int(0), TRegValue::FromString(kHome + text.mid(earlier.size()), value.Type)});
+        }
+    }
+    if (changed.isEmpty())
+        return;
+    for (const auto &[row, value] : changed) {
+        Stmt write(m_db, "UPDATE RegValues SET Data = ?2 WHERE rowid = ?1");
+        if (!write.Bind(1, row).Bind(2, value.Data).Exec())
+            return;
+    }
+    tx.Commit();
 }
 
 bool TRegistryStore::CreateSchema(bool seedShellFolders)
@@ -331,7 +425,7 @@ bool TRegistryStore::CreateSchema(bool seedShellFolders)
             {"AppData", QStandardPaths::GenericDataLocation},
         };
         for (const auto &[name, location] : folders) {
-            const TRegValue value = TRegValue::FromString(QStandardPaths::writableLocation(location));
+            const TRegValue value = Stored(TRegValue::FromString(QStandardPaths::writableLocation(location)));
             Stmt insert(m_db, "INSERT INTO RegValues(KeyId, Name, Fold, Type, Data) VALUES(?1, ?2, ?3, ?4, ?5)");
             const QString valueName = QString::fromLatin1(name);
             if (!key || !insert.Bind(1, key)
@@ -378,7 +472,8 @@ TRegistryStore *TRegistryStore::Root(HKEY root)
     auto &store = g_roots[root];
     if (!store)
         store =
-            std::make_unique<TRegistryStore>(RootFileName(root), root == HKEY_CURRENT_USER ? soSeedShellFolders : 0);
+            std::make_unique<TRegistryStore>(RootFileName(root),
+                                             root == HKEY_CURRENT_USER ? soSeedShellFolders | soHomeRelative : 0);
     return store.get();
 }
 
@@ -507,11 +602,12 @@ std::optional<TRegValue> TRegistryStore::ReadValue(const QString &path, const QS
     TRegValue value;
     value.Type = quint32(read.Int(0));
     value.Data = read.Blob(1);
-    return tx.Done(value);
+    return tx.Done(Shown(value));
 }
 
-bool TRegistryStore::WriteValue(const QString &path, const QString &name, const TRegValue &value)
+bool TRegistryStore::WriteValue(const QString &path, const QString &name, const TRegValue &given)
 {
+    const TRegValue value = Stored(given);
     Transaction tx(*this, true);
     const qint64 key = tx.Ok() ? FindKey(path) : 0;
     if (!key)
@@ -582,7 +678,7 @@ bool TRegistryStore::ReadTree(qint64 key, TRegTree &tree)
         TRegValue value;
         value.Type = quint32(values.Int(1));
         value.Data = values.Blob(2);
-        tree.Values.append({values.Text(0), value});
+        tree.Values.append({values.Text(0), Shown(value)});
     }
     QList<qint64> children;
     Stmt keys(m_db, "SELECT Id, Name FROM RegKeys WHERE Parent = ?1 ORDER BY Fold");
@@ -599,7 +695,8 @@ bool TRegistryStore::ReadTree(qint64 key, TRegTree &tree)
 
 bool TRegistryStore::WriteTree(qint64 key, const TRegTree &tree)
 {
-    for (const auto &[name, value] : tree.Values) {
+    for (const auto &[name, given] : tree.Values) {
+        const TRegValue value = Stored(given);
         Stmt insert(m_db, "INSERT INTO RegValues(KeyId, Name, Fold, Type, Data) VALUES(?1, ?2, ?3, ?4, ?5)");
         if (!insert.Bind(1, key).Bind(2, name).Bind(3, Fold(name)).Bind(4, value.Type).Bind(5, value.Data).Exec())
             return false;

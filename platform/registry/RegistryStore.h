@@ -12,6 +12,8 @@
 // REG_EXPAND_SZ as UTF-8 followed by one zero byte. The program's texts are single-byte, so for them a
 // string's size is its length plus the terminating zero, as callers expect; UTF-8 keeps any file path intact.
 //
+// The user's root keeps text values inside the user's home relative to it (soHomeRelative).
+//
 // Every call is one transaction; writers take the file's write lock up front and wait (busy timeout) for
 // other processes. A root whose file cannot be written (no write permission bits, or the file or its folder
 // not writable for this user) opens read-only: reads work, writes fail.
@@ -81,6 +83,9 @@ public:
     enum TOption {
         soSeedShellFolders = 1, // a newly created file gets the shell-folder values the program reads
         soReadOnly = 2,         // never write, even when the file could be written
+        // Text values inside the user's home folder are kept relative to it ("~/Documents/VEK/") and read back
+        // inside the home the program runs under, so a copied or moved home uses its own files.
+        soHomeRelative = 4,
     };
 
     // Opens the store file, creating it when it is missing and its folder can be written.
@@ -160,6 +165,12 @@ private:
     QString m_fileName;
     sqlite3 *m_db = nullptr;
     bool m_readOnly = true;
+    bool m_homeRelative = false;
+    // A value as the file keeps it / as a caller reads it (see soHomeRelative).
+    TRegValue Stored(const TRegValue &value) const;
+    TRegValue Shown(const TRegValue &value) const;
+    // Values of a file written before that, inside the home it was written in, made relative (see the .cpp).
+    void KeepInsideHome();
     bool m_batch = false; // a TBatch's transaction is open
     std::mutex m_mutex;
     std::map<const char *, sqlite3_stmt *> m_kept;

@@ -1,10 +1,14 @@
 #include "vek/backup/Backup.h"
 
+#include "platform/db/DBErrors.h"
 #include "platform/db/DBTables.h"
+#include "platform/db/FileCheck.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Registry.h"
+#include "vek/base/VekMessage.h"
+#include "vek/clients/Validation.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
 
@@ -156,17 +160,36 @@ int TBackupRun::DoXMLZIPBackup()
                 TQuery query;
                 query.SetDatabaseName(kSourceDatabase);
                 query.SetSQL(QStringLiteral("Select * from [") + table + QLatin1Char(']'));
+                // A table whose pages cannot be read ends the backup, naming the table and its file: an archive
+                // without its rows would restore as a loss.
+                const auto damaged = [&] {
+                    if (DBErrors::FileFault(std::current_exception()) != DBErrors::ffDamaged)
+                        return false;
+                    TFileCheck check;
+                    check.Damaged = true;
+                    check.Tables = {table};
+                    DamagedTable = MultiClient::DamagedFileMessage(file.Path, check) +
+                                   QStringLiteral("\n\nThe backup was not made.");
+                    return true;
+                };
                 std::unique_ptr<TRowReader> rows;
                 try {
                     rows = std::make_unique<TRowReader>(query);
                 } catch (const Exception &) {
+                    if (damaged())
+                        throw;
                     // Reported as the query layer reports a failed open; the table is written without rows.
                     Errors::ShowErrorTrapDataSet(std::current_exception(), &query, QStringLiteral("Open Dataset"));
                 }
-                if (rows)
-                    exporter.ExportTableContents(table, *rows);
-                else
-                    exporter.ExportEmptyTable(table);
+                try {
+                    if (rows)
+                        exporter.ExportTableContents(table, *rows);
+                    else
+                        exporter.ExportEmptyTable(table);
+                } catch (const Exception &) {
+                    damaged();
+                    throw;
+                }
                 ++done;
                 Progress(total > 0 ? done * 100 / total : 100);
                 ProcessMessages();
@@ -229,7 +252,20 @@ int TBackupRun::DoXMLZIPBackup()
         Global::ResetBusyCursor();
         finish();
         ResultCode = io->Cancelled ? 1 : -1;
-        Errors::ShowErrorTrap(error, QStringLiteral("Tpt_BackupProgressForm.DoXMLZIPBackup()"));
+        QString fullFolder;
+        try {
+            std::rethrow_exception(error);
+        } catch (const pt_XMLBase::EExportDiskFull &e) {
+            fullFolder = e.Folder;
+        } catch (...) {
+        }
+        if (!DamagedTable.isEmpty())
+            VekMessage::ShowMessageBox(OperationName, QStringLiteral("Damaged Data File"), DamagedTable,
+                                       VekMessage::mkError, VekMessage::taCenter);
+        else if (!fullFolder.isEmpty())
+            io->NoSpace(fullFolder);
+        else
+            Errors::ShowErrorTrap(error, QStringLiteral("Tpt_BackupProgressForm.DoXMLZIPBackup()"));
     }
     Global::EndBusyCursor();
     return ResultCode;

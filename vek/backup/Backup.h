@@ -53,6 +53,8 @@ class TBackupRun {
     QList<TDatabaseFile> DatabaseFiles;
     QStringList TableList;
     int ResultCode = -1;
+    // What a person is told of a damaged table that ended the run (empty when none did).
+    QString DamagedTable;
 
     // The window's controls: the bar (0 to 100), the activity label and the destination panel.
     std::function<void(int)> SetProgress;

@@ -257,6 +257,18 @@ void TfmGlobalFileIO::ZipError(const QString &FileName, int ErrorCode, const QSt
         CancelArchiveOperation();
 }
 
+void TfmGlobalFileIO::NoSpace(const QString &Folder)
+{
+    OutOfSpace = true;
+    Global::ResetBusyCursor();
+    VekMessage::ShowMessageBox(OperationCaption, QStringLiteral("Problem"),
+                               QStringLiteral("There is not enough disk space in the folder \"%1\" to write the "
+                                              "archive. Free some space there, or choose another folder, and try "
+                                              "again.")
+                                   .arg(QDir::toNativeSeparators(Folder)),
+                               VekMessage::mkError, VekMessage::taCenter);
+}
+
 bool TfmGlobalFileIO::UnZipCorruptZipHeader(const QString &ArchiveFile)
 {
     Beep();
@@ -274,6 +286,7 @@ bool TfmGlobalFileIO::UnZipCorruptZipHeader(const QString &ArchiveFile)
 bool TfmGlobalFileIO::Compress()
 {
     ArchiveSpanned = false;
+    OutOfSpace = false;
     const QString target = QFileInfo(Zip.ArchiveFile).absoluteFilePath();
     const QString folder = QFileInfo(target).absolutePath();
     // Our own temporary name beside the target, made exclusively, with the target's mode (or owner access only).
@@ -318,7 +331,9 @@ bool TfmGlobalFileIO::Compress()
         const int system = zip_error_code_system(zip_get_error(za));
         zip_discard(za);
         dropPart();
-        if (!cancelled)
+        if (system == ENOSPC || system == EDQUOT)
+            NoSpace(folder);
+        else if (!cancelled)
             ZipError(file, code, text, system ? QString::fromLocal8Bit(std::strerror(system)) : QString());
         Cancelled = true;
         return false;
@@ -365,7 +380,10 @@ bool TfmGlobalFileIO::Compress()
             zip_error_fini(&ze);
             zip_discard(za);
             dropPart();
-            ZipError(target, ZIP_ER_WRITE, text, QString::fromLocal8Bit(std::strerror(state.Fault)));
+            if (state.Fault == ENOSPC || state.Fault == EDQUOT)
+                NoSpace(folder);
+            else
+                ZipError(target, ZIP_ER_WRITE, text, QString::fromLocal8Bit(std::strerror(state.Fault)));
             Cancelled = true;
             return false;
         }

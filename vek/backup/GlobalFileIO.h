@@ -109,6 +109,10 @@ class TfmGlobalFileIO {
 
     // The prompts of the archive events.
     void ZipError(const QString &FileName, int ErrorCode, const QString &Message, const QString &ExtendedMessage);
+    // The folder of the archive has no room left: one plain message naming it, and the run ends as cancelled.
+    void NoSpace(const QString &Folder);
+    // The last archive written ended for want of space (it was told: no "cancelled" note follows).
+    bool OutOfSpace = false;
     // "Corrupted File Header.": true to go on (the member is skipped), false cancels.
     bool UnZipCorruptZipHeader(const QString &ArchiveFile);
 

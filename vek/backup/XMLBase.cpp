@@ -7,9 +7,12 @@
 #include "vek/db/dbUtil.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 
 namespace pt_XMLBase {
@@ -96,8 +99,15 @@ void TXMLExportBase::WriteLine(const QString &Text)
     if (!Utf8 && bytes.count('?') != Text.count(QLatin1Char('?')))
         dbUtil::DebugLog(QStringLiteral("pt_XMLBase"),
                          QStringLiteral("Characters outside the code page written as \"?\": ") + Text.trimmed());
-    if (XMLFile.write(bytes) != bytes.size() || XMLFile.write("\r\n", 2) != 2 || !XMLFile.flush())
-        throw EInOutError(QStringLiteral("I/O error: ") + XMLFile.errorString(), int(XMLFile.error()));
+    int fault = WriteFault ? WriteFault(XMLFile.pos()) : 0;
+    if (fault == 0 && (XMLFile.write(bytes) != bytes.size() || XMLFile.write("\r\n", 2) != 2 || !XMLFile.flush()))
+        fault = errno;
+    else if (fault == 0)
+        return;
+    if (fault == ENOSPC || fault == EDQUOT)
+        throw EExportDiskFull(QStringLiteral("I/O error: ") + QString::fromLocal8Bit(std::strerror(fault)),
+                              QFileInfo(XMLFile.fileName()).absolutePath());
+    throw EInOutError(QStringLiteral("I/O error: ") + XMLFile.errorString(), int(XMLFile.error()));
 }
 
 void TXMLExportBase::WriteHeaders()

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QString>
 
+#include <cerrno>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,8 +36,18 @@ class TXMLBase {
     QFile XMLFile;
 };
 
+// A line of an export that the disk has no room for; the folder is the file's.
+class EExportDiskFull : public EInOutError {
+  public:
+    EExportDiskFull(const QString &Message, const QString &Folder) : EInOutError(Message, ENOSPC), Folder(Folder) {}
+    QString Folder;
+};
+
 class TXMLExportBase : public TXMLBase {
   public:
+    // Test hook: called with the bytes written so far before each line; a non-zero errno fails the line as the
+    // disk would.
+    static inline std::function<int(qint64 Written)> WriteFault;
     void CreateXMLFile(const QString &FileName) { OpenXMLFile(FileName, 1); }
     // Whether a column is written.
     virtual bool ExportField(const QString &FieldName);

@@ -1,7 +1,11 @@
 #include "vek/base/Errors.h"
 
+#include "vek/base/VekMessage.h"
+
 #include "lib/ovdata/ovDBUtil.h"
 #include "lib/ovutil/MessageHooks.h"
+
+#include <QCoreApplication>
 
 #include <cxxabi.h>
 
@@ -147,6 +151,15 @@ int ShowErrorTrapForm(std::exception_ptr E, const QString &RoutineName, TDataSet
     if (TrapListener())
         TrapListener()();
     const TErrorTrapRequest request = MakeRequest(E, RoutineName, DataSet);
+    // A full disk, a file another program holds, a folder without write rights or a damaged file is told in plain
+    // words (the technical text goes to the log), and what was being done is abandoned.
+    const DBErrors::TFileFault fault = DBErrors::FileFault(E);
+    if (fault != DBErrors::ffNone) {
+        qWarning("%s: %s", qUtf8Printable(RoutineName), qUtf8Printable(request.Message));
+        VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Problem"),
+                                   DBErrors::PlainMessage(fault), VekMessage::mkError, VekMessage::taCenter);
+        return trAbort;
+    }
     if (Presenter())
         return Presenter()(request);
     return WindowPresenter() ? WindowPresenter()(request) : LogRequest(request);
@@ -163,6 +176,14 @@ void ShowErrorTrapDataSet(std::exception_ptr E, TDataSet *DataSet, const QString
 void ShowErrorTrap(std::exception_ptr E, const QString &RoutineName)
 {
     ShowErrorTrapDataSet(E, nullptr, RoutineName);
+}
+
+bool AskTryAgainInUse()
+{
+    return VekMessage::AskYesNoYesDefault(QCoreApplication::applicationName(), QStringLiteral("Data In Use"),
+                                          QStringLiteral("The data is in use by another program. Close that program "
+                                                         "or wait until it has finished.\n\nTry again now?"),
+                                          VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes;
 }
 
 bool IsDuplicateKeyError(const std::exception &E)

@@ -89,11 +89,16 @@ QString ExceptionClassName(std::exception_ptr E);
 // What the trap shows for an exception, a routine and a dataset.
 TErrorTrapRequest MakeRequest(std::exception_ptr E, const QString &RoutineName, TDataSet *DataSet);
 
-// Nothing for EAbort; otherwise shows the trap and raises EAbort when the user chose Abort.
+// Nothing for EAbort; otherwise shows the trap and raises EAbort when the user chose Abort. A full disk, a file
+// another program holds, a folder without write rights or a damaged file (DBErrors::FileFault) is told in plain
+// words instead of the trap, and counts as Abort.
 void ShowErrorTrap(std::exception_ptr E, const QString &RoutineName);
 void ShowErrorTrapDataSet(std::exception_ptr E, TDataSet *DataSet, const QString &RoutineName);
 // Shows the window and returns its modal result (3 Abort, 5 Ignore, 2 closed).
 int ShowErrorTrapForm(std::exception_ptr E, const QString &RoutineName, TDataSet *DataSet);
+
+// Another program holds the data a save is about to write: says so and asks whether to try again (Yes).
+bool AskTryAgainInUse();
 
 // True for a database engine error with an entry 13059/3022 (a duplicate value in a unique index).
 bool IsDuplicateKeyError(std::exception_ptr E);

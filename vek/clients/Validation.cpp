@@ -4,6 +4,7 @@
 #include "lib/ovddf/ProcDDFAccess.h"
 #include "lib/ovutil/MessageHooks.h"
 #include "lib/ovxml/ovXMLDB.h"
+#include "platform/db/FileCheck.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/PostDDFRoutines.h"
@@ -21,6 +22,7 @@
 #include "vek/base/ClientDatasetHooks.h"
 #include "vek/base/InitialiseHooks.h"
 #include "vek/base/Scafold.h"
+#include "vek/base/VekMessage.h"
 
 #include <QFileInfo>
 
@@ -213,6 +215,22 @@ void ApplyMappingSchema(TDDFOptions SchemaOptions)
     Trace(kValidate, QStringLiteral("End Applying Mapping Database Schema"));
 }
 
+// SQLite's check of the database behind Alias before validation writes to it: a damaged file is named to the user
+// and left as it is. True when the file is sound (or not there yet).
+bool SoundFile(Global::TVekAlias Alias, const QString &Routine = kValidate)
+{
+    const QString path = Global::GetAliasPath(Alias);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return true;
+    const TFileCheck check = FileCheck::Check(path);
+    if (!check.Damaged)
+        return true;
+    Trace(Routine, path + QStringLiteral(": ") + check.Problem);
+    VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Damaged Data File"),
+                               DamagedFileMessage(path, check), VekMessage::mkError, VekMessage::taCenter);
+    return false;
+}
+
 // Progress: the window's, or nullptr without one. A cancel leaves the clients not yet validated.
 QList<TValidatedDatabase> DoValidate(TProgress *Progress)
 {
@@ -381,10 +399,12 @@ void ValidateGlobalDatabases(TValidateOptions Options)
         std::unique_ptr<TAccessDDF> processor = CreateDDFProcessor();
         QString current = QStringLiteral("VEKClientsAndBudgets");
         try {
-            processor->ApplySchemaFromFile(schemaFile, current, current, schemaOptions);
+            if (SoundFile(Global::TVekAlias::VEKClientsAndBudgets, kGlobal))
+                processor->ApplySchemaFromFile(schemaFile, current, current, schemaOptions);
             Trace(kGlobal, QStringLiteral("VEK Work Schema"));
             current = QStringLiteral("VEKWork");
-            processor->ApplySchemaFromFile(schemaFile, current, current, schemaOptions);
+            if (SoundFile(Global::TVekAlias::VEKWork, kGlobal))
+                processor->ApplySchemaFromFile(schemaFile, current, current, schemaOptions);
         } catch (const std::exception &) {
             ReportSchemaFailure(kGlobal, current);
         }
@@ -397,8 +417,9 @@ void ValidateGlobalDatabases(TValidateOptions Options)
         Trace(kGlobal, QStringLiteral("Start VEK Queries Schema"));
         processor = CreateDDFProcessor();
         try {
-            processor->ApplySchemaFromFile(schemaFile, QStringLiteral("VEKQueries"), QStringLiteral("VEKQueries"),
-                                           schemaOptions);
+            if (SoundFile(Global::TVekAlias::VekQueries, kGlobal))
+                processor->ApplySchemaFromFile(schemaFile, QStringLiteral("VEKQueries"), QStringLiteral("VEKQueries"),
+                                               schemaOptions);
         } catch (const std::exception &) {
             ReportSchemaFailure(kGlobal, QStringLiteral("VEKQueries"));
         }
@@ -410,8 +431,9 @@ void ValidateGlobalDatabases(TValidateOptions Options)
         Trace(kGlobal, QStringLiteral("Start Kestrabase Schema"));
         processor = CreateDDFProcessor();
         try {
-            processor->ApplySchemaFromFile(ProgramFile("KestrabasedbSchema.xml"), QStringLiteral("Kestrabase"),
-                                           QStringLiteral("KRNKestrabase"), schemaOptions);
+            if (SoundFile(Global::TVekAlias::KRNKestrabase, kGlobal))
+                processor->ApplySchemaFromFile(ProgramFile("KestrabasedbSchema.xml"), QStringLiteral("Kestrabase"),
+                                               QStringLiteral("KRNKestrabase"), schemaOptions);
         } catch (const std::exception &) {
             ReportSchemaFailure(kGlobal, QStringLiteral("KRNKestrabase"));
         }
@@ -446,14 +468,17 @@ void ValidateDatabases(TValidateOptions Options, TProgress *Progress)
         Trace(kValidate, QStringLiteral("Process VEK Data : ") + OnOff(vekData));
         Trace(kValidate, QStringLiteral("Process Mapping Data : ") + OnOff(mappingData));
         dbUtil::CloseAllDatabases();
+        // Each file is checked before anything is written to it; a damaged one is named and left alone.
+        const bool clientSound = !(all || vekData) || SoundFile(Global::TVekAlias::VEK);
+        const bool mappingSound = !(all || mappingData) || SoundFile(Global::TVekAlias::Mapping);
         if (!Options.Contains(vdBypassDDF)) {
-            if (all || vekData)
+            if ((all || vekData) && clientSound)
                 ApplyClientSchema(Options, schemaOptions);
-            if (all || mappingData)
+            if ((all || mappingData) && mappingSound)
                 ApplyMappingSchema(schemaOptions);
         }
         Trace(kValidate, QStringLiteral("Preparing Default System Data"));
-        if (!Options.Contains(vdBypassSystemDataUpdates)) {
+        if (!Options.Contains(vdBypassSystemDataUpdates) && clientSound) {
             try {
                 SystemData::InitialiseSystemData(Options, Progress);
             } catch (const std::exception &) {
@@ -494,6 +519,13 @@ QList<TValidatedDatabase> ValidateAllClientDatabases(TValidateOptions Options)
     }
     Trace(kAll, QStringLiteral("End"));
     return validated;
+}
+
+QString DamagedFileMessage(const QString &Path, const TFileCheck &Check)
+{
+    return FileCheck::DamageText(Path, Check) +
+           QStringLiteral("\n\nRestore it from a backup (Utilities > Backup, Restore and Transfer Data > Restore Data "
+                          "Files), or run the data integrity check and repair (Utilities > Database Maintenance).");
 }
 
 } // namespace MultiClient

@@ -17,6 +17,7 @@
 
 class TProgress;
 class TAccessDDF;
+struct TFileCheck;
 
 namespace MultiClient {
 
@@ -57,6 +58,9 @@ struct TValidationScreens {
     // Fills the point tables of the mapping database behind Alias.
     std::function<void(const QString &Alias)> FillPointTables;
 };
+
+// What a person is told of a damaged data file: the file, its damaged tables, and what the program offers.
+QString DamagedFileMessage(const QString &Path, const TFileCheck &Check);
 
 // A schema processor with this program's log and progress handlers.
 std::unique_ptr<TAccessDDF> CreateDDFProcessor();

@@ -11,6 +11,8 @@
 #include "platform/registry/RegistryStore.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
+#include "vek/clients/Validation.h"
+#include "platform/db/FileCheck.h"
 #include "vek/db/Country.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
@@ -43,6 +45,8 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QThread>
+
+#include <unistd.h>
 
 namespace Initialise {
 
@@ -992,6 +996,75 @@ int ExitCode()
     return g_exitCode;
 }
 
+namespace {
+
+// The data folder and the database files in it (and in its clients' folder) can be written; the first one that
+// cannot, or empty.
+QString UnwritableDataPath(const QString &Folder)
+{
+    const auto writable = [](const QString &Path) { return ::access(QFile::encodeName(Path).constData(), W_OK) == 0; };
+    if (!QFileInfo::exists(Folder))
+        return QString();
+    if (!writable(Folder))
+        return Folder;
+    for (const QString &dir : QStringList{Folder, Folder + QStringLiteral("Clients/")}) {
+        const QDir d(dir);
+        if (d.exists() && !writable(dir))
+            return dir;
+        for (const QFileInfo &f : d.entryInfoList({QStringLiteral("*.mdb"), QStringLiteral("*.MDB")}, QDir::Files))
+            if (!writable(f.absoluteFilePath()))
+                return f.absoluteFilePath();
+    }
+    return QString();
+}
+
+// The main dataset's file is checked against its own header before anything opens it (its pages are checked by
+// validation, before that writes to it). A damaged one is named, with what the program offers: it can be put aside
+// (kept beside it, renamed) and the program started on a new main dataset, from which a backup can be restored or
+// the demonstration data opened. False when the program is to end.
+bool MainDatasetUsable(const QString &Folder, const QString &Title)
+{
+    const QString file = Global::ResolveDatabaseFileName(Folder, Global::VekFileName);
+    if (!QFileInfo::exists(file))
+        return true;
+    const TFileCheck check = FileCheck::CheckHeader(file);
+    if (!check.Damaged)
+        return true;
+    QString aside = file + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = file + QStringLiteral(".damaged%1").arg(n);
+    const int answer = VekMessage::AskYesNoNoDefault(
+        QStringLiteral("Damaged Data File"), QStringLiteral("Problem"),
+        MultiClient::DamagedFileMessage(file, check) +
+            QStringLiteral("\n\n%1 can put the damaged file aside (kept as \"%2\") and start with a new main "
+                           "dataset, from which you can restore your data from a backup or open the demonstration "
+                           "data.\n\nPut the damaged file aside and start?")
+                .arg(Title, QFileInfo(aside).fileName()),
+        VekMessage::mkError, VekMessage::taCenter);
+    if (answer != VekMessage::mrYes)
+        return false;
+    if (!QFile::rename(file, aside)) {
+        VekMessage::ShowMessageBox(Title, QStringLiteral("Problem"),
+                                   QStringLiteral("The damaged file could not be put aside.\n\n%1 will now close.")
+                                       .arg(Title),
+                                   VekMessage::mkError, VekMessage::taCenter);
+        return false;
+    }
+    dbUtil::DebugLogLine(QStringLiteral("Damaged main dataset put aside as ") + aside + QStringLiteral(": ") +
+                         check.Problem);
+    if (QFile::copy(Global::ResolveDatabaseFileName(Global::GetTemplatePath(), Global::VekFileName), file) &&
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                        QFileDevice::ReadOther))
+        return true;
+    VekMessage::ShowMessageBox(Title, QStringLiteral("Problem"),
+                               QStringLiteral("A new main dataset could not be made in \"%1\".\n\n%2 will now close.")
+                                   .arg(QDir::toNativeSeparators(Folder), Title),
+                               VekMessage::mkError, VekMessage::taCenter);
+    return false;
+}
+
+} // namespace
+
 bool Init()
 {
     Global::BeginBusyCursor();
@@ -1021,6 +1094,23 @@ bool Init()
         return false;
     }
     Global::InitialiseGlobalPaths();
+    // A data folder this user cannot write to is named, with how to mend it, before anything is tried on it.
+    if (const QString unwritable = Global::DatabasePath.isEmpty() ? QString()
+                                                                  : UnwritableDataPath(Global::DatabasePath);
+        !unwritable.isEmpty()) {
+        const QString title = QCoreApplication::applicationName();
+        VekMessage::ShowMessageBox(
+            title, QStringLiteral("Problem"),
+            QStringLiteral("The data folder \"%1\" cannot be written (\"%2\" refuses this user's changes).\n\n%3 "
+                           "keeps your records there and cannot start without saving to it. Give your user the right "
+                           "to write to the folder and the files in it (its owner or your System Administrator can, "
+                           "for example with \"chmod -R u+w\" on the folder), then start %3 again.\n\nThis copy "
+                           "will now close.")
+                .arg(QDir::toNativeSeparators(Global::DatabasePath), QDir::toNativeSeparators(unwritable), title),
+            VekMessage::mkError, VekMessage::taCenter);
+        Global::EndBusyCursor();
+        return false;
+    }
     // A second copy on the same data folder would clear the first one's work tables and trace and fail its own
     // updates on the other's locks: it says so and ends before it touches anything.
     if (!Global::DatabasePath.isEmpty() && !Global::HoldDataFolder(Global::DatabasePath)) {
@@ -1031,6 +1121,11 @@ bool Init()
                            "use it at a time: please close the other copy first.\n\nThis copy will now close.")
                 .arg(QDir::toNativeSeparators(Global::DatabasePath), title),
             VekMessage::mkError, VekMessage::taCenter);
+        Global::EndBusyCursor();
+        return false;
+    }
+    if (!Global::DatabasePath.isEmpty() &&
+        !MainDatasetUsable(Global::DatabasePath, QCoreApplication::applicationName())) {
         Global::EndBusyCursor();
         return false;
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -24,6 +25,79 @@ protected:
 
     QTemporaryDir m_dir;
 };
+
+TEST_F(RegistryStoreTest, TextInsideTheHomeIsKeptRelativeToItAndReadInsideTheHomeItRunsUnder)
+{
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString home = m_dir.filePath(QStringLiteral("home")), copy = m_dir.filePath(QStringLiteral("copy"));
+    qputenv("HOME", QFile::encodeName(home));
+    const QString key = QStringLiteral("Software\\Test");
+    const struct {
+        const char *name;
+        QString written, stored, readInCopy;
+    } cases[] = {
+        {"Data", home + QStringLiteral("/Documents/VEK/"), QStringLiteral("~/Documents/VEK/"),
+         copy + QStringLiteral("/Documents/VEK/")},
+        {"Home", home, QStringLiteral("~"), copy},
+        // A folder whose name only begins like the home's, and one outside it, stay as they are.
+        {"Beside", home + QStringLiteral("2/x"), home + QStringLiteral("2/x"), home + QStringLiteral("2/x")},
+        {"Outside", QStringLiteral("/srv/vek"), QStringLiteral("/srv/vek"), QStringLiteral("/srv/vek")},
+    };
+    {
+        TRegistryStore store(StoreFile(), TRegistryStore::soSeedShellFolders | TRegistryStore::soHomeRelative);
+        ASSERT_TRUE(store.CreateKey(key));
+        for (const auto &c : cases) {
+            ASSERT_TRUE(store.WriteValue(key, QString::fromLatin1(c.name), TRegValue::FromString(c.written)));
+            EXPECT_EQ(store.ReadValue(key, QString::fromLatin1(c.name))->ToString(), c.written) << c.name;
+        }
+    }
+    {
+        // As another program without the option reads the file.
+        TRegistryStore raw(StoreFile(), TRegistryStore::soReadOnly);
+        for (const auto &c : cases)
+            EXPECT_EQ(raw.ReadValue(key, QString::fromLatin1(c.name))->ToString(), c.stored) << c.name;
+    }
+    // The home copied elsewhere: its own folders.
+    qputenv("HOME", QFile::encodeName(copy));
+    TRegistryStore store(StoreFile(), TRegistryStore::soHomeRelative);
+    for (const auto &c : cases)
+        EXPECT_EQ(store.ReadValue(key, QString::fromLatin1(c.name))->ToString(), c.readInCopy) << c.name;
+    const std::optional<TRegTree> tree = store.ReadTree(key);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->Values.value(0).second.ToString(), cases[0].readInCopy);
+    qputenv("HOME", savedHome);
+}
+
+TEST_F(RegistryStoreTest, AFileWrittenWithTheWholePathsOfItsHomeReadsInsideTheHomeItWasCopiedTo)
+{
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString home = m_dir.filePath(QStringLiteral("home")), copy = m_dir.filePath(QStringLiteral("copy"));
+    for (const QString &h : {home, copy})
+        ASSERT_TRUE(QDir().mkpath(h + QStringLiteral("/Documents")));
+    const QString key = QStringLiteral("Software\\Test");
+    {
+        // As a file written before text was kept relative: whole paths of the home it was written in.
+        TRegistryStore store(StoreFile());
+        ASSERT_TRUE(store.CreateKey(QString::fromLatin1(ShellFolders)));
+        ASSERT_TRUE(store.CreateKey(key));
+        ASSERT_TRUE(store.WriteValue(QString::fromLatin1(ShellFolders), QStringLiteral("Personal"),
+                                     TRegValue::FromString(home + QStringLiteral("/Documents"))));
+        ASSERT_TRUE(store.WriteValue(key, QStringLiteral("Data"),
+                                     TRegValue::FromString(home + QStringLiteral("/Documents/VEK/"))));
+        ASSERT_TRUE(store.WriteValue(key, QStringLiteral("Outside"), TRegValue::FromString(QStringLiteral("/srv/vek"))));
+    }
+    qputenv("HOME", QFile::encodeName(copy));
+    {
+        TRegistryStore store(StoreFile(), TRegistryStore::soHomeRelative);
+        EXPECT_EQ(store.ReadValue(key, QStringLiteral("Data"))->ToString(), copy + QStringLiteral("/Documents/VEK/"));
+        EXPECT_EQ(store.ReadValue(QString::fromLatin1(ShellFolders), QStringLiteral("Personal"))->ToString(),
+                  copy + QStringLiteral("/Documents"));
+        EXPECT_EQ(store.ReadValue(key, QStringLiteral("Outside"))->ToString(), QStringLiteral("/srv/vek"));
+    }
+    TRegistryStore raw(StoreFile(), TRegistryStore::soReadOnly);
+    EXPECT_EQ(raw.ReadValue(key, QStringLiteral("Data"))->ToString(), QStringLiteral("~/Documents/VEK/"));
+    qputenv("HOME", savedHome);
+}
 
 TEST_F(RegistryStoreTest, TypedValuesKeepTypeBytesAndSizeAcrossReopening)
 {

@@ -267,7 +267,7 @@ TEST_F(Archive, AnArchiveIsWrittenWholeOrTheEarlierOneStays)
         SCOPED_TRACE(fault);
         Shell.Messages.clear();
         IO->Cancelled = false;
-        IO->WriteFault = [&](double done) { return fault && done > 0.3 ? ENOSPC : 0; };
+        IO->WriteFault = [&](double done) { return fault && done > 0.3 ? EIO : 0; };
         IO->ProgressBar = [&](int percent) {
             if (!fault && percent > 30)
                 IO->Cancelled = true;

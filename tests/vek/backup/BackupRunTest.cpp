@@ -8,9 +8,11 @@
 #include "tests/vek/backup/BackupRegister.h"
 #include "tests/vek/backup/BackupTestData.h"
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/DamagedFile.h"
 #include "tests/vek/support/KilledChild.h"
 #include "vek/backup/Backup.h"
 #include "vek/backup/GlobalFileIO.h"
+#include "vek/backup/XMLBase.h"
 #include "vek/clients/MultiClient.h"
 
 #include <QDateTime>
@@ -318,6 +320,61 @@ TEST_F(BackupRun, ATableThatCannotBeOpenedIsReportedAndWrittenEmpty)
     ExpectTablesEqual(out + QStringLiteral("KRN client7.xml"), alias, {QStringLiteral("Bad]Name")});
     ovData::ovSession()->Close();
     ovData::ovSession()->DeleteAlias(alias);
+}
+
+TEST_F(BackupRun, ADamagedTableEndsTheRunNamingTheTableAndItsFileAndLeavesNoArchive)
+{
+    const QString file = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    ZeroTablePage(file, QStringLiteral("CropNames"));
+    Backup::TBackupRun run;
+    Prepare(run, {{QStringLiteral("c"), 7, dkClient}, {QStringLiteral("d"), 7, dkMapping}});
+    EXPECT_EQ(run.DoXMLZIPBackup(), -1);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const QStringList shown = Shell.TakeMessageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The data file %1 is damaged, in its table CropNames.")
+                                        .arg(QDir::toNativeSeparators(file))))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("The backup was not made.")));
+    EXPECT_EQ(Entries(Dest), QStringList());
+}
+
+TEST_F(BackupRun, AFullDiskIsToldOnceNamingTheFolderAndLeavesNoPartOfTheArchive)
+{
+    Backup::TBackupRun run;
+    Prepare(run, {{QStringLiteral("a"), 1, dkMain}});
+    GlobalFileIO::TfmGlobalFileIO *io = GlobalFileIO::fmGlobalFileIO();
+    // The medium fills up part way through the archive.
+    io->WriteFault = [](double done) { return done > 0.2 ? ENOSPC : 0; };
+    EXPECT_EQ(run.DoXMLZIPBackup(), 1);
+    io->WriteFault = nullptr;
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.TakeMessageTexts(),
+              QStringList{QStringLiteral("There is not enough disk space in the folder \"%1\" to write the archive. "
+                                         "Free some space there, or choose another folder, and try again.")
+                              .arg(QDir::toNativeSeparators(QFileInfo(Dest).absolutePath()))});
+    EXPECT_EQ(Entries(Dest), QStringList());
+    EXPECT_EQ(Entries(io->PrivateFolder()), QStringList());
+}
+
+TEST_F(BackupRun, AWorkingFolderThatFillsUpIsToldOnceNamingItAndLeavesNothing)
+{
+    Backup::TBackupRun run;
+    Prepare(run, {{QStringLiteral("a"), 1, dkMain}});
+    GlobalFileIO::TfmGlobalFileIO *io = GlobalFileIO::fmGlobalFileIO();
+    // The tables' text fills the disk of the working folder part way through.
+    pt_XMLBase::TXMLExportBase::WriteFault = [](qint64 written) { return written > 2000 ? ENOSPC : 0; };
+    const int result = run.DoXMLZIPBackup();
+    pt_XMLBase::TXMLExportBase::WriteFault = nullptr;
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.TakeMessageTexts(),
+              QStringList{QStringLiteral("There is not enough disk space in the folder \"%1\" to write the archive. "
+                                         "Free some space there, or choose another folder, and try again.")
+                              .arg(QDir::toNativeSeparators(QFileInfo(io->PrivateFolder() + QStringLiteral("x"))
+                                                                .absolutePath()))});
+    EXPECT_EQ(Entries(Dest), QStringList());
+    EXPECT_EQ(Entries(io->PrivateFolder()), QStringList());
 }
 
 TEST_F(BackupRun, StoppingOrFailingAnywhereLeavesTheEarlierArchiveAndTheDestination)

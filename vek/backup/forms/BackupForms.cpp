@@ -365,10 +365,13 @@ void Tpt_BackupDataForm::btOKClick()
     QCoreApplication::processEvents();
     if (BackupSucceeded)
         pt_Globals::ShowBackupResult(windowTitle(), ResultCode);
-    ConfigFiler::SetConfigString(2, QStringLiteral("BackupDir"), WithSlash(QFileInfo(zip).absolutePath()));
-    ConfigFiler::SetConfigString(2, QStringLiteral("BackupDrive"), cbDrives->currentText());
-    ConfigFiler::SetConfigBoolean(2, QStringLiteral("BackupDeleteOld"), cbDeleteOld->isChecked());
-    ConfigFiler::SetConfigBoolean(2, QStringLiteral("BackupVerify"), cbVerify->isChecked());
+    // The choices are remembered where the files allow it: a full disk has been told of once already.
+    ConfigFiler::WriteScreenSettings([this, &zip] {
+        ConfigFiler::SetConfigString(2, QStringLiteral("BackupDir"), WithSlash(QFileInfo(zip).absolutePath()));
+        ConfigFiler::SetConfigString(2, QStringLiteral("BackupDrive"), cbDrives->currentText());
+        ConfigFiler::SetConfigBoolean(2, QStringLiteral("BackupDeleteOld"), cbDeleteOld->isChecked());
+        ConfigFiler::SetConfigBoolean(2, QStringLiteral("BackupVerify"), cbVerify->isChecked());
+    });
     accept();
 }
 
@@ -466,7 +469,8 @@ void Tpt_BackupProgressForm::FormActivate()
         QCoreApplication::processEvents();
         Global::BeginBusyCursor();
         Run.DoXMLZIPBackup();
-        if (Run.ResultCode > 0)
+        const GlobalFileIO::TfmGlobalFileIO *io = GlobalFileIO::fmGlobalFileIO();
+        if (Run.ResultCode > 0 && !(io && io->OutOfSpace))
             pt_Globals::ShowBackupResult(windowTitle(), Run.ResultCode);
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Tpt_BackupProgressForm.FormActivate()"));

@@ -6,6 +6,8 @@
 #include "vek/base/widgets/ErrorTrapForm.h"
 #include "vek/base/widgets/VekMessageForm.h"
 
+#include "platform/db/Engine.h"
+
 namespace BaseWidgets {
 
 void Register()
@@ -15,6 +17,7 @@ void Register()
     Global::SetActiveFormRefresher(Global::RepaintActiveForm);
     DateTyping::Install();
     DialogFoot::Install();
+    TEngine::SetBusyQuestion(Errors::AskTryAgainInUse);
 }
 
 } // namespace BaseWidgets

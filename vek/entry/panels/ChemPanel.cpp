@@ -613,10 +613,21 @@ void TChemPanelForm::ConIDChange()
     TovQuery *q = NewRecs.get();
     if (!Global::IsEditOrInsert(q))
         return;
-    std::unique_ptr<TovQuery> chem = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT DefaultRateType, ChemType, ApplUnits, PurchUnits, DefaultRate, Cost FROM Consumables "
-                       "WHERE ConID = :ConID"),
-        {{QStringLiteral("ConID"), q->FieldByName(QStringLiteral("ConID"))->AsInteger()}});
+    std::unique_ptr<TovQuery> chem;
+    try {
+        chem = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT DefaultRateType, ChemType, ApplUnits, PurchUnits, DefaultRate, Cost FROM "
+                           "Consumables WHERE ConID = :ConID"),
+            {{QStringLiteral("ConID"), q->FieldByName(QStringLiteral("ConID"))->AsInteger()}});
+    } catch (...) {
+        // The chemical's rate and cost could not be read: the line keeps the chemical it had (a new line none, so
+        // it is dropped), never a chemical without its rate and cost.
+        TField *con = q->FieldByName(QStringLiteral("ConID"));
+        const auto onChange = std::exchange(con->OnChange, nullptr);
+        con->SetValue(con->OldValue());
+        con->OnChange = onChange;
+        throw;
+    }
     if (chem->Eof())
         return;
     const int rateType = chem->FieldByName(QStringLiteral("DefaultRateType"))->AsInteger();

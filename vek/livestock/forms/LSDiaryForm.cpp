@@ -747,15 +747,17 @@ void TLS_DiaryForm::ResetLSDiaryFilters()
 
 void TLS_DiaryForm::SaveLayout()
 {
-    ConfigFiler::SetConfigInteger(Settings, QStringLiteral("LadDateWidth"), DatesPanel->width());
-    for (int c = 0; c < RecList->columnCount(); ++c) {
-        int width = RecList->columnWidth(c);
-        if (c == 0 || c == 2)
-            width = std::max(width, 16);
-        if (c == 4 || c == 6)
-            width = 0;
-        ConfigFiler::SetConfigInteger(Settings, QStringLiteral("LSCol%1").arg(c), width);
-    }
+    ConfigFiler::WriteScreenSettings([this] {
+        ConfigFiler::SetConfigInteger(Settings, QStringLiteral("LadDateWidth"), DatesPanel->width());
+        for (int c = 0; c < RecList->columnCount(); ++c) {
+            int width = RecList->columnWidth(c);
+            if (c == 0 || c == 2)
+                width = std::max(width, 16);
+            if (c == 4 || c == 6)
+                width = 0;
+            ConfigFiler::SetConfigInteger(Settings, QStringLiteral("LSCol%1").arg(c), width);
+        }
+    });
 }
 
 void TLS_DiaryForm::RestoreLayout()
@@ -778,7 +780,8 @@ void TLS_DiaryForm::RestoreLayout()
         static const int shares[] = {2, 22, 2, 23, 0, 18, 0, 6, 8, 8, 9};
         for (int c = 0; c < RecList->columnCount(); ++c)
             RecList->setColumnWidth(c, int(std::lround(total * shares[c] / 100.0)));
-        ConfigFiler::SetConfigBoolean(Settings, QStringLiteral("NewColWidthsLAD"), true);
+        ConfigFiler::WriteScreenSettings(
+            [] { ConfigFiler::SetConfigBoolean(Settings, QStringLiteral("NewColWidthsLAD"), true); });
     }
     RecList->setColumnHidden(4, true);
     RecList->setColumnHidden(6, true);

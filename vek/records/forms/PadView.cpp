@@ -189,9 +189,9 @@ void TPadViewForm::BuildMenus()
                 return;
             ConfigFiler::SetConfigBoolean(Settings, QLatin1String(key), On);
             setUpdatesEnabled(false);
+            const auto unfreeze = qScopeGuard([this] { setUpdatesEnabled(true); });
             FillGrids();
             ResetColumnLayout();
-            setUpdatesEnabled(true);
             Q_UNUSED(item);
         });
     QMenu *rate = ToolsMenu->addMenu(QStringLiteral("Show Rate as"));
@@ -709,7 +709,7 @@ void TPadViewForm::RestoreLayout()
     if (width == 0 || !GetConfigBoolean(Settings, QStringLiteral("NewColWidthsPAD"), false)) {
         width = FirstUseDatesWidth;
         ResetColumnLayout();
-        SetConfigBoolean(Settings, QStringLiteral("NewColWidthsPAD"), true);
+        WriteScreenSettings([] { SetConfigBoolean(Settings, QStringLiteral("NewColWidthsPAD"), true); });
     } else if (GetConfigBoolean(Settings, QStringLiteral("PadWidthsSet"), false)) {
         for (int c = 0; c < RecList->ColCount(); ++c)
             RecList->SetColWidths(c,
@@ -744,12 +744,14 @@ int TPadViewForm::DatesWidthNeeded() const
 void TPadViewForm::SaveLayout()
 {
     using namespace ConfigFiler;
-    SetConfigInteger(Settings, QStringLiteral("PadDateWidth"), HSplit->sizes().value(0, DatesPanel->width()));
-    SetConfigBoolean(Settings, QStringLiteral("PadWidthsSet"), true);
-    if (RecommendationsPanel->isVisible() && pnlActualsPlansVerifyable->isVisible())
-        SetConfigInteger(Settings, QStringLiteral("PadRecHeight"), RecommendationsPanel->height());
-    for (int c = 0; c < RecList->ColCount(); ++c)
-        SetConfigInteger(Settings, QStringLiteral("PdkCol%1").arg(c), RecList->ColWidths(c));
+    WriteScreenSettings([this] {
+        SetConfigInteger(Settings, QStringLiteral("PadDateWidth"), HSplit->sizes().value(0, DatesPanel->width()));
+        SetConfigBoolean(Settings, QStringLiteral("PadWidthsSet"), true);
+        if (RecommendationsPanel->isVisible() && pnlActualsPlansVerifyable->isVisible())
+            SetConfigInteger(Settings, QStringLiteral("PadRecHeight"), RecommendationsPanel->height());
+        for (int c = 0; c < RecList->ColCount(); ++c)
+            SetConfigInteger(Settings, QStringLiteral("PdkCol%1").arg(c), RecList->ColWidths(c));
+    });
 }
 
 // ---- Loading
@@ -1334,15 +1336,20 @@ void ShowPadView(bool Embedded, TDateTime Date)
         Global::BeginBusyCursor();
         if (main)
             main->setUpdatesEnabled(false);
-        Global::SetMainPanel(form->ParentPanel);
-        form->RestoreLayout();
-        form->ApplyShowOptions();
-        form->hide();
-        if (main) {
-            main->setUpdatesEnabled(true);
-            main->update();
+        {
+            // The main window paints again and the cursor comes back however the layout ends.
+            const auto resume = qScopeGuard([main] {
+                if (main) {
+                    main->setUpdatesEnabled(true);
+                    main->update();
+                }
+                Global::EndBusyCursor();
+            });
+            Global::SetMainPanel(form->ParentPanel);
+            form->RestoreLayout();
+            form->ApplyShowOptions();
+            form->hide();
         }
-        Global::EndBusyCursor();
         form->Loading = false;
         form->LoadAtDate(Date);
     } else {

@@ -11,6 +11,7 @@
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/forms/BackupForms.h"
 #include "vek/base/Registry.h"
+#include "platform/db/WriteFaults.h"
 #include "vek/clients/MultiClient.h"
 
 #include <QCheckBox>
@@ -199,6 +200,35 @@ TEST_F(BackupDialog, ARunFromTheDialogReportsItsEndAndStoresTheSettings)
     again.Prepare();
     EXPECT_FALSE(again.cbVerify->isChecked());
     EXPECT_TRUE(again.edFName->text().startsWith(Dir() + QStringLiteral("/dest/VEK Backup ")));
+}
+
+TEST_F(BackupDialog, ADiskThatFillsDuringTheRunIsToldOnceNamingTheFolder)
+{
+    Volumes.Set(Dir() + QLatin1Char('/'), Volumes::vtFixed);
+    SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), Data + QStringLiteral("Mapping.mdb"));
+    Tpt_BackupDataForm form;
+    form.Prepare();
+    form.cbVerify->setChecked(false);
+    const QString dest = Dir() + QStringLiteral("/dest");
+    form.edFName->setText(dest + QStringLiteral("/Full.zip"));
+    // Part way through the archive the disk is full, for the archive and the databases alike (the run takes up
+    // the service made here, and frees it).
+    GlobalFileIO::CreateGlobalFileIO();
+    GlobalFileIO::fmGlobalFileIO()->WriteFault = [](double done) {
+        if (done <= 0.2)
+            return 0;
+        WriteFaults::SetDiskFull(true);
+        return ENOSPC;
+    };
+    form.btOKClick();
+    WriteFaults::SetDiskFull(false);
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+    EXPECT_EQ(Shell.TakeMessageTexts(),
+              QStringList{QStringLiteral("There is not enough disk space in the folder \"%1\" to write the archive. "
+                                         "Free some space there, or choose another folder, and try again.")
+                              .arg(QDir::toNativeSeparators(dest))});
+    EXPECT_FALSE(form.BackupSucceeded);
+    EXPECT_FALSE(QFileInfo::exists(dest + QStringLiteral("/Full.zip")));
 }
 
 TEST_F(BackupDialog, AbortAnsweredNoLetsTheRunFinishAndYesCancelsIt)

@@ -1,12 +1,14 @@
 // Validation of the open client: the schema applied to a blank database file with the routines around it,
 // the static-data import by time stamp, the scope options, the administrator rule, and every client in turn.
 #include "tests/vek/clients/SwitchFixture.h"
+#include "tests/vek/support/DamagedFile.h"
 #include "vek/clients/Validation.h"
 #include "lib/ovcont/ovProgress.h"
 #include "vek/base/Progress.h"
 #include "vek/base/Registry.h"
 #include "vek/db/GlobalPaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 
@@ -90,6 +92,31 @@ TEST_F(Validation, ABlankDatabaseFileGainsTheWholeSchemaAndTheDefaultRows)
         EXPECT_TRUE(ConfigFiler::GetConfigBoolean(6, QString::fromLatin1(step), false)) << step;
     EXPECT_TRUE(Trace().contains(QLatin1String("end After VEK DDF")));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(Validation, ADamagedFileIsNamedWithItsTableAndLeftAsItIs)
+{
+    const QString file = Data + QStringLiteral("Clients/CLIENT3.MDB");
+    ASSERT_TRUE(Global::CreateBlankMDB(file, true));
+    ASSERT_TRUE(SwitchToDB(3, {}, {}, nullptr));
+    ASSERT_TRUE(SwitchToDB(1, {soFastSwitch}, {}, nullptr));
+    ZeroTablePage(file, QStringLiteral("ClientMachOps"));
+    const QByteArray before = FileHash(file);
+    Shell.TakeMessageTexts();
+    ASSERT_TRUE(SwitchToDB(3, {soFastSwitch}, {}, nullptr));
+    ValidateDatabases({vdForceDDF, vdVEKData}, nullptr);
+    const QStringList shown = Shell.TakeMessageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The data file %1 is damaged, in its table ClientMachOps.")
+                                        .arg(QDir::toNativeSeparators(file))))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QLatin1String("Restore Data Files")));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(FileHash(file), before) << "nothing is written into the damaged file";
+    // A sound file passes without a word.
+    ASSERT_TRUE(SwitchToDB(1, {soFastSwitch}, {}, nullptr));
+    ValidateDatabases({vdForceDDF, vdVEKData}, nullptr);
+    EXPECT_TRUE(Shell.TakeMessageTexts().isEmpty());
 }
 
 TEST_F(Validation, StaticDataIsImportedOnceUntilTheFileIsNewer)
@@ -281,4 +308,17 @@ TEST_F(Validation, GlobalDatabasesGetTheirSchemasAndStaticData)
     for (const char *line : {"Start VEK ClientsAndBudgets Schema", "VEK Work Schema", "End VEK Queries Schema",
                              "End Kestrabase Schema"})
         EXPECT_TRUE(trace.contains(QLatin1String(line))) << line;
+    EXPECT_TRUE(Shell.TakeMessageTexts().isEmpty());
+
+    // A damaged chemical database is named and left as it is; the others are validated.
+    ZeroTablePage(chemicals, QStringLiteral("ZDDFInfo"));
+    const QByteArray damaged = FileHash(chemicals);
+    ValidateGlobalDatabases({vdForceDDF});
+    const QStringList shown = Shell.TakeMessageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The data file %1 is damaged, in its table ZDDFInfo.")
+                                        .arg(QDir::toNativeSeparators(chemicals))))
+        << shown[0].toStdString();
+    EXPECT_EQ(FileHash(chemicals), damaged);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }

@@ -9,8 +9,10 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmap/MapView.h"
+#include "lib/ovmapbase/MapGlyphs.h"
 #include "lib/ovmapbase/MapImage.h"
 #include "lib/ovmapbase/MapViewRows.h"
+#include "platform/db/WriteFaults.h"
 #include "vek/base/Registry.h"
 #include "vek/farmmap/DataEntryMap.h"
 #include "vek/farmmap/FarmMap.h"
@@ -126,6 +128,34 @@ TEST_F(FarmMapViewTest, OpensOnTheUserMapWithItsLayersAndTheToolsMenu)
     EXPECT_TRUE(form->Images->isVisibleTo(form));
     form->ShowImageManagerClick();
     EXPECT_FALSE(form->Images->isVisibleTo(form));
+}
+
+TEST_F(FarmMapViewTest, OnAFullDiskTheMapOpensWithItsLayersAndTheStoreIsLeftAsItWas)
+{
+    const QString before = Scalar(QStringLiteral("SELECT COUNT(*) FROM Maps"), MapStoreDatabase);
+    const QString fonts = Scalar(QStringLiteral("SELECT COUNT(*) FROM Fonts"), MapStoreDatabase);
+    TFarmMapViewForm *form = nullptr;
+    {
+        const WriteFaults::TDiskFull full;
+        form = FarmMapView::MakeFarmMapView();
+        ASSERT_NE(form, nullptr) << Shell.TakeMessageTexts().join(u'\n').toStdString();
+        form->show();
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.TakeMessageTexts(), QStringList());
+    ASSERT_EQ(form->MapView->Maps().Count(), 1);
+    EXPECT_EQ(form->LayerList->topLevelItemCount(), 16);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Maps"), MapStoreDatabase), before);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Fonts"), MapStoreDatabase), fonts);
+    // Once there is room, a save stores the fonts the view uses under the numbers it gave them.
+    Draw(form);
+    form->SaveClick();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const QString hatch = Scalar(
+        QStringLiteral("SELECT FontID FROM Fonts WHERE FontName = '%1'").arg(MapGlyphs::HatchFontName), MapStoreDatabase);
+    EXPECT_EQ(hatch, QString::number(TMapManager::Instance()->GetFontID(MapGlyphs::HatchFontName)));
+    EXPECT_GE(Scalar(QStringLiteral("SELECT ID FROM ID WHERE KeyName = 'FontID'"), MapStoreDatabase).toInt(),
+              hatch.toInt());
 }
 
 TEST_F(FarmMapViewTest, ADrawnPaddockShowsItsAreaAndIsStoredBySaving)

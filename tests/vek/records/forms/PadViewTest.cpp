@@ -8,6 +8,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/MultiOutline.h"
+#include "platform/db/WriteFaults.h"
 #include "platform/dbcontrols/Grids.h"
 #include "vek/clients/ClientDataServices.h"
 #include "vek/db/widgets/DiaryViews.h"
@@ -311,6 +312,44 @@ TEST_F(PadViewTest, FirstUseLayoutAndStoredWidths)
     form->RecList->SetColWidths(2, 10);
     Open(2024, 5, 6);
     EXPECT_EQ(form->RecList->ColWidths(2), 77);
+}
+
+TEST_F(PadViewTest, OnAFullDiskTheDiaryOpensWithItsDaysAndTheMainWindowPaintsAgain)
+{
+    TPadViewForm *form = nullptr;
+    {
+        const WriteFaults::TDiskFull full;
+        form = Open(2024, 12, 31);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(Global::MainPanel(), form->ParentPanel);
+        EXPECT_EQ(Tree(form).size(), 2);
+        EXPECT_GT(form->RecList->RowCount(), 1);
+        EXPECT_TRUE(Main.updatesEnabled());
+        // Closing writes the layout too.
+        Global::SetMainPanel(nullptr);
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(Shell.TakeMessageTexts().isEmpty());
+    // The first-use layout was not stored, so the next opening lays the columns out afresh.
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("NewColWidthsPAD"), false));
+    EXPECT_EQ(Open(2024, 12, 31), form);
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("NewColWidthsPAD"), false));
+}
+
+TEST_F(PadViewTest, AfterAnErrorLayingOutTheDiaryTheMainWindowPaintsAgain)
+{
+    // Another view is docked, and putting it away fails: the error reaches the command's caller.
+    QWidget other;
+    auto *panel = new QWidget(&other);
+    Global::TDiaryView view;
+    view.Form = &other;
+    view.ParentPanel = panel;
+    view.OnHide = [](QWidget *) { throw Exception(QStringLiteral("The view cannot be put away")); };
+    Global::RegisterDiaryView(view);
+    const auto forget = qScopeGuard([&other] { Global::UnregisterDiaryView(&other); });
+    Global::SetMainPanel(panel);
+    EXPECT_ANY_THROW(Open(2024, 12, 31));
+    EXPECT_TRUE(Main.updatesEnabled());
 }
 
 TEST_F(PadViewTest, CommandStatesFollowTheSelectedRow)

@@ -1,0 +1,131 @@
+#include "platform/db/FileCheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace FileCheck {
+namespace {
+
+// The connection ends however the check does.
+struct TConnection {
+    sqlite3 *Db = nullptr;
+    ~TConnection() { sqlite3_close_v2(Db); }
+};
+
+QString ErrorOf(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// Runs a statement to its end; the rows' first column when Keep, and the error in Error.
+QStringList Rows(sqlite3 *db, const QString &sql, QString &Error, bool Keep = true)
+{
+    QStringList rows;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        Error = ErrorOf(db);
+        sqlite3_finalize(stmt);
+        return rows;
+    }
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        if (Keep)
+            rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    if (rc != SQLITE_DONE)
+        Error = ErrorOf(db);
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+QString Quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// A commit the program did not finish (it was killed) leaves its journal beside the file: the file may then be
+// short of pages or hold part of the commit until the next opening rolls it back, so it is not judged yet.
+bool Recovering(const QString &Path)
+{
+    const QFileInfo journal(Path + QStringLiteral("-journal"));
+    return journal.exists() && journal.size() > 0;
+}
+
+} // namespace
+
+TFileCheck Check(const QString &Path)
+{
+    TFileCheck result;
+    if (Recovering(Path))
+        return result;
+    TConnection c;
+    if (sqlite3_open_v2(QFile::encodeName(Path).constData(), &c.Db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        result.Damaged = true;
+        result.Problem = ErrorOf(c.Db);
+        return result;
+    }
+    QString error;
+    const QStringList found = Rows(c.Db, QStringLiteral("PRAGMA quick_check(10)"), error);
+    if (error.isEmpty() && found == QStringList{QStringLiteral("ok")})
+        return result;
+    result.Damaged = true;
+    result.Problem = error.isEmpty() ? found.value(0) : error;
+    error.clear();
+    const QStringList tables =
+        Rows(c.Db, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"), error);
+    for (const QString &table : tables) {
+        // The table's own pages, not an index of it, are read through.
+        QString failed;
+        Rows(c.Db, QStringLiteral("SELECT * FROM %1 NOT INDEXED").arg(Quoted(table)), failed, false);
+        if (!failed.isEmpty())
+            result.Tables << table;
+    }
+    return result;
+}
+
+TFileCheck CheckHeader(const QString &Path)
+{
+    TFileCheck result;
+    QFile f(Path);
+    if (Recovering(Path) || !f.open(QIODevice::ReadOnly) || f.size() == 0)
+        return result;
+    const QByteArray header = f.read(100);
+    const auto number = [&header](int at, int bytes) {
+        quint32 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | quint8(header[at + i]);
+        return v;
+    };
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
+        result.Damaged = true;
+        result.Problem = QStringLiteral("file is not a database");
+        return result;
+    }
+    const quint32 size = number(16, 2) == 1 ? 65536 : number(16, 2);
+    const quint32 pages = number(28, 4);
+    // The page count is valid only while the change counter matches its version-valid-for number.
+    if (size >= 512 && number(24, 4) == number(92, 4) && qint64(pages) * size > f.size()) {
+        result.Damaged = true;
+        result.Problem = QStringLiteral("the file holds %1 of its %2 pages").arg(f.size() / size).arg(pages);
+    }
+    if (result.Damaged) {
+        f.close();
+        result.Tables = Check(Path).Tables;
+    }
+    return result;
+}
+
+QString DamageText(const QString &Path, const TFileCheck &Check)
+{
+    QString text = QStringLiteral("The data file %1 is damaged").arg(QDir::toNativeSeparators(Path));
+    if (Check.Tables.size() == 1)
+        text += QStringLiteral(", in its table %1").arg(Check.Tables.first());
+    else if (!Check.Tables.isEmpty())
+        text += QStringLiteral(", in its tables %1").arg(Check.Tables.join(QStringLiteral(", ")));
+    return text + QLatin1Char('.');
+}
+
+} // namespace FileCheck

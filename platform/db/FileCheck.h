@@ -1,0 +1,27 @@
+#pragma once
+// SQLite's own check of a database file (its quick integrity check), made on a connection of its own, so the file
+// need not be attached and nothing of it is written. A damaged file also names the tables whose pages cannot be
+// read through. A file whose unfinished commit's journal lies beside it is not judged (its next opening rolls the
+// commit back).
+
+#include <QString>
+#include <QStringList>
+
+struct TFileCheck {
+    bool Damaged = false;
+    // The check's first finding, or SQLite's message where the file cannot be read at all.
+    QString Problem;
+    // The tables of the file that cannot be read through (none where its list of tables is lost too).
+    QStringList Tables;
+};
+
+namespace FileCheck {
+
+TFileCheck Check(const QString &Path);
+// Only what the file's first page says against the file itself (a database header, and all the pages it counts
+// there): a file cut short or overwritten is found without reading its pages, as a start-up can afford.
+TFileCheck CheckHeader(const QString &Path);
+// "The data file <path> is damaged" (", in its table ClientMachOps", or ", in its tables A, B"), "." included.
+QString DamageText(const QString &Path, const TFileCheck &Check);
+
+} // namespace FileCheck

@@ -1,0 +1,108 @@
+// The files under the dataset layer failing as disks and copies fail: a disk that fills up refuses every write as
+// SQLite reports a full disk and keeps the file as it was; SQLite's check names a damaged table, the header check
+// a file cut short, and neither judges a file whose unfinished commit is still to be rolled back.
+
+#include "platform/db/FileCheck.h"
+#include "platform/db/WriteFaults.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+namespace {
+
+class FileFaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteFaults::Install();
+        File = Dir.filePath(QStringLiteral("data.db"));
+        // Two tables of a few pages each.
+        Run("CREATE TABLE a (x INTEGER PRIMARY KEY, y TEXT); CREATE TABLE b (x INTEGER PRIMARY KEY, y TEXT); "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+            "INSERT INTO a SELECT i, printf('%.60c', 'a') FROM n; INSERT INTO b SELECT x, y FROM a");
+    }
+    void TearDown() override { WriteFaults::SetDiskFull(false); }
+
+    int Run(const char *Sql)
+    {
+        sqlite3 *db = nullptr;
+        EXPECT_EQ(sqlite3_open(qUtf8Printable(File), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db, Sql, nullptr, nullptr, nullptr);
+        Message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return rc;
+    }
+    QByteArray Hash() const
+    {
+        QFile f(File);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    void ZeroRootPageOf(const char *Table)
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(qUtf8Printable(File), &db), SQLITE_OK);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, Table, -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const int root = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        QFile f(File);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(root - 1) * 4096));
+        f.write(QByteArray(4096, '\0'));
+    }
+
+    QTemporaryDir Dir;
+    QString File;
+    QString Message;
+};
+
+} // namespace
+
+TEST_F(FileFaultsTest, AFullDiskRefusesEveryWriteAsSQLiteReportsItAndKeepsTheFile)
+{
+    const QByteArray before = Hash();
+    WriteFaults::SetDiskFull(true);
+    EXPECT_EQ(Run("INSERT INTO a (y) VALUES ('more')"), SQLITE_FULL);
+    EXPECT_EQ(Message, QStringLiteral("database or disk is full"));
+    EXPECT_EQ(Run("SELECT COUNT(*) FROM a"), SQLITE_OK) << "reads go on";
+    EXPECT_EQ(Hash(), before);
+    WriteFaults::SetDiskFull(false);
+    EXPECT_EQ(Run("INSERT INTO a (y) VALUES ('more')"), SQLITE_OK);
+}
+
+TEST_F(FileFaultsTest, TheChecksNameWhatIsDamagedAndLeaveAnUnfinishedCommitAlone)
+{
+    EXPECT_FALSE(FileCheck::Check(File).Damaged);
+    EXPECT_FALSE(FileCheck::CheckHeader(File).Damaged);
+
+    ZeroRootPageOf("b");
+    TFileCheck check = FileCheck::Check(File);
+    EXPECT_TRUE(check.Damaged);
+    EXPECT_EQ(check.Tables, QStringList{QStringLiteral("b")});
+    EXPECT_EQ(FileCheck::DamageText(File, check), QStringLiteral("The data file %1 is damaged, in its table b.").arg(File));
+    // The header still counts every page there is.
+    EXPECT_FALSE(FileCheck::CheckHeader(File).Damaged);
+
+    QFile f(File);
+    ASSERT_TRUE(f.resize(f.size() / 2));
+    check = FileCheck::CheckHeader(File);
+    EXPECT_TRUE(check.Damaged);
+    EXPECT_TRUE(check.Problem.contains(QLatin1String("pages"))) << check.Problem.toStdString();
+
+    // A killed commit's journal beside it: the next opening rolls it back, so the file is not judged yet.
+    QFile journal(File + QStringLiteral("-journal"));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write(QByteArray(512, 'j'));
+    journal.close();
+    EXPECT_FALSE(FileCheck::CheckHeader(File).Damaged);
+    EXPECT_FALSE(FileCheck::Check(File).Damaged);
+}

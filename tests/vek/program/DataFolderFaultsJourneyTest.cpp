@@ -1,0 +1,125 @@
+// The program started on a data folder it cannot use as it stands: one the user may not write to, and one whose
+// main dataset file is cut short. Each start says what is wrong, naming the folder or file, and what to do.
+
+#include "tests/vek/program/FreshHome.h"
+#include "tests/vek/support/DamagedFile.h"
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+namespace {
+
+class DataFolderFaultsJourney : public ::testing::Test {
+protected:
+    QTemporaryDir Home;
+    QString Folder() const { return Home.path() + QStringLiteral("/Documents/VEK/"); }
+    QString Data() const { return Folder() + QStringLiteral("VEK.mdb"); }
+
+    TRun Start(const QString &Commands, const QStringList &Dialogs, const QString &Answers,
+               const QString &Program = QString())
+    {
+        return RunProgram(Home.path(), QStringLiteral("Update Financials=7,Backup Data=7") + Answers,
+                          {QStringLiteral("/nosplash")},
+                          {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+                           {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs.join(QStringLiteral("; "))}},
+                          Program);
+    }
+    // The farm and its paddock made on a fresh home: a data folder with records.
+    void MakeData()
+    {
+        const TRun run = Start(FreshHomeFarmCommand, FreshHomeFarmSteps(), QString());
+        ASSERT_TRUE(run.Finished && run.ExitCode == 0) << run.Lines.join(u'\n').toStdString();
+        ASSERT_TRUE(QFileInfo::exists(Data()));
+    }
+    static QStringList Messages(const TRun &Run, const QString &Caption)
+    {
+        return Matching(Run.Lines, QStringLiteral("Message: ") + Caption + QStringLiteral(" | "));
+    }
+};
+
+} // namespace
+
+TEST_F(DataFolderFaultsJourney, ADataFolderTheUserCannotWriteIsNamedWithHowToMendItAndNothingIsTouched)
+{
+    MakeData();
+    if (HasFatalFailure())
+        return;
+    // The folder and its files lose their write rights. The administrator writes anywhere, so as one the program
+    // runs as an ordinary user who owns the home.
+    QString program;
+    if (geteuid() == 0) {
+        QProcess own;
+        own.start(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"), Home.path()});
+        ASSERT_TRUE(own.waitForFinished() && own.exitCode() == 0);
+        program = Home.path() + QStringLiteral("/../run-as-user.sh");
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QByteArray("#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups '") +
+                     QFile::encodeName(ProgramFile()) + "' \"$@\"\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther));
+        // The user reaches the home and the test's temporary folder (the screen's settings).
+        for (QString dir : {Home.path(), QDir::tempPath(), QFileInfo(QDir::tempPath()).path()})
+            ASSERT_TRUE(QFile::setPermissions(dir, QFile::permissions(dir) | QFileDevice::ReadOther |
+                                                       QFileDevice::ExeOther));
+    }
+    QProcess lock;
+    lock.start(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w"), Folder()});
+    ASSERT_TRUE(lock.waitForFinished() && lock.exitCode() == 0);
+    const QByteArray before = FileHash(Data());
+
+    const TRun run = Start(QString(), {}, QString(), program);
+    const std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    const QStringList shown = Matching(run.Lines, QStringLiteral("Message: "));
+    ASSERT_EQ(shown.size(), 1) << all;
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("The data folder \"%1\" cannot be written").arg(Folder())))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QLatin1String("chmod -R u+w"))) << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].contains(QLatin1String("reinstall"), Qt::CaseInsensitive)) << shown[0].toStdString();
+    EXPECT_EQ(FileHash(Data()), before);
+    QProcess unlock;
+    unlock.start(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), Folder()});
+    unlock.waitForFinished();
+}
+
+TEST_F(DataFolderFaultsJourney, AMainDatasetCutShortIsNamedAndCanBePutAsideToStartOnANewOne)
+{
+    MakeData();
+    if (HasFatalFailure())
+        return;
+    CutInHalf(Data());
+    const QByteArray damaged = FileHash(Data());
+
+    // Declined: the program ends, the file as it was.
+    TRun run = Start(QString(), {}, QStringLiteral(",Damaged Data File=7"));
+    std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    QStringList shown = Messages(run, QStringLiteral("Damaged Data File"));
+    ASSERT_EQ(shown.size(), 1) << all;
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("The data file %1 is damaged").arg(Data()))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QLatin1String("Restore Data Files"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QLatin1String("integrity check and repair"))) << shown[0].toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Problem")), QStringList()) << all;
+    EXPECT_EQ(FileHash(Data()), damaged);
+
+    // Put aside: kept whole beside a new main dataset, and the program starts, its menus within reach.
+    run = Start(QStringLiteral("RestoreData"), {}, QStringLiteral(",Damaged Data File=6"));
+    all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    EXPECT_EQ(Messages(run, QStringLiteral("Damaged Data File")).size(), 1) << all;
+    EXPECT_EQ(FileHash(Data() + QStringLiteral(".damaged")), damaged);
+    EXPECT_EQ(RawScalar(Data(), "PRAGMA quick_check"), QStringLiteral("ok"));
+    const QStringList commands = Matching(run.Lines, QStringLiteral("Command: "));
+    ASSERT_EQ(commands.size(), 1) << all;
+    EXPECT_FALSE(commands[0].contains(QLatin1String(" -> failed"))) << commands[0].toStdString();
+}
