@@ -226,6 +226,8 @@ bool SoundFile(Global::TVekAlias Alias, const QString &Routine = kValidate)
     if (!check.Damaged)
         return true;
     Trace(Routine, path + QStringLiteral(": ") + check.Problem);
+    if (g_problems)
+        *g_problems << FileCheck::DamageText(path, check);
     VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Damaged Data File"),
                                DamagedFileMessage(path, check), VekMessage::mkError, VekMessage::taCenter);
     return false;

@@ -16,6 +16,13 @@ namespace {
 class DataFolderFaultsJourney : public ::testing::Test {
 protected:
     QTemporaryDir Home;
+    // Folders that the ordinary user was let through for the run, with the rights they had before.
+    QList<QPair<QString, QFileDevice::Permissions>> Passable;
+    ~DataFolderFaultsJourney() override
+    {
+        for (const auto &[dir, rights] : Passable)
+            QFile::setPermissions(dir, rights);
+    }
     QString Folder() const { return Home.path() + QStringLiteral("/Documents/VEK/"); }
     QString Data() const { return Folder() + QStringLiteral("VEK.mdb"); }
 
@@ -63,10 +70,16 @@ TEST_F(DataFolderFaultsJourney, ADataFolderTheUserCannotWriteIsNamedWithHowToMen
         script.close();
         ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                           QFileDevice::ExeOther));
-        // The user reaches the home and the test's temporary folder (the screen's settings).
+        // The user reaches the home and the test's temporary folder (the screen's settings); every folder above them
+        // that the user cannot pass through (a test run's sandbox is its owner's alone) lets it pass until the end.
         for (QString dir : {Home.path(), QDir::tempPath(), QFileInfo(QDir::tempPath()).path()})
             ASSERT_TRUE(QFile::setPermissions(dir, QFile::permissions(dir) | QFileDevice::ReadOther |
                                                        QFileDevice::ExeOther));
+        for (QDir up(QFileInfo(QDir::tempPath()).path()); up.cdUp();)
+            if (const QFileDevice::Permissions now = QFile::permissions(up.path()); !(now & QFileDevice::ExeOther)) {
+                ASSERT_TRUE(QFile::setPermissions(up.path(), now | QFileDevice::ExeOther)) << up.path().toStdString();
+                Passable.append({up.path(), now});
+            }
     }
     QProcess lock;
     lock.start(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w"), Folder()});

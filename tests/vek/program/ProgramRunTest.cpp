@@ -168,7 +168,7 @@ TEST(ProgramRun, DdfallValidatesEveryClientDatabaseSaysWhatItFoundAndEndsWithout
     ASSERT_GE(failedSaid.size(), 3) << failedSaid.join(u'\n').toStdString();
     EXPECT_EQ(failedSaid[0], QStringLiteral("Validated \"Main Dataset\" (%1VEK.mdb): passed").arg(data));
     EXPECT_EQ(failedSaid[1], QStringLiteral("Validated \"Demonstration Data\" (%1): failed").arg(demo));
-    EXPECT_TRUE(failedSaid[2].startsWith(QStringLiteral("  file is not a database"))) << failedSaid[2].toStdString();
+    EXPECT_EQ(failedSaid[2], QStringLiteral("  The data file %1 is damaged.").arg(demo));
     EXPECT_EQ(failedSaid.last(), QStringLiteral("2 databases validated, 1 failed."));
 }
 

@@ -145,17 +145,21 @@ TEST_F(Databases, WorkDatabaseIsCompactedOnlyAboveTwoMillionBytes)
     WriteFile(junk, QByteArray(2000000, 'x'));
     CompactWorkDatabase(false);
     EXPECT_TRUE(Shell.Traps.isEmpty());
-    // One byte more, or forced: compaction is tried (and fails on this file, reported).
+    // One byte more, or forced: compaction is tried, and this file is no database: the user is told plainly that a
+    // data file is damaged, and the work it was part of is abandoned.
     WriteFile(junk, QByteArray(2000001, 'x'));
+    EXPECT_THROW(CompactWorkDatabase(false), EAbort);
+    WriteFile(junk, QByteArray(10, 'x'));
+    EXPECT_THROW(CompactWorkDatabase(true), EAbort);
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    for (const VekMessage::TMessageRequest &message : Shell.Messages)
+        EXPECT_TRUE(message.Text.startsWith(QLatin1String("A data file is damaged."))) << message.Text.toStdString();
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+    // Without its file, the trap tells what is missing.
+    QFile::remove(junk);
     CompactWorkDatabase(false);
     ASSERT_EQ(Shell.Traps.size(), 1);
     EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Compact Work Database"));
-    WriteFile(junk, QByteArray(10, 'x'));
-    CompactWorkDatabase(true);
-    EXPECT_EQ(Shell.Traps.size(), 2);
-    QFile::remove(junk);
-    CompactWorkDatabase(false);
-    EXPECT_EQ(Shell.Traps.size(), 3);
     EXPECT_EQ(Global::BusyCount(), 0);
 }
 
