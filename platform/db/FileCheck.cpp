@@ -41,6 +41,13 @@ QStringList Rows(sqlite3 *db, const QString &sql, QString &Error, bool Keep = tr
     return rows;
 }
 
+// The last statement failed on a lock another connection holds, not on what the file holds.
+bool HeldByAnother(sqlite3 *db)
+{
+    const int code = sqlite3_errcode(db) & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 QString Quoted(const QString &name)
 {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
@@ -67,9 +74,14 @@ TFileCheck Check(const QString &Path)
         result.Problem = ErrorOf(c.Db);
         return result;
     }
+    // Another program (or another copy of this one) writing the file holds its lock a moment: the check waits for
+    // it as every reader does, and a file still held after that is not judged, since it cannot be read whole.
+    sqlite3_busy_timeout(c.Db, 10000);
     QString error;
     const QStringList found = Rows(c.Db, QStringLiteral("PRAGMA quick_check(10)"), error);
     if (error.isEmpty() && found == QStringList{QStringLiteral("ok")})
+        return result;
+    if (!error.isEmpty() && HeldByAnother(c.Db))
         return result;
     result.Damaged = true;
     result.Problem = error.isEmpty() ? found.value(0) : error;

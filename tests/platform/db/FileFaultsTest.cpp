@@ -9,9 +9,13 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -105,4 +109,23 @@ TEST_F(FileFaultsTest, TheChecksNameWhatIsDamagedAndLeaveAnUnfinishedCommitAlone
     journal.close();
     EXPECT_FALSE(FileCheck::CheckHeader(File).Damaged);
     EXPECT_FALSE(FileCheck::Check(File).Damaged);
+}
+
+// A sound file that another connection holds locked for a moment (another copy of the program writing it) is waited
+// for and found sound, never named as damaged.
+TEST_F(FileFaultsTest, ASoundFileHeldByAnotherConnectionForAMomentIsFoundSound)
+{
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(qUtf8Printable(File), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Nothing written yet: no journal tells the check to leave the file alone, only the lock holds it off.
+    ASSERT_FALSE(QFileInfo(File + QStringLiteral("-journal")).size() > 0);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    const TFileCheck check = FileCheck::Check(File);
+    release.join();
+    sqlite3_close(other);
+    EXPECT_FALSE(check.Damaged) << check.Problem.toStdString();
 }
