@@ -47,7 +47,7 @@ const QImage &MeasureDevice()
 bool TQRItemStyle::operator==(const TQRItemStyle &o) const
 {
     return SameFont(Font, o.Font) && Color == o.Color && Fill == o.Fill && PenWidth == o.PenWidth &&
-           Alignment == o.Alignment && WordWrap == o.WordWrap && Band == o.Band && Printable == o.Printable &&
+           Alignment == o.Alignment && WordWrap == o.WordWrap && Clip == o.Clip && Band == o.Band && Printable == o.Printable &&
            BandType == o.BandType;
 }
 
@@ -714,7 +714,7 @@ QByteArray TPreparedReport::SaveToBytes() const
             w.U32(st.Fill.isValid() ? st.Fill.rgba() : 0);
             w.F64(st.PenWidth);
             w.U8(quint8(st.Alignment));
-            w.U8((st.WordWrap ? 1 : 0) | (it.Reprint ? 2 : 0));
+            w.U8((st.WordWrap ? 1 : 0) | (it.Reprint ? 2 : 0) | (st.Clip ? 4 : 0));
             w.U8(it.LineKind);
             w.Str(st.Band);
             w.I32(it.BandPrint);
@@ -786,6 +786,8 @@ void TPreparedReport::LoadFromBytes(const QByteArray &bytes, const QString &file
                 const quint8 textFlags = r.U8();
                 st.WordWrap = textFlags & 1;
                 it.Reprint = textFlags & 2;
+                // Files written before texts were clipped to their box leave the bit clear and draw as they did.
+                st.Clip = textFlags & 4;
                 it.LineKind = r.U8();
                 st.Band = r.Str();
                 it.BandPrint = r.I32();
@@ -965,6 +967,7 @@ double LineHeight(const QFont &font)
 
 void PaintPage(QPainter &painter, const TQRPage &page, double deviceDpi)
 {
+    constexpr double kClipRoom = 1;
     const double fontScale = kReportDpi / (deviceDpi > 0 ? deviceDpi : kReportDpi);
     // The printables of a listing share the report's font: the font and pen change only when they differ.
     const TQRItemStyle *textStyle = nullptr;
@@ -983,7 +986,17 @@ void PaintPage(QPainter &painter, const TQRPage &page, double deviceDpi)
                 textStyle = &st;
             }
             const int h = st.Alignment == 1 ? Qt::AlignRight : (st.Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
-            painter.drawText(it.Rect, h | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, it.Text);
+            const int flags = h | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
+            // A text wider than its fixed box is cut at the box's sides (a unit's room left for the glyphs'
+            // rounding on devices of other resolutions); the rest draw unclipped, as most texts fit.
+            if (st.Clip && TextWidth(st.Font, it.Text) > it.Rect.width() + kClipRoom) {
+                painter.save();
+                painter.setClipRect(it.Rect.adjusted(-kClipRoom, 0, kClipRoom, 0), Qt::IntersectClip);
+                painter.drawText(it.Rect, flags, it.Text);
+                painter.restore();
+            } else {
+                painter.drawText(it.Rect, flags, it.Text);
+            }
             break;
         }
         case ikLine:

@@ -209,6 +209,8 @@ double TQRCustomLabel::Layout(TQuickRep &report, TQRBandLayout &out)
         st.Color = Color();
         st.Alignment = int(Alignment());
         st.WordWrap = WordWrap();
+        // A box of fixed width (word-wrapped lines too) holds its text; one sized to its text needs no cut.
+        st.Clip = !(AutoSize() && !WordWrap());
         style = ItemStyle(std::move(st));
     }
     for (size_t i = 0; i < shown; ++i) {
