@@ -569,3 +569,46 @@ TEST(ReportPagination, ATextOfFixedWidthStaysInItsBox)
     EXPECT_TRUE(InkBeside(oldDrawn, page.Items.Item(0).Rect).Right);
     EXPECT_TRUE(InkBeside(oldDrawn, page.Items.Item(1).Rect).Left);
 }
+
+// A composite that runs on puts each report under the one before while its title and column headings fit on that
+// page, which keeps its one header and footer; a report whose start does not fit begins a page of its own.
+TEST(ReportPagination, ACompositeThatRunsOnKeepsReportsTogetherOnAPage)
+{
+    auto ds = Table({{"A", "P1", 1.0, ""}, {"A", "P2", 2.0, ""}});
+    auto make = [&](TQuickRep &r, const QString &name, int titleHeight) {
+        r.SetDataSet(ds.get());
+        auto *header = new TQRBand(&r, rbPageHeader, QStringLiteral("Header"));
+        auto *page = new TQRSysData(header, QStringLiteral("PageNo"));
+        page->SetData(qrsPageNumber);
+        page->SetPrefix(QStringLiteral("page "));
+        auto *title = new TQRBand(&r, rbTitle, QStringLiteral("Title"));
+        title->SetHeight(titleHeight);
+        (new TQRLabel(title, QStringLiteral("Name")))->SetCaption(name);
+        auto *detail = new TQRBand(&r, rbDetail, QStringLiteral("Detail"));
+        detail->SetHeight(20);
+        (new TQRDBText(detail, QStringLiteral("Pdk")))->SetDataField(QStringLiteral("Pdk"));
+        auto *footer = new TQRBand(&r, rbPageFooter, QStringLiteral("Footer"));
+        (new TQRLabel(footer, QStringLiteral("Foot")))->SetCaption(QStringLiteral("foot"));
+    };
+    TQuickRep one, two, three;
+    make(one, QStringLiteral("one"), 20);
+    make(two, QStringLiteral("two"), 20);
+    // Taller than what is left of the page under the first two.
+    make(three, QStringLiteral("three"), 850);
+    TQRCompositeReport composite;
+    composite.OnAddReports = [&](TQRCompositeReport *c) { c->Reports() = {&one, &two, &three}; };
+    composite.SetRunOn(true);
+    composite.Prepare();
+    const TPreparedReport &pages = composite.PreparedPages();
+    ASSERT_EQ(pages.PageCount(), 2);
+    EXPECT_EQ(Texts(pages, 0), QStringList({"page 1", "one", "P1", "P2", "foot", "two", "P1", "P2"}));
+    EXPECT_EQ(Texts(pages, 1), QStringList({"page 2", "three", "P1", "P2", "foot"}));
+    // The second report starts where the first ended.
+    const TQRPage &first = pages.Pages[0];
+    EXPECT_DOUBLE_EQ(first.Items.RectAt(5).top(), first.Items.RectAt(3).top() + 20);
+
+    // Off, each report starts its own page.
+    composite.SetRunOn(false);
+    composite.Prepare();
+    EXPECT_EQ(composite.PreparedPages().PageCount(), 3);
+}
