@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -989,10 +990,31 @@ void PaintPage(QPainter &painter, const TQRPage &page, double deviceDpi)
             const int flags = h | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
             // A text wider than its fixed box is cut at the box's sides (a unit's room left for the glyphs'
             // rounding on devices of other resolutions); the rest draw unclipped, as most texts fit.
-            if (st.Clip && TextWidth(st.Font, it.Text) > it.Rect.width() + kClipRoom) {
+            if (const double width = st.Clip ? TextWidth(st.Font, it.Text) : 0; width > it.Rect.width() + kClipRoom) {
+                const QRectF box = it.Rect.adjusted(-kClipRoom, 0, kClipRoom, 0);
+                // Only the characters that reach into the box are drawn, so that a PDF's text holds what shows.
+                const double start = st.Alignment == 1   ? it.Rect.right() - width
+                                     : st.Alignment == 2 ? it.Rect.center().x() - width / 2
+                                                         : it.Rect.left();
+                qsizetype from = 0, to = it.Text.size();
+                double fromX = start;
+                QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, it.Text);
+                for (qsizetype at = chars.toNextBoundary(); at > 0; at = chars.toNextBoundary()) {
+                    const double x = start + TextWidth(st.Font, it.Text.left(at));
+                    if (x <= box.left()) {
+                        from = at;
+                        fromX = x;
+                    }
+                    if (x >= box.right()) {
+                        to = at;
+                        break;
+                    }
+                }
                 painter.save();
-                painter.setClipRect(it.Rect.adjusted(-kClipRoom, 0, kClipRoom, 0), Qt::IntersectClip);
-                painter.drawText(it.Rect, flags, it.Text);
+                painter.setClipRect(box, Qt::IntersectClip);
+                painter.drawText(QRectF(fromX, it.Rect.top(), width, it.Rect.height()),
+                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
+                                 it.Text.mid(from, to - from));
                 painter.restore();
             } else {
                 painter.drawText(it.Rect, flags, it.Text);
