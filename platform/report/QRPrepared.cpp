@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ const QImage &MeasureDevice()
 bool TQRItemStyle::operator==(const TQRItemStyle &o) const
 {
     return SameFont(Font, o.Font) && Color == o.Color && Fill == o.Fill && PenWidth == o.PenWidth &&
-           Alignment == o.Alignment && WordWrap == o.WordWrap && Band == o.Band && Printable == o.Printable &&
+           Alignment == o.Alignment && WordWrap == o.WordWrap && Clip == o.Clip && Band == o.Band && Printable == o.Printable &&
            BandType == o.BandType;
 }
 
@@ -714,7 +715,7 @@ QByteArray TPreparedReport::SaveToBytes() const
             w.U32(st.Fill.isValid() ? st.Fill.rgba() : 0);
             w.F64(st.PenWidth);
             w.U8(quint8(st.Alignment));
-            w.U8((st.WordWrap ? 1 : 0) | (it.Reprint ? 2 : 0));
+            w.U8((st.WordWrap ? 1 : 0) | (it.Reprint ? 2 : 0) | (st.Clip ? 4 : 0));
             w.U8(it.LineKind);
             w.Str(st.Band);
             w.I32(it.BandPrint);
@@ -786,6 +787,8 @@ void TPreparedReport::LoadFromBytes(const QByteArray &bytes, const QString &file
                 const quint8 textFlags = r.U8();
                 st.WordWrap = textFlags & 1;
                 it.Reprint = textFlags & 2;
+                // Files written before texts were clipped to their box leave the bit clear and draw as they did.
+                st.Clip = textFlags & 4;
                 it.LineKind = r.U8();
                 st.Band = r.Str();
                 it.BandPrint = r.I32();
@@ -965,6 +968,7 @@ double LineHeight(const QFont &font)
 
 void PaintPage(QPainter &painter, const TQRPage &page, double deviceDpi)
 {
+    constexpr double kClipRoom = 1;
     const double fontScale = kReportDpi / (deviceDpi > 0 ? deviceDpi : kReportDpi);
     // The printables of a listing share the report's font: the font and pen change only when they differ.
     const TQRItemStyle *textStyle = nullptr;
@@ -983,7 +987,38 @@ void PaintPage(QPainter &painter, const TQRPage &page, double deviceDpi)
                 textStyle = &st;
             }
             const int h = st.Alignment == 1 ? Qt::AlignRight : (st.Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
-            painter.drawText(it.Rect, h | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, it.Text);
+            const int flags = h | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
+            // A text wider than its fixed box is cut at the box's sides (a unit's room left for the glyphs'
+            // rounding on devices of other resolutions); the rest draw unclipped, as most texts fit.
+            if (const double width = st.Clip ? TextWidth(st.Font, it.Text) : 0; width > it.Rect.width() + kClipRoom) {
+                const QRectF box = it.Rect.adjusted(-kClipRoom, 0, kClipRoom, 0);
+                // Only the characters that reach into the box are drawn, so that a PDF's text holds what shows.
+                const double start = st.Alignment == 1   ? it.Rect.right() - width
+                                     : st.Alignment == 2 ? it.Rect.center().x() - width / 2
+                                                         : it.Rect.left();
+                qsizetype from = 0, to = it.Text.size();
+                double fromX = start;
+                QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, it.Text);
+                for (qsizetype at = chars.toNextBoundary(); at > 0; at = chars.toNextBoundary()) {
+                    const double x = start + TextWidth(st.Font, it.Text.left(at));
+                    if (x <= box.left()) {
+                        from = at;
+                        fromX = x;
+                    }
+                    if (x >= box.right()) {
+                        to = at;
+                        break;
+                    }
+                }
+                painter.save();
+                painter.setClipRect(box, Qt::IntersectClip);
+                painter.drawText(QRectF(fromX, it.Rect.top(), width, it.Rect.height()),
+                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
+                                 it.Text.mid(from, to - from));
+                painter.restore();
+            } else {
+                painter.drawText(it.Rect, flags, it.Text);
+            }
             break;
         }
         case ikLine:

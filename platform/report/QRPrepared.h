@@ -43,6 +43,9 @@ struct TQRItemStyle {
     // 0 left, 1 right, 2 centre.
     int Alignment = 0;
     bool WordWrap = false;
+    // Text: drawn within its box only, as a text of fixed width is; false lets it draw past its box's width (a
+    // text sized to itself, and items of saved reports that do not say).
+    bool Clip = false;
     // The band's name and kind (a TQRBandType value, so writers can leave out page headers and footers) and
     // the printable's name.
     QString Band;
@@ -80,6 +83,7 @@ struct TQRPageItem {
     qreal PenWidth() const { return St().PenWidth; }
     int Alignment() const { return St().Alignment; }
     bool WordWrap() const { return St().WordWrap; }
+    bool Clip() const { return St().Clip; }
     const QString &Band() const { return St().Band; }
     const QString &Printable() const { return St().Printable; }
     int BandType() const { return St().BandType; }

@@ -209,6 +209,8 @@ double TQRCustomLabel::Layout(TQuickRep &report, TQRBandLayout &out)
         st.Color = Color();
         st.Alignment = int(Alignment());
         st.WordWrap = WordWrap();
+        // A box of fixed width (word-wrapped lines too) holds its text; one sized to its text needs no cut.
+        st.Clip = !(AutoSize() && !WordWrap());
         style = ItemStyle(std::move(st));
     }
     for (size_t i = 0; i < shown; ++i) {
@@ -590,6 +592,8 @@ void TQuickRep::ResetState()
     FInPageStart = false;
     FPrintingTitle = false;
     FReprinting = false;
+    FRanOn = false;
+    FEndedAt = -1;
     FDateTime = FFixedDateTime != 0 ? FFixedDateTime : SysUtils::Now();
     for (TQRCustomBand *b : FBands)
         b->FPrintCount = 0;
@@ -679,7 +683,8 @@ void TQuickRep::RunDataset()
     const bool empty = !ds || ds->Eof();
     if (empty && !FPrintIfEmpty && !BandWriter)
         return;
-    StartPage();
+    if (!RunOnLastPage())
+        StartPage();
     if (BandWriter) {
         BandWriter(this);
     } else {
@@ -719,6 +724,40 @@ void TQuickRep::RunDataset()
     for (TQRCustomBand *s : BandsOfType(rbSummary))
         DoPrintBand(s, false);
     EndPage(true);
+    FEndedAt = FY;
+}
+
+bool TQuickRep::RunOnLastPage()
+{
+    if (FRunOnAt < 0 || FOut->Pages.empty() || FOut->Pages.back().Size != QSizeF(PaperWidth(), PaperHeight()))
+        return false;
+    double footer = 0, start = 0;
+    for (TQRCustomBand *b : BandsOfType(rbPageFooter))
+        if (b->Enabled())
+            footer += b->Height();
+    for (TQRBandType type : {rbTitle, rbColumnHeader})
+        for (TQRCustomBand *b : BandsOfType(type))
+            if (b->Enabled())
+                start += b->Height();
+    const double bottom = PaperHeight() - BottomMargin() - footer;
+    if (FRunOnAt + start > bottom + kEps)
+        return false;
+    // The page is the last one already made: it counts as this report's first.
+    --FPageOffset;
+    FPageNumber = 1;
+    FRanOn = true;
+    FY = FRunOnAt;
+    FBodyBottom = bottom;
+    FBodyStarted = true;
+    FInPageStart = true;
+    FPrintingTitle = true;
+    for (TQRCustomBand *b : BandsOfType(rbTitle))
+        DoPrintBand(b, true);
+    FPrintingTitle = false;
+    for (TQRCustomBand *b : BandsOfType(rbColumnHeader))
+        DoPrintBand(b, true);
+    FInPageStart = false;
+    return true;
 }
 
 void TQuickRep::PrintGroupHeader(size_t index)
@@ -815,7 +854,9 @@ void TQuickRep::EndPage(bool last)
     // A repeated group header may run over into a new page: the footer is not part of it.
     const bool reprinting = FReprinting;
     FReprinting = false;
-    if (!last || FLastPageFooter) {
+    // The page ran on to has the footer of the report before.
+    const bool footed = FRanOn && FPageNumber == 1;
+    if (!footed && (!last || FLastPageFooter)) {
         for (TQRCustomBand *b : BandsOfType(rbPageFooter)) {
             if (!b->Enabled())
                 continue;
@@ -1025,9 +1066,21 @@ void TQRCompositeReport::PrepareTo(TPreparedReport &out, const std::function<voi
     out.Title = ReportTitle();
     if (OnAddReports)
         OnAddReports(this);
+    double endedAt = -1;
     for (TQuickRep *r : FReports)
-        if (r)
-            r->PrepareInto(out, onPage);
+        if (r) {
+            r->FRunOnAt = FRunOn ? endedAt : -1;
+            try {
+                r->PrepareInto(out, onPage);
+            } catch (...) {
+                r->FRunOnAt = -1;
+                throw;
+            }
+            r->FRunOnAt = -1;
+            // A report that printed nothing leaves the place where the one before ended.
+            if (r->FEndedAt >= 0)
+                endedAt = r->FEndedAt;
+        }
 }
 
 TQRPaperSize TQRCompositeReport::PaperSize() const

@@ -578,7 +578,11 @@ private:
     void PrintGroupHeader(size_t index);
     void PrintGroupFooter(size_t index);
     void RunDataset();
+    // A report of a composite that runs on: starts under the report before on its last page when the title and
+    // column headings fit there (the page keeps its header and footer); false when a new page is needed.
+    bool RunOnLastPage();
 
+    friend class TQRCompositeReport;
     QString FName;
     TDataSet *FDataSet = nullptr;
     TQRPaperSize FPaper = A4;
@@ -604,6 +608,12 @@ private:
     bool FReprinting = false;
     bool FInPageStart = false;
     bool FPrintingTitle = false;
+    // Set by a composite that runs on: where the report before ended on its last page (-1: start a new page).
+    double FRunOnAt = -1;
+    // The report's first page is the one it ran on to: its header and footer are the report's before.
+    bool FRanOn = false;
+    // Where the last body band ended, once the report has printed (-1 when it printed nothing).
+    double FEndedAt = -1;
     TDateTime FDateTime = 0;
     std::vector<TQRGroup *> FGroups;
     std::vector<QString> FGroupValues;
@@ -625,10 +635,15 @@ public:
     void PrepareTo(TPreparedReport &out, const std::function<void(int pages)> &onPage = {}) override;
     TQRPaperSize PaperSize() const override;
     TPrinterOrientation Orientation() const override;
+    // Each report after the first goes on under the one before, on its last page, when its title and column
+    // headings fit there; off, each report starts a page of its own.
+    bool RunOn() const { return FRunOn; }
+    void SetRunOn(bool v) { FRunOn = v; }
 
 protected:
     void ApplyPrinterSettings() override;
 
 private:
     std::vector<TQuickRep *> FReports;
+    bool FRunOn = false;
 };

@@ -482,3 +482,133 @@ TEST(ReportPagination, CjkTextReachesThePdfTextLayer)
     for (const QString &text : texts)
         EXPECT_TRUE(pages[0].contains(text)) << text.toStdString() << " in " << pages[0].join('|').toStdString();
 }
+
+namespace {
+
+// Whether the page as drawn has ink in the box's rows left or right of it (beyond a unit's room each side).
+struct TInk {
+    bool Left = false, Right = false;
+};
+TInk InkBeside(const QImage &page, const QRectF &box)
+{
+    TInk ink;
+    for (int y = int(box.top()) + 1; y < int(box.bottom()) - 1; ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(page.pixel(x, y)) > 160)
+                continue;
+            if (x < box.left() - 2)
+                ink.Left = true;
+            if (x > box.right() + 2)
+                ink.Right = true;
+        }
+    return ink;
+}
+
+} // namespace
+
+// A text of fixed width stays in its box, whatever its alignment and wrapping, and a saved report keeps that; a text
+// sized to itself, and the items of saved reports that do not say (those written before), draw as they always did.
+TEST(ReportPagination, ATextOfFixedWidthStaysInItsBox)
+{
+    const QString longText = QStringLiteral("Merino Ewes of the northern flock");
+    const struct {
+        bool AutoSize, WordWrap;
+        TAlignment Alignment;
+        bool Clipped;
+    } cases[] = {{false, false, taLeftJustify, true},
+                 {false, false, taRightJustify, true},
+                 {false, false, taCenter, true},
+                 {false, true, taLeftJustify, true},
+                 {true, false, taLeftJustify, false}};
+    TQuickRep report;
+    report.SetPrintIfEmpty(true);
+    auto *title = new TQRBand(&report, rbTitle, QStringLiteral("Title"));
+    title->SetHeight(int(std::size(cases)) * 30);
+    int row = 0;
+    for (const auto &c : cases) {
+        auto *label = new TQRLabel(title, QStringLiteral("Row%1").arg(row));
+        label->SetCaption(c.WordWrap ? QStringLiteral("Merinoewesofthenorthernflock") : longText);
+        label->SetAutoSize(c.AutoSize);
+        label->SetWordWrap(c.WordWrap);
+        label->SetAlignment(c.Alignment);
+        label->SetBounds(300, row * 30, 40, 17);
+        ++row;
+    }
+    report.Prepare();
+    const TQRPage &page = report.PreparedPages().Pages.at(0);
+    const QImage drawn = QRPaint::RenderPage(page, QRPaint::kReportDpi);
+    ASSERT_EQ(page.Items.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const TQRPageItem it = page.Items.Item(i);
+        EXPECT_EQ(it.Clip(), cases[i].Clipped);
+        const TInk ink = InkBeside(drawn, it.Rect);
+        EXPECT_FALSE(ink.Left || ink.Right) << "a text drawn past its box";
+        EXPECT_GT(QRPaint::TextWidth(it.Font(), it.Text), 40);
+    }
+
+    // Saved and loaded again, the pages are the same and draw the same.
+    TPreparedReport loaded;
+    loaded.LoadFromBytes(report.PreparedPages().SaveToBytes());
+    EXPECT_EQ(loaded, report.PreparedPages());
+    EXPECT_EQ(QRPaint::RenderPage(loaded.Pages.at(0), QRPaint::kReportDpi), drawn);
+
+    // A saved report without the mark (as every file written before it) draws its texts past their boxes.
+    TPreparedReport old;
+    old.Pages.push_back({page.Size, {}});
+    for (const TQRPageItem &it : page.Items.Values()) {
+        TQRPageItem unmarked = it;
+        TQRItemStyle st = it.St();
+        st.Clip = false;
+        unmarked.Style = std::make_shared<const TQRItemStyle>(st);
+        old.Pages.back().Items.push_back(unmarked);
+    }
+    TPreparedReport oldLoaded;
+    oldLoaded.LoadFromBytes(old.SaveToBytes());
+    const QImage oldDrawn = QRPaint::RenderPage(oldLoaded.Pages.at(0), QRPaint::kReportDpi);
+    EXPECT_TRUE(InkBeside(oldDrawn, page.Items.Item(0).Rect).Right);
+    EXPECT_TRUE(InkBeside(oldDrawn, page.Items.Item(1).Rect).Left);
+}
+
+// A composite that runs on puts each report under the one before while its title and column headings fit on that
+// page, which keeps its one header and footer; a report whose start does not fit begins a page of its own.
+TEST(ReportPagination, ACompositeThatRunsOnKeepsReportsTogetherOnAPage)
+{
+    auto ds = Table({{"A", "P1", 1.0, ""}, {"A", "P2", 2.0, ""}});
+    auto make = [&](TQuickRep &r, const QString &name, int titleHeight) {
+        r.SetDataSet(ds.get());
+        auto *header = new TQRBand(&r, rbPageHeader, QStringLiteral("Header"));
+        auto *page = new TQRSysData(header, QStringLiteral("PageNo"));
+        page->SetData(qrsPageNumber);
+        page->SetPrefix(QStringLiteral("page "));
+        auto *title = new TQRBand(&r, rbTitle, QStringLiteral("Title"));
+        title->SetHeight(titleHeight);
+        (new TQRLabel(title, QStringLiteral("Name")))->SetCaption(name);
+        auto *detail = new TQRBand(&r, rbDetail, QStringLiteral("Detail"));
+        detail->SetHeight(20);
+        (new TQRDBText(detail, QStringLiteral("Pdk")))->SetDataField(QStringLiteral("Pdk"));
+        auto *footer = new TQRBand(&r, rbPageFooter, QStringLiteral("Footer"));
+        (new TQRLabel(footer, QStringLiteral("Foot")))->SetCaption(QStringLiteral("foot"));
+    };
+    TQuickRep one, two, three;
+    make(one, QStringLiteral("one"), 20);
+    make(two, QStringLiteral("two"), 20);
+    // Taller than what is left of the page under the first two.
+    make(three, QStringLiteral("three"), 850);
+    TQRCompositeReport composite;
+    composite.OnAddReports = [&](TQRCompositeReport *c) { c->Reports() = {&one, &two, &three}; };
+    composite.SetRunOn(true);
+    composite.Prepare();
+    const TPreparedReport &pages = composite.PreparedPages();
+    ASSERT_EQ(pages.PageCount(), 2);
+    EXPECT_EQ(Texts(pages, 0), QStringList({"page 1", "one", "P1", "P2", "foot", "two", "P1", "P2"}));
+    EXPECT_EQ(Texts(pages, 1), QStringList({"page 2", "three", "P1", "P2", "foot"}));
+    // The second report starts where the first ended.
+    const TQRPage &first = pages.Pages[0];
+    EXPECT_DOUBLE_EQ(first.Items.RectAt(5).top(), first.Items.RectAt(3).top() + 20);
+
+    // Off, each report starts its own page.
+    composite.SetRunOn(false);
+    composite.Prepare();
+    EXPECT_EQ(composite.PreparedPages().PageCount(), 3);
+}

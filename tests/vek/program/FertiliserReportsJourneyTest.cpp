@@ -50,6 +50,10 @@ TEST(FertiliserReportsJourney, BothMenusPreviewTheApplicationsAndTheNutrients)
         // The crop listing names no fertiliser.
         EXPECT_EQ(page.contains(QLatin1String("Urea")), QLatin1String(r.File) != QLatin1String("crops-nutrients")) << r.File << "\n" << page.left(3000).toStdString();
     }
+    // Each paddock's two applications covered it whole: its total area is the paddock's (118 ha), not their sum.
+    const QString applications = PdfLayoutText(home.filePath(QStringLiteral("paddocks-applications.pdf"))).simplified();
+    for (const char *total : {"Totals : 118 16,921.20", "Totals : 64.5 9,249.30"})
+        EXPECT_TRUE(applications.contains(QLatin1String(total))) << total << "\n" << applications.toStdString();
     // River Flat in 2026: urea's 100 at 46 % nitrogen and MAP's 80 at 22 % phosphorus, spread over the whole paddock.
     const QString nutrients = PdfLayoutText(home.filePath(QStringLiteral("paddocks-nutrients.pdf")));
     for (const char *figure : {"46.0", "17.6"})

@@ -476,7 +476,7 @@ TEST(PaddockReportsJourney, IrrigationWorksheetFromTheDiarysPlannedJob)
 namespace {
 
 // The paddock activities diary's View on the demonstration data's spray job (moved to 31 July): the job details
-// sheet opens (the recommended spray made an actual one), is paged through to its chemicals and exported; the PDF holds the job's paddock, its chemical with
+// sheet opens (the recommended spray made an actual one) with its chemicals on its one page and is exported; the PDF holds the job's paddock, its chemical with
 // the rate the data gives, and the section titles.
 TEST(PaddockReportsJourney, JobDetailsFromTheDiarysView)
 {
@@ -507,8 +507,8 @@ TEST(PaddockReportsJourney, JobDetailsFromTheDiarysView)
         // The diary validated first, so that the moved job's date is listed.
         QStringLiteral("ParentPanel: RebuildDiary1 DateList=31-Fri* RecList=") + Escaped(pdk + QStringLiteral(" : ") + farm) +
             QStringLiteral(" btView"),
-        QStringLiteral("ovPreviewForm: ovPreview?=Diary%20Event grab NextPage ovPreview?=Chemical%20Applications grab "
-                       "ExportBtn CloseBtn"),
+        // The small job's sections on one page.
+        QStringLiteral("ovPreviewForm: ovPreview?=Diary%20Event ovPreview?=Chemical%20Applications grab ExportBtn CloseBtn"),
         QStringLiteral("ExportReportDialog: fileNameEdit=") + Escaped(pdf) + QStringLiteral(" buttonBox")};
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Validate Activities Diary=6"), {QStringLiteral("/nosplash")},

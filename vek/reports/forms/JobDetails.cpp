@@ -894,6 +894,8 @@ TJobSection CreateJobRowDetailsReport(int JobNo)
 T_StdCompositeReport::T_StdCompositeReport()
 {
     QRCompositeReport1.OnAddReports = [this](TQRCompositeReport *) { QRCompositeReport1AddReports(); };
+    // One document: a section goes on under the one before while its heading fits on that page.
+    QRCompositeReport1.SetRunOn(true);
 }
 
 T_StdCompositeReport::~T_StdCompositeReport()

@@ -122,7 +122,8 @@ T_StdListingForm::T_StdListingForm(const QString &Caption)
     Title->SetHeight(40);
     QRReportLogo = Make<TQRImage>(Title, QStringLiteral("QRReportLogo"), 0, 4, 100, 40);
     QRTitle = Label(Title, QStringLiteral("QRTitle"), QStringLiteral("Report Title"), 0, 8, Title->Width());
-    QRTitle->SetAutoSize(false);
+    // Sized to its text: a title longer than the portrait page's width (a landscape report's) prints whole.
+    QRTitle->SetAutoSize(true);
     QRTitle->SetHeight(24);
     QFont titleFont = QRPaint::DefaultFont();
     titleFont.setPointSizeF(14);

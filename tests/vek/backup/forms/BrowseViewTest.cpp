@@ -703,3 +703,59 @@ TEST_F(BrowseViewTest, AwkwardNamesSortAndFilter)
 }
 
 } // namespace
+
+namespace {
+
+// The report recorder that keeps the prepared pages.
+class TPageKeeper : public TReportRecorder {
+public:
+    void Preview(TQRBaseReport &Report) override
+    {
+        TReportRecorder::Preview(Report);
+        Pages = Report.PreparedPages();
+    }
+    TPreparedReport Pages;
+};
+
+// A text longer than its column (a mob's long name beside its kind) is cut at its column's edge: the next column
+// reads as it does alone, on the page as drawn and in the PDF's text.
+TEST_F(BrowseViewTest, ALongTextStaysInItsColumn)
+{
+    auto recorder = std::make_shared<TPageKeeper>();
+    QRPreview::RegisterPreviewHandler(recorder);
+    const auto unregister = qScopeGuard([] { QRPreview::RegisterPreviewHandler(nullptr); });
+    const QList<BrowseView::TBrowseColumn> columns{{QStringLiteral("Mob"), QString(), QString()},
+                                                   {QStringLiteral("Kind"), QString(), QString()}};
+    const auto print = [&](const QString &Mob) {
+        BrowsePrint::PreviewBrowseView(nullptr,
+                                       QStringLiteral("SELECT '%1' AS Mob, 'Sheep' AS Kind FROM PdkStats").arg(Mob),
+                                       columns, QStringLiteral("Mob - Paddock Listing"), 55, 70, 0, QString(), false,
+                                       true);
+        const TQRPage &page = recorder->Pages.Pages.at(0);
+        QRectF mob, kind;
+        for (const TQRPageItem &it : page.Items.Values())
+            if (it.Kind == ikText && it.BandPrint == 1 && it.Band() == QLatin1String("Details"))
+                (it.Printable() == QLatin1String("lblMob") ? mob : kind) = it.Rect;
+        return std::tuple{QRPaint::RenderPage(page, QRPaint::kReportDpi), mob, kind};
+    };
+    const QString name = QStringLiteral("Merino Ewes of the Hill flock");
+    const auto [alone, noMob, kindAlone] = print(QString());
+    const auto [drawn, mob, kind] = print(name);
+    ASSERT_GT(QRPaint::TextWidth(QRPaint::DefaultFont(), name), mob.width() + 10);
+    ASSERT_EQ(kind, kindAlone);
+    const QRect right(QPoint(int(mob.right()) + 2, int(mob.top())), QPoint(drawn.width() - 1, int(mob.bottom())));
+    EXPECT_EQ(drawn.copy(right), alone.copy(right)) << "the mob's name runs into the next column";
+
+    // In the PDF's text the kind is a word of its own.
+    recorder->PdfFile = Dir() + QStringLiteral("/mobs.pdf");
+    print(name);
+    const std::vector<QStringList> pdf = ReportTest::PdfPageTexts(recorder->PdfFile);
+    ASSERT_FALSE(pdf.empty());
+    // The name's words that lie past its column are not in the text at all.
+    const QString text = pdf[0].join(u' ');
+    EXPECT_TRUE(text.contains(QStringLiteral("Merino Ewes"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("flock"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("eSheep")) || text.contains(QStringLiteral("fSheep"))) << text.toStdString();
+}
+
+} // namespace

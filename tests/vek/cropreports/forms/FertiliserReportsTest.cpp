@@ -362,3 +362,34 @@ TEST_F(FertiliserReportsTest, ABudgetsNutrientsByCropsReadItsOwnCropRows)
     auto q = dbUtil::OpenBoundQuery(run.SQL, {});
     EXPECT_NEAR(q->FieldByName(QString::number(NutN))->AsFloat(), 777 * 10 * 20.0 / 60 * 0.01, 1e-9);
 }
+
+namespace {
+
+// A paddock's total area of the applications by paddock is the ground its applications covered, never more than the
+// paddock's arable area: a second application on ground already treated does not count it again. Between two dates
+// as in a season.
+TEST_F(FertiliserReportsTest, APaddocksTotalAreaIsNoMoreThanItsArableArea)
+{
+    // Top (40 ha arable) treated whole in August after 20 and 10 ha in May: 40, not 70; Creek's one application its 10.
+    Fert(83, PdkTop, QStringLiteral("B"), 40, 50, ConMix, 0, 8);
+    for (bool twoDates : {false, true}) {
+        SCOPED_TRACE(twoDates);
+        SelectAll();
+        TGenerateInput in;
+        in.TwoDates = twoDates;
+        in.FromDate = SysUtils::EncodeDate(2024, 1, 1);
+        in.ToDate = SysUtils::EncodeDate(2024, 12, 31);
+        const TGenerated run = BuildRun(in);
+        Recorder->Calls = 0;
+        StdReport::ShowStandardReport(run.ReportName, run.FilterFields, run.SQL, run.Suffix, true, 0);
+        ASSERT_EQ(Recorder->Calls, 1);
+        QStringList totals;
+        for (qsizetype i = Recorder->Texts.indexOf(QStringLiteral("Totals :")); i >= 0;
+             i = Recorder->Texts.indexOf(QStringLiteral("Totals :"), i + 1))
+            totals << Recorder->Texts.value(i + 1);
+        EXPECT_EQ(totals, (QStringList{"10", "40"})) << Recorder->Texts.join('|').toStdString();
+    }
+    Exec(QStringLiteral("DELETE FROM FertRecs WHERE JobNo = 83"));
+}
+
+} // namespace

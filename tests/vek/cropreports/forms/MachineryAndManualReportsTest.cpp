@@ -559,3 +559,36 @@ TEST_F(MachineryAndManualReportsTest, TheManualCropMenusCategoriesAndPaddocksEnt
     EXPECT_FALSE(Printed(QStringLiteral("South : Vines"))) << Text().toStdString();
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
+
+namespace {
+
+// A machine's name longer than its column is cut at the column's edge, in the reports whose machine column stands
+// left of the area, hours and cost per area: the figures beside it read whole, in the PDF as on the page.
+TEST_F(MachineryAndManualReportsTest, ALongMachineNameStaysInItsColumn)
+{
+    Exec(QStringLiteral("UPDATE WorkList SET Method = 'Tractor A and its wide boom spray rig of the north' "
+                        "WHERE MethodID = %1").arg(MethodTractor));
+    const struct {
+        int Entry;
+        bool ByCrops;
+    } cases[] = {{MachineryReports::eByArea, false}, {MachineryReports::eByArea, true},
+                 {MachineryReports::eByOperation, false}, {MachineryReports::eByOperation, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Entry * 10 + c.ByCrops);
+        MachineryReports::TGenerateInput in;
+        in.Entry = c.Entry;
+        in.ByCrops = c.ByCrops;
+        const MachineryReports::TGenerated run = MachineryReports::BuildRun(in);
+        Recorder->PdfFile = QDir(Dir()).filePath(QStringLiteral("long-machine.pdf"));
+        StdReport::ShowStandardReport(run.ReportName, run.FilterFields, run.SQL, QStringLiteral("2030"), true,
+                                      StandardReports::sroNone, QString(), QString(), QString(), {}, {});
+        ASSERT_TRUE(Printed(QStringLiteral("Tractor A and its wide boom spray rig of the north")));
+        const std::vector<QStringList> pages = ReportTest::PdfPageTexts(Recorder->PdfFile);
+        ASSERT_FALSE(pages.empty());
+        const QString text = pages[0].join(u' ');
+        EXPECT_TRUE(text.contains(QStringLiteral("Tractor A"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("rig of the north"))) << text.toStdString();
+    }
+}
+
+} // namespace

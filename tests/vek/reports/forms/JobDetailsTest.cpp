@@ -90,8 +90,8 @@ TEST_F(JobDetailsTest, SectionsInTheSheetsOrderWithTheirFigures)
                              QStringLiteral("Job Notes")};
     EXPECT_EQ(Column("QRTitle"), titles);
     EXPECT_EQ(Recorder->Pages, Recorder->Again);
-    // Every section's page header carries the job number.
-    EXPECT_EQ(Column("lblJobNumber"), QStringList(titles.size(), QStringLiteral("Job Number : 1")));
+    // Every page's header carries the job number.
+    EXPECT_EQ(Column("lblJobNumber"), QStringList(Recorder->Pages.size(), QStringLiteral("Job Number : 1")));
     // The chemical: its total to deduct, target with result, batch with location, quantity and share.
     EXPECT_TRUE(Column("lblTotalUnits").value(0).startsWith(QStringLiteral("15 ")));
     EXPECT_EQ(Column("memTargets"), QStringList{"Ryegrass"});
@@ -225,6 +225,26 @@ TEST_F(JobDetailsTest, ADatabaseErrorLeavesNothingBehind)
     EXPECT_EQ(Global::BusyCount(), 0);
     EXPECT_EQ(TJobSectionForm::LiveCount(), 0);
     EXPECT_EQ(Recorder->Calls, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A job's sheet is one document: each section goes on under the one before while its heading fits, so a small
+// job's sheet is one page with one page header and one footer.
+TEST_F(JobDetailsTest, ASmallJobsSheetIsOnePage)
+{
+    for (int job : {JobFert, JobManual, JobChemAndMach}) {
+        SCOPED_TRACE(job);
+        JobDetails::ShowDiaryJobDetails(job);
+        ASSERT_EQ(Recorder->Pages.size(), 1u);
+        const QStringList texts = Recorder->Pages[0].split(u'|');
+        EXPECT_EQ(texts.count(QStringLiteral("Page 1")), 1);
+        EXPECT_EQ(texts.count(QStringLiteral("VEK 7.2.9 Report")), 1);
+        EXPECT_EQ(texts.value(2), AreasTitle);
+        EXPECT_EQ(Recorder->Pages, Recorder->Again);
+    }
 }
 
 } // namespace
