@@ -57,11 +57,44 @@ protected:
     }
 };
 
+const char *const MoneyNumber = "vekMoneyNumber";
+
+bool IsMoneyBox(const QLineEdit *Box)
+{
+    return Box->property(MoneyNumber).isValid();
+}
+
+QString MoneyText(const QString &Number)
+{
+    double value = 0;
+    return SysUtils::TryStrToFloat(Number.trimmed(), value) ? SysUtils::Format(QStringLiteral("%m"), {value})
+                                                            : Number;
+}
+
+// Swaps a money box's money for its number as the box takes the focus, and back as it loses it.
+class TMoneyWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        auto *box = static_cast<QLineEdit *>(Watched);
+        if (Event->type() == QEvent::FocusIn)
+            box->setText(box->property(MoneyNumber).toString());
+        else if (Event->type() == QEvent::FocusOut) {
+            box->setProperty(MoneyNumber, box->text());
+            box->setText(MoneyText(box->text()));
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 bool HoldsNumber(const QLineEdit *Box)
 {
-    const QString text = Box->text().trimmed();
+    const QString text = Number(Box).trimmed();
     double value = 0;
     return text.isEmpty() || SysUtils::TryStrToFloat(text, value);
 }
@@ -83,6 +116,31 @@ bool CheckBoxes(const QList<QLineEdit *> &Boxes)
             return false;
         }
     return true;
+}
+
+void ShowMoney(QLineEdit *Box)
+{
+    Box->setProperty(MoneyNumber, Box->text());
+    Box->installEventFilter(new TMoneyWatcher(Box));
+    if (!Box->hasFocus())
+        Box->setText(MoneyText(Box->text()));
+}
+
+void SetNumber(QLineEdit *Box, const QString &Number)
+{
+    if (!IsMoneyBox(Box) || Box->hasFocus()) {
+        Box->setText(Number);
+        return;
+    }
+    Box->setProperty(MoneyNumber, Number);
+    Box->setText(MoneyText(Number));
+}
+
+QString Number(const QLineEdit *Box)
+{
+    // Text put in by other means than SetNumber is its own number.
+    const QString number = Box->property(MoneyNumber).toString();
+    return IsMoneyBox(Box) && !Box->hasFocus() && Box->text() == MoneyText(number) ? number : Box->text();
 }
 
 } // namespace NumberBoxes

@@ -71,9 +71,9 @@ void TListsDBEdit::SetMoney(bool Money)
 // still to be written to the row).
 void TListsDBEdit::focusInEvent(QFocusEvent *Event)
 {
-    QLineEdit::focusInEvent(Event);
     if (FMoney && !FLink->IsModified())
         DataChange();
+    QLineEdit::focusInEvent(Event);
 }
 
 void TListsDBEdit::focusOutEvent(QFocusEvent *Event)
