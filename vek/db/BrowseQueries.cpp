@@ -1127,8 +1127,8 @@ QString ConsumableList(const QString &Title, const QString &Types, const QString
                         QStringLiteral("Consumables.CurrentlyInUse AS [In Use]"), QStringLiteral("Consumables.Notes"),
                         QStringLiteral("Consumables.ConID"), QStringLiteral("Consumables.ClientID")},
         Joins(QStringLiteral("Consumables"),
-              {QStringLiteral("LEFT JOIN Units AS ApplUnit ON Consumables.UnitID = ApplUnit.UnitID"),
-               QStringLiteral("LEFT JOIN Units AS PurchUnit ON Consumables.PurchaseUnitID = PurchUnit.UnitID")}),
+              {QStringLiteral("LEFT JOIN Units AS ApplUnit ON Consumables.ApplUnits = ApplUnit.UnitID"),
+               QStringLiteral("LEFT JOIN Units AS PurchUnit ON Consumables.PurchUnits = PurchUnit.UnitID")}),
         QStringLiteral("Consumables.Type IN (%1)").arg(Types), QStringLiteral("Consumables.Consumable"));
 }
 

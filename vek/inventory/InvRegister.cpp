@@ -76,9 +76,9 @@ QString CostText(double Cost, bool IsNull, const QString &Unit)
 {
     if (IsNull)
         return QString();
-    if (Unit.isEmpty())
-        return SysUtils::FloatToStr(Cost);
-    return SysUtils::Format(QStringLiteral("%m"), Cost) + QStringLiteral(" / ") + Unit;
+    // Money whether or not the item has a unit to price it by.
+    const QString money = SysUtils::Format(QStringLiteral("%m"), Cost);
+    return Unit.isEmpty() ? money : money + QStringLiteral(" / ") + Unit;
 }
 
 void DeleteRegisterRow(const TDeletedRow &Row, bool DeleteActives)

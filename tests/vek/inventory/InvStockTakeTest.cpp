@@ -92,7 +92,8 @@ TEST_F(InvStockTakeTest, TheRegistersOrdersAndFilters)
     EXPECT_EQ(ids(true, false), (QStringList{"701", "702", "704", "706"}));
     EXPECT_EQ(ids(false, true), (QStringList{"701", "702", "703", "704", "706"}));
     EXPECT_EQ(InvRegister::QuantityText(2.5, false, QStringLiteral("L")), QStringLiteral("2.50 L"));
-    EXPECT_EQ(InvRegister::CostText(3, false, QString()), QStringLiteral("3"));
+    EXPECT_EQ(InvRegister::CostText(3, false, QString()), QStringLiteral("$3.00"));
+    EXPECT_EQ(InvRegister::CostText(6.5, false, QStringLiteral("L")), QStringLiteral("$6.50 / L"));
 }
 
 TEST_F(InvStockTakeTest, DeletingATransferTakesBothHalvesAndAPurchaseItsActivesOrNothing)

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <functional>
+
 namespace NumberBoxes {
 
 namespace {
@@ -32,43 +34,81 @@ void Refuse(QLineEdit *Box)
     box->setProperty("vekRefused", box->text());
 }
 
-// Leaving the box, by the focus going elsewhere or by Enter, with text that is no number. Enter is kept from the
-// window then, so that it presses no default button after the note.
-class TLeaveWatcher : public QObject {
+// Hands a box's events to a handler; true from the handler keeps the event from the box.
+class TBoxWatcher : public QObject {
 public:
-    using QObject::QObject;
+    TBoxWatcher(QLineEdit *Box, std::function<bool(QLineEdit *, QEvent *)> Handler)
+        : QObject(Box), FHandler(std::move(Handler))
+    {
+        Box->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override
     {
-        auto *box = static_cast<QLineEdit *>(Watched);
-        const bool enter = Event->type() == QEvent::KeyPress &&
-                           (static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Return ||
-                            static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Enter);
-        // The focus going to another window (a menu, another program) is no leaving of the box.
-        const bool left = Event->type() == QEvent::FocusOut &&
-                          static_cast<QFocusEvent *>(Event)->reason() != Qt::ActiveWindowFocusReason &&
-                          static_cast<QFocusEvent *>(Event)->reason() != Qt::PopupFocusReason;
-        if ((enter || left) && box->isEnabled() && !box->isReadOnly() && !HoldsNumber(box)) {
-            Refuse(box);
-            return enter;
-        }
-        return false;
+        return FHandler(static_cast<QLineEdit *>(Watched), Event);
     }
+
+private:
+    std::function<bool(QLineEdit *, QEvent *)> FHandler;
 };
+
+// Leaving the box, by the focus going elsewhere or by Enter, with text that is no number. Enter is kept from the
+// window then, so that it presses no default button after the note.
+bool RefuseOnLeaving(QLineEdit *Box, QEvent *Event)
+{
+    const bool enter = Event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Enter);
+    // The focus going to another window (a menu, another program) is no leaving of the box.
+    const bool left = Event->type() == QEvent::FocusOut &&
+                      static_cast<QFocusEvent *>(Event)->reason() != Qt::ActiveWindowFocusReason &&
+                      static_cast<QFocusEvent *>(Event)->reason() != Qt::PopupFocusReason;
+    if ((enter || left) && Box->isEnabled() && !Box->isReadOnly() && !HoldsNumber(Box)) {
+        Refuse(Box);
+        return enter;
+    }
+    return false;
+}
+
+const char *const MoneyNumber = "vekMoneyNumber";
+
+bool IsMoneyBox(const QLineEdit *Box)
+{
+    return Box->property(MoneyNumber).isValid();
+}
+
+QString MoneyText(const QString &Number)
+{
+    double value = 0;
+    return SysUtils::TryStrToFloat(Number.trimmed(), value) ? SysUtils::Format(QStringLiteral("%m"), {value})
+                                                            : Number;
+}
+
+// Swaps a money box's money for its number as the box takes the focus, and back as it loses it.
+bool SwapMoney(QLineEdit *Box, QEvent *Event)
+{
+    if (Event->type() == QEvent::FocusIn)
+        Box->setText(Box->property(MoneyNumber).toString());
+    else if (Event->type() == QEvent::FocusOut) {
+        Box->setProperty(MoneyNumber, Box->text());
+        Box->setText(MoneyText(Box->text()));
+    }
+    return false;
+}
 
 } // namespace
 
 bool HoldsNumber(const QLineEdit *Box)
 {
-    const QString text = Box->text().trimmed();
+    const QString text = Number(Box).trimmed();
     double value = 0;
     return text.isEmpty() || SysUtils::TryStrToFloat(text, value);
 }
 
 void RefuseText(QLineEdit *Box)
 {
-    Box->installEventFilter(new TLeaveWatcher(Box));
+    new TBoxWatcher(Box, RefuseOnLeaving);
 }
 
 bool CheckBoxes(const QList<QLineEdit *> &Boxes)
@@ -83,6 +123,31 @@ bool CheckBoxes(const QList<QLineEdit *> &Boxes)
             return false;
         }
     return true;
+}
+
+void ShowMoney(QLineEdit *Box)
+{
+    Box->setProperty(MoneyNumber, Box->text());
+    new TBoxWatcher(Box, SwapMoney);
+    if (!Box->hasFocus())
+        Box->setText(MoneyText(Box->text()));
+}
+
+void SetNumber(QLineEdit *Box, const QString &Number)
+{
+    if (!IsMoneyBox(Box) || Box->hasFocus()) {
+        Box->setText(Number);
+        return;
+    }
+    Box->setProperty(MoneyNumber, Number);
+    Box->setText(MoneyText(Number));
+}
+
+QString Number(const QLineEdit *Box)
+{
+    // Text put in by other means than SetNumber is its own number.
+    const QString number = Box->property(MoneyNumber).toString();
+    return IsMoneyBox(Box) && !Box->hasFocus() && Box->text() == MoneyText(number) ? number : Box->text();
 }
 
 } // namespace NumberBoxes

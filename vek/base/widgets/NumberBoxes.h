@@ -18,4 +18,12 @@ void RefuseText(QLineEdit *Box);
 // (no second note when leaving the box for the button that asks for the save has just given it).
 bool CheckBoxes(const QList<QLineEdit *> &Boxes);
 
+// A money box shows its number as money (the currency symbol and its decimals, "$45.00") while it is not typed
+// into, and the plain number while it is; text that is no number is left as typed.
+void ShowMoney(QLineEdit *Box);
+// Puts a number (as typed, empty for none) into a box, shown as money where the box is a money box.
+void SetNumber(QLineEdit *Box, const QString &Number);
+// The number a box holds as typed, whether or not it is shown as money.
+QString Number(const QLineEdit *Box);
+
 } // namespace NumberBoxes

@@ -71,12 +71,21 @@ TDateTime Today()
 }
 
 // The unit a row is counted in: the consumable's purchase or sundry unit, or the crop's harvest unit for seed.
+// The row's purchase unit: a crop's harvest unit for a variety, a sundry's own unit, else the consumable's.
 QString RowUnit(TDataSet *Row)
 {
-    for (const char *name : {"PurchUnitCon", "PurchUnitSund", "PurchUnitCrop"})
-        if (TField *f = Row->FindField(QLatin1String(name)); f && !f->AsString().isEmpty())
-            return f->AsString();
-    return QString();
+    const auto text = [Row](const char *Name) {
+        TField *f = Row->FindField(QLatin1String(Name));
+        return f ? f->AsString() : QString();
+    };
+    TField *variety = Row->FindField(QStringLiteral("VarietyID"));
+    if (variety && !variety->IsNull())
+        return text("PurchUnitCrop");
+    TField *item = Row->FindField(QStringLiteral("ConID"));
+    if (!item || item->IsNull())
+        return QString();
+    TField *type = Row->FindField(QStringLiteral("Type"));
+    return text(type && type->AsInteger() == 4 ? "PurchUnitSund" : "PurchUnitCon");
 }
 
 } // namespace

@@ -53,8 +53,34 @@ TListsDBEdit::~TListsDBEdit()
 void TListsDBEdit::DataChange()
 {
     TField *f = FLink->Field();
-    setText(f && FLink->Active() ? f->Text() : QString());
+    QString text;
+    if (f && FLink->Active())
+        text = FMoney && !hasFocus() && !f->IsNull() ? SysUtils::Format(QStringLiteral("%m"), {f->AsFloat()})
+                                                     : f->Text();
+    setText(text);
     setReadOnly(!FLink->CanModify());
+}
+
+void TListsDBEdit::SetMoney(bool Money)
+{
+    FMoney = Money;
+    DataChange();
+}
+
+// A money box shows the plain number while it is typed into, and money again once left (unless its typing is
+// still to be written to the row).
+void TListsDBEdit::focusInEvent(QFocusEvent *Event)
+{
+    if (FMoney && !FLink->IsModified())
+        DataChange();
+    QLineEdit::focusInEvent(Event);
+}
+
+void TListsDBEdit::focusOutEvent(QFocusEvent *Event)
+{
+    QLineEdit::focusOutEvent(Event);
+    if (FMoney && !FLink->IsModified())
+        DataChange();
 }
 
 TListsDBCheckBox::TListsDBCheckBox(const QString &Caption, const QString &FieldName, QWidget *Parent)
@@ -277,6 +303,12 @@ public:
         e->SetDataSource(FSource);
         return e;
     }
+    TListsDBEdit *Money(const char *Name, const char *Field)
+    {
+        TListsDBEdit *e = Edit(Name, Field);
+        e->SetMoney(true);
+        return e;
+    }
     TListsDBText *Text(const char *Name, const char *Field, std::function<QString(TDataSet *)> Value = nullptr)
     {
         auto *t = new TListsDBText(QLatin1String(Field), FPanel);
@@ -374,7 +406,7 @@ void ChemicalPanel(TPanelBuilder &B, QGroupBox *Panel, const TPanelSettings &S)
     if (S.EPALabel)
         B.RowLabel(ca)->setText(QStringLiteral("EPA-Registration No"));
     B.Row(QStringLiteral("Co&st"),
-          {B.Edit("edCost", "Cost"), B.Plain(QStringLiteral("per")), B.UnitOf("stPurchUnits", "PurchUnits")});
+          {B.Money("edCost", "Cost"), B.Plain(QStringLiteral("per")), B.UnitOf("stPurchUnits", "PurchUnits")});
     B.Row(QStringLiteral("Application Units"), {B.UnitOf("stApplUnits", "ApplUnits")});
     TListsDBCombo *rateType = B.Combo("cbRateType", "DefaultRateType");
     rateType->AddValue(QStringLiteral("Units Per Hectare"), 0);
@@ -474,7 +506,7 @@ void BuildDetailPanel(int Page, QGroupBox *Panel, TDataSource *Source, const TPa
     case ListsSetup::pgFertilisers: {
         b.Row(QStringLiteral("Short Name"), {b.Text("stShortName", "ShortName")});
         b.Row(QStringLiteral("Co&st"),
-              {b.Edit("edCost", "Cost"), b.Plain(QStringLiteral("per")), b.UnitOf("stPurchUnits", "PurchUnits")});
+              {b.Money("edCost", "Cost"), b.Plain(QStringLiteral("per")), b.UnitOf("stPurchUnits", "PurchUnits")});
         b.Row(QStringLiteral("Application Units"), {b.UnitOf("stApplUnits", "ApplUnits")});
         b.Row(QStringLiteral("Default &Rate"), {b.Edit("edDefaultRate", "DefaultRate", 70)});
         auto *liquid = new QCheckBox(QStringLiteral("Can be applied as liquid"), Panel);
@@ -499,7 +531,7 @@ void BuildDetailPanel(int Page, QGroupBox *Panel, TDataSource *Source, const TPa
     }
     case ListsSetup::pgSundries:
         b.Row(QStringLiteral("Co&st"),
-              {b.Edit("edCost", "Cost"), b.Plain(QStringLiteral("per")), b.UnitOf("stUnit", "SundUnitId")});
+              {b.Money("edCost", "Cost"), b.Plain(QStringLiteral("per")), b.UnitOf("stUnit", "SundUnitId")});
         Variance(b, S.ConsumableInterfacing);
         b.Row(QStringLiteral("Last Updated"), {b.LastUpdated()});
         break;
@@ -513,7 +545,7 @@ void BuildDetailPanel(int Page, QGroupBox *Panel, TDataSource *Source, const TPa
         QWidget *ca = b.Row(QStringLiteral("C.A. C&ode"), {b.Edit("edCACode", "CACode", 120)}, "paCACode");
         b.RowLabel(ca)->setObjectName(QStringLiteral("lblCACode"));
         b.Row(QStringLiteral("Co&st"),
-              {b.Edit("edCost", "Cost"), b.Plain(QStringLiteral("per")), b.UnitOf("stPurchUnits", "PurchUnits")});
+              {b.Money("edCost", "Cost"), b.Plain(QStringLiteral("per")), b.UnitOf("stPurchUnits", "PurchUnits")});
         b.Row(QStringLiteral("Application Units"), {b.UnitOf("stApplUnits", "ApplUnits")});
         b.Row(QStringLiteral("Default &Dose Rate"), {b.Edit("edDefaultRate", "DefaultRate", 70)});
         TListsDBCombo *pack = b.Combo("cbDefaultPack", "DefaultPackID");
@@ -528,7 +560,7 @@ void BuildDetailPanel(int Page, QGroupBox *Panel, TDataSource *Source, const TPa
         QWidget *ca = b.Row(QStringLiteral("C.A. C&ode"), {b.Edit("edCACode", "CACode", 120)}, "paCACode");
         b.RowLabel(ca)->setObjectName(QStringLiteral("lblCACode"));
         b.Row(QStringLiteral("Co&st"),
-              {b.Edit("edCost", "Cost"), b.Plain(QStringLiteral("per")), b.UnitOf("stPurchUnits", "PurchUnits")});
+              {b.Money("edCost", "Cost"), b.Plain(QStringLiteral("per")), b.UnitOf("stPurchUnits", "PurchUnits")});
         b.Row(QStringLiteral("Application Units"), {b.UnitOf("stApplUnits", "ApplUnits")});
         b.Row(QStringLiteral("&%1s Per Day").arg(kg),
               {b.Edit("edFeedKgPerDay", "FeedKgPerDay", 70), b.Plain(QStringLiteral("(To maintain 1 L.U.)"))});

@@ -26,10 +26,17 @@ public:
     ~TListsDBEdit() override;
     void SetDataSource(TDataSource *Source) { FLink->SetDataSource(Source); }
     TFieldDataLink &DataLink() const { return *FLink; }
+    // Shows the value as money (the currency symbol and its decimals) while the box is not being typed into.
+    void SetMoney(bool Money);
+
+protected:
+    void focusInEvent(QFocusEvent *Event) override;
+    void focusOutEvent(QFocusEvent *Event) override;
 
 private:
     void DataChange();
     std::unique_ptr<TFieldDataLink> FLink;
+    bool FMoney = false;
 };
 
 // A check box bound to a Yes/No field; a click puts the row into edit state and sets the field.

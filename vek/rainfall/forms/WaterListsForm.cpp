@@ -10,6 +10,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/BrowseView.h"
 #include "vek/base/widgets/Inputs.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BrowseQueries.h"
@@ -345,6 +346,9 @@ void TfrmEnvironConfigLists::BuildWaterControls(TPage &P)
     edtCost = LineEdit(panel, "edtCost");
     edtCostPerKL = LineEdit(panel, "edtCostPerKL");
     edtCostPerKL->setValidator(new QDoubleValidator(0, 1e9, 2, edtCostPerKL));
+    // The costs read as money.
+    NumberBoxes::ShowMoney(edtCost);
+    NumberBoxes::ShowMoney(edtCostPerKL);
     laKilolitres = new QLabel(panel);
     laKilolitres->setObjectName(QStringLiteral("laKilolitres"));
     edtOutput = LineEdit(panel, "edtOutput");
@@ -407,7 +411,7 @@ void TfrmEnvironConfigLists::BuildWaterControls(TPage &P)
     });
     connect(edtCostPerKL, &QLineEdit::textEdited, this, [this] {
         if (!FUpdating && Current().Data->RecordCount() > 0)
-            EditField(QStringLiteral("Cost"), SysUtils::StrToFloatDef(edtCostPerKL->text(), 0));
+            EditField(QStringLiteral("Cost"), SysUtils::StrToFloatDef(NumberBoxes::Number(edtCostPerKL), 0));
     });
     P.FirstEdit = edtMake;
 }
@@ -767,7 +771,7 @@ void TfrmEnvironConfigLists::ShowRecord()
                 text = field == QLatin1String("Dop") || field == QLatin1String("LBAM")
                            ? SysUtils::DateToStr(f->AsFloat())
                            : (f->DataType() == ftString || f->DataType() == ftMemo ? f->AsString() : NumberText(f));
-            edit->setText(text);
+            NumberBoxes::SetNumber(edit, text);
         } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
             SelectComboValue(combo, f && !f->IsNull()
                                         ? (field == QLatin1String("Ho") ? QVariant(f->AsString()) : QVariant(f->AsInteger()))
@@ -777,7 +781,7 @@ void TfrmEnvironConfigLists::ShowRecord()
         }
     }
     if (p.Page == wpWater && row) {
-        edtCostPerKL->setText(NumberText(p.Data->FieldByName(QStringLiteral("Cost"))));
+        NumberBoxes::SetNumber(edtCostPerKL, NumberText(p.Data->FieldByName(QStringLiteral("Cost"))));
         ShowCostPerVolume();
         ShowOutputUnits();
     }
@@ -889,7 +893,7 @@ void TfrmEnvironConfigLists::ShowCostPerVolume()
     edtCost->setVisible(!shown);
     if (shown && Dataset(wpWater)->Active() && Dataset(wpWater)->RecordCount() > 0 &&
         Dataset(wpWater)->State() == dsBrowse)
-        edtCostPerKL->setText(NumberText(Dataset(wpWater)->FieldByName(QStringLiteral("Cost"))));
+        NumberBoxes::SetNumber(edtCostPerKL, NumberText(Dataset(wpWater)->FieldByName(QStringLiteral("Cost"))));
 }
 
 void TfrmEnvironConfigLists::ShowOutputUnits()
@@ -943,7 +947,8 @@ void TfrmEnvironConfigLists::DatasetBeforePost(TWaterPage Page)
     if (Page == wpWater) {
         SetReportUnit();
         if (q->State() == dsEdit && UsesCostPerVolume())
-            q->FieldByName(QStringLiteral("Cost"))->SetAsFloat(SysUtils::StrToFloatDef(edtCostPerKL->text(), 0));
+            q->FieldByName(QStringLiteral("Cost"))
+                ->SetAsFloat(SysUtils::StrToFloatDef(NumberBoxes::Number(edtCostPerKL), 0));
     }
     if (Page == wpStations && FLayout.StationVitOnly) {
         TField *lbam = q->FieldByName(QStringLiteral("LBAM"));

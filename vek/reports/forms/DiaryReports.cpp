@@ -215,6 +215,14 @@ TPADByDate::TPADByDate()
             text->OnPrint = [this](TQRPrintable *, QString &value) {
                 value = SysUtils::Format(QStringLiteral("%m"), {FieldNumber(Qry, QStringLiteral("TotCost"))});
             };
+        } else if (name == QLatin1String("lblCostHa")) {
+            // The cost per area unit prints as money like the totals beside it; a text that is no number as it is.
+            text->SetAlignment(taRightJustify);
+            text->OnPrint = [](TQRPrintable *, QString &value) {
+                double perArea = 0;
+                if (SysUtils::TryStrToFloat(value.trimmed(), perArea))
+                    value = SysUtils::Format(QStringLiteral("%m"), {perArea});
+            };
         }
     }
 

@@ -260,10 +260,10 @@ TEST_F(BrowseQueriesTest, ListsFilterTheirRowsAndNameWhatTheyPointAt)
     Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit) VALUES (4, 'each')"));
     Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit) VALUES (5, 'kg')"));
     Exec(
-        QStringLiteral("INSERT INTO Consumables (ConID, ClientID, Consumable, Type, PurchaseUnitID, SundUnitId) VALUES "
+        QStringLiteral("INSERT INTO Consumables (ConID, ClientID, Consumable, Type, PurchUnits, SundUnitId) VALUES "
                        "(1, 5, 'Glyphosate', 2, 3, NULL)"));
     Exec(
-        QStringLiteral("INSERT INTO Consumables (ConID, ClientID, Consumable, Type, PurchaseUnitID, SundUnitId) VALUES "
+        QStringLiteral("INSERT INTO Consumables (ConID, ClientID, Consumable, Type, PurchUnits, SundUnitId) VALUES "
                        "(2, 5, 'Twine', 4, 3, 4)"));
     Exec(QStringLiteral(
         "INSERT INTO Inventory (ClientID, ConID, TheDate, Quantity, Cost) VALUES (5, 2, 39000, 10, 2.5)"));

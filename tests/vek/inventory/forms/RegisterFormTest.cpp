@@ -94,6 +94,33 @@ TEST_F(RegisterFormTest, ButtonsFollowTheRowsAndTheUsersRights)
     EXPECT_TRUE(shell.Traps.isEmpty()) << shell.TrapTexts().join(u'\n').toStdString();
 }
 
+// Quantities carry the item's purchase unit and costs read as money per that unit: a chemical's purchase unit, a
+// sundry's own unit, a variety's harvest unit; an item without a unit shows the number as stored and money.
+TEST_F(RegisterFormTest, QuantitiesCarryTheirUnitAndCostsReadAsMoney)
+{
+    ExecValues(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type) VALUES (6, 'L', 'Litres', 'L'), "
+                              "(3, 't', 'Tonnes', 'M'), (9, 'ea', 'Each', 'O')"));
+    ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, PurchUnits, SundUnitId) "
+                              "VALUES (1, 301, 'Roundup', 1, 6, NULL), (1, 305, 'Twine', 4, NULL, 9), "
+                              "(1, 306, 'Gypsum', 2, NULL, NULL)"));
+    ExecValues(QStringLiteral("INSERT INTO CropNames (ClientID, CropID, CropName, HarvestUnit) VALUES (1, 5, 'Wheat', 3)"));
+    ExecValues(QStringLiteral("INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety) VALUES (1, 51, 5, 'Mace')"));
+    ExecValues(QStringLiteral(
+        "INSERT INTO Inventory (ClientID, InventoryID, ConID, VarietyID, TheDate, Quantity, Cost, Purchase, "
+        "TransactionType) VALUES (1, 701, 301, NULL, 46000, 103.25, 6.5, -1, 'P'), (1, 702, 305, NULL, 46001, 4, 1200, "
+        "-1, 'P'), (1, 703, NULL, 51, 46002, 2.5, 350, -1, 'P'), (1, 704, 306, NULL, 46003, 1.5, 45, -1, 'P')"));
+    ConfigFiler::SetConfigBoolean(2, QStringLiteral("InvHideOld"), false);
+    TInventoryForm form(1);
+    QStringList shown;
+    for (form.List()->First(); !form.List()->Eof(); form.List()->Next())
+        shown << form.List()->FieldByName(QStringLiteral("InventoryID"))->AsString() + u'|' +
+                     form.List()->FieldByName(QStringLiteral("Quantity"))->DisplayText() + u'|' +
+                     form.List()->FieldByName(QStringLiteral("Cost"))->DisplayText();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"701|103.25 L|$6.50 / L", "702|4.00 ea|$1,200.00 / ea", "703|2.50 t|$350.00 / t",
+                                  "704|1.5|$45.00"}));
+}
+
 TEST_F(RegisterFormTest, TheDeleteKeyTakesATransfersBothHalvesAfterYes)
 {
     TScriptedShell shell;

@@ -113,7 +113,7 @@ TEST_F(ConsumablesListPanels, EachPageShowsTheSelectedItemsFields)
         {pgChemicals, 3001, "stShortName", " MIL"},
         {pgChemicals, 3001, "edWithHold", "14"},
         {pgChemicals, 3001, "edCACode", "C77"},
-        {pgChemicals, 3001, "edCost", "12.5"},
+        {pgChemicals, 3001, "edCost", "$12.50"},
         {pgChemicals, 3001, "stPurchUnits", " L"},
         {pgChemicals, 3001, "stApplUnits", " mL"},
         {pgChemicals, 3001, "edDefaultRate", "2"},
@@ -123,14 +123,14 @@ TEST_F(ConsumablesListPanels, EachPageShowsTheSelectedItemsFields)
         {pgChemicals, 3001, "cbDefaultPack", "<none>"},
         {pgChemicals, 3002, "stDefaultRate", " "},
         {pgFertilisers, 3101, "stShortName", " URE"},
-        {pgFertilisers, 3101, "edCost", "600"},
+        {pgFertilisers, 3101, "edCost", "$600.00"},
         {pgFertilisers, 3101, "stPurchUnits", " t"},
         {pgFertilisers, 3101, "stApplUnits", " kg"},
         {pgFertilisers, 3101, "edDefaultRate", "100"},
         {pgFertilisers, 3101, "chkLiquid", "clear"},
         {pgFertilisers, 3102, "chkLiquid", "ticked"},
         {pgSundries, 3201, "stUnit", " ea"},
-        {pgSundries, 3201, "edCost", "3"},
+        {pgSundries, 3201, "edCost", "$3.00"},
         {pgVeterinary, 3301, "stActivity", " Drenching"},
         {pgVeterinary, 3301, "edWithHold", "28"},
         {pgVeterinary, 3301, "edESI", "42"},
@@ -156,6 +156,31 @@ TEST_F(ConsumablesListPanels, EachPageShowsTheSelectedItemsFields)
     TListsForm viewOnly(pgChemicals, 3001, 3, ComputeRights({.LivestockWrite = true, .AllowLSEdit = true}), withCode);
     viewOnly.show();
     Shoot(&viewOnly, QStringLiteral("ConsumablesList-0-ViewOnly"));
+}
+
+// A cost box shows money; typed into, it shows the plain number to change, and money again once left.
+TEST_F(ConsumablesListPanels, ACostBoxShowsMoneyAndItsNumberWhileTypedInto)
+{
+    TListsForm form(pgChemicals, 3001, 3, Editor(), AllPages());
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto *cost = form.DetailPanel(pgChemicals)->findChild<QLineEdit *>(QStringLiteral("edCost"));
+    auto *code = form.DetailPanel(pgChemicals)->findChild<QLineEdit *>(QStringLiteral("edCACode"));
+    ASSERT_TRUE(cost && code);
+    EXPECT_EQ(cost->text(), QStringLiteral("$12.50"));
+    cost->setFocus();
+    ASSERT_TRUE(cost->hasFocus());
+    EXPECT_EQ(cost->text(), QStringLiteral("12.5"));
+    code->setFocus();
+    EXPECT_EQ(cost->text(), QStringLiteral("$12.50"));
+    // Typing is kept as typed until the row is written; then the box shows the new money.
+    Type(cost, QStringLiteral("14.5"));
+    code->setFocus();
+    EXPECT_EQ(cost->text(), QStringLiteral("14.5"));
+    form.Query(pgChemicals)->Post();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Cost FROM Consumables WHERE ConID = 3001")), QStringLiteral("14.5"));
+    EXPECT_EQ(cost->text(), QStringLiteral("$14.50"));
 }
 
 TEST_F(ConsumablesListPanels, DisplayTextsOfRatesAndStaticValues)

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <functional>
 
@@ -268,6 +269,37 @@ TEST_F(WaterListsFormTest, UnitsAndCostsOfAWaterSource)
     ASSERT_TRUE(form.PostPendingEdits());
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT UnitID, ReportUnitID, Ho, Cost FROM PumpList WHERE PumpID = 3")),
               QStringList{"31|7|O|2.5"});
+}
+
+// A water source's cost reads as money; typed into, the box holds the plain number, and money again once left.
+TEST_F(WaterListsFormTest, TheCostOfAWaterSourceReadsAsMoney)
+{
+    TfrmEnvironConfigLists form(Kind(0));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.SelectName(QStringLiteral("Bore")));
+    EXPECT_EQ(form.edtCost->text(), QStringLiteral("$12.00"));
+    form.edtCost->setFocus();
+    ASSERT_TRUE(form.edtCost->hasFocus());
+    EXPECT_EQ(form.edtCost->text(), QStringLiteral("12"));
+    form.edtCost->selectAll();
+    QTest::keyClicks(form.edtCost, QStringLiteral("45"));
+    form.edtMake->setFocus();
+    EXPECT_EQ(form.edtCost->text(), QStringLiteral("$45.00"));
+    ASSERT_TRUE(form.PostPendingEdits());
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Cost FROM PumpList WHERE PumpID = 3")), QStringList{"45"});
+    // The cost per volume of a source costed per unit of depth, posted as it stands.
+    ASSERT_TRUE(form.SelectName(QStringLiteral("Emitters")));
+    ASSERT_TRUE(form.SelectName(QStringLiteral("Bore")));
+    form.cbxWaterUnits->setCurrentIndex(form.cbxWaterUnits->findData(31));
+    Q_EMIT form.cbxWaterUnits->activated(form.cbxWaterUnits->currentIndex());
+    form.cbCostType->setCurrentIndex(1);
+    Q_EMIT form.cbCostType->activated(1);
+    ASSERT_TRUE(form.edtCostPerKL->isVisibleTo(&form));
+    EXPECT_EQ(form.edtCostPerKL->text(), QStringLiteral("$45.00"));
+    ASSERT_TRUE(form.PostPendingEdits());
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Ho, Cost FROM PumpList WHERE PumpID = 3")), QStringList{"O|45"});
 }
 
 TEST_F(WaterListsFormTest, AValvesPaddocksThroughThePickerAndTheGrid)

@@ -164,7 +164,7 @@ protected:
     }
     void Lines()
     {
-        Line(6, 1, QStringLiteral("Top"), QStringLiteral("10"), QStringLiteral("12.5"), QStringLiteral("Windy"),
+        Line(6, 1, QStringLiteral("Top"), QStringLiteral("10"), QStringLiteral("12.5000"), QStringLiteral("Windy"),
              QStringLiteral("Trial"), 3);
         Line(6, 1, QStringLiteral("Creek"), QStringLiteral("4"), QStringLiteral("12.5"), QStringLiteral("Windy"),
              QStringLiteral("Trial"), 3);
@@ -191,6 +191,10 @@ TEST_F(ActivitiesByDate, TotalsRunPerDateAndReportAndAJobsNotesPrintOnce)
         expected << SysUtils::Format(QStringLiteral("%m"), {v});
     expected.sort();
     EXPECT_EQ(lineTotals, expected);
+    // The cost per area reads as money beside them, not as the stored "12.5000"; a text that is no number as it is.
+    QStringList perArea = Recorder->Column(QStringLiteral("txtCostHa"));
+    perArea.sort();
+    EXPECT_EQ(perArea, (QStringList{"$12.50", "$12.50", "$20.00", "$20.00", "n/a"}));
     EXPECT_EQ(Totals(175.0), 1);
     EXPECT_EQ(Totals(100.0), 1);
     EXPECT_EQ(Totals(275.0), 1);
