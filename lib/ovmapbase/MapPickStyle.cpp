@@ -4,6 +4,7 @@
 #include "lib/ovmapbase/MapGlyphs.h"
 #include "lib/ovmapbase/MapStore.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
@@ -107,7 +108,19 @@ void DrawFontStyle(QPainter &Canvas, const QRect &Rect, const TMapObjectStyle &S
                          QString::number(Style.stFontHeight) +
                          QLatin1String(units[std::min<int>(Style.stFontUnits, 5)]);
     Canvas.setPen(MapQColor(Style.stFontColor));
-    Canvas.drawText(Rect, Qt::AlignCenter | Qt::TextWordWrap, text);
+    // A small box (the drawing bar's sample) takes the text in a smaller font, so that it is shown whole, a little
+    // inside the box's edge.
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    const QRect room = Rect.adjusted(2, 2, -2, -2);
+    QFont font = Canvas.font();
+    for (int size = font.pointSize(); size > 1; --size) {
+        font.setPointSize(size);
+        const QRect needed = QFontMetrics(font, Canvas.device()).boundingRect(room, flags, text);
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            break;
+    }
+    Canvas.setFont(font);
+    Canvas.drawText(room, flags, text);
 }
 
 void DrawStyle(QPainter &Canvas, const QRect &Rect, const TMapObjectStyle &Style, int ObjectType)

@@ -38,6 +38,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTime>
@@ -446,6 +447,17 @@ void TFirstPage::OperationsChange()
             "HelpContext", LSPageSupport::GetLSOperationHelp(SelectedOperationID, LSPageSupport::IsAnimalMode()));
     }
     paDateTime->setVisible(true);
+    // The list is as tall as its rows need, so that none is cut when the Time row comes in below it; the window
+    // grows for it as far as its screen has room.
+    {
+        int rows = 2 * lbActivity->frameWidth();
+        for (int i = 0; i < lbActivity->count(); ++i)
+            rows += lbActivity->sizeHintForRow(i);
+        int room = rows;
+        if (const QScreen *screen = window()->screen())
+            room = screen->availableGeometry().height() - (window()->frameGeometry().height() - lbActivity->height());
+        lbActivity->setMinimumHeight(std::max(0, std::min(rows, room)));
+    }
     const bool timeShown = ShowTime && SelectedOperationID == 1153 && !LSSettings::IsQuvoClient();
     paTime->setVisible(timeShown);
     paImport->setVisible(LSWizard::HasPageFactory(kFilePage) && !LSWizardData().IsEdit && SelectedOperationID != 0);

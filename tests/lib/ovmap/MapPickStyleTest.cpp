@@ -199,6 +199,46 @@ TEST_F(MapPickStyleTest, ApplyButtonsCountTheirAssignments)
     EXPECT_EQ(fence->Style().stFillChar, fenceFill);
 }
 
+// A label's sample, "<font> / <height><unit>", is shown whole in its box, the drawing bar's small one included.
+TEST_F(MapPickStyleTest, TheFontSampleStaysInsideItsBox)
+{
+    const struct {
+        const char *font;
+        int height, units;
+        QSize box;
+    } cases[] = {
+        {"Arial", 12, fuFontFixed, {48, 28}},
+        {"DejaVu Sans", 12, fuFontImperial, {48, 28}},
+        {"DejaVu Serif", 250, 1, {56, 36}},
+        {"Arial", 12, fuFontFixed, {160, 60}},
+    };
+    for (const auto &c : cases) {
+        QImage image(c.box + QSize(80, 80), QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        TMapObjectStyle s;
+        InitStyle(s);
+        s.stFontID = M->GetFontID(QLatin1String(c.font));
+        s.stFontHeight = c.height;
+        s.stFontUnits = std::uint8_t(c.units);
+        s.stFontColor = 0x0000FF;
+        const QRect box(QPoint(40, 40), c.box);
+        {
+            QPainter p(&image);
+            MapPickStyle::DrawStyle(p, box, s, 6);
+        }
+        // The text is drawn clipped to its box: a text cut by the box leaves ink on the box's outermost pixels.
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb px = image.pixel(x, y);
+                if (px != QColor(Qt::gray).rgb() && px != qRgb(255, 255, 255))
+                    ink |= QRect(x, y, 1, 1);
+            }
+        EXPECT_FALSE(ink.isEmpty()) << c.font << ' ' << c.box.width();
+        EXPECT_TRUE(box.adjusted(1, 1, -1, -1).contains(ink)) << c.font << ' ' << c.box.width();
+    }
+}
+
 TEST_F(MapPickStyleTest, SamplesAsControlImages)
 {
     QImage image(6 * 60, 40, QImage::Format_RGB32);

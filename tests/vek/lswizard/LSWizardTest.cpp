@@ -7,6 +7,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSEditRecs.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 TEST_F(LSWizardRun, AMovementOfThreeMobsWithCorrectionsAndAnInsertedSecondPass)
@@ -483,4 +484,26 @@ TEST_F(LSWizardRun, AnEditedJobInTheLockedPeriodCannotBeChanged)
                         }},
                        [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 24); });
     }
+}
+
+// The activity list keeps every row whole when choosing a movement brings in the Time row under it.
+TEST_F(LSWizardRun, TheActivityListKeepsItsRowsWholeWithTheTimeRow)
+{
+    Run({[] {
+        TFirstPage *f = First();
+        // As many activities as a client with every livestock feature is offered.
+        for (int i = f->lbActivity->count(); i < 22; ++i)
+            (new QListWidgetItem(QStringLiteral("Z Activity %1").arg(i), f->lbActivity))->setSizeHint(QSize(0, 18));
+        for (const QString &operation : {QStringLiteral("Alter Mob Numbers"), QStringLiteral("Livestock Movements")}) {
+            f->lbActivity->setCurrentItem(f->lbActivity->findItems(operation, Qt::MatchExactly)[0]);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(f->paTime->isVisible(), operation == QStringLiteral("Livestock Movements"));
+            const QRect viewport = f->lbActivity->viewport()->rect();
+            for (int i = 0; i < f->lbActivity->count(); ++i)
+                EXPECT_TRUE(viewport.contains(f->lbActivity->visualItemRect(f->lbActivity->item(i))))
+                    << operation.toStdString() << ' ' << f->lbActivity->item(i)->text().toStdString() << ' '
+                    << viewport.height();
+        }
+    }});
 }

@@ -167,6 +167,10 @@ void TMapPickPdkForm::Fill(const QString &SQL, const std::vector<TColumn> &Shown
         }
         FRows.push_back(row);
     }
+    // The key columns stay in the rows but are not shown; the others are as wide as their headings and entries.
+    for (int c = 0; c < int(Shown.size()); ++c)
+        FGrid->setColumnHidden(c, QLatin1String(Shown[size_t(c)].Field).endsWith(QLatin1String("ID")));
+    FGrid->resizeColumnsToContents();
     if (!FRows.empty())
         SelectRow(0);
 }

@@ -13,8 +13,12 @@
 #include "vek/db/Version.h"
 #include "vek/paddocks/forms/MapPickPdkForm.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTableWidget>
 
 namespace CF = CroppingFixture;
@@ -155,6 +159,43 @@ TEST_F(MapPickPdkFormTest, ThePastureLinkIsReplacedAndANonCurrentPaddockAsksFirs
     EXPECT_NE(Scalar(QStringLiteral("SELECT PastureMapID FROM PdkStats WHERE PdkID = %1").arg(CF::PdkHill)),
               QStringLiteral("<null>"));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+// The grid shows what a person reads, whole: no key columns ("PdkID", "PdkMapID"), every shown column as wide as
+// its heading and its entries in the grid's fonts, all of them inside the grid.
+TEST_F(MapPickPdkFormTest, TheGridShowsItsColumnsWhole)
+{
+    Exec(QStringLiteral("UPDATE PerennialCrops SET MapLinkID = NULL"));
+    const struct {
+        int object;
+        TMapPickPdkForm::TMode mode;
+    } cases[] = {{102, TMapPickPdkForm::pmPaddock},
+                 {401, TMapPickPdkForm::pmPasture},
+                 {501, TMapPickPdkForm::pmPerennial}};
+    for (const auto &c : cases) {
+        TMapPickPdkForm form(Object(c.object), c.mode);
+        form.show();
+        QCoreApplication::processEvents();
+        QTableWidget *grid = form.FarmPdk();
+        ASSERT_GT(grid->rowCount(), 0) << c.mode;
+        const QFontMetrics header(grid->horizontalHeader()->font()), cells(grid->font());
+        const int margin = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid);
+        QStringList shown;
+        int right = 0;
+        for (int col = 0; col < grid->columnCount(); ++col) {
+            if (grid->isColumnHidden(col))
+                continue;
+            const QString title = grid->horizontalHeaderItem(col)->text();
+            shown << title;
+            EXPECT_GE(grid->columnWidth(col), header.horizontalAdvance(title) + margin) << c.mode << ' ' << title.toStdString();
+            for (int row = 0; row < grid->rowCount(); ++row)
+                EXPECT_GE(grid->columnWidth(col), cells.horizontalAdvance(grid->item(row, col)->text()))
+                    << c.mode << ' ' << title.toStdString() << ' ' << row;
+            right = std::max(right, grid->columnViewportPosition(col) + grid->columnWidth(col));
+        }
+        EXPECT_EQ(shown.filter(QRegularExpression(QStringLiteral("ID$"))).join(' ').toStdString(), "") << c.mode;
+        EXPECT_LE(right, grid->viewport()->width()) << c.mode;
+    }
 }
 
 TEST_F(MapPickPdkFormTest, PlantingsAreAssignedWithoutTheCurrentQuestion)
