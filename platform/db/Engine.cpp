@@ -1638,6 +1638,29 @@ void TEngine::AbandonTransaction(const void* owner) {
     if (t.Owner == owner) t.Owner = nullptr;
 }
 
+void TEngine::AbandonTransactionsAbove(int count) {
+  const auto told = [](const QString& name) {
+    return QStringLiteral("The transaction of %1 was rolled back, as an error ended the work that opened it; nothing "
+                          "of it was committed")
+        .arg(name);
+  };
+  CheckTransactionEnded();
+  while (FTransactions.size() > std::max(count, 0)) {
+    if (FTransactions.size() == 1) {
+      EndAll(told, true);
+      return;
+    }
+    // A part inside another is open until its owner ends it (a committed one leaves the list).
+    const TTransaction t = FTransactions.last();
+    if (!t.Owner || t.Done) {
+      FTransactions.removeLast();
+      continue;
+    }
+    RollbackTransaction(t.Owner);
+    FEnded.insert(t.Owner, told(OwnerName(t.Name)));
+  }
+}
+
 void TEngine::FinishIfDone() {
   for (const TTransaction& t : FTransactions)
     if (!t.Done) return;

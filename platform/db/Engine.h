@@ -143,6 +143,12 @@ class TEngine : public ICatalogInfo {
   // Ends the owner's part whatever others do: its own rollback, or, for the holder of open others, the real
   // ROLLBACK with every other owner told (a database destroyed while holding the transaction).
   void AbandonTransaction(const void* owner);
+  // The owners' parts now open, counted as AbandonTransactionsAbove takes it.
+  int OpenTransactionCount() const { return int(FTransactions.size()); }
+  // Rolls back every part opened after `count` parts were open, innermost first (all of them, and the real
+  // transaction, for 0): work that an error ended before it committed or rolled back what it had opened. Each
+  // owner's next Commit raises, saying so; its Rollback does nothing more.
+  void AbandonTransactionsAbove(int count);
   // When SQLite has ended the transaction itself (a conflict clause ROLLBACK, an I/O error), every owner learns
   // so: it is no longer in a transaction and its next Commit raises.
   void CheckTransactionEnded(const QString& cause = QString());

@@ -146,8 +146,24 @@ TErrorTrapRequest MakeRequest(std::exception_ptr E, const QString &RoutineName, 
     return request;
 }
 
+namespace {
+
+quint64 &TrapCount()
+{
+    static quint64 count = 0;
+    return count;
+}
+
+} // namespace
+
+quint64 TrapsShown()
+{
+    return TrapCount();
+}
+
 int ShowErrorTrapForm(std::exception_ptr E, const QString &RoutineName, TDataSet *DataSet)
 {
+    ++TrapCount();
     if (TrapListener())
         TrapListener()();
     const TErrorTrapRequest request = MakeRequest(E, RoutineName, DataSet);

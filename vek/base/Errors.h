@@ -96,6 +96,8 @@ void ShowErrorTrap(std::exception_ptr E, const QString &RoutineName);
 void ShowErrorTrapDataSet(std::exception_ptr E, TDataSet *DataSet, const QString &RoutineName);
 // Shows the window and returns its modal result (3 Abort, 5 Ignore, 2 closed).
 int ShowErrorTrapForm(std::exception_ptr E, const QString &RoutineName, TDataSet *DataSet);
+// How many errors have reached the trap (its window or the plain message of a file fault) so far.
+quint64 TrapsShown();
 
 // Another program holds the data a save is about to write: says so and asks whether to try again (Yes).
 bool AskTryAgainInUse();

@@ -4,6 +4,7 @@
 #include "vek/shell/ReadOnlyLook.h"
 
 #include "lib/ovutil/MessageHooks.h"
+#include "platform/db/Engine.h"
 
 TVekApplication::TVekApplication(int &Argc, char **Argv) : QApplication(Argc, Argv)
 {
@@ -21,10 +22,39 @@ QString TVekApplication::RoutineName(const QObject *Receiver)
     return name;
 }
 
+namespace {
+
+// The transactions open and the errors trapped as an event begins.
+struct TOpenWork {
+    quint64 Traps = Errors::TrapsShown();
+    int Transactions = TEngine::Running() ? TEngine::Instance().OpenTransactionCount() : 0;
+};
+
+// An error that reached the trap while the event was handled may have ended work that had opened a transaction
+// (an exception past its rollback, a failure answered Ignore whose code then went on without one): what that
+// work opened and left open is rolled back, or every later write would join it and nothing would ever be
+// committed. Transactions open before the event belong to work still running (a modal window's caller) and stay.
+void EndLeftWork(const TOpenWork &Before)
+{
+    if (Errors::TrapsShown() == Before.Traps || !TEngine::Running())
+        return;
+    try {
+        TEngine &engine = TEngine::Instance();
+        if (engine.OpenTransactionCount() > Before.Transactions)
+            engine.AbandonTransactionsAbove(Before.Transactions);
+    } catch (...) {
+        qWarning("%s", qUtf8Printable(MessageHooks::ExceptionMessage(std::current_exception())));
+    }
+}
+
+} // namespace
+
 bool TVekApplication::notify(QObject *Receiver, QEvent *Event)
 {
+    const TOpenWork before;
+    bool handled = false;
     try {
-        return QApplication::notify(Receiver, Event);
+        handled = QApplication::notify(Receiver, Event);
     } catch (...) {
         const std::exception_ptr e = std::current_exception();
         // A silent abort has done its work once it unwound the handler; Abort in the trap only ends this event.
@@ -34,6 +64,7 @@ bool TVekApplication::notify(QObject *Receiver, QEvent *Event)
             } catch (...) {
             }
         }
-        return false;
     }
+    EndLeftWork(before);
+    return handled;
 }

@@ -4,11 +4,16 @@
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/shell/VekApplication.h"
 
+#include "platform/db/DBTables.h"
+#include "platform/db/Engine.h"
+
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -76,6 +81,110 @@ TEST(VekApplication, AnExceptionFromAnEventHandlerOrASlotReachesTheTrapAndThePro
     ASSERT_EQ(shell.Traps.size(), 3);
     EXPECT_EQ(shell.Traps[0].ClassName, QStringLiteral("EInternal"));
     EXPECT_TRUE(form.isVisible());
+}
+
+// Work that opens a transaction and then fails, past its rollback or with the failure answered Ignore, leaves
+// nothing open once the trap is answered: what it wrote is undone, and the next work starts and commits its own.
+// A transaction open before the event, or one an event leaves open without any error, is left alone.
+TEST(VekApplication, AnErrorThatReachesTheTrapLeavesNoTransactionOfItsWorkOpen)
+{
+    const QString alias = QStringLiteral("LeftWork");
+    const QString path = QDir(TestSupport::SandboxDir()).filePath(alias + QStringLiteral(".db"));
+    QFile::remove(path);
+    Session().AddStandardAlias(alias, path);
+    TDatabase db;
+    db.SetDatabaseName(alias);
+    db.SetAliasName(alias);
+    db.Execute(QStringLiteral("CREATE TABLE Work (Step TEXT)"));
+    const auto stored = [&db] { return db.Execute(QStringLiteral("UPDATE Work SET Step = Step")); };
+    TDatabase inner;
+    inner.SetDatabaseName(QStringLiteral("LeftWorkInner"));
+    inner.SetAliasName(alias);
+
+    TScriptedShell shell;
+    QPushButton button(QStringLiteral("Go"));
+    button.setObjectName(QStringLiteral("btGo"));
+    std::function<void()> work;
+    QObject::connect(&button, &QPushButton::clicked, [&work] { work(); });
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    TEngine &engine = TEngine::Instance();
+
+    struct TCase {
+        const char *Name;
+        int Answer;
+        std::function<void()> Work;
+    };
+    const std::vector<TCase> cases = {
+        {"an exception past the rollback", int(Errors::trIgnore),
+         [&db] {
+             db.StartTransaction();
+             db.Execute(QStringLiteral("INSERT INTO Work VALUES ('thrown')"));
+             throw EInternal(QStringLiteral("Failed inside"));
+         }},
+        {"the trap answered Ignore, no rollback after it", int(Errors::trIgnore),
+         [&db] {
+             db.StartTransaction();
+             db.Execute(QStringLiteral("INSERT INTO Work VALUES ('ignored')"));
+             try {
+                 throw EInternal(QStringLiteral("Failed inside"));
+             } catch (...) {
+                 Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Work"));
+             }
+         }},
+        {"the trap answered Abort, its EAbort past the rollback", int(Errors::trAbort),
+         [&db, &inner] {
+             db.StartTransaction();
+             inner.StartTransaction();
+             inner.Execute(QStringLiteral("INSERT INTO Work VALUES ('aborted')"));
+             try {
+                 throw EInternal(QStringLiteral("Failed inside"));
+             } catch (...) {
+                 Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Work"));
+             }
+         }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        shell.TrapAnswers = {c.Answer};
+        work = c.Work;
+        QTest::mouseClick(&button, Qt::LeftButton);
+        EXPECT_FALSE(engine.AnyTransaction());
+        EXPECT_FALSE(db.InTransaction());
+        EXPECT_EQ(stored(), 0);
+        // The next work is a transaction of its own, and commits.
+        db.StartTransaction();
+        db.Execute(QStringLiteral("INSERT INTO Work VALUES ('next')"));
+        db.Commit();
+        EXPECT_FALSE(engine.RealTransactionOpen());
+        EXPECT_EQ(stored(), 1);
+        db.Execute(QStringLiteral("DELETE FROM Work"));
+    }
+    EXPECT_EQ(shell.Traps.size(), 3);
+
+    // Inside a transaction opened before the event (a modal window's caller), a failed event's own part goes and
+    // the caller's stays open, for the caller to end.
+    db.StartTransaction();
+    db.Execute(QStringLiteral("INSERT INTO Work VALUES ('caller')"));
+    shell.TrapAnswers = {int(Errors::trIgnore)};
+    work = [&inner] {
+        inner.StartTransaction();
+        inner.Execute(QStringLiteral("INSERT INTO Work VALUES ('part')"));
+        throw EInternal(QStringLiteral("Failed inside"));
+    };
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_TRUE(db.InTransaction());
+    EXPECT_FALSE(inner.InTransaction());
+    db.Commit();
+    EXPECT_EQ(stored(), 1);
+    db.Execute(QStringLiteral("DELETE FROM Work"));
+
+    // Without an error, an event may leave its transaction open for a later one.
+    work = [&db] { db.StartTransaction(); };
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_TRUE(db.InTransaction());
+    db.Rollback();
+    EXPECT_EQ(shell.Traps.size(), 4);
 }
 
 } // namespace
