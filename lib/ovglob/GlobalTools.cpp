@@ -945,23 +945,28 @@ void TovGlobalForm::StyleDBGrid(TDBGrid *grid)
         int fixed = grid->IndicatorWidth() > 0 ? grid->IndicatorWidth() + 1 : 0;
         if (grid->Options() & dgColLines)
             fixed += n + 5;
+        // A column of choices keeps the width its widest choice needs; the other text columns share the rest.
+        const auto shared = [grid](int c) {
+            TField *f = grid->ColumnField(c);
+            return f && f->DataType() == ftString && grid->ChoicesWidth(c) == 0;
+        };
+        grid->FitColumnsToChoices();
         int displaySum = 0;
         for (int c = 0; c < n; ++c) {
-            TField *f = grid->ColumnField(c);
-            if (f && f->DataType() == ftString)
-                displaySum += f->DisplayWidth();
+            if (shared(c))
+                displaySum += grid->ColumnField(c)->DisplayWidth();
             else
                 fixed += grid->columnWidth(c);
         }
         if (displaySum > 0) {
             const int w = client - scroll;
-            for (int c = 0; c < n; ++c) {
-                TField *f = grid->ColumnField(c);
-                if (f && f->DataType() == ftString)
-                    grid->setColumnWidth(c, int(qint64(f->DisplayWidth()) * (w - fixed) / displaySum));
-            }
+            for (int c = 0; c < n; ++c)
+                if (shared(c))
+                    grid->setColumnWidth(
+                        c, int(qint64(grid->ColumnField(c)->DisplayWidth()) * (w - fixed) / displaySum));
         }
     }
+    grid->FitColumnsToChoices();
 }
 
 void TovGlobalForm::StyleButton(QAbstractButton *button)

@@ -369,6 +369,7 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TDataSetTable
             if (TField *f = ColumnField(c))
                 setColumnWidth(c, ColumnWidthFor(f->DisplayWidth()));
         FApplyingWidths = false;
+        FitColumnsToChoices();
         FitColumnsToTitles();
     });
     FTitles->setSectionsClickable(true);
@@ -657,6 +658,47 @@ void TDBGrid::FitColumnsToTitles()
     for (int c = 0; c < ColumnCount(); ++c)
         if (!isColumnHidden(c) && columnWidth(c) > 0 && columnWidth(c) < TitleWidth(c))
             setColumnWidth(c, TitleWidth(c));
+    FApplyingWidths = applying;
+}
+
+int TDBGrid::ChoicesWidth(int column) const
+{
+    TField *f = ColumnField(column);
+    if (!f)
+        return 0;
+    QStringList texts;
+    if (const auto pick = FPickLists.constFind(f->FieldName()); pick != FPickLists.constEnd())
+        for (const TPickItem &item : *pick)
+            texts << item.Text;
+    if (const auto lookup = FLookups.constFind(f->FieldName().toLower()); lookup != FLookups.constEnd())
+        for (const TLookupRow &row : lookup->Rows)
+            texts << row.Columns.value(0);
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, fm.horizontalAdvance(text));
+    // The cell's text margins, as a display width's column has them.
+    return widest > 0 ? widest + 8 : 0;
+}
+
+void TDBGrid::FitColumnsToChoices()
+{
+    // Widths that follow the user's are the user's to choose.
+    if (FTrackWidths)
+        return;
+    // A grid laid out in its window keeps a choice inside its width; one not yet shown has no width to go by.
+    const int room = testAttribute(Qt::WA_WState_Visible) ? viewport()->width() : 0;
+    const bool applying = FApplyingWidths;
+    FApplyingWidths = true;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        int wanted = ChoicesWidth(c);
+        if (room > 0)
+            wanted = std::min(wanted, room);
+        if (columnWidth(c) < wanted)
+            setColumnWidth(c, wanted);
+    }
     FApplyingWidths = applying;
 }
 
@@ -1133,6 +1175,7 @@ const TDBGrid::TNumberBounds *TDBGrid::NumberBounds(const QString &fieldName) co
 void TDBGrid::SetPickList(const QString &fieldName, const QList<TPickItem> &items)
 {
     FPickLists.insert(fieldName, items);
+    FitColumnsToChoices();
     viewport()->update();
 }
 
@@ -1149,6 +1192,7 @@ void TDBGrid::SetLookupCombo(const QString &fieldName, const QString &keyFields,
                              const QList<TLookupRow> &rows)
 {
     FLookups.insert(fieldName.toLower(), {keyFields.split(u';', Qt::SkipEmptyParts), titles, rows});
+    FitColumnsToChoices();
     viewport()->update();
 }
 

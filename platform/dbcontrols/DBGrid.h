@@ -108,6 +108,10 @@ public:
     // Widens each shown column narrower than its title to the title's width and leaves every other width as set:
     // the widths a form gives stand wherever the title fits them.
     void FitColumnsToTitles();
+    // The width a column with a drop-down needs to show its widest choice whole in the grid's font (0 for a column
+    // without choices), and the widening of each such column narrower than that, within the grid's own width.
+    int ChoicesWidth(int column) const;
+    void FitColumnsToChoices();
 
     // Boolean fields shown and edited as check boxes (by field name, without case); a click or the space bar
     // toggles the value through the dataset when the cell may be edited.

@@ -1,6 +1,7 @@
 // Per-form styling: panels by Tag, glyph buttons, keys, grid colour hooks, the styled panel and a screenshot.
 #include "lib/ovglob/GlobalTools.h"
 #include "lib/ovglob/MultiOutline.h"
+#include "platform/db/MemTable.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "tests/lib/ovglob/RecordingHooks.h"
 
@@ -203,6 +204,36 @@ TEST_F(FormStyling, EachDataGridKeepsItsOwnColourHandler)
     EXPECT_EQ(calls, (QStringList{"g1 saw #00ff00", "g2 saw #00ff00"}));
     g2->OnCalcTitleAttributes(g2, nullptr, a);
     EXPECT_EQ(a.Brush, ovColors::ToQColor(ovGlobal->DBGridStyle.Title.Color));
+}
+
+// The styled grid shares its room among its text columns by their display widths; a text column of choices keeps
+// the width its widest choice needs in the grid's font.
+TEST_F(FormStyling, AStyledGridsChoiceColumnShowsItsWidestChoice)
+{
+    TMemTable table;
+    table.FieldDefs().Add(QStringLiteral("Variety"), ftString, 8);
+    table.FieldDefs().Add(QStringLiteral("Notes"), ftString, 60);
+    table.CreateTable();
+    table.AppendRecord({QStringLiteral("Spitfire"), QString()});
+    TDataSource source;
+    source.SetDataSet(&table);
+    QDialog form;
+    auto *styler = new TovGlobalForm(&form);
+    auto *grid = new TDBGrid(&form);
+    grid->SetDataSource(&source);
+    const QString longest = QStringLiteral("Spitfire Hard Red Winter Wheat");
+    grid->SetPickList(QStringLiteral("Variety"), {{QStringLiteral("Spitfire"), QStringLiteral("Spitfire")},
+                                                  {longest, longest}});
+    (new QVBoxLayout(&form))->addWidget(grid);
+    form.resize(700, 300);
+    styler->Loaded();
+    ShowActive(&form);
+    const int wanted = grid->fontMetrics().horizontalAdvance(longest);
+    EXPECT_GT(grid->columnWidth(0), wanted);
+    // The other text column takes the rest of the room, short of the scroll bar's and the indicator's.
+    const int both = grid->columnWidth(0) + grid->columnWidth(1);
+    EXPECT_LE(both, grid->viewport()->width());
+    EXPECT_GT(both, grid->viewport()->width() - 60);
 }
 
 TEST_F(FormStyling, StyledPanelPaintsCaptionAndGradientOnlyOnAStyledForm)

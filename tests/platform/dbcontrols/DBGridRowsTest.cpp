@@ -339,3 +339,38 @@ TEST_F(GridRows, CtrlDeleteDeletesTheCurrentRowAndNothingOnAnEmptyGrid)
     EXPECT_EQ(table.State(), dsBrowse);
     EXPECT_TRUE(errors.isEmpty());
 }
+
+// A column of choices is as wide as its widest choice in the grid's font, whether the choices come before or after
+// the data, and when the columns are laid out again; shown, it stays inside the grid's width.
+TEST_F(GridRows, AChoiceColumnShowsItsWidestChoiceWholeWithinTheGrid)
+{
+    Rows({{QStringLiteral("Creek"), 1.0, 1}});
+    const QString longest = QStringLiteral("Glyphosate 450 Herbicide Concentrate");
+    const auto wanted = [&] { return grid->fontMetrics().horizontalAdvance(longest); };
+    grid->SetPickList(QStringLiteral("Kind"), {{QStringLiteral("Crop"), 1}, {longest, 2}});
+    EXPECT_GT(grid->columnWidth(2), wanted());
+    // Linked again, the columns start from the fields' display widths and the choices widen them once more.
+    grid->SetDataSource(nullptr);
+    grid->SetDataSource(&source);
+    EXPECT_GT(grid->columnWidth(2), wanted());
+    // A column without choices keeps its width from the field.
+    EXPECT_EQ(grid->columnWidth(1), grid->ColumnWidthFor(table.FieldByName(QStringLiteral("Area"))->DisplayWidth()));
+    // The texts of a lookup's first column count alike.
+    grid->ClearPickList(QStringLiteral("Kind"));
+    grid->SetDataSource(nullptr);
+    grid->SetDataSource(&source);
+    const int plain = grid->columnWidth(2);
+    EXPECT_LT(plain, wanted());
+    grid->SetLookupCombo(QStringLiteral("Kind"), QStringLiteral("Kind"), {QStringLiteral("Kind")},
+                         {{{1}, {QStringLiteral("Crop")}}, {{2}, {longest}}});
+    EXPECT_GT(grid->columnWidth(2), wanted());
+    // In a narrow window the column is no wider than the grid's own room.
+    grid->ClearLookupCombo(QStringLiteral("Kind"));
+    window.resize(160, 200);
+    Show();
+    grid->SetDataSource(nullptr);
+    grid->SetDataSource(&source);
+    grid->SetPickList(QStringLiteral("Kind"), {{longest, 2}});
+    EXPECT_GT(grid->columnWidth(2), plain);
+    EXPECT_LE(grid->columnWidth(2), grid->viewport()->width());
+}

@@ -46,11 +46,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -1060,4 +1063,48 @@ TEST_F(JobEditRun, TheJobsNotesAreRewrittenOrRemovedOnSave)
     EXPECT_TRUE(Edit(job, {[] { WizardData().JobNotes->Clear(); }, Save()}));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM JobNotes WHERE JobNo = %1").arg(job)), "0");
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+// The chemical page's grid in the editor: the Chemical column reads its longest name whole, and the window keeps
+// inside the screen with the cost columns in the grid or reachable by its scroll bar.
+TEST_F(JobEditRun, TheChemicalColumnShowsItsNamesWholeAndTheCostColumnsCanBeReached)
+{
+    const QString job = MakeSprayJob(false);
+    const QString longest = QStringLiteral("Glyphosate 450 Herbicide Concentrate (Bulk)");
+    ExecValues(QStringLiteral("UPDATE Consumables SET Consumable = '%1' WHERE ConID = 301").arg(longest));
+    int chemical = 0, wanted = 0, room = 0;
+    QRect window, screen;
+    QStringList costs, unreachable;
+    // Cancelled, the editor saves nothing.
+    EXPECT_FALSE(Edit(job, {[&] {
+                              auto *page = qobject_cast<TMultiPanelForm *>(PadEditRecsForm->Panels[0]->Form.data());
+                              ASSERT_TRUE(page);
+                              TDBGrid *g = page->Selections;
+                              QTest::qWait(50);
+                              window = PadEditRecsForm->frameGeometry();
+                              screen = PadEditRecsForm->screen()->availableGeometry();
+                              room = g->viewport()->width();
+                              wanted = g->fontMetrics().horizontalAdvance(longest);
+                              for (int c = 0; c < g->ColumnCount(); ++c)
+                                  if (g->ColumnField(c)->FieldName() == QLatin1String("ConID"))
+                                      chemical = g->columnWidth(c);
+                              // The grid's own scroll bar taken to its end shows the last columns whole.
+                              g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+                              QApplication::processEvents();
+                              for (int c = 0; c < g->ColumnCount(); ++c) {
+                                  const QString name = g->ColumnField(c)->FieldName();
+                                  if (!name.startsWith(QLatin1String("Cost")))
+                                      continue;
+                                  costs << name;
+                                  if (g->columnViewportPosition(c) + g->columnWidth(c) > room)
+                                      unreachable << name;
+                              }
+                          },
+                          [] { PadEditRecsForm->Cancel->click(); }}))
+        << Shell.TrapTexts().join('\n').toStdString();
+    ASSERT_GT(room, 0);
+    EXPECT_GT(chemical, std::min(wanted, room - 8));
+    EXPECT_TRUE(screen.contains(window)) << window.width() << " x " << window.height();
+    EXPECT_EQ(costs, (QStringList{QStringLiteral("Cost"), QStringLiteral("CostHa")}));
+    EXPECT_EQ(unreachable, QStringList());
 }
