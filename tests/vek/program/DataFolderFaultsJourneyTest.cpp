@@ -16,13 +16,6 @@ namespace {
 class DataFolderFaultsJourney : public ::testing::Test {
 protected:
     QTemporaryDir Home;
-    // Folders that the ordinary user was let through for the run, with the rights they had before.
-    QList<QPair<QString, QFileDevice::Permissions>> Passable;
-    ~DataFolderFaultsJourney() override
-    {
-        for (const auto &[dir, rights] : Passable)
-            QFile::setPermissions(dir, rights);
-    }
     QString Folder() const { return Home.path() + QStringLiteral("/Documents/VEK/"); }
     QString Data() const { return Folder() + QStringLiteral("VEK.mdb"); }
 
@@ -56,30 +49,16 @@ TEST_F(DataFolderFaultsJourney, ADataFolderTheUserCannotWriteIsNamedWithHowToMen
     if (HasFatalFailure())
         return;
     // The folder and its files lose their write rights. The administrator writes anywhere, so as one the program
-    // runs as an ordinary user who owns the home.
+    // runs without the rights that override a file's own (it stays the same user, reaching every folder it did).
     QString program;
     if (geteuid() == 0) {
-        QProcess own;
-        own.start(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"), Home.path()});
-        ASSERT_TRUE(own.waitForFinished() && own.exitCode() == 0);
-        program = Home.path() + QStringLiteral("/../run-as-user.sh");
+        program = Home.path() + QStringLiteral("/../run-without-overrides.sh");
         QFile script(program);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QByteArray("#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups '") +
+        script.write(QByteArray("#!/bin/sh\nexec setpriv --bounding-set=-dac_override,-dac_read_search,-fowner '") +
                      QFile::encodeName(ProgramFile()) + "' \"$@\"\n");
         script.close();
-        ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                          QFileDevice::ExeOther));
-        // The user reaches the home and the test's temporary folder (the screen's settings); every folder above them
-        // that the user cannot pass through (a test run's sandbox is its owner's alone) lets it pass until the end.
-        for (QString dir : {Home.path(), QDir::tempPath(), QFileInfo(QDir::tempPath()).path()})
-            ASSERT_TRUE(QFile::setPermissions(dir, QFile::permissions(dir) | QFileDevice::ReadOther |
-                                                       QFileDevice::ExeOther));
-        for (QDir up(QFileInfo(QDir::tempPath()).path()); up.cdUp();)
-            if (const QFileDevice::Permissions now = QFile::permissions(up.path()); !(now & QFileDevice::ExeOther)) {
-                ASSERT_TRUE(QFile::setPermissions(up.path(), now | QFileDevice::ExeOther)) << up.path().toStdString();
-                Passable.append({up.path(), now});
-            }
+        ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
     QProcess lock;
     lock.start(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w"), Folder()});
