@@ -45,23 +45,15 @@ const TProjLibrary &Proj()
 struct TProjCache {
     PJ_CONTEXT *Context = nullptr;
     QHash<QString, PJ *> Objects;
-    ~TProjCache() { Release(); }
-    void Release()
-    {
-        // Nothing was made unless the library was loaded.
-        for (PJ *p : std::as_const(Objects))
-            Proj().proj_destroy(p);
-        Objects.clear();
-        if (Context)
-            Proj().proj_context_destroy(Context);
-        Context = nullptr;
-    }
 };
 
+// The context and its objects last as long as the process. They are not destroyed at its exit: by then the library's
+// own statics, and the SQLite file layer its database was opened through, may already be gone, and tearing the
+// context down called into them (a crash at the exit of a process that had projected a point).
 TProjCache &Cache()
 {
-    static TProjCache cache;
-    return cache;
+    static TProjCache *cache = new TProjCache;
+    return *cache;
 }
 
 } // namespace
