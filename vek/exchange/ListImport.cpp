@@ -374,8 +374,14 @@ void XMLListImport::ImportTable(const TableObjects::TTableObject &TableObject, b
                     continue;
                 try {
                     bool found = LocateRow(kURI, {uri});
-                    if (!found)
-                        found = LocateRow(NameField, {NameValue});
+                    if (!found) {
+                        // A row that belongs to a row of an earlier table (a paddock to its farm) is matched by its
+                        // name under that row only: two farms may each have a paddock of one name.
+                        const auto [parentColumn, parentID] = ParentKey();
+                        found = parentColumn.isEmpty() ? LocateRow(NameField, {NameValue})
+                                                       : LocateRow(NameField + QLatin1Char(';') + parentColumn,
+                                                                   {NameValue, parentID});
+                    }
                     if (found && AllowUpdate)
                         UpdateRecordFromXML();
                     else if (!found && AllowAppend)
@@ -393,6 +399,9 @@ void XMLListImport::ImportTable(const TableObjects::TTableObject &TableObject, b
         ids.Finish();
         if (own)
             db.Commit();
+        // Later tables that carry this table's key refer to its rows by the keys they have here.
+        if (!NameField.isEmpty() && !KeyField.isEmpty())
+            PairedKeyTables.insert(KeyField.toLower(), TableName);
     } catch (...) {
         CurrentRecord = nullptr;
         if (own && db.InTransaction())
@@ -421,17 +430,58 @@ bool XMLListImport::HasElement(const QString &Name) const
     return false;
 }
 
+std::optional<int> XMLListImport::PairedID(const pt_XMLBase::TFieldDefinition &Element) const
+{
+    if (SameText(Element.FieldName, KeyField))
+        return std::nullopt;
+    const auto table = PairedKeyTables.constFind(Element.FieldName.toLower());
+    if (table == PairedKeyTables.constEnd())
+        return std::nullopt;
+    bool ok = false;
+    const int old = Element.FieldValue.trimmed().toInt(&ok);
+    const int id = ok ? FindIDPair(*table, Element.FieldName, old) : -1;
+    return id >= 0 ? std::optional<int>(id) : std::nullopt;
+}
+
+QString XMLListImport::PairedValue(const pt_XMLBase::TFieldDefinition &Element) const
+{
+    const std::optional<int> id = PairedID(Element);
+    return id ? QString::number(*id) : Element.FieldValue.trimmed();
+}
+
+std::pair<QString, int> XMLListImport::ParentKey() const
+{
+    if (CurrentRecord)
+        for (const pt_XMLBase::TFieldDefinition &f : CurrentRecord->Fields)
+            if (const std::optional<int> id = PairedID(f); id && TargetQuery->FindField(f.FieldName))
+                return {f.FieldName, *id};
+    return {};
+}
+
+void XMLListImport::PairFileKey(const QString &FileValue, int Key)
+{
+    bool ok = false;
+    const int old = FileValue.trimmed().toInt(&ok);
+    if (ok)
+        AddIDPair(TableName, KeyField, old, Key);
+}
+
 void XMLListImport::UpdateRecordFromXML()
 {
     TargetQuery->Edit();
     try {
         for (const pt_XMLBase::TFieldDefinition &f : CurrentRecord->Fields) {
             CurrentField = TargetQuery->FindField(f.FieldName);
-            if (SameText(f.FieldName, KeyField) || !CurrentField)
+            if (!CurrentField)
                 continue;
-            if (CurrentField->AsString().trimmed() == f.FieldValue.trimmed())
+            if (SameText(f.FieldName, KeyField)) {
+                PairFileKey(f.FieldValue, CurrentField->AsInteger());
                 continue;
-            WriteFieldValue(CurrentField, f.FieldValue.trimmed());
+            }
+            const QString value = PairedValue(f);
+            if (CurrentField->AsString().trimmed() == value)
+                continue;
+            WriteFieldValue(CurrentField, value);
         }
         TargetQuery->Post();
         IndexCurrentRow();
@@ -449,10 +499,13 @@ void XMLListImport::AppendRecordFromXML()
         for (const pt_XMLBase::TFieldDefinition &f : CurrentRecord->Fields) {
             CurrentField = TargetQuery->FindField(f.FieldName);
             if (SameText(f.FieldName, KeyField)) {
-                if (CurrentField)
-                    CurrentField->SetAsInteger(Formulae::GetNextPrimaryID());
+                if (CurrentField) {
+                    const int id = Formulae::GetNextPrimaryID();
+                    CurrentField->SetAsInteger(id);
+                    PairFileKey(f.FieldValue, id);
+                }
             } else if (CurrentField) {
-                WriteFieldValue(CurrentField, f.FieldValue.trimmed());
+                WriteFieldValue(CurrentField, PairedValue(f));
             }
         }
         TargetQuery->Post();

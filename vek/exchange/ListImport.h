@@ -17,6 +17,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class TDataSet;
 class TField;
@@ -165,8 +167,19 @@ class XMLListImport : public pt_XMLBase::TXMLImportBase {
     // Forgets the indexes (the target query is opened on another statement).
     void ClearRowIndexes() { RowIndexes.clear(); }
 
+    // The generic path keeps the file's key of each row it matched or appended against the row's key here, so
+    // that a later table's column of that name (a paddock's FarmID) takes the key the row has in this database.
+    // The key here of the row an element refers to, when the element names a paired key column and its row was paired.
+    std::optional<int> PairedID(const pt_XMLBase::TFieldDefinition &Element) const;
+    // The element's value as it is written: a paired key's new value, otherwise the trimmed text.
+    QString PairedValue(const pt_XMLBase::TFieldDefinition &Element) const;
+    // The current record's first column that refers to a paired row, with that row's key here; empty for none.
+    std::pair<QString, int> ParentKey() const;
+    void PairFileKey(const QString &FileValue, int Key);
+
   private:
     static QString PairKey(const QString &Table, const QString &Column, int OldID);
+    QHash<QString, QString> PairedKeyTables; // key column, lower case -> the generic table that paired it
     QFile LogFile;
     QHash<QString, int> IDPairs;
     class TDatabase *TableTransaction = nullptr;

@@ -139,6 +139,32 @@ TEST_F(ListImportTest, TheGenericPathMatchesByURIThenByNameAndKeepsItsKey)
     EXPECT_EQ(LogLines().size(), 6);
 }
 
+TEST_F(ListImportTest, PaddocksComeInUnderTheirFarmsKeyHere)
+{
+    // This database's farm 5 is the file's farm 40; the file's farm 2183 is new here. Both farms have a "North".
+    Exec(S("INSERT INTO Farms (FarmID, Farm, URI) VALUES (5, 'Home Block', 'f40')"));
+    Exec(S("INSERT INTO PdkStats (PdkID, FarmID, Pdk, URI) VALUES (50, 5, 'North', 'p-home-north')"));
+    const QString file = WriteFile({
+        {S("Farms"),
+         {TR{{S("FarmID"), S("2183")}, {S("Farm"), S("Glen Ørd")}, {S("URI"), S("f2183")}},
+          TR{{S("FarmID"), S("40")}, {S("Farm"), S("Home Block")}, {S("URI"), S("f40")}}}},
+        {S("PdkStats"),
+         {TR{{S("PdkID"), S("1")}, {S("FarmID"), S("2183")}, {S("Pdk"), S("North")}, {S("URI"), S("p1")}},
+          TR{{S("PdkID"), S("2")}, {S("FarmID"), S("2183")}, {S("Pdk"), S("Creek")}, {S("URI"), S("p2")}},
+          // The farm here already has it: updated in place, under its farm.
+          TR{{S("PdkID"), S("3")}, {S("FarmID"), S("40")}, {S("Pdk"), S("North")}, {S("URI"), S("p3")}},
+          // A farm the file does not carry keeps the file's number.
+          TR{{S("PdkID"), S("4")}, {S("FarmID"), S("77")}, {S("Pdk"), S("Stray")}, {S("URI"), S("p4")}}}},
+    });
+    Import(file, {Entry(S("Farms"), S("Farm"), S("FarmID")), Entry(S("PdkStats"), S("Pdk"), S("PdkID"))});
+    const QString glen = Scalar(S("SELECT FarmID FROM Farms WHERE URI = 'f2183'"));
+    ASSERT_NE(glen, S("2183"));
+    EXPECT_EQ(Scalar(S("SELECT Farm FROM Farms WHERE URI = 'f2183'")), S("Glen Ørd"));
+    EXPECT_EQ(QueryRows(S("SELECT Pdk, FarmID, URI FROM PdkStats ORDER BY FarmID, Pdk")),
+              QStringList({S("North|5|p3"), S("Stray|77|p4"), S("Creek|") + glen + S("|p2"), S("North|") + glen + S("|p1")}))
+        << "the farm of the file's 40 is 5 here; the new farm is " << glen.toStdString();
+}
+
 TEST_F(ListImportTest, TheFileIsReadInTheEncodingItDeclaresOrItsByteOrderMarkSays)
 {
     const QString eclat = S("Éclat"), far = S("Łódź Ω Nguyễn 北");
