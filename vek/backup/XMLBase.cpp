@@ -378,4 +378,28 @@ void TXMLImportBase::AddFieldDefinition()
     ++CurrentRecord->FieldCount;
 }
 
+TTableFile CheckTableFile(const QString &FileName)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Unable to open the file named ") + FileName);
+    // The writers begin with the XML declaration (some files of earlier versions with the root element) and end
+    // with the closing lines of the tables and the root; only the two ends are read, so a large file costs nothing.
+    QByteArray head = file.read(64);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    head = head.trimmed();
+    if (!head.startsWith("<?xml") && !head.startsWith("<root"))
+        return TTableFile::NotATableFile;
+    const qint64 tail = std::min<qint64>(file.size(), 256);
+    file.seek(file.size() - tail);
+    QList<QByteArray> lines;
+    for (const QByteArray &line : file.read(tail).split('\n'))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    if (lines.size() < 2 || lines.last() != "</root>" || lines[lines.size() - 2] != "</tables>")
+        return TTableFile::CutShort;
+    return TTableFile::Whole;
+}
+
 } // namespace pt_XMLBase

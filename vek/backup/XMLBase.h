@@ -129,4 +129,10 @@ class TXMLImportBase : public TXMLBase {
     bool ReadsUtf8 = false;
 };
 
+// What a file offered to an import is, judged before anything is written: one of the program's table files,
+// whole; one cut short (its closing lines are missing); or no such file at all (empty, or a file of another kind).
+enum class TTableFile { Whole, CutShort, NotATableFile };
+// Raises "Unable to open the file named ..." when the file cannot be read.
+TTableFile CheckTableFile(const QString &FileName);
+
 } // namespace pt_XMLBase

@@ -33,28 +33,11 @@ bool FlagValue(const QString &Text)
     return Text.trimmed().toInt(&ok) == 1 && ok;
 }
 
-[[noreturn]] void RefuseShortFile(const QString &FileName)
-{
-    throw Exception(S("The refresh file \"%1\" ends before its tables do: it is not whole, and nothing was changed.")
-                        .arg(FileName));
-}
-
 // A file cut short anywhere lacks its closing lines: checked before anything is replaced.
 void CheckWholeFile(const QString &FileName)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EInOutError(S("Unable to open the file named %1").arg(FileName));
-    QByteArray last, beforeLast;
-    while (!f.atEnd()) {
-        const QByteArray line = f.readLine().trimmed();
-        if (line.isEmpty())
-            continue;
-        beforeLast = std::move(last);
-        last = line;
-    }
-    if (beforeLast != "</tables>" || last != "</root>")
-        RefuseShortFile(FileName);
+    if (const QString problem = ClientRefresh::ClientFileProblem(FileName); !problem.isEmpty())
+        throw Exception(problem);
 }
 
 } // namespace
@@ -238,13 +221,34 @@ bool TXMLImportClient::ImportAllTables(TProgress *Progress)
     if (CurrentTag != S("/tables")) {
         // A file cut short would leave its last table part-replaced.
         LogError(S("The file ends before its tables do"), TableName, QString());
-        RefuseShortFile(XMLFile.fileName());
+        throw Exception(S("The file \"%1\" ends before its tables do: it is not whole, and nothing was changed.")
+                            .arg(XMLFile.fileName()));
     }
     dbUtil::ExecBoundSQL(S("Update Formulae Set ExportedID = :E"), {{S("E"), ExportedID}});
     return true;
 }
 
 namespace ClientRefresh {
+
+QString ClientFileProblem(const QString &FileName)
+{
+    switch (pt_XMLBase::CheckTableFile(FileName)) {
+    case pt_XMLBase::TTableFile::Whole: {
+        // A client's log-out and update files carry their log-out number in the header, before the tables.
+        QFile file(FileName);
+        const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(65536) : QByteArray();
+        const qsizetype tables = head.indexOf("<tables>");
+        if (tables >= 0 && head.left(tables).contains("<exportedid>"))
+            return {};
+        break;
+    }
+    case pt_XMLBase::TTableFile::CutShort:
+        return S("The file \"%1\" ends before its tables do: it is not whole, and nothing was changed.").arg(FileName);
+    case pt_XMLBase::TTableFile::NotATableFile:
+        break;
+    }
+    return S("The file \"%1\" is not a client file: nothing was changed.").arg(FileName);
+}
 
 bool RefreshClientData(const QString &FileName, TProgress *Progress)
 {

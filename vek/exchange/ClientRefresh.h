@@ -41,6 +41,10 @@ private:
 
 namespace ClientRefresh {
 
+// Why the file is no whole client file (a log-out or update file): another kind of file, or one cut short; empty
+// when it is whole. Read before anything is changed.
+QString ClientFileProblem(const QString &FileName);
+
 // Refreshes the client from the file; false when nothing was changed (declined, failed table, stopped). A file cut
 // short or a row that cannot be written raises, nothing changed.
 bool RefreshClientData(const QString &FileName, TProgress *Progress);

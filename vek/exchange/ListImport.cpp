@@ -1693,6 +1693,20 @@ TTransfer &Transfer()
     return transfer;
 }
 
+QString ListFileProblem(const QString &FileName)
+{
+    switch (pt_XMLBase::CheckTableFile(FileName)) {
+    case pt_XMLBase::TTableFile::Whole:
+        return {};
+    case pt_XMLBase::TTableFile::CutShort:
+        return QStringLiteral("The file \"%1\" ends before its lists do: it is not whole, and nothing was imported.")
+            .arg(FileName);
+    case pt_XMLBase::TTableFile::NotATableFile:
+        break;
+    }
+    return QStringLiteral("The file \"%1\" is not a list file of this program: nothing was imported.").arg(FileName);
+}
+
 QString ImportLogFileName()
 {
     return Global::GetUserPath() + QStringLiteral("IMPORT.LOG");

@@ -207,6 +207,9 @@ void ImportXMLLists(bool AllowAppend, bool AllowUpdate, const TListImportPostEve
                     const TListImportPostEvent &OnAfterPost);
 // The same without events; the log is continued when it exists and NewLog is false.
 void ImportXMLListsWithLog(bool AllowAppend, bool AllowUpdate, bool NewLog);
+// Why the file cannot be imported, before anything is written (not a list file, or cut short); empty when it is
+// whole.
+QString ListFileProblem(const QString &FileName);
 // "IMPORT.LOG" in the user's folder.
 QString ImportLogFileName();
 // A text of exactly "dd/mm/yyyy" (optionally " hh:nn:ss") read day first; false for any other text.

@@ -72,4 +72,55 @@ TEST(DataMergingJourney, TheDemonstrationClientLoggedOutRefreshedUpdatedAndLogge
     EXPECT_FALSE(log.contains(S("Error :"))) << log.toStdString();
 }
 
+// A picture, a list file, a log-out file cut short and a picture named as an archive, offered to the refresh and the
+// log-in: each is told plainly to be no (whole) client file, nothing is read from it and nothing changes.
+TEST(DataMergingJourney, AFileThatIsNoWholeClientFileIsRefusedPlainlyAndChangesNothing)
+{
+    QTemporaryDir home;
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20);
+    const QList<std::pair<QString, QByteArray>> files = {
+        {S("picture.XML"), png},
+        {S("lists.XML"), "<?xml version=\"1.0\"?>\r\n<root>\r\n  <tables>\r\n    <Units>\r\n    </Units>\r\n  </tables>\r\n"
+                         "</root>\r\n"},
+        {S("cut.XML"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root>\r\n  <exportedid>0</exportedid>\r\n"
+                       "  <tables>\r\n    <Farms>\r\n      <record>\r\n        <FarmID>1</FarmID>\r\n"},
+        {S("picture.ZIP"), png},
+    };
+    for (const auto &[name, bytes] : files) {
+        QFile out(home.filePath(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    const auto pick = [&home](const char *Dialog, const QString &Name) -> QString {
+        return S("; ") + S(Dialog) + S(": fileNameEdit=") + ScriptedText(home.filePath(Name)) + S(" buttonBox");
+    };
+    const QString logOut = home.filePath(S("LogOut.XML"));
+    const QString dialogs = S("MoreGeneralSettingsForm: cbLoginLogout rbBoth btOK; LogOutFileDialog: fileNameEdit=") +
+                            ScriptedText(logOut) + S(" buttonBox") + pick("RefreshFileDialog", S("picture.XML")) +
+                            pick("RefreshFileDialog", S("lists.XML")) + pick("RefreshFileDialog", S("cut.XML")) +
+                            pick("LogInFileDialog", S("picture.ZIP")) + pick("LogInFileDialog", S("cut.XML"));
+    const TRun run = ScriptedJourney(home.path(),
+                                     S("DemoSwitch,Customise,LogOutaClientsData1,RefreshOverwriteDatafromMasterDataset1,"
+                                       "RefreshOverwriteDatafromMasterDataset1,RefreshOverwriteDatafromMasterDataset1,"
+                                       "LogInClientData1,LogInClientData1"),
+                                     dialogs, S("data-merging-refused-%1.png"));
+    ASSERT_TRUE(ScriptedRunDone(run, 7)) << Transcript(run);
+    const QString refresh = S("Message: Refresh/Overwrite Data from Master Data Store | Problem | The file \"");
+    const QString logIn = S("Message: Log In Client Data | Problem | The file \"");
+    const QString notClient = S("\" is not a client file: nothing was changed. -> 6");
+    const QString notWhole = S("\" ends before its tables do: it is not whole, and nothing was changed. -> 6");
+    EXPECT_EQ(Matching(run.Lines, S("Message: ")).filter(S("| Problem |")),
+              QStringList({refresh + home.filePath(S("picture.XML")) + notClient,
+                           refresh + home.filePath(S("lists.XML")) + notClient,
+                           refresh + home.filePath(S("cut.XML")) + notWhole,
+                           logIn + home.filePath(S("picture.ZIP")) + notClient,
+                           logIn + home.filePath(S("cut.XML")) + notWhole}))
+        << Transcript(run);
+    // No transfer window ran: the client is still logged out, its records as they were.
+    EXPECT_EQ(Matching(run.Lines, S("Dialog: XMLProgressForm")), QStringList()) << Transcript(run);
+    const QString demo = home.filePath(S("Documents/VEK/Budgets/Budget1.mdb"));
+    EXPECT_EQ(Rows(demo, S("SELECT exportedid, LoggedIn FROM BackupLog")), QStringList({S("0|0")}));
+    EXPECT_NE(Rows(demo, S("SELECT Count(*) FROM ChemRecs")), QStringList({S("0")}));
+}
+
 } // namespace

@@ -68,6 +68,8 @@ TEST(ListExchangeJourney, TheDemonstrationListsExportedAndImportedIntoAFreshClie
         "SELECT C.Category, S.SubCatID, S.SubCategory FROM LS_SubCats S INNER JOIN LS_Categories C ON S.CatID = C.CatID",
         "SELECT Activity FROM LS_Activity WHERE UserDefined <> 0",
         "SELECT Pdk FROM PdkStats",
+        // Each paddock under its own farm, whose key is new in the client.
+        "SELECT F.Farm, P.Pdk FROM PdkStats P INNER JOIN Farms F ON P.FarmID = F.FarmID",
         "SELECT LongUnit FROM Units",
     };
     int carried = 0;
@@ -99,6 +101,64 @@ TEST(ListExchangeJourney, TheDemonstrationListsExportedAndImportedIntoAFreshClie
     EXPECT_TRUE(text.startsWith(S("Import Log for Fresh Start\r\n"))) << text.left(500).toStdString();
     EXPECT_TRUE(text.contains(S("******** End of Import Log ********"))) << text.toStdString();
     EXPECT_FALSE(text.contains(S("Error :"))) << text.toStdString();
+}
+
+// A list file that is not whole, an empty file and a picture named like a list file are each refused with a plain
+// message before anything is written, and the dialog stays for another file.
+TEST(ListExchangeJourney, AFileThatIsNotAWholeListFileIsRefusedAndWritesNothing)
+{
+    QTemporaryDir home;
+    const QString file = home.filePath(S("ListData.XML"));
+    const TRun exported = ScriptedJourney(
+        home.path(), S("DemoSwitch,ExportConfigurationLists2,mniAddClient"),
+        S("Tpt_ExportListsForm1: btnBrowse; ExportListsFileDialog: fileNameEdit=") + ScriptedText(file) +
+            S(" buttonBox; Tpt_ExportListsForm1: btOK; frmClientAdd: edtChildName=Fresh%20Start btnOK"),
+        QString());
+    ASSERT_TRUE(ScriptedRunDone(exported, 4)) << Transcript(exported);
+    QFile whole(file);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray text = whole.readAll();
+    ASSERT_GT(text.size(), 30000);
+    struct TBad {
+        const char *Name;
+        QByteArray Bytes;
+        const char *Says;
+    };
+    const TBad bad[] = {
+        {"cut.XML", text.left(26000), "ends before its lists do: it is not whole, and nothing was imported."},
+        {"empty.XML", QByteArray(), "is not a list file of this program: nothing was imported."},
+        {"picture.XML", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "is not a list file of this program"},
+    };
+    QString dialogs;
+    for (const TBad &b : bad) {
+        QFile out(home.filePath(S(b.Name)));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(b.Bytes);
+        out.close();
+        dialogs += S("Tpt_RestoreDataForm1: btnBrowse; ImportListsFileDialog: fileNameEdit=") + ScriptedText(out.fileName()) +
+                   S(" buttonBox; Tpt_RestoreDataForm1: btOK btCancel; ");
+    }
+    dialogs.chop(2);
+    const QString fresh = home.filePath(S("Documents/VEK/Clients/CLIENT1.mdb"));
+    const char *const tables[] = {"Consumables", "Units", "Farms", "PdkStats", "CropNames", "LS_Categories"};
+    QStringList before;
+    for (const char *t : tables)
+        before << Rows(fresh, S("SELECT Count(*) FROM ") + S(t));
+    const TRun run = ScriptedJourney(home.path(), S("ImportConfigurationLists1,ImportConfigurationLists1,ImportConfigurationLists1"),
+                                     dialogs, S("list-refused-%1.png"));
+    ASSERT_TRUE(ScriptedRunDone(run, 9)) << Transcript(run);
+    for (const TBad &b : bad)
+        EXPECT_EQ(Matching(run.Lines, S("Message: Import Configuration Lists | Problem | The file \"") +
+                                          home.filePath(S(b.Name)) + S("\" ") + S(b.Says))
+                      .size(),
+                  1)
+            << b.Name << '\n' << Transcript(run);
+    // No import ran, so no log was shown.
+    EXPECT_EQ(Matching(run.Lines, S("Dialog: frmImportLog")), QStringList()) << Transcript(run);
+    QStringList after;
+    for (const char *t : tables)
+        after << Rows(fresh, S("SELECT Count(*) FROM ") + S(t));
+    EXPECT_EQ(after, before);
 }
 
 // A client series: "Import Configuration Lists for Clients..." reads the demonstration's file into the chosen

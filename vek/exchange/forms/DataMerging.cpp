@@ -16,6 +16,7 @@
 #include "vek/exchange/KVSExchange.h"
 #include "vek/exchange/ListExport.h"
 #include "vek/exchange/forms/XMLProgress.h"
+#include "platform/zip/Zip.h"
 
 #include <QApplication>
 #include <QFile>
@@ -162,7 +163,22 @@ void WithChosenExchangeFile(const QString &Name, const QString &Caption,
     QTemporaryDir work;
     if (!work.isValid())
         throw EInOutError(S("Unable to make a folder for the exchange file."));
-    Transfer(ClientExchange::ExchangeFileFromChosen(chosen, work.path()));
+    // A file that is no whole client file (nor an archive of one) is told plainly before anything is read from it.
+    QString file, problem;
+    try {
+        file = ClientExchange::ExchangeFileFromChosen(chosen, work.path());
+        problem = ClientRefresh::ClientFileProblem(file);
+    } catch (const Zip::EZipTooLarge &E) {
+        problem = QString::fromUtf8(E.what());
+    } catch (const Zip::EZipError &E) {
+        qWarning("%s: %s", qUtf8Printable(chosen), E.what());
+        problem = S("The file \"%1\" is not a client file: nothing was changed.").arg(chosen);
+    }
+    if (!problem.isEmpty()) {
+        VekMessage::ShowMessageBox(Caption, S("Problem"), problem, VekMessage::mkError, VekMessage::taCenter);
+        return;
+    }
+    Transfer(file);
 }
 
 void RefreshCommand()

@@ -2,6 +2,8 @@
 
 #include "vek/backup/pt_Globals.h"
 #include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
+#include "vek/exchange/ListImport.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/exchange/forms/XMLProgress.h"
 #include "lib/ovglob/PathLabel.h"
@@ -121,6 +123,12 @@ void Tpt_RestoreDataForm1::SubsetClick()
 
 void Tpt_RestoreDataForm1::btOKClick()
 {
+    // A file that cannot be imported is said so before anything starts; the dialog stays for another file.
+    if (const QString problem = ListImport::ListFileProblem(ChosenFile); !problem.isEmpty()) {
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Problem"), problem, VekMessage::mkError,
+                                   VekMessage::taCenter);
+        return;
+    }
     // The dialog closes with OK also when the import failed (the failure has been reported).
     const auto close = qScopeGuard([this] { accept(); });
     XMLProgress::ImportConfigListsFromXML(ChosenFile, ChosenFile, Groups.RestoreAll->isChecked(),

@@ -48,9 +48,17 @@ void SetCaption(TXMLProgressForm &Form, const QString &Text)
     Form.ActivityPanel->setText(Text);
 }
 
+// A list file that is not whole is refused before a table is written.
+void RequireWholeListFile()
+{
+    if (const QString problem = ListImport::ListFileProblem(ListImport::Transfer().FileName); !problem.isEmpty())
+        throw Exception(problem);
+}
+
 // Activity 0: the configuration lists into the current client.
 void ImportLists(TXMLProgressForm &Form)
 {
+    RequireWholeListFile();
     SetCaption(Form, QStringLiteral("Data Import"));
     ListImport::ImportXMLLists(Form.AppendMissing, Form.UpdateExisting, {}, {});
 }
@@ -58,6 +66,7 @@ void ImportLists(TXMLProgressForm &Form)
 // Activity 1: the same into one client of a series, each with its own log.
 void ImportClientLists(TXMLProgressForm &Form)
 {
+    RequireWholeListFile();
     SetCaption(Form, QStringLiteral("Data Import ") + Doubled(MultiClient::GetCurrentClientName()));
     ListImport::ImportXMLListsWithLog(Form.AppendMissing, Form.UpdateExisting, Form.NewLogPerClient);
 }
