@@ -466,9 +466,10 @@ class TRecordWriter {
 
 } // namespace
 
-void WriteRecommendations(const std::vector<TMappedArea> &Areas)
+TWriteResult WriteRecommendations(const std::vector<TMappedArea> &Areas)
 {
     StatementCount() = 0;
+    TWriteResult result;
     // The lists do not change while the records are written: each name is looked up once.
     QHash<QString, int> found;
     const auto LookupListID = [&found](const QString &Name, const QString &Table, const QString &NameField,
@@ -481,7 +482,19 @@ void WriteRecommendations(const std::vector<TMappedArea> &Areas)
         found.insert(key, id);
         return id;
     };
+    QStringList refused;
+    // A row passed over, with why: its recommendation's number, its item and the list or area that lacks it.
+    const auto refuse = [&refused](const TRecmdRow &Row, const TAreaInfo &Local, const QString &Why) {
+        const QString item = Row.Text(QStringLiteral("Item")).trimmed();
+        refused << QStringLiteral("Recommendation %1, %2 on %3: %4")
+                       .arg(Row.Int(QStringLiteral("RecNum")))
+                       .arg(item.isEmpty() ? Row.Text(QStringLiteral("Crop")).trimmed() : item,
+                            QString(Local.Farm + QStringLiteral(" : ") + Local.Pdk).trimmed(), Why);
+    };
+    int written = 0;
     dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        refused.clear();
+        written = 0;
         QMap<int, TImportRecmdInfo> infos;
         // The paddock-years' costs and the diary's days are brought up to date once each, at the end.
         QMap<QPair<int, QString>, dbRecs::TRecsIDSet> costs;
@@ -507,7 +520,7 @@ void WriteRecommendations(const std::vector<TMappedArea> &Areas)
                     infos.insert(recNum, info);
                 }
                 TImportRecmdInfo &info = infos[recNum];
-                bool written = false;
+                bool anyWritten = false;
                 int sprayID = 0;
                 QString year;
                 dbRecs::TRecsIDSet kinds;
@@ -522,8 +535,10 @@ void WriteRecommendations(const std::vector<TMappedArea> &Areas)
                     if (kind == QLatin1String("chemrecs")) {
                         const int conID = LookupListID(row.Text(QStringLiteral("Item")), QStringLiteral("Consumables"),
                                                        QStringLiteral("Consumable"), QStringLiteral("ConID"));
-                        if (conID == 0)
+                        if (conID == 0) {
+                            refuse(row, local, QStringLiteral("the chemical is not in this client's consumables"));
                             continue;
+                        }
                         const int growthID = LookupListID(row.Text(QStringLiteral("GrowthStage")),
                                                           QStringLiteral("GrowthStagesMaster"), QStringLiteral("Stage"),
                                                           QStringLiteral("GrowthID"));
@@ -562,8 +577,10 @@ void WriteRecommendations(const std::vector<TMappedArea> &Areas)
                         const bool fert = kind == QLatin1String("fertrecs");
                         const int conID = LookupListID(row.Text(QStringLiteral("Item")), QStringLiteral("Consumables"),
                                                        QStringLiteral("Consumable"), QStringLiteral("ConID"));
-                        if (conID == 0)
+                        if (conID == 0) {
+                            refuse(row, local, QStringLiteral("the product is not in this client's consumables"));
                             continue;
+                        }
                         w.Prefix(info, row, true, true);
                         w.Add(QStringLiteral("ConID"), conID);
                         w.Add(fert ? QStringLiteral("Rate") : QStringLiteral("Quantity"), NullOr(row, QStringLiteral("Rate")));
@@ -572,8 +589,10 @@ void WriteRecommendations(const std::vector<TMappedArea> &Areas)
                         const bool mach = kind == QLatin1String("machrecs");
                         const int methodID = LookupListID(row.Text(QStringLiteral("Item")), QStringLiteral("WorkList"),
                                                           QStringLiteral("Method"), QStringLiteral("MethodID"));
-                        if (methodID == 0)
+                        if (methodID == 0) {
+                            refuse(row, local, QStringLiteral("the method is not in this client's work methods"));
                             continue;
+                        }
                         w.Prefix(info, row, true, true);
                         w.Add(QStringLiteral("MethodID"), methodID);
                         if (mach)
@@ -588,8 +607,10 @@ void WriteRecommendations(const std::vector<TMappedArea> &Areas)
                         const int varietyID = LookupListID(row.Text(QStringLiteral("Variety")),
                                                            QStringLiteral("CropVarieties"), QStringLiteral("Variety"),
                                                            QStringLiteral("VarietyID"));
-                        if (cropID == 0 || varietyID == 0)
+                        if (cropID == 0 || varietyID == 0) {
+                            refuse(row, local, QStringLiteral("the crop or its variety is not in this client's lists"));
                             continue;
+                        }
                         w.Prefix(info, row, false, true);
                         w.Add(QStringLiteral("CropCode"), QStringLiteral("#"));
                         w.Add(QStringLiteral("CropID"), cropID);
@@ -599,15 +620,19 @@ void WriteRecommendations(const std::vector<TMappedArea> &Areas)
                         w.Write(QStringLiteral("CropRecs"));
                     } else if (IsObservationKind(kind)) {
                         const int type = kind == QLatin1String("weedrecs") ? 2 : (kind == QLatin1String("pestrecs") ? 1 : 0);
-                        if (!CroppedWithVariety(local))
+                        if (!CroppedWithVariety(local)) {
+                            refuse(row, local, QStringLiteral("an observation needs an area cropped with a variety"));
                             continue;
+                        }
                         const int problemID =
                             type == 0 ? LookupListID(row.Text(QStringLiteral("Item")), QStringLiteral("CMonItemsMaster"),
                                                      QStringLiteral("Item"), QStringLiteral("ItemID"))
                                       : LookupListID(row.Text(QStringLiteral("Item")), QStringLiteral("TargetsList"),
                                                      QStringLiteral("ItemName"), QStringLiteral("ItemID"));
-                        if (problemID == 0)
+                        if (problemID == 0) {
+                            refuse(row, local, QStringLiteral("the item is not in this client's observation lists"));
                             continue;
+                        }
                         const int growthID = LookupListID(row.Text(QStringLiteral("GrowthStage")),
                                                           QStringLiteral("GrowthStagesMaster"), QStringLiteral("Stage"),
                                                           QStringLiteral("GrowthID"));
@@ -645,8 +670,10 @@ void WriteRecommendations(const std::vector<TMappedArea> &Areas)
                     } else if (kind == QLatin1String("irrirecs")) {
                         const int pumpID = LookupListID(row.Text(QStringLiteral("Item")), QStringLiteral("PumpList"),
                                                         QStringLiteral("Pump"), QStringLiteral("PumpID"));
-                        if (pumpID == 0)
+                        if (pumpID == 0) {
+                            refuse(row, local, QStringLiteral("the pump is not in this client's pumps"));
                             continue;
+                        }
                         w.Prefix(info, row, true, true);
                         w.Add(QStringLiteral("PumpID"), pumpID);
                         w.Add(QStringLiteral("AppRate"), NullOr(row, QStringLiteral("Rate")));
@@ -656,11 +683,12 @@ void WriteRecommendations(const std::vector<TMappedArea> &Areas)
                         w.Add(QStringLiteral("UnitID"), NullOr(row, QStringLiteral("ConcentrationFactor")));
                         w.Write(QStringLiteral("IrriRecs"));
                     } else {
+                        refuse(row, local, QStringLiteral("this kind of record is not imported"));
                         continue;
                     }
-                    written = true;
+                    anyWritten = true;
                 }
-                if (!written)
+                if (!anyWritten)
                     continue;
                 if (!info.PABRWritten) {
                     PABR::InsertPABRRecord(info.ClientID, info.PABRID, info.Text, PABR::ptRecommendation,
@@ -674,6 +702,7 @@ void WriteRecommendations(const std::vector<TMappedArea> &Areas)
                              {QStringLiteral("N"), info.Notes},
                              {QStringLiteral("U"), URI::GenerateURI()}});
                     info.PABRWritten = true;
+                    ++written;
                 }
                 costs[{local.PdkID, year}] |= kinds;
                 if (!days.contains(info.TheDate))
@@ -685,6 +714,9 @@ void WriteRecommendations(const std::vector<TMappedArea> &Areas)
         for (const TDateTime day : days)
             PadGlobals::ValidatePAD(clientID, 0, day);
     });
+    result.Written = written;
+    result.Refused = refused;
+    return result;
 }
 
 // ---- Export

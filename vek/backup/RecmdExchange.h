@@ -101,10 +101,16 @@ struct TMappedArea {
     const TAreaInfo *Local = nullptr;
     std::vector<const TRecmdRow *> Rows;
 };
+// What a write of recommendations did: the recommendations written (each one PABR row) and, a line each, the rows
+// that were not, with why.
+struct TWriteResult {
+    int Written = 0;
+    QStringList Refused;
+};
 // Writes the mapped areas' recommendations: one job number and one PABR row per recommendation number, one
 // record per row, the costs and the diary refreshed; all in one transaction. Raises on failure (nothing then
-// stays written).
-void WriteRecommendations(const std::vector<TMappedArea> &Areas);
+// stays written). A row whose item, crop or area this client cannot take is passed over and named in the result.
+TWriteResult WriteRecommendations(const std::vector<TMappedArea> &Areas);
 // Test hook: called with the number of each statement about to run (1 for the first); may raise.
 struct TStatementHook : std::function<void(int Statement)> {
     using function::function;

@@ -370,10 +370,15 @@ TEST_F(RecmdImport, OneJobAndOnePABRRowPerRecommendationAcrossPaddocks)
     // The values are bound: a decimal comma changes nothing that is written.
     SysUtils::FormatSettings().DecimalSeparator = QLatin1Char(',');
     const int pabrBefore = Scalar(QStringLiteral("SELECT Count(*) FROM PABR")).toInt();
-    WriteRecommendations({{TopWheat.get(), Of({"ChemRecs", "MachRecs"})},
-                          {TopWhole.get(), Of({"CropRecs"})},
-                          {CreekWheat.get(), Of({"WeedRecs", "ChemRecs"})},
-                          {TopBarley.get(), Of({"WeedRecs"})}});
+    const TWriteResult result = WriteRecommendations({{TopWheat.get(), Of({"ChemRecs", "MachRecs"})},
+                                                      {TopWhole.get(), Of({"CropRecs"})},
+                                                      {CreekWheat.get(), Of({"WeedRecs", "ChemRecs"})},
+                                                      {TopBarley.get(), Of({"WeedRecs"})}});
+    // One recommendation; the weed count on the barley, which has no variety, is named as not written.
+    EXPECT_EQ(result.Written, 1);
+    ASSERT_EQ(result.Refused.size(), 1) << result.Refused.join(u'\n').toStdString();
+    EXPECT_TRUE(result.Refused[0].endsWith(QStringLiteral(": an observation needs an area cropped with a variety")))
+        << result.Refused[0].toStdString();
     SysUtils::FormatSettings().DecimalSeparator = QLatin1Char('.');
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PABR")).toInt(), pabrBefore + 1);
     const QString pabr = Scalar(QStringLiteral("SELECT PABRID FROM PABR WHERE PABRType = 1 AND PABRID <> %1 AND PABRID <> %2")
@@ -449,10 +454,17 @@ TEST_F(RecmdImport, ItemsMissingLocallyAreSkippedAndAListRowIsUsedOnlyByAMappedR
     dbUtil::ExecSQL(QStringLiteral("DELETE FROM WorkList"));
     const QString pabr = Scalar(QStringLiteral("SELECT Count(*) FROM PABR"));
     const QString mach = Scalar(QStringLiteral("SELECT Count(*) FROM MachRecs"));
-    // Nothing of the recommendation is written, so it gets no PABR row either.
-    WriteRecommendations({{TopWheat.get(), Of({"MachRecs"})}});
+    // Nothing of the recommendation is written, so it gets no PABR row either; the row is named with why.
+    TopWheat->Farm = QStringLiteral("North");
+    TopWheat->Pdk = QStringLiteral("Top");
+    const TWriteResult result = WriteRecommendations({{TopWheat.get(), Of({"MachRecs"})}});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM MachRecs")), mach);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PABR")), pabr);
+    EXPECT_EQ(result.Written, 0);
+    ASSERT_EQ(result.Refused.size(), 1);
+    EXPECT_TRUE(result.Refused[0].startsWith(QStringLiteral("Recommendation ")));
+    EXPECT_TRUE(result.Refused[0].endsWith(QStringLiteral(" on North : Top: the method is not in this client's work methods")))
+        << result.Refused[0].toStdString();
     for (TRecmdRow &r : Table.Rows)
         r.RecordMapped = r.Text(QStringLiteral("TableName")) == QLatin1String("ChemRecs");
     const struct {

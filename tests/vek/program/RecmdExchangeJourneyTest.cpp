@@ -116,4 +116,36 @@ TEST(RecmdExchangeJourney, ARecommendationExportedFromTheDemonstrationIsImported
               QStringList{QStringLiteral("        <StartOrRecheckedDate></StartOrRecheckedDate>")});
 }
 
+// A client that lacks the recommendation's chemical takes it from the file's lists: the demonstration's consumables
+// were made without the URIs the import matches list rows by, which the export now gives them.
+TEST(RecmdExchangeJourney, AChemicalTheClientLacksComesWithTheFile)
+{
+    QTemporaryDir from, to, out;
+    const QString chosen = out.path() + QStringLiteral("/Creek advice.zip");
+    const TRun exported = ScriptedJourney(
+        from.path(), QStringLiteral("DemoSwitch,ExportRecommendations1"),
+        QStringLiteral("fmExportDataset: grdRecmd=Alpha-Cypermethrin%20100 btnSelectFile; "
+                       "sd: fileNameEdit=%1 buttonBox; fmExportDataset: btOK")
+            .arg(Esc(chosen)),
+        QString());
+    ASSERT_TRUE(ScriptedRunDone(exported, 3));
+    const QString zip = out.path() + QStringLiteral("/Creek advice.ZIP");
+    ASSERT_TRUE(ScriptedRunDone(ScriptedJourney(to.path(), QStringLiteral("DemoSwitch"), QString(), QString()), 0));
+    const QString file = to.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    // This client knows the chemical under another name only.
+    Rows(file, QStringLiteral("UPDATE Consumables SET Consumable = 'Alpha old' WHERE Consumable = 'Alpha-Cypermethrin 100'"),
+         true);
+    const QString import = QStringLiteral("od: fileNameEdit=%1 buttonBox; ImportDataset: btnOk").arg(Esc(zip));
+    const TRun imported = ScriptedJourney(to.path(), QStringLiteral("DemoSwitch,ImportRecommendations1"), import, QString());
+    ASSERT_TRUE(ScriptedRunDone(imported, 2)) << Transcript(imported);
+    EXPECT_EQ(Matching(imported.Lines, QStringLiteral("Message: Import Recommendations")),
+              QStringList{QStringLiteral("Message: Import Recommendations | Please Note | Process Complete -> 6")})
+        << Transcript(imported);
+    EXPECT_EQ(Rows(file, QStringLiteral("SELECT K.Consumable, K.URI <> '' FROM ChemRecs C INNER JOIN Consumables K ON "
+                                        "C.ConID = K.ConID WHERE C.PABRID IN (SELECT PABRID FROM PABR WHERE "
+                                        "PABRType = 1 AND RecNum = 2)")),
+              QStringList{QStringLiteral("Alpha-Cypermethrin 100|1")});
+
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/backup/Backup.h"
+#include "vek/backup/TableObjects.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
@@ -541,6 +542,14 @@ bool DoExportRecommendations(TfmExportDataset *Form, RecmdExchange::TDataExportX
         const auto end = qScopeGuard([] { Global::EndBusyCursor(); });
         Form->setEnabled(false);
         const auto enable = qScopeGuard([Form] { Form->setEnabled(true); });
+        // The receiving import matches list rows by their URIs: rows made without one are given one first.
+        TableObjects::TableObjectList().clear();
+        TableObjects::RegisterDatasetExchangeTables();
+        QStringList tables;
+        for (const TableObjects::TTableObject &o : TableObjects::TableObjectList())
+            tables << o.TableName;
+        TableObjects::TableObjectList().clear();
+        ListExport::UpdateFieldsOnExport(tables, {QStringLiteral("URI")}, nullptr);
         RecmdExchange::WriteRecommendationFile(Writer, ListExport::GetListSQL, Form->Rows(), Form->Selection(),
                                                [Form](int p) { Form->pg->setValue(p); });
         Form->pg->setValue(0);

@@ -885,9 +885,27 @@ bool TImportDataset::DoImportRecommendations()
                 area.Rows.push_back(&Table.Rows[size_t(i)]);
             areas.push_back(std::move(area));
         }
-        RecmdExchange::WriteRecommendations(areas);
+        const RecmdExchange::TWriteResult result = RecmdExchange::WriteRecommendations(areas);
         ListRefresh::MarkAllListsChanged();
-        return true;
+        Global::ResetBusyCursor();
+        // "Process Complete" only when every recommendation listed arrived; otherwise what did not, and why.
+        if (result.Refused.isEmpty() && result.Written > 0)
+            return true;
+        QString text = result.Written == 0
+                           ? (areas.empty() ? QStringLiteral("No recommendation was imported: no source area is mapped "
+                                                             "to a local area.")
+                                            : QStringLiteral("No recommendation was imported."))
+                           : QStringLiteral("%1 recommendation(s) imported.").arg(result.Written);
+        if (!result.Refused.isEmpty()) {
+            constexpr qsizetype Shown = 15;
+            text += QStringLiteral("\n\nNot imported:\n") + result.Refused.mid(0, Shown).join(u'\n');
+            if (result.Refused.size() > Shown)
+                text += QStringLiteral("\n... and %1 more.").arg(result.Refused.size() - Shown);
+        }
+        VekMessage::ShowMessageBox(pnlTitle->text(), QStringLiteral("Please Note"), text,
+                                   result.Written == 0 ? VekMessage::mkError : VekMessage::mkNote,
+                                   VekMessage::taLeftJustify);
+        return false;
     } catch (...) {
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("fmImportDataset.DoImportRecommendations()"));
