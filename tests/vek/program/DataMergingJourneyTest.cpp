@@ -123,4 +123,39 @@ TEST(DataMergingJourney, AFileThatIsNoWholeClientFileIsRefusedPlainlyAndChangesN
     EXPECT_NE(Rows(demo, S("SELECT Count(*) FROM ChemRecs")), QStringList({S("0")}));
 }
 
+// A refresh replaces the client's records and ends with its message; the receiving installation's own settings
+// (the Config rows, the database's identity among them) and its users' clients stay as they were.
+TEST(DataMergingJourney, ARefreshKeepsTheSettingsOfTheInstallationItRunsOn)
+{
+    QTemporaryDir home;
+    const QString logOut = home.filePath(S("LogOut.XML"));
+    const TRun out = ScriptedJourney(home.path(), S("DemoSwitch,Customise,LogOutaClientsData1"),
+                                     S("MoreGeneralSettingsForm: cbLoginLogout rbBoth btOK; LogOutFileDialog: "
+                                       "fileNameEdit=") + ScriptedText(logOut) + S(" buttonBox"),
+                                     QString());
+    ASSERT_TRUE(ScriptedRunDone(out, 2)) << Transcript(out);
+    const QString demo = home.filePath(S("Documents/VEK/Budgets/Budget1.mdb"));
+    // Settings made here after the log-out, which the master's file does not hold.
+    Rows(demo, S("INSERT INTO Config (Domain, UserName, ClientID, Value1) VALUES ('LocalOnly', 'me', 0, 'kept')"), true);
+    Rows(demo, S("INSERT INTO UserClients (UserID, ClientID) VALUES (77, 1)"), true);
+    Rows(demo, S("UPDATE ChemRecs SET Rate = 999 WHERE AutoRecID = (SELECT Min(AutoRecID) FROM ChemRecs)"), true);
+    const QString config = S("SELECT Domain, UserName, ClientID, Value1, Value2, Value3 FROM Config ORDER BY 1, 2, 3, 4");
+    const QStringList before = Rows(demo, config);
+    ASSERT_TRUE(before.contains(S("LocalOnly|me|0|kept||"))) << before.join(u'\n').toStdString();
+    const TRun refresh = ScriptedJourney(home.path(), S("DemoSwitch,RefreshOverwriteDatafromMasterDataset1"),
+                                         S("RefreshFileDialog: fileNameEdit=") + ScriptedText(logOut) + S(" buttonBox"),
+                                         QString());
+    ASSERT_TRUE(ScriptedRunDone(refresh, 1)) << Transcript(refresh);
+    EXPECT_EQ(Matching(refresh.Lines, S("Message: Refresh/Overwrite Data from Master Data Store")),
+              QStringList({S("Message: Refresh/Overwrite Data from Master Data Store | Please Note | Process Complete -> 6")}))
+        << Transcript(refresh);
+    // Every row is still there (a start may add a row of its own updates).
+    const QStringList after = Rows(demo, config);
+    for (const QString &row : before)
+        EXPECT_TRUE(after.contains(row)) << row.toStdString();
+    EXPECT_EQ(Rows(demo, S("SELECT Count(*) FROM UserClients WHERE UserID = 77")), QStringList({S("1")}));
+    // The records are the file's.
+    EXPECT_EQ(Rows(demo, S("SELECT Count(*) FROM ChemRecs WHERE Rate = 999")), QStringList({S("0")}));
+}
+
 } // namespace

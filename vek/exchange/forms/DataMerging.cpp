@@ -185,8 +185,12 @@ void RefreshCommand()
 {
     WithChosenExchangeFile(S("RefreshFileDialog"), S("Refresh/Overwrite Data from Master Data Store"),
                            [](const QString &File) {
-                               RunTransfer(10, File);
+                               const bool done = RunTransfer(10, File);
                                RefreshMenus();
+                               if (done)
+                                   VekMessage::ShowMessageBox(S("Refresh/Overwrite Data from Master Data Store"),
+                                                              S("Please Note"), S("Process Complete"),
+                                                              VekMessage::mkNote, VekMessage::taCenter);
                            });
 }
 
