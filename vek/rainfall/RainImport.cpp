@@ -8,7 +8,10 @@
 #include "vek/db/dbUtil.h"
 #include "vek/rainfall/RainfallTotals.h"
 
+#include <QDate>
+
 #include <array>
+#include <cmath>
 #include <bitset>
 #include <map>
 #include <memory>
@@ -38,9 +41,13 @@ int MonthOf(const QString &Field)
     return t.isEmpty() ? 1 : SysUtils::StrToInt(t);
 }
 
-double ValueOf(const QString &Text)
+// The value of a reading's text, 0 for none; false for a text that is there but no number.
+bool ReadValue(const QString &Text, double &Value)
 {
-    return Global::SafeStrToFloat(Text.trimmed(), 0);
+    const QString text = Text.trimmed();
+    Value = Global::SafeStrToFloat(text, 0);
+    double unused = 0;
+    return text.isEmpty() || SysUtils::TryStrToFloat(text, unused, SysUtils::FormatSettings());
 }
 
 // "0", "00", "99", blank or not a number: the line holds a month's total.
@@ -106,7 +113,7 @@ bool ParseLSTLine(const QString &Line, bool Column9, TParsedLine &Parsed)
     Parsed.Month = MonthOf(month);
     Parsed.NoDay = noDay;
     Parsed.Day = noDay ? 0 : dayNumber;
-    Parsed.Value = ValueOf(value);
+    Parsed.ValueIsNumber = ReadValue(value, Parsed.Value);
     if (noDay)
         Parsed.WetDays = SysUtils::StrToIntDef(Line.mid(32, 2).trimmed(), 0);
     return true;
@@ -129,7 +136,7 @@ bool ParseSIMOrCSVLine(const QString &Line, TFormat Format, TParsedLine &Parsed)
         value.chop(1);
     else
         value = AfterComma(value);
-    Parsed.Value = ValueOf(value);
+    Parsed.ValueIsNumber = ReadValue(value, Parsed.Value);
     return true;
 }
 
@@ -144,7 +151,7 @@ bool ParseBOMLine(const QString &Line, TParsedLine &Parsed)
     Parsed.Year = FieldAt(fields, 3).trimmed();
     Parsed.Month = SysUtils::StrToInt(FieldAt(fields, 4).trimmed());
     Parsed.NoDay = true;
-    Parsed.Value = ValueOf(AfterComma(FieldAt(fields, 5)));
+    Parsed.ValueIsNumber = ReadValue(AfterComma(FieldAt(fields, 5)), Parsed.Value);
     return true;
 }
 
@@ -316,6 +323,8 @@ double RoundTwo(double Value)
     return text.isEmpty() ? 0.0 : SysUtils::StrToFloat(text);
 }
 
+void RainAndGsr(TMonthRow &Row, const Rainfall::TGrowingSeason &Season);
+
 class TStationRows {
 public:
     explicit TStationRows(int GaugeID) : FGaugeID(GaugeID)
@@ -407,6 +416,19 @@ public:
         }
     }
 
+    void MonthsFromDays(const Rainfall::TGrowingSeason &Season)
+    {
+        for (auto &[key, day] : FDays) {
+            if (day.Touched.none() || key.second < 1 || key.second > 12)
+                continue;
+            TMonthRow &month = Month(key.first);
+            month.Totals[key.second - 1] = day.Total;
+            month.Wets[key.second - 1] = day.Wets;
+            month.Touched.set(key.second - 1);
+            RainAndGsr(month, Season);
+        }
+    }
+
 private:
     void LoadDay(TDataSet *Days)
     {
@@ -451,8 +473,43 @@ void RainAndGsr(TMonthRow &Row, const Rainfall::TGrowingSeason &Season)
 
 } // namespace
 
+QStringList ProblemLines(const TRainFile &File, const TImportChoice &Choice)
+{
+    const bool daily = Choice.Daily && !TwelveLinesPerYear(File, Choice.StartYear, Choice.EndYear);
+    QStringList problems;
+    for (int i = 0; i < File.Lines.size(); ++i) {
+        const QString named = QStringLiteral("Line %1 (%2): ").arg(i + 1).arg(File.Lines[i].trimmed().left(40));
+        TParsedLine line;
+        try {
+            if (!File.Parse(i, line))
+                continue;
+        } catch (const EConvertError &) {
+            problems << named + QStringLiteral("its month is no number");
+            continue;
+        }
+        const int year = SysUtils::StrToIntDef(line.Year, 0);
+        if (year < Choice.StartYear || year > Choice.EndYear)
+            continue;
+        if (line.Month < 1 || line.Month > 12)
+            problems << named + QStringLiteral("%1 is no month").arg(line.Month);
+        // The program's own files carry every field of a month's row, a day it lacks as 0: only rain on it is wrong.
+        else if (!line.NoDay && daily && line.Value != 0 && !QDate(year, line.Month, line.Day).isValid())
+            problems << named + QStringLiteral("%1/%2/%3 is no day")
+                                    .arg(line.Day, 2, 10, QLatin1Char('0'))
+                                    .arg(line.Month, 2, 10, QLatin1Char('0'))
+                                    .arg(year);
+        else if (!line.ValueIsNumber || !std::isfinite(line.Value))
+            problems << named + QStringLiteral("the reading is no number");
+        else if (line.Value < 0)
+            problems << named + QStringLiteral("the reading is below 0");
+    }
+    return problems;
+}
+
 void ImportRainfall(const TRainFile &File, const TImportChoice &Choice)
 {
+    if (const QStringList problems = ProblemLines(File, Choice); !problems.isEmpty())
+        throw Exception(QStringLiteral("The file cannot be imported: ") + problems.first());
     dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
         const Rainfall::TGrowingSeason season = Rainfall::ReadGrowingSeason();
         const bool daily = Choice.Daily && !TwelveLinesPerYear(File, Choice.StartYear, Choice.EndYear);
@@ -513,6 +570,10 @@ void ImportRainfall(const TRainFile &File, const TImportChoice &Choice)
                     RainAndGsr(month, season);
             }
         }
+        // A month ends where its last line is read; a line after it that is no reading (a file cut short) must not
+        // keep the month from its totals, so each touched daily row gives its month the row's own figures.
+        if (daily)
+            rows.MonthsFromDays(season);
         rows.WriteBack();
     });
 }

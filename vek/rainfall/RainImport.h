@@ -19,6 +19,8 @@ struct TParsedLine {
     double Value = 0;
     bool NoDay = false;
     int WetDays = 0;
+    // False when the value's text is there but no number (the value then reads as 0).
+    bool ValueIsNumber = true;
 };
 
 // False for a line that is skipped (too short, no valid year). A month field that is not a number raises
@@ -70,9 +72,15 @@ struct TImportChoice {
     bool Daily = false;
     bool Overwrite = true;
 };
+// The lines of the span that cannot be stored, one text each naming the line ("Line 3 (20260231,9.9): 31/02/2026 is
+// no day"): a month that is no month, a day its month does not have, a reading that is no number or below 0.
+// Empty when the file can be imported.
+QStringList ProblemLines(const TRainFile &File, const TImportChoice &Choice);
+
 // Writes the file's lines of the span into the station's rows in one transaction of the client database; Season
-// months from Formulae. "Overwrite" first removes the station-years of the span. A failure rolls everything of
-// the call back and propagates.
+// months from Formulae. "Overwrite" first removes the station-years of the span. A file with problem lines is
+// refused before anything is written. A failure rolls everything of the call back and propagates. Every month of a
+// daily row the file touched ends with the row's own total and wet days, and its year's totals with them.
 void ImportRainfall(const TRainFile &File, const TImportChoice &Choice);
 
 } // namespace RainImport

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <utility>
 
 namespace {
 
@@ -96,6 +99,42 @@ TEST(WaterListsJourney, AStationsRainfallExportedAndImportedIntoAnotherStation)
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT m.JanTot, m.Rain FROM MonthTot m INNER JOIN RainGauges g ON m.GaugeID = "
                                         "g.GaugeID WHERE g.Gauge = 'South'")),
               QStringList{QStringLiteral("5.6|5.6")});
+}
+
+// A generic CSV file with rain on 31 February and a reading that is no number is refused, naming both lines, and
+// stores nothing; a file whose last line was cut short is imported with the month's totals of its readings.
+TEST(WaterListsJourney, ARainfallFileWithLinesThatCannotBeStoredIsRefusedNamingThem)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/VEK.mdb");
+    const QString bad = home.path() + QStringLiteral("/bad.csv");
+    const QString cut = home.path() + QStringLiteral("/cut.csv");
+    for (const auto &[name, text] : {std::pair{bad, QByteArray("20260101,2.5\r\n20260231,9.9\r\n20260301,abc\r\n20260302,1\r\n")},
+                                     std::pair{cut, QByteArray("20260401,3\r\n20260405,5.0\r\n2026041")}}) {
+        QFile out(name);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
+    const QString script =
+        QStringLiteral("frmRainStations: btnAdd btnClose; frmRainGaugeMaint: edtStation=North btOK; "
+                       "frmRainfall: mniImportCSV mniImportCSV btnClose; "
+                       "OpenDialog: fileNameEdit=%1 buttonBox; RainImportForm: cbxGauge=North "
+                       "DestinationTable=Daily%20Rainfall%20Data btOK btCancel; "
+                       "OpenDialog: fileNameEdit=%2 buttonBox; RainImportForm: cbxGauge=North "
+                       "DestinationTable=Daily%20Rainfall%20Data btOK btCancel")
+            .arg(bad, cut);
+    const TRun run = ScriptedJourney(home.path(), QStringLiteral("Rainfall3,Rainfall1"), script, QStringLiteral("rain-refused-%1.png"));
+    ASSERT_TRUE(ScriptedRunDone(run, 7)) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: Data import facility")),
+              QStringList({QStringLiteral("Message: Data import facility | Problem | The file cannot be imported: nothing was "
+                                          "stored. /  / Line 2 (20260231,9.9): 31/02/2026 is no day / Line 3 "
+                                          "(20260301,abc): the reading is no number -> 6"),
+                           QStringLiteral("Message: Data import facility | Please Note | Data Import complete. -> 6")}))
+        << Transcript(run);
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT [Month], Day1, Day5, MonthTot, Wets FROM DayTotal WHERE MonthTot > 0")),
+              QStringList{QStringLiteral("4|3.0|5.0|8.0|2.0")});
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT JanTot, FebTot, MarTot, AprTot, Rain FROM MonthTot")),
+              QStringList{QStringLiteral("0.0|0.0|0.0|8.0|8.0")});
 }
 
 } // namespace

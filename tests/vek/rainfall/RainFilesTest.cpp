@@ -205,7 +205,7 @@ TEST_F(RainFilesTest, ImportsStoreDaysAndMonthsByDestination)
         QStringList Days, Months;
     } cases[] = {
         {"daily.lst", TFormat::LST, true,
-         {"1987|1|12.5|0|1|2|13.5", "1987|2|0|2|0|1|2", "1988|1|0|0|0|1|3.25"},
+         {"1987|1|12.5|0|1|2|13.5", "1987|2|0|0|0|1|2", "1988|1|0|0|0|1|3.25"},
          {"1987|13.5|2|2|1|0|0|0|15.5|2", "1988|3.25|1|0|0|0|0|0|3.25|0"}},
         {"daily.lst", TFormat::LST, false, {}, {"1987|13.5|2|2|1|0|0|0|15.5|2", "1988|3.25|1|0|0|0|0|0|3.25|0"}},
         {"monthly.lst", TFormat::LST, true, {}, {"1987|45.3|3|0|0|10.5|12|0|55.8|10.5", "1988|7|1|0|0|0|0|0|7|0"}},
@@ -302,7 +302,7 @@ TEST_F(RainFilesTest, AFailureHalfWayStoresNothing)
     ASSERT_TRUE(Rainfall::SaveDailyRow(7, QStringLiteral("1987"), 1, {1, 2}, false));
     const QStringList before = All();
     TRainFile bad = Fixture("badmonth.lst", TFormat::LST);
-    EXPECT_THROW(ImportRainfall(bad, Choice(1987, 1987, true)), EConvertError);
+    EXPECT_THROW(ImportRainfall(bad, Choice(1987, 1987, true)), Exception);
     EXPECT_EQ(All(), before);
     TRainFile day32;
     day32.Lines = {QStringLiteral("title"), QStringLiteral("dr DAYTOT 1987 01 32 0 0   1.00  1  1  1  0#")};
@@ -315,6 +315,58 @@ TEST_F(RainFilesTest, AFailureHalfWayStoresNothing)
     TRainFile file = Fixture("daily.lst", TFormat::LST);
     EXPECT_THROW(ImportRainfall(file, Choice(1987, 1988, true)), Exception);
     EXPECT_EQ(All(), before);
+}
+
+TEST_F(RainFilesTest, LinesThatCannotBeStoredAreNamedAndNothingIsWritten)
+{
+    ASSERT_TRUE(Rainfall::CreateStationYear(7, QStringLiteral("2026"), true));
+    const QStringList before = All();
+    const struct {
+        const char *Line;
+        const char *Says;
+    } cases[] = {
+        {"20260231,9.9", "Line 2 (20260231,9.9): 31/02/2026 is no day"},
+        {"20260229,1", "Line 2 (20260229,1): 29/02/2026 is no day"},
+        // A day the month lacks may be written as 0 (the program's own files hold every field), not with rain.
+        {"20260230,0", nullptr},
+        {"20260301,abc", "Line 2 (20260301,abc): the reading is no number"},
+        {"20260301,-5", "Line 2 (20260301,-5): the reading is below 0"},
+        {"20261301,1.0", "Line 2 (20261301,1.0): 13 is no month"},
+        {"2026/0/01,1.0", "Line 2 (2026/0/01,1.0): its month is no number"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Line);
+        TRainFile file;
+        file.Format = TFormat::CSV;
+        file.Lines = {QStringLiteral("20260101,2.5"), QString::fromLatin1(c.Line), QStringLiteral("20260102,1")};
+        if (!c.Says) {
+            EXPECT_EQ(ProblemLines(file, Choice(2026, 2026, true)), QStringList());
+            continue;
+        }
+        EXPECT_EQ(ProblemLines(file, Choice(2026, 2026, true)), QStringList{QString::fromLatin1(c.Says)});
+        EXPECT_THROW(ImportRainfall(file, Choice(2026, 2026, true)), Exception);
+        EXPECT_EQ(All(), before);
+    }
+    // Outside the chosen years a line is passed over, as before; 29 February of a leap year is a day.
+    TRainFile file;
+    file.Format = TFormat::CSV;
+    file.Lines = {QStringLiteral("20250231,9.9"), QStringLiteral("20240229,3"), QStringLiteral("20260301,2")};
+    EXPECT_EQ(ProblemLines(file, Choice(2024, 2026, true)), QStringList{QStringLiteral("Line 1 (20250231,9.9): 31/02/2025 is no day")});
+    EXPECT_EQ(ProblemLines(file, Choice(2026, 2026, true)), QStringList());
+    EXPECT_EQ(ProblemLines(file, Choice(2024, 2024, true)), QStringList());
+}
+
+TEST_F(RainFilesTest, AMonthBeforeALineCutShortKeepsItsTotals)
+{
+    // The last line lost its day and value: it is passed over, and April's total is still its readings'.
+    TRainFile file;
+    file.Format = TFormat::CSV;
+    file.Lines = {QStringLiteral("20260402,3"), QStringLiteral("20260405,5.0"), QStringLiteral("2026041")};
+    ImportRainfall(file, Choice(2026, 2026, true));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MonthTot, Wets FROM DayTotal WHERE GaugeID = 7 AND [Month] = 4")),
+              QStringList{QStringLiteral("8|2")});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AprTot, AprWet, Rain FROM MonthTot WHERE GaugeID = 7")),
+              QStringList{QStringLiteral("8|2|8")});
 }
 
 TEST_F(RainFilesTest, ExportWritesDailyAndMonthlyLines)

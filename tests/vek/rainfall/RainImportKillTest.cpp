@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QElapsedTimer>
 
 namespace {
@@ -24,7 +25,7 @@ TEST_F(RainImportKill, AnImportKilledAnywhereStoresAllOrNothing)
     file.Lines << QStringLiteral("hundred years");
     for (int y = 1901; y <= 2000; ++y)
         for (int m = 1; m <= 12; ++m)
-            for (int d = 1; d <= 31; ++d)
+            for (int d = 1; d <= QDate(y, m, 1).daysInMonth(); ++d)
                 file.Lines << QStringLiteral("dr DAYTOT %1 %2 %3 0 0 %4  1  1  1  0#")
                                   .arg(y)
                                   .arg(m, 2, 10, QLatin1Char('0'))

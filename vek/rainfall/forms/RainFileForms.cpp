@@ -220,6 +220,17 @@ void TRainImportForm::Import()
             DestinationTable->setCurrentIndex(0);
         choice.Daily = DestinationTable->currentIndex() == 1;
         choice.Overwrite = rbOverwrite->isChecked();
+        // Lines that cannot be stored are named, and nothing of the file is written.
+        if (const QStringList problems = RainImport::ProblemLines(FFile, choice); !problems.isEmpty()) {
+            constexpr qsizetype Shown = 12;
+            QString text = QStringLiteral("The file cannot be imported: nothing was stored.\n\n") +
+                           problems.mid(0, Shown).join(u'\n');
+            if (problems.size() > Shown)
+                text += QStringLiteral("\n... and %1 more.").arg(problems.size() - Shown);
+            VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Problem"), text, VekMessage::mkError,
+                                       VekMessage::taLeftJustify);
+            return;
+        }
         RainImport::ImportRainfall(FFile, choice);
         ProgressBar1->setValue(ProgressBar1->maximum());
     }

@@ -243,10 +243,9 @@ TEST_F(RainFileFormsTest, AnImportInDailyWeatherModeCopiesTheDaysIntoTheWeatherR
         form->btnImport->click();
     });
     screen.findChild<QAction *>(QStringLiteral("mniImportLST"))->trigger();
-    // 30 February has no weather day.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT [Year], MonthNumber, DayNumber, Rainfall FROM WeatherStationData WHERE "
                                        "GaugeID = 8 ORDER BY [Year], MonthNumber, DayNumber")),
-              QStringList({"1987|1|5|12.5", "1987|1|31|1", "1988|1|1|3.25"}));
+              QStringList({"1987|1|5|12.5", "1987|1|31|1", "1987|2|28|2", "1988|1|1|3.25"}));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
