@@ -163,7 +163,7 @@ private:
     bool FAutoSize = true;
     bool FAutoStretch = false;
     bool FWordWrap = false;
-    TAlignment FAlignment = taLeftJustify;
+    TAlignment FAlignment = ::taLeftJustify;
     QFont FFont;
     bool FParentFont = true;
     QColor FColor = Qt::black;

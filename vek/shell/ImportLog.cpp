@@ -1,5 +1,6 @@
 #include "vek/shell/ImportLog.h"
 
+#include "platform/report/QRPrinters.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/Global.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -127,6 +128,14 @@ void TfrmImportLog::btnPrintClick()
 {
     const QString name = QFileInfo(FFileName).fileName();
     const QString quoted = QStringLiteral("\"") + name + QStringLiteral("\"");
+    // Without a printer nothing can be printed: said so, never "printed successfully".
+    if (!Registry::Entry<ImportLog::TPrintDevice>() && QRPrinters::Current().PrinterNames().isEmpty()) {
+        VekMessage::ShowMessageBox(QStringLiteral("Print File"), QStringLiteral("Please Note"),
+                                   QStringLiteral("No printer is installed on this computer: %1 was not printed.")
+                                       .arg(quoted),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        return;
+    }
     try {
         const QString text = FMemo->toPlainText();
         // An empty log prints nothing and is still done.

@@ -1,4 +1,5 @@
 // The log viewer: the file shown as it is, the caller's caption and size, and printing with its two messages.
+#include "platform/report/QRPrinters.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/shell/ImportLog.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -12,6 +13,7 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -77,6 +79,28 @@ TEST(ImportLog, ShowsTheFileUnderItsBareNameWithTheCallersCaptionAndSize)
     // A file that cannot be read reaches the caller.
     EXPECT_THROW(ImportLog::ShowLogFile(dir.filePath(QStringLiteral("missing.log")), QString(), 0, 0, false, -1),
                  EInOutError);
+}
+
+TEST(ImportLog, WithoutAPrinterTheLogIsSaidNotToBePrinted)
+{
+    struct TNoPrinters : TQRPrinterSeam {
+        QStringList PrinterNames() override { return {}; }
+        QString DefaultPrinterName() override { return {}; }
+        void PrintPages(const TPreparedReport &, const TQRPrintJob &) override { ADD_FAILURE() << "printed"; }
+        bool ShowPrintDialog(TQRPrinterSettings &, const TQRPrintJob &) override { return false; }
+    };
+    TScriptedShell shell;
+    TViewerGuard guard;
+    QTemporaryDir dir;
+    Registry::Entry<ImportLog::TPrintDevice>() = nullptr;
+    QRPrinters::SetCurrent(std::make_shared<TNoPrinters>());
+    const auto back = qScopeGuard([] { QRPrinters::SetCurrent(nullptr); });
+    TfrmImportLog form;
+    form.SetFileName(WriteLog(dir, QStringLiteral("IMPORT.LOG"), "line 1\n"));
+    form.LoadFile();
+    form.btnPrintClick();
+    ASSERT_EQ(shell.Messages.size(), 1);
+    EXPECT_EQ(shell.Messages[0].Text, QStringLiteral("No printer is installed on this computer: \"IMPORT.LOG\" was not printed."));
 }
 
 TEST(ImportLog, PrintingReportsSuccessOrFailureWithTheBareFileName)

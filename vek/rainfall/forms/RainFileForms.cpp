@@ -234,8 +234,8 @@ void TRainImportForm::Import()
         RainImport::ImportRainfall(FFile, choice);
         ProgressBar1->setValue(ProgressBar1->maximum());
     }
-    VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), QStringLiteral("Data Import complete."), 1,
-                               VekMessage::taCenter);
+    VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), QStringLiteral("Data Import complete."),
+                               VekMessage::mkNote, VekMessage::taCenter);
 }
 
 TTransRainForm::TTransRainForm(QWidget *Parent) : T_KeyDlgForm(Parent)
