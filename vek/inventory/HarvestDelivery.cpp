@@ -221,6 +221,25 @@ QString TDeliveryFile::ExtractListsFromFile(TMapListItems &Lists, TProgress *Pro
            QStringLiteral("\n\nPlease check with your vendor if this information is available.");
 }
 
+namespace {
+
+// The columns the import reads, whatever tags the file holds: a file without one of them leaves it empty, instead of
+// failing on a column its work table lacks.
+void AddMissingColumns(const QString &Table, const QStringList &Columns)
+{
+    QStringList missing;
+    {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(Table));
+        for (const QString &c : Columns)
+            if (!q->FindField(c))
+                missing << c;
+    }
+    for (const QString &c : missing)
+        dbUtil::ExecWorkSQL(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [%2] TEXT(255)").arg(Table, c));
+}
+
+} // namespace
+
 QString TDeliveryFile::FillWorkTables(QStringList &LogLines, bool &Cancelled)
 {
     GlobalFileIO::TfmGlobalFileIO *io = GlobalFileIO::fmGlobalFileIO();
@@ -234,6 +253,9 @@ QString TDeliveryFile::FillWorkTables(QStringList &LogLines, bool &Cancelled)
             LogLines << QStringLiteral("Unable to Create temporary work table - ") + table;
             return QStringLiteral("Unable to Create temporary work table\n\n'%1'").arg(table);
         }
+        AddMissingColumns(table, names.isEmpty() ? QStringList{"LoadNumber", "Commodity", "LoadGrade", "Price",
+                                                              "NettTonnes", "SplitTonnes", "TareDate"}
+                                                 : names.split(QLatin1Char(',')));
     }
     for (const auto &[tableName, tableNames] : {std::pair{WorkTable, QString()}, std::pair{WorkTestTable, tests}}) {
         // Copies the lambda below can capture.

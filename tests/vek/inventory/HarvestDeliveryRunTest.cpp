@@ -18,6 +18,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -165,6 +166,26 @@ TEST_F(DeliveryRunTest, APaddockShareIsAWholePercentOrTheWholeLoad)
                   QStringList{QLatin1String(c.Units)})
             << c.Percentage;
     }
+}
+
+TEST_F(DeliveryRunTest, AFileWithoutPricesOrTestsIsImportedWhole)
+{
+    const QString path = WriteFile(2);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(f.readAll());
+    f.close();
+    text.replace(QStringLiteral("<Price>250</Price>"), QString());
+    text.replace(QRegularExpression(QStringLiteral("<TESTS>.*?</TESTS>")), QString());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+    f.close();
+    const HarvestDelivery::TImportResult result = Import(path);
+    EXPECT_TRUE(result.Completed);
+    EXPECT_EQ(result.Added, 2);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Receipt, UnitPrice, TotUnits, HarvRecsKey IS NULL FROM HarvRecs ORDER BY Receipt")),
+              (QStringList{QStringLiteral("L1|0|10|-1"), QStringLiteral("L2|0|10|-1")}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM HarvRecsMon")), QStringList{QStringLiteral("0")});
 }
 
 TEST_F(DeliveryRunTest, HostileNamesAreMatchedStoredAndFoundAgainOnASecondImport)

@@ -90,6 +90,41 @@ TEST_F(HarvestDeliveryJourney, ADeliveryFileIsImportedFromTheMainWindowAndImport
               QStringList({"4"}));
 }
 
+// A download whose loads carry no price and no tests is imported to its end (the work tables take every column the
+// import reads, whatever the file holds).
+TEST_F(HarvestDeliveryJourney, ADownloadWithoutPricesOrTestsIsImported)
+{
+    Run(QStringLiteral("DemoSwitch"), {});
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Rows(Data(),
+                   QStringLiteral("INSERT INTO ImportInfo (ImportType, SourceField, IncomingValue, MappedValue, Season) "
+                                  "VALUES (10, 'Commodity,Variety,Paddock', 'WHEAT,Scepter,River 1', 'Wheat,Scepter,River "
+                                  "Flat,A', '2026')"),
+                   true),
+              QStringList());
+    const QString file = Home.path() + QStringLiteral("/bare.xml");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?>\n<Message><Header><Type>LoadNet Download</Type><Season>2026</Season>"
+                "</Header>\n<Grower><Deliverer>500</Deliverer><DelivererName>J Farms</DelivererName>\n"
+                "<Load><LoadNumber>B1</LoadNumber><Commodity>WHEAT</Commodity><Variety>Scepter</Variety>"
+                "<VarietyPercentage>100</VarietyPercentage><Paddock>River 1</Paddock>"
+                "<PaddockPercentage>100</PaddockPercentage><Property>Home</Property><Site>Kwinana J</Site>"
+                "<LoadGrade>H2</LoadGrade><NettTonnes>20</NettTonnes><TareDate>05122026</TareDate></Load></Grower>\n"
+                "</Message>\n");
+    }
+    Run(QStringLiteral("DemoSwitch,ImportHarvestDeliveries1"),
+        {QStringLiteral("od: fileNameEdit=") + file + QStringLiteral(" buttonBox"),
+         QStringLiteral("fmImportCBHHarvestData: cbxShowLog btnImport"), QStringLiteral("fmProgress:")});
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT Receipt, TotUnits, UnitPrice, HarvRecsKey IS NULL FROM HarvRecs WHERE "
+                                          "Receipt = 'B1'")),
+              QStringList{QStringLiteral("B1|20.0|0.0|1")});
+}
+
 // With no stored match, the red page is matched on screen: the file's commodity, variety and paddock moved onto the
 // demonstration's wheat on Top Ridge by a double-click and the down button, then imported; the match is stored.
 TEST_F(HarvestDeliveryJourney, TheRedPageIsMatchedOnScreenAndTheMatchStored)
