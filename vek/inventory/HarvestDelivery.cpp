@@ -253,8 +253,8 @@ QString TDeliveryFile::FillWorkTables(QStringList &LogLines, bool &Cancelled)
             LogLines << QStringLiteral("Unable to Create temporary work table - ") + table;
             return QStringLiteral("Unable to Create temporary work table\n\n'%1'").arg(table);
         }
-        AddMissingColumns(table, names.isEmpty() ? QStringList{"LoadNumber", "Commodity", "LoadGrade", "Price",
-                                                              "NettTonnes", "SplitTonnes", "TareDate"}
+        // The columns its statements name (the others are read only where the table has them).
+        AddMissingColumns(table, names.isEmpty() ? QStringList{"Commodity", "LoadGrade", "Price"}
                                                  : names.split(QLatin1Char(',')));
     }
     for (const auto &[tableName, tableNames] : {std::pair{WorkTable, QString()}, std::pair{WorkTestTable, tests}}) {
