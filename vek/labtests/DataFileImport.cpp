@@ -260,6 +260,33 @@ bool ImportGenericCSV(const TDataFile &File, const QString &Year, const QHash<QS
             }
         }
 
+    // A column of an item already kept as a number takes numbers only: a cell that is none stops the import here,
+    // named with its row, instead of turning the item and the whole column into text.
+    const auto existingItem = [&](const QString &Name) {
+        return dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM %1 WHERE ").arg(m.Master) +
+                                          dbUtil::SameNameCondition(m.MasterName, QStringLiteral("n")),
+                                      {{QStringLiteral("n"), Name}});
+    };
+    if (!nutrient)
+        for (int c = firstTest; c <= File.Headings.size(); ++c) {
+            const QString heading = File.Headings[c - 1].trimmed();
+            const QString lower = heading.toLower();
+            if (lower == QLatin1String("notes") || lower.contains(QLatin1String(" - comment")))
+                continue;
+            const QString name = SysUtils::LeftChars(heading, 20).trimmed();
+            const auto found = existingItem(name);
+            if (found->Eof() || found->FieldByName(QStringLiteral("TextOrNum"))->AsString().trimmed() != QLatin1String("N"))
+                continue;
+            for (int row = 0; row < File.Lines.size(); ++row) {
+                QString value;
+                const QString error = GetColumnValue(File, row, c, QString(), TValueKind::Number, true, value);
+                if (!error.isEmpty()) {
+                    report(name, row, error);
+                    return false;
+                }
+            }
+        }
+
     TMapLayerGroup *group = nullptr;
     TMapLayer *layer = nullptr;
     RunMapImport(map, [&] {
@@ -285,41 +312,50 @@ bool ImportGenericCSV(const TDataFile &File, const QString &Year, const QHash<QS
                 }
             }
             if (role.Role != TColumnRole::Notes) {
-                auto found = dbUtil::OpenBoundQuery(QStringLiteral("SELECT %1 AS ID, UserPick FROM %2 WHERE ")
-                                                            .arg(m.MasterKey, m.Master) +
-                                                        dbUtil::SameNameCondition(m.MasterName, QStringLiteral("n")),
-                                                    {{QStringLiteral("n"), name}});
-                role.ItemID = found->Eof() ? 0 : found->FieldByName(QStringLiteral("ID"))->AsInteger();
+                auto found = existingItem(name);
+                role.ItemID = found->Eof() ? 0 : found->FieldByName(m.MasterKey)->AsInteger();
                 role.UserPick = found->Eof() ? 0 : found->FieldByName(QStringLiteral("UserPick"))->AsInteger();
-                if (role.Role == TColumnRole::Test || role.ItemID == 0) {
-                    const bool adding = role.ItemID == 0;
-                    if (adding)
-                        role.ItemID = Formulae::GetNextPrimaryID();
-                    // A new item, or one not in use, goes to the end of the display order.
+                // An item already kept takes the heading's letters as its name (the same name but for case) and
+                // keeps its kind and its short name; its column is read by that kind.
+                if (role.ItemID != 0 && !nutrient)
+                    role.Numeric = role.Role == TColumnRole::Test &&
+                                   found->FieldByName(QStringLiteral("TextOrNum"))->AsString().trimmed() == QLatin1String("N");
+                if (role.ItemID != 0 && role.Role == TColumnRole::Test) {
+                    // An item not in use goes to the end of the display order.
                     if (role.UserPick < 1)
                         role.UserPick = std::max(1, dbUtil::GetSQLIntegerDef(
                                                         QStringLiteral("SELECT MAX(UserPick) + 1 FROM SoilTest"), 1));
+                    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET %3 = :n, UserPick = :u WHERE %2 = :i")
+                                             .arg(m.Master, m.MasterKey, m.MasterName),
+                                         {{QStringLiteral("n"), name},
+                                          {QStringLiteral("u"), role.UserPick},
+                                          {QStringLiteral("i"), role.ItemID}});
+                    // A short name is given only where the item has none.
+                    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET ShortName = :s WHERE %2 = :i AND (ShortName IS NULL "
+                                                        "OR ShortName = '')")
+                                             .arg(m.Master, m.MasterKey),
+                                         {{QStringLiteral("s"), SysUtils::LeftChars(name, 10).replace(QLatin1Char(' '), QLatin1Char('_'))},
+                                          {QStringLiteral("i"), role.ItemID}});
+                }
+                if (role.ItemID == 0) {
+                    // A new item goes to the end of the display order.
+                    role.ItemID = Formulae::GetNextPrimaryID();
+                    role.UserPick = std::max(1, dbUtil::GetSQLIntegerDef(
+                                                    QStringLiteral("SELECT MAX(UserPick) + 1 FROM SoilTest"), 1));
                     const QString shortName = SysUtils::LeftChars(name, 10).replace(QLatin1Char(' '), QLatin1Char('_'));
                     const QString kindColumn = nutrient ? QStringLiteral("CACode") : QStringLiteral("TextOrNum");
                     const QVariant kindValue =
                         nutrient ? QVariant(SysUtils::LeftChars(name, 10))
                                  : QVariant(role.Numeric && role.Role == TColumnRole::Test ? QStringLiteral("N")
                                                                                             : QStringLiteral("T"));
-                    const dbUtil::TBoundValues values{{QStringLiteral("i"), role.ItemID},
-                                                      {QStringLiteral("n"), name},
-                                                      {QStringLiteral("s"), shortName},
-                                                      {QStringLiteral("k"), kindValue},
-                                                      {QStringLiteral("u"), role.UserPick}};
-                    if (adding)
-                        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO %1 (%2, %3, ShortName, %4, UserPick) VALUES "
-                                                            "(:i, :n, :s, :k, :u)")
-                                                 .arg(m.Master, m.MasterKey, m.MasterName, kindColumn),
-                                             values);
-                    else
-                        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET %3 = :n, ShortName = :s, %4 = :k, UserPick = "
-                                                            ":u WHERE %2 = :i")
-                                                 .arg(m.Master, m.MasterKey, m.MasterName, kindColumn),
-                                             values);
+                    dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO %1 (%2, %3, ShortName, %4, UserPick) VALUES "
+                                                        "(:i, :n, :s, :k, :u)")
+                                             .arg(m.Master, m.MasterKey, m.MasterName, kindColumn),
+                                         {{QStringLiteral("i"), role.ItemID},
+                                          {QStringLiteral("n"), name},
+                                          {QStringLiteral("s"), shortName},
+                                          {QStringLiteral("k"), kindValue},
+                                          {QStringLiteral("u"), role.UserPick}});
                 }
             }
             roles << role;

@@ -216,6 +216,27 @@ TEST_F(DataFileImport, ABadDateStopsBeforeAnythingAndACommaSeparatorReadsNumbers
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT Result FROM SoilRecsDet")), QStringList{"6.5"});
 }
 
+TEST_F(DataFileImport, AWordInTheColumnOfANumericItemIsRefusedAndTheItemKeepsItsKind)
+{
+    Exec(QStringLiteral("INSERT INTO SoilTest (Id, LongName, ShortName, UserPick, TextOrNum) VALUES (501, 'Nitrogen', 'N', 5, "
+                        "'N')"));
+    const auto items = [] { return QueryRows(QStringLiteral("SELECT Id, LongName, ShortName, TextOrNum FROM SoilTest ORDER BY Id")); };
+    const QStringList before = items();
+    TImportResult r;
+    QStringList reports;
+    EXPECT_FALSE(Import(4, Write(QStringLiteral("P,C,S,D,Nitrogen\nTop,,S1,12/03/2025,2.2\nCreek,,S2,12/03/2025,three\n")), r,
+                        &reports));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("Field/Column : Nitrogen\n\nError in line : 2"))) << reports[0].toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM SoilRecs")), QStringList{"0"});
+    EXPECT_EQ(items(), before);
+    // Numbers only: imported as results, the item as it was (its letters from the heading).
+    ASSERT_TRUE(Import(4, Write(QStringLiteral("P,C,S,D,NITROGEN\nTop,,S1,12/03/2025,2.2\n")), r));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ID, Result, Comment FROM SoilRecsDet")), QStringList{"501|2.2|-"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT LongName, ShortName, TextOrNum FROM SoilTest WHERE Id = 501")),
+              QStringList{"NITROGEN|N|N"});
+}
+
 TEST_F(DataFileImport, AFailureHalfWayLeavesEveryTableAsItWas)
 {
     const auto everything = [] {
