@@ -438,6 +438,13 @@ void TfmImportListMatch::MoveItem(QObject *Source, int Action)
         QListWidgetItem *item = lb->currentItem();
         if (!item || !item->isSelected() || Action != 0)
             return;
+        // The grid's chosen row takes the item when it is free; otherwise the first free row from the top does.
+        if (const int chosen = grd->Row(); chosen >= 1 && chosen < grd->RowCount() && grd->Cells(1, chosen).isEmpty() &&
+                                            !grd->Cells(0, chosen).isEmpty()) {
+            grd->SetCells(1, chosen, item->text());
+            delete lb->takeItem(lb->row(item));
+            return;
+        }
         for (int row = 1; row < grd->RowCount(); ++row) {
             if (grd->Cells(1, row).isEmpty() && !grd->Cells(0, row).isEmpty()) {
                 grd->SetCells(1, row, item->text());

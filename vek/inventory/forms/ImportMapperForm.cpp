@@ -326,6 +326,10 @@ void TfmImportMultiListFieldMapper::MoveListItemToGrid(int ListIndex, int Row)
 {
     if (FBusy || ListIndex < 0 || ListIndex >= lb->count())
         return;
+    // The grid's chosen row takes the item when it is free; otherwise the first free row from the top does.
+    const int chosen = grd->currentRow();
+    if (Row < 0 && chosen >= 1 && chosen < grd->rowCount() && Cell(grd, chosen, 1).isEmpty() && !Cell(grd, chosen, 0).isEmpty())
+        Row = chosen;
     if (Row < 0) {
         for (int r = 1; r < grd->rowCount() && Row < 0; ++r)
             if (Cell(grd, r, 1).isEmpty() && !Cell(grd, r, 0).isEmpty())

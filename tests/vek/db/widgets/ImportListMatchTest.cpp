@@ -331,7 +331,7 @@ TEST_F(ImportMatch, KeysButtonsAndDoubleClicksMoveMatches)
         EXPECT_EQ(f->grd->Row(), 3);
         EXPECT_EQ(Column(f, 1), (QStringList{QString(), QStringLiteral("a"), QString()}));
         // A double click on a matched cell sends it back to the end of the list; one on the list sends the
-        // selected value to the first free row.
+        // selected value to the grid's chosen row, that one now free.
         const QRect cell = f->grd->CellRect(1, 2);
         EXPECT_FALSE(cell.isEmpty());
         DoubleClick(f->grd->viewport(), cell.center());
@@ -339,7 +339,11 @@ TEST_F(ImportMatch, KeysButtonsAndDoubleClicksMoveMatches)
         const QRect item = f->lb->visualItemRect(f->lb->item(1));
         DoubleClick(f->lb->viewport(), item.center());
         EXPECT_EQ(ListItems(f), QStringList{QStringLiteral("b")});
-        EXPECT_EQ(Column(f, 1), (QStringList{QStringLiteral("a"), QString(), QString()}));
+        EXPECT_EQ(Column(f, 1), (QStringList{QString(), QStringLiteral("a"), QString()}));
+        // A row chosen that holds a match already: the value goes to the first free row.
+        const QRect b = f->lb->visualItemRect(f->lb->item(0));
+        DoubleClick(f->lb->viewport(), b.center());
+        EXPECT_EQ(Column(f, 1), (QStringList{QStringLiteral("b"), QStringLiteral("a"), QString()}));
         f->hide();
         return 2;
     });

@@ -98,6 +98,22 @@ TEST_F(ImportMapperForm, TheMandatoryPageIsRedAndThePagesAreCountedAndCaptioned)
     EXPECT_EQ(List(), QStringList({"barley", "oats"}));
 }
 
+TEST_F(ImportMapperForm, AnItemDoubleClickedGoesToTheFreeRowChosenInTheGrid)
+{
+    // The third master row ("Rye") chosen by a click, then "wheat" double-clicked: it lands there, not on row 1.
+    QTest::mouseClick(Form.grd->viewport(), Qt::LeftButton, {}, Form.grd->visualItemRect(Form.grd->item(3, 0)).center());
+    ASSERT_EQ(Form.grd->currentRow(), 3);
+    const QPoint wheat = Form.lb->visualItemRect(Form.lb->item(Row("wheat"))).center();
+    QTest::mouseClick(Form.lb->viewport(), Qt::LeftButton, {}, wheat);
+    QTest::mouseDClick(Form.lb->viewport(), Qt::LeftButton, {}, wheat);
+    EXPECT_EQ(Matches(), QStringList({"", "", "wheat"}));
+    // The chosen row now taken, the next item goes to the first free row.
+    const QPoint oats = Form.lb->visualItemRect(Form.lb->item(Row("oats"))).center();
+    QTest::mouseClick(Form.lb->viewport(), Qt::LeftButton, {}, oats);
+    QTest::mouseDClick(Form.lb->viewport(), Qt::LeftButton, {}, oats);
+    EXPECT_EQ(Matches(), QStringList({"oats", "", "wheat"}));
+}
+
 TEST_F(ImportMapperForm, ItemsMoveByKeysButtonsAndDropsWithinTheRules)
 {
     // Space on the list fills the first free row, a double-click the next.
