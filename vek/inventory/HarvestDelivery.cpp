@@ -126,8 +126,12 @@ bool TDeliveryFile::CreateAndRewriteTempXMLFile(const QString &DelivererCode, QS
     try {
         const QString text = HarvestDeliveryFile::ReadFileText(FileName, Encoding);
         const QStringList lines = HarvestDeliveryFile::RewriteText(text, DelivererCode, HasSeveralDeliverers);
-        if (lines.isEmpty())
+        // A file with nothing in it is said to be so, not only cancelled.
+        if (lines.isEmpty() || text.trimmed().isEmpty()) {
+            Note = true;
+            Problem = QStringLiteral("The file %1 is empty: it holds no harvest deliveries.").arg(FileName);
             return false;
+        }
         TempXMLFileName = HarvestDeliveryFile::SaveTempFile(lines, Encoding);
         return true;
     } catch (const HarvestDeliveryFile::ENoLoads &E) {

@@ -196,6 +196,17 @@ void TTextFileImport::ImportClick()
         done = false;
     }
     ProgressBar1->setValue(0);
+    // What the import wrote, so that a person can tell a file that matched nothing from one that came in.
+    if (done)
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
+                                   QStringLiteral("Data Import complete.\n\n%1 new records were added.\n%2 existing records "
+                                                  "were updated.\n%3 test results were written.\n%4 rows were not "
+                                                  "imported.")
+                                       .arg(FResult.Records)
+                                       .arg(FResult.Updated)
+                                       .arg(FResult.Details)
+                                       .arg(FResult.SkippedRows),
+                                   VekMessage::mkNote, VekMessage::taLeftJustify);
     done ? accept() : reject();
 }
 

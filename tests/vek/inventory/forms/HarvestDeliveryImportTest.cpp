@@ -207,4 +207,17 @@ TEST_F(HarvestDeliveryImportForm, TheFirstShowAsksForTheFileOnceAndReadsIt)
     EXPECT_TRUE(form.btnImport->isEnabled());
 }
 
+TEST_F(HarvestDeliveryImportForm, AnEmptyFileIsSaidToHoldNoDeliveries)
+{
+    const QString empty = Dir.filePath(QStringLiteral("empty.xml"));
+    QFile f(empty);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    TfmImportCBHHarvestData form;
+    EXPECT_FALSE(form.LoadFile(empty));
+    EXPECT_EQ(Boxes, (QStringList{QStringLiteral("Please Note: The file %1 is empty: it holds no harvest deliveries.").arg(empty),
+                                  QStringLiteral("Process Cancelled: Import Process Cancelled.")}));
+    EXPECT_FALSE(form.btnImport->isEnabled());
+}
+
 } // namespace

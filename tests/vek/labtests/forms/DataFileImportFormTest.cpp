@@ -188,8 +188,11 @@ TEST_F(DataFileImportWindow, FilesWithPointsNeedAMapViewAndItsChangesSaved)
     EXPECT_EQ(again.result(), QDialog::Accepted);
     EXPECT_EQ(again.Result().Records, 2) << "Creek is not matched";
     const QStringList notes = Shell.TakeMessageTexts();
-    ASSERT_FALSE(notes.isEmpty());
-    EXPECT_TRUE(notes.last().startsWith(QStringLiteral("Soil test data have been imported, but data for other operations")));
+    ASSERT_GE(notes.size(), 2);
+    EXPECT_TRUE(notes[notes.size() - 2].startsWith(QStringLiteral("Soil test data have been imported, but data for other operations")));
+    // Then what was written.
+    EXPECT_TRUE(notes.last().startsWith(QStringLiteral("Data Import complete.\n\n2 new records were added.\n")))
+        << notes.last().toStdString();
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM MapLinks")), QStringList{"2"});
     // Each record's point was saved to the map store.
     EXPECT_EQ(dbUtil::OpenBoundQuery(QStringLiteral("SELECT COUNT(*) FROM Points3d"), {}, PadGlobals::MapStoreDatabase)
