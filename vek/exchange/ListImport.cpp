@@ -483,9 +483,11 @@ void XMLListImport::UpdateRecordFromXML()
                 continue;
             WriteFieldValue(CurrentField, value);
         }
+        const bool changed = RowChanged();
         TargetQuery->Post();
         IndexCurrentRow();
-        ++UpdatedCount;
+        if (changed)
+            LogRowWritten(false, NameField + QStringLiteral(" = ") + NameValue);
     } catch (...) {
         TargetQuery->Cancel();
         throw;
@@ -510,7 +512,7 @@ void XMLListImport::AppendRecordFromXML()
         }
         TargetQuery->Post();
         IndexCurrentRow();
-        ++InsertedCount;
+        LogRowWritten(true, NameField + QStringLiteral(" = ") + NameValue);
     } catch (...) {
         TargetQuery->Cancel();
         throw;
@@ -715,12 +717,32 @@ void XMLListImport::CopyOtherElements(bool IsNew, const QStringList &Excluded)
     }
 }
 
-bool XMLListImport::PostTarget(bool IsNew)
+bool XMLListImport::RowChanged() const
+{
+    for (int i = 0; i < TargetQuery->FieldCount(); ++i) {
+        const TField *f = TargetQuery->Field(i);
+        // The client's ID is the data layer's to stamp, whatever the file says.
+        if (f->Value() != f->OldValue() && !SameText(f->FieldName(), QStringLiteral("ClientID")))
+            return true;
+    }
+    return false;
+}
+
+void XMLListImport::LogRowWritten(bool IsNew, const QString &Text)
+{
+    LogTableHeading();
+    WriteLogLine((IsNew ? QStringLiteral("Record Inserted : ") : QStringLiteral("Record Updated : ")) + Text);
+    ++(IsNew ? InsertedCount : UpdatedCount);
+}
+
+bool XMLListImport::PostTarget(bool IsNew, const QString &Text)
 {
     try {
+        const bool changed = IsNew || RowChanged();
         TargetQuery->Post();
         IndexCurrentRow();
-        ++(IsNew ? InsertedCount : UpdatedCount);
+        if (changed)
+            LogRowWritten(IsNew, Text);
         return true;
     } catch (const EAbort &) {
         // Turned down by the before-post event: passed over without a word.
@@ -787,7 +809,7 @@ void XMLListImport::RunWriter(const TWriter &Writer, bool AllowAppend, bool Allo
             CheckTransaction();
             continue;
         }
-        PostTarget(isNew);
+        PostTarget(isNew, v.KeyParts.join(QStringLiteral(", ")));
     }
     CurrentRecord = nullptr;
 }

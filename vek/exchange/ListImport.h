@@ -153,7 +153,12 @@ class XMLListImport : public pt_XMLBase::TXMLImportBase {
     void ApplyClientIDRule();
     void ImportStockReturnRows(bool AllowAppend, bool AllowUpdate, bool DefaultDeaths);
     // Posts the target query, counting the row; a failure is logged and the row cancelled (false).
-    bool PostTarget(bool IsNew);
+    // A written row is logged under its table ("Record Inserted : " or "Record Updated : " and Text) and counted; a
+    // found row whose columns all kept their values is posted without either.
+    bool PostTarget(bool IsNew, const QString &Text = QString());
+    void LogRowWritten(bool IsNew, const QString &Text);
+    // Whether the row being edited holds another value in any column than it did.
+    bool RowChanged() const;
     bool HasElement(const QString &Name) const;
     int ResolveID(const QString &Element, const QString &Table, const QString &Column, const QString &KeyColumn);
     // Ends the run when the table's transaction has been ended by the database.

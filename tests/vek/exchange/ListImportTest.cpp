@@ -66,6 +66,8 @@ TEST_F(ListImportTest, TheLogOfARunWithAnErrorAnInvalidKeyAndATableWithoutWriter
                            S("Date Imported : ") + Today(),
                            QString(),
                            S("Table : Units"),
+                           S("Record Updated : LongUnit = Kilograms"),
+                           S("Record Inserted : LongUnit = Tonnes"),
                            S("Error : Writing to table : Units"),
                            S("Error Message : unit refused"),
                            QString(),
@@ -104,11 +106,19 @@ TEST_F(ListImportTest, ARunThatLogsNothingAndTheLogContinuedOrStartedAfresh)
                             S("******** End of Import Log ********"),
                             QString(),
                             QString()};
+    // The first run inserts the row and says so; the same file again finds it unchanged and says nothing.
     Import(file, {Entry(S("Units"), S("LongUnit"), S("UnitID"))});
-    EXPECT_EQ(LogLines(), quiet);
+    QStringList first = quiet;
+    first.insert(2, QString());
+    first.insert(3, S("Table : Units"));
+    first.insert(4, S("Record Inserted : LongUnit = Tonnes"));
+    first.insert(5, QString());
+    first.insert(6, S("  Total number of rows inserted in the Units table : 1"));
+    first.insert(7, S("  Total number of rows updated in the Units table : 0"));
+    EXPECT_EQ(LogLines(), first);
     ListImport::Transfer().FileName = file;
     ListImport::ImportXMLListsWithLog(true, true, false);
-    EXPECT_EQ(LogLines(), quiet + quiet);
+    EXPECT_EQ(LogLines(), first + quiet);
     ListImport::ImportXMLListsWithLog(true, true, true);
     EXPECT_EQ(LogLines(), quiet);
     EXPECT_EQ(Scalar(S("SELECT Count(*) FROM Units")), S("1"));
@@ -136,7 +146,9 @@ TEST_F(ListImportTest, TheGenericPathMatchesByURIThenByNameAndKeepsItsKey)
     EXPECT_EQ(QueryRows(S("SELECT UnitID, Unit, LongUnit, URI FROM Units ORDER BY UnitID")),
               QStringList({S("1|kg|Litres|u1"), S("2|mL|millilitres|u2b")}));
     EXPECT_EQ(Scalar(S("SELECT Count(*) FROM LS_HarvestTypes")), S("1"));
-    EXPECT_EQ(LogLines().size(), 6);
+    // Both rows changed, each named in the log; nothing was inserted.
+    EXPECT_EQ(LogLines().filter(S("Record ")),
+              QStringList({S("Record Updated : LongUnit = Litres"), S("Record Updated : LongUnit = millilitres")}));
 }
 
 TEST_F(ListImportTest, PaddocksComeInUnderTheirFarmsKeyHere)
@@ -253,8 +265,13 @@ TEST_F(ListImportTest, ABeforePostEventThatAbortsTurnsItsRowDownWithoutAWord)
     EXPECT_EQ(QueryRows(S("SELECT LongUnit FROM Units")), QStringList{S("Grams")});
     EXPECT_EQ(QueryRows(S("SELECT Consumable FROM Consumables")), QStringList{S("Potash")});
     EXPECT_EQ(QueryRows(S("SELECT MergeJobNo, URI FROM PerennialCrops")), QStringList{S("2|p78")});
-    EXPECT_EQ(LogLines().size(), 6) << LogLines().join(u'\n').toStdString();
-    EXPECT_TRUE(LogLines().filter(S("Table :")).isEmpty());
+    // The log names the rows written and says nothing of those turned down.
+    const QStringList written = LogLines().filter(S("Record "));
+    EXPECT_EQ(written.size(), 3) << LogLines().join(u'\n').toStdString();
+    EXPECT_TRUE(written.filter(S("Tonnes")).isEmpty() && written.filter(S("Urea")).isEmpty() &&
+                written.filter(S("p77")).isEmpty())
+        << written.join(u'\n').toStdString();
+    EXPECT_TRUE(LogLines().filter(S("Error")).isEmpty());
 }
 
 TEST_F(ListImportTest, LookUpsBindTheNameAndPairKeysDoNotCollide)

@@ -101,6 +101,8 @@ TEST(ListExchangeJourney, TheDemonstrationListsExportedAndImportedIntoAFreshClie
     EXPECT_TRUE(text.startsWith(S("Import Log for Fresh Start\r\n"))) << text.left(500).toStdString();
     EXPECT_TRUE(text.contains(S("******** End of Import Log ********"))) << text.toStdString();
     EXPECT_FALSE(text.contains(S("Error :"))) << text.toStdString();
+    // The same file a second time inserts nothing.
+    EXPECT_FALSE(text.contains(S("Record Inserted :"))) << text.toStdString();
 }
 
 // A list file that is not whole, an empty file and a picture named like a list file are each refused with a plain

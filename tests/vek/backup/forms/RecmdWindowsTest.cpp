@@ -307,12 +307,14 @@ TEST_F(RecmdFile, OnlyTheListRowsTheRecommendationsUseArrive)
               QStringLiteral("1|") + urea);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) & '|' & Max(ProblemID) FROM CMonRecs") + imported),
               QStringLiteral("1|") + ryegrass);
-    // Rows turned down leave nothing in the import log.
+    // The import log names the two rows that arrived; rows turned down leave nothing in it.
     QFile log(ListImport::ImportLogFileName());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(log.readAll());
-    EXPECT_FALSE(text.contains(QStringLiteral("Consumables")) || text.contains(QStringLiteral("TargetsList")))
-        << text.toStdString();
+    const QStringList written = text.split(QStringLiteral("\r\n")).filter(QStringLiteral("Record "));
+    EXPECT_EQ(written.size(), 2) << text.toStdString();
+    EXPECT_EQ(written.filter(QStringLiteral("Record Inserted : ItemName = Ryegrass")).size(), 1) << text.toStdString();
+    EXPECT_EQ(written.filter(QStringLiteral("Record Inserted : ConName = Urea,")).size(), 1) << text.toStdString();
 }
 
 // Abort on the list import's window once its run goes on: the run ends (the list rows it wrote stay), and no
