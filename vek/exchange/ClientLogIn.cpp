@@ -81,8 +81,16 @@ bool CheckClientLoggedOut(const QString &Caption, int ClientID, int ExportedID)
     const auto q = dbUtil::OpenBoundQuery(S("Select * from BackupLog Where (ClientID = :C) and (exportedid = :E) "
                                             "Order By DateTimeLoggedOut"),
                                           {{S("C"), ClientID}, {S("E"), ExportedID}});
-    if (!q->IsEmpty())
-        return true;
+    if (!q->IsEmpty()) {
+        // Every log-out this file answers has been logged in already: the same file a second time.
+        for (q->First(); !q->Eof(); q->Next())
+            if (!q->FieldByName(S("LoggedIn"))->AsBoolean())
+                return true;
+        VekMessage::ShowMessageBox(Caption, S("Problem"),
+                                   S("The data in this file has already been Logged In, and cannot be Logged In again."),
+                                   VekMessage::mkError, VekMessage::taCenter);
+        return false;
+    }
     VekMessage::ShowMessageBox(
         Caption, S("Problem"),
         S("The data file for this client has not been previously Logged Out from this system, or "

@@ -137,6 +137,8 @@ TEST_F(ClientLogInTest, TheHeaderRefusesAFileWithoutALogOutAViticultureMismatchO
         {"no log-out row", false, false, false, 6999,
          "Data Import | Problem | The data file for this client has not been previously Logged Out from this system, or "
          "you have reset your Logged Out status, and cannot be Logged In."},
+        {"logged in already", true, false, false, 6999,
+         "Data Import | Problem | The data in this file has already been Logged In, and cannot be Logged In again."},
         {"viticulture", true, false, true, 6999,
          "Data Import | Please Note | The data for this client and the Update/Master file are not both the same "
          "Viticulture Specific version!"},
@@ -149,6 +151,8 @@ TEST_F(ClientLogInTest, TheHeaderRefusesAFileWithoutALogOutAViticultureMismatchO
         Exec(S("DELETE FROM BackupLog"));
         if (c.LoggedOut)
             LoggedOutOnce();
+        if (QLatin1String(c.Name) == QLatin1String("logged in already"))
+            Exec(S("UPDATE BackupLog SET LoggedIn = True"));
         Version::Flags().UseViticulture = c.Viticulture;
         const QStringList before = Snapshot();
         Shown.clear();
