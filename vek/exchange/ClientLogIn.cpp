@@ -722,8 +722,17 @@ void XMLClientDataLogin::PostMergedRow(bool IsNew)
         p->SetAsInteger(0);
     if (TField *u = TargetQuery->FindField(S("URI")); u && u->IsNull() && !RecordURI.isEmpty())
         u->SetAsString(RecordURI);
+    // What the log-in added or changed is named in its log; a row found as it was is not.
+    const bool changed = IsNew || RowChanged();
     TargetQuery->Post();
-    ++(IsNew ? InsertedCount : UpdatedCount);
+    if (changed) {
+        const QString name = NameField.isEmpty() ? QString() : ElementValue(NameField);
+        const QString uri = CurrentRecord ? ElementValue(S("URI")).trimmed() : QString();
+        LogRowWritten(IsNew, !name.isEmpty() ? NameField + S(" = ") + name
+                             : !uri.isEmpty()       ? S("URI = ") + uri
+                             : !RecordURI.isEmpty() ? S("URI = ") + RecordURI
+                                                    : S("a row without a URI"));
+    }
     StoreRowKeys(*TargetQuery);
 }
 

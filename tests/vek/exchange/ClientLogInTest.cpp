@@ -113,6 +113,9 @@ TEST_F(ClientLogInTest, TheUpdateFileIsMergedIntoTheMaster)
     EXPECT_EQ(Scalar(S("SELECT LoggedIn FROM BackupLog")), S("True"));
     EXPECT_TRUE(run.DuplicatesIndicator);
     const QStringList log = LogLines();
+    // What came in and what changed is named: the new crop, the remote's new spray, the edited one.
+    for (const char *line : {"Record Inserted : CropName = Oats", "Record Inserted : URI = r1", "Record Updated : URI = a1"})
+        EXPECT_TRUE(log.contains(S(line))) << line << '\n' << log.join(u'\n').toStdString();
     EXPECT_TRUE(log.contains(S("Record Inserted : DUPLICATE Record Inserted : JobNo : 100, JobDate : 20/12/2025")))
         << log.join(u'\n').toStdString();
     EXPECT_TRUE(log.contains(S("Data  : ChemRecs] ; DROP TABLE ChemRecs; -- : Table skipped - Not required or does not "
