@@ -1033,6 +1033,27 @@ QString TEngine::PathOfSchema(const QString& schema) const {
   return QString();
 }
 
+QString TEngine::SchemaOfFile(const QString& path) const {
+  const QString norm = NormalPath(path);
+  for (const TAttachment& a : FAttached)
+    if (a.Path == norm) return a.Schema;
+  return QString();
+}
+
+bool TEngine::ReadFileStart(const QString& schema, int bytes, QByteArray& start, qint64& size) const {
+  if (!FDb || !IsAttached(schema)) return false;
+  sqlite3_file* file = nullptr;
+  const QByteArray name = schema.toUtf8();
+  if (sqlite3_file_control(FDb, name.constData(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods)
+    return false;
+  sqlite3_int64 length = 0;
+  if (file->pMethods->xFileSize(file, &length) != SQLITE_OK) return false;
+  size = length;
+  start = QByteArray(int(std::min<sqlite3_int64>(bytes, length)), Qt::Uninitialized);
+  return start.isEmpty() || file->pMethods->xRead(file, start.data(), int(start.size()), 0) == SQLITE_OK;
+}
+
 bool TEngine::IsAttached(const QString& schema) const {
   for (const TAttachment& a : FAttached)
     if (a.Schema.compare(schema, Qt::CaseInsensitive) == 0) return true;

@@ -82,7 +82,12 @@ class TEngine : public ICatalogInfo {
   // The last hold's end detaches the idle files.
   void EndHold();
   QString PathOfSchema(const QString& schema) const;
+  // The first Bytes bytes of the attached file behind schema and the file's size, read through the connection's
+  // own handle of it (no second opening of the file); false when the schema is not attached or the read fails.
+  bool ReadFileStart(const QString& schema, int bytes, QByteArray& start, qint64& size) const;
   bool IsAttached(const QString& schema) const;
+  // The schema the file is attached as (the first, where it is attached more than once); empty when it is not.
+  QString SchemaOfFile(const QString& path) const;
   // Every attached file holds a shared lock on its lock file (the path + "-lock") while it stays attached, so
   // other programs can tell a database in use (the operating system lets an open file be deleted).
   static QString LockFileName(const QString& path);
