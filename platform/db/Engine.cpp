@@ -88,6 +88,10 @@ void ReleaseLock(int fd, const QString& path) {
 // memory (a larger spill size would not do: SQLite allocates the journal in chunks of that size, for every
 // statement). The setting is taken only before SQLite starts, so it is made as the program starts.
 const int StatementJournalInMemory = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
+// SQLite counts the memory it holds under a global mutex on every allocation and free; nothing reads the counts,
+// and reading a file's schema (tens of thousands of small allocations for the main dataset's) paid a mutex
+// lock and unlock for each. Taken only before SQLite starts, like the setting above.
+const int NoMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 
 // Generations of kept statements, unique across engines (tests close and reopen the engine).
 quint64 NewStatementGeneration() {
