@@ -313,7 +313,70 @@ struct TReadShape {
   QStringList Tables;
   QStringList Databases;
   QHash<QString, TColumnClass> Classes;  // the translation's expression classes it was made with
+  // What every reading of the shape does alike, made at its first reading (see ReadPlan).
+  struct TTarget {
+    QString Schema, Table;
+    int RowIdSlot = -1, RowIdAliasSlot = -1;
+    QList<int> Slots;
+    QStringList Columns;
+  };
+  struct TPlan {
+    std::vector<TStoreAs> StoreAs;      // how each column is kept
+    std::vector<TTarget> Targets;       // the tables a live result edits, in the order they are found
+    std::vector<int> ReadOnlyColumns;   // the columns of no target
+  };
+  mutable std::shared_ptr<const TPlan> Plan;
 };
+
+// How each column of a shape is stored, and the tables a live result edits (one per base table whose rowid the
+// result carries, a table joined to itself left out as its columns cannot be told apart): the same at every
+// reading of the statement, so learnt at its first.
+const TReadShape::TPlan& ReadPlan(const TReadShape& shape) {
+  if (shape.Plan) return *shape.Plan;
+  auto plan = std::make_shared<TReadShape::TPlan>();
+  const auto& columns = shape.Columns;
+  const int n = int(columns.size());
+  plan->StoreAs.resize(size_t(n));
+  for (int c = 0; c < n; ++c) plan->StoreAs[size_t(c)] = StoreAsOf(shape.Types[size_t(c)]);
+  auto& targets = plan->Targets;
+  for (int c = 0; c < n; ++c) {
+    if (!columns[size_t(c)].Hidden) continue;
+    TReadShape::TTarget t;
+    t.Schema = shape.Databases[c];
+    t.Table = shape.Tables[c];
+    t.RowIdSlot = c;
+    if (t.Table.isEmpty()) continue;
+    bool twice = false;
+    for (const auto& o : targets)
+      if (o.Schema == t.Schema && o.Table.compare(t.Table, Qt::CaseInsensitive) == 0) twice = true;
+    if (twice) continue;
+    targets.push_back(t);
+  }
+  for (int c = 0; c < n; ++c) {
+    const TDataSet::TColumnDesc& d = columns[size_t(c)];
+    if (d.Hidden || d.Origin.isEmpty()) continue;
+    if (targets.empty()) {
+      plan->ReadOnlyColumns.push_back(c);
+      continue;
+    }
+    const int lastDot = d.Origin.lastIndexOf('.');
+    const int firstDot = d.Origin.indexOf('.');
+    const QString schema = d.Origin.left(firstDot);
+    const QString table = d.Origin.mid(firstDot + 1, lastDot - firstDot - 1);
+    const QString column = d.Origin.mid(lastDot + 1);
+    bool found = false;
+    for (auto& t : targets)
+      if (t.Schema == schema && t.Table.compare(table, Qt::CaseInsensitive) == 0) {
+        t.Slots << c;
+        t.Columns << column;
+        if (d.Type == ftAutoInc && shape.RowIdAlias[size_t(c)]) t.RowIdAliasSlot = c;
+        found = true;
+      }
+    if (!found) plan->ReadOnlyColumns.push_back(c);
+  }
+  shape.Plan = plan;
+  return *plan;
+}
 
 std::shared_ptr<TReadShape> DescribeColumns(sqlite3_stmt* s, const QHash<QString, TColumnClass>* classes) {
   TEngine& engine = TEngine::Instance();
@@ -411,13 +474,9 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
   }
   const int n = int(shape->Columns.size());
   FColumns = shape->Columns;
-  const std::vector<TFieldType>& types = shape->Types;
   const std::vector<bool>& inferred = shape->Inferred;
-  const std::vector<bool>& rowIdAlias = shape->RowIdAlias;
-  const QStringList& tables = shape->Tables;
-
-  std::vector<TStoreAs> storeAs(static_cast<size_t>(n));
-  for (int c = 0; c < n; ++c) storeAs[size_t(c)] = StoreAsOf(types[size_t(c)]);
+  const TReadShape::TPlan& plan = ReadPlan(*shape);
+  const std::vector<TStoreAs>& storeAs = plan.StoreAs;
   ForgetCursor();
   FStore.Reset(n);
   TRowValues values(s, n);
@@ -482,43 +541,20 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
     }
   }
 
-  // Live editing: one target per base table whose rowid the result carries.
+  // Live editing: one target per base table whose rowid the result carries (as the shape's plan found them).
   FTargets.clear();
-  for (int c = 0; c < n; ++c) {
-    if (!FColumns[size_t(c)].Hidden) continue;
+  FTargets.reserve(plan.Targets.size());
+  for (const TReadShape::TTarget& p : plan.Targets) {
     TEditTarget t;
-    t.Schema = shape->Databases[c];
-    t.Table = tables[c];
-    t.RowIdSlot = c;
-    if (t.Table.isEmpty()) continue;
-    bool twice = false;
-    for (const TEditTarget& o : FTargets)
-      if (o.Schema == t.Schema && o.Table.compare(t.Table, Qt::CaseInsensitive) == 0) twice = true;
-    if (twice) continue;  // a table joined to itself: its columns cannot be told apart
-    FTargets.push_back(t);
+    t.Schema = p.Schema;
+    t.Table = p.Table;
+    t.RowIdSlot = p.RowIdSlot;
+    t.Slots = p.Slots;
+    t.Columns = p.Columns;
+    t.RowIdAliasSlot = p.RowIdAliasSlot;
+    FTargets.push_back(std::move(t));
   }
-  for (int c = 0; c < n; ++c) {
-    TColumnDesc& d = FColumns[size_t(c)];
-    if (d.Hidden || d.Origin.isEmpty()) continue;
-    if (FTargets.empty()) {
-      d.ReadOnly = true;
-      continue;
-    }
-    const int lastDot = d.Origin.lastIndexOf('.');
-    const int firstDot = d.Origin.indexOf('.');
-    const QString schema = d.Origin.left(firstDot);
-    const QString table = d.Origin.mid(firstDot + 1, lastDot - firstDot - 1);
-    const QString column = d.Origin.mid(lastDot + 1);
-    bool found = false;
-    for (TEditTarget& t : FTargets)
-      if (t.Schema == schema && t.Table.compare(table, Qt::CaseInsensitive) == 0) {
-        t.Slots << c;
-        t.Columns << column;
-        if (d.Type == ftAutoInc && rowIdAlias[size_t(c)]) t.RowIdAliasSlot = c;
-        found = true;
-      }
-    if (!found) d.ReadOnly = true;
-  }
+  for (const int c : plan.ReadOnlyColumns) FColumns[size_t(c)].ReadOnly = true;
 }
 
 void TDBDataSet::DoBeforePost() { TDataSet::DoBeforePost(); }
@@ -966,7 +1002,10 @@ void TQuery::InternalOpen() {
         if (TField* f = FDataSource->DataSet()->FindField(FParams[i].Name())) FMasterLink->LastValues << f->Value();
     FMasterLink->HasValues = true;
   }
-  const TTranslation t = Translation();
+  // Held for the whole opening (not copied: its lists are read as they are).
+  Translation();
+  const std::shared_ptr<const TTranslation> held = FTranslation;
+  const TTranslation& t = *held;
   TEngine& engine = TEngine::Instance();
   engine.SetDefaultSchema(db->Schema());
   auto bind = [&](sqlite3_stmt* s) { BindParams(s, FParams, t); };
@@ -1078,7 +1117,9 @@ void TQuery::ExecSQL() {
   TEngine::TWorkScope scope(db);
   SyncParams();
   FillParamsFromMaster();
-  const TTranslation t = Translation();
+  Translation();
+  const std::shared_ptr<const TTranslation> held = FTranslation;
+  const TTranslation& t = *held;
   TEngine& engine = TEngine::Instance();
   engine.SetDefaultSchema(db->Schema());
   QStringList statements = t.Statements;

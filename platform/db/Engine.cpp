@@ -88,6 +88,10 @@ void ReleaseLock(int fd, const QString& path) {
 // memory (a larger spill size would not do: SQLite allocates the journal in chunks of that size, for every
 // statement). The setting is taken only before SQLite starts, so it is made as the program starts.
 const int StatementJournalInMemory = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
+// SQLite counts the memory it holds under a global mutex on every allocation and free; nothing reads the counts,
+// and reading a file's schema (tens of thousands of small allocations for the main dataset's) paid a mutex
+// lock and unlock for each. Taken only before SQLite starts, like the setting above.
+const int NoMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 
 // Generations of kept statements, unique across engines (tests close and reopen the engine).
 quint64 NewStatementGeneration() {
@@ -272,7 +276,7 @@ TEngine::TEngine() : FTranslationGeneration(NewStatementGeneration()), FStatemen
 
 TEngine::~TEngine() {
   ChangingStatementsKept = false;
-  for (const TRead& r : FReads) sqlite3_finalize(r.Stmt);
+  for (const auto& r : FReads) sqlite3_finalize(r->Stmt);
   for (auto& [key, kept] : FCatalogStatements)
     for (TKeptStatement* k : {&kept.Version, &kept.SavedQuery, &kept.ColumnFlags, &kept.Indexes}) sqlite3_finalize(k->Stmt);
   sqlite3_finalize(FTableInfo.Stmt);
@@ -307,12 +311,12 @@ sqlite3_stmt* TEngine::Cached(const QString& sql) {
 
 void TEngine::FinalizeReads() {
   for (auto it = FReads.begin(); it != FReads.end();) {
-    if (it->Busy) {  // its reader finalizes it
-      it->Stmt = nullptr;
+    if (it.value()->Busy) {  // its reader finalizes it
+      it.value()->Stmt = nullptr;
       ++it;
       continue;
     }
-    Finalize(it->Stmt);
+    Finalize(it.value()->Stmt);
     it = FReads.erase(it);
   }
 }
@@ -337,34 +341,36 @@ sqlite3_stmt* PrepareRead(TEngine& e, const QString& sql, unsigned flags) {
 
 }  // namespace
 
-QHash<QString, TEngine::TRead>::iterator TEngine::KeepRead(const QString& sql, sqlite3_stmt* stmt) {
+std::shared_ptr<TEngine::TRead> TEngine::KeepRead(const QString& sql, sqlite3_stmt* stmt) {
   if (FReads.size() >= MaxCachedReads) {
     auto oldest = FReads.end();
     for (auto r = FReads.begin(); r != FReads.end(); ++r)
-      if (!r->Busy && (oldest == FReads.end() || r->Used < oldest->Used)) oldest = r;
+      if (!r.value()->Busy && (oldest == FReads.end() || r.value()->Used < oldest.value()->Used)) oldest = r;
     if (oldest != FReads.end()) {
-      Finalize(oldest->Stmt);
+      Finalize(oldest.value()->Stmt);
       FReads.erase(oldest);
     }
   }
-  TRead r;
-  r.Stmt = stmt;
-  return FReads.insert(sql, r);
+  auto r = std::make_shared<TRead>();
+  r->Stmt = stmt;
+  FReads.insert(sql, r);
+  return r;
 }
 
 TReadStatement::TReadStatement(const QString& sql) : FSql(sql) {
   TEngine& e = TEngine::Instance();
-  auto it = e.FReads.find(sql);
-  if (it != e.FReads.end() && (it->Busy || !it->Stmt)) {
+  FEngine = &e;
+  const auto it = e.FReads.constFind(sql);
+  if (it != e.FReads.constEnd() && (it.value()->Busy || !it.value()->Stmt)) {
     // The same text read inside its own read (or a statement dropped while busy): a private one.
     FStmt = PrepareRead(e, sql, 0);
     FPrivate = true;
     return;
   }
-  if (it == e.FReads.end()) it = e.KeepRead(sql, PrepareRead(e, sql, SQLITE_PREPARE_PERSISTENT));
-  it->Busy = true;
-  it->Used = ++e.FReadClock;
-  FStmt = it->Stmt;
+  FRead = it == e.FReads.constEnd() ? e.KeepRead(sql, PrepareRead(e, sql, SQLITE_PREPARE_PERSISTENT)) : it.value();
+  FRead->Busy = true;
+  FRead->Used = ++e.FReadClock;
+  FStmt = FRead->Stmt;
 }
 
 TReadStatement::~TReadStatement() {
@@ -372,37 +378,32 @@ TReadStatement::~TReadStatement() {
     TEngine::Finalize(FStmt);
     return;
   }
-  if (!TEngine::Running()) return;  // the engine finalized its statements as it closed
+  // The engine finalized its statements as it closed.
+  if (!TEngine::Running() || &TEngine::Instance() != FEngine) return;
   TEngine& e = TEngine::Instance();
-  auto it = e.FReads.find(FSql);
-  if (it == e.FReads.end() || it->Stmt != FStmt) {  // dropped from the cache while in use
+  if (FRead->Stmt != FStmt) {  // dropped from the cache while in use: the entry goes with it
     TEngine::Finalize(FStmt);
-    if (it != e.FReads.end() && !it->Stmt) e.FReads.erase(it);
+    const auto it = e.FReads.find(FSql);
+    if (it != e.FReads.end() && it.value() == FRead) e.FReads.erase(it);
     return;
   }
   sqlite3_reset(FStmt);
   sqlite3_clear_bindings(FStmt);
-  it->Busy = false;
+  FRead->Busy = false;
 }
 
 bool TReadStatement::Step() { return StepStatement(FStmt, FSql); }
 
 std::shared_ptr<const void> TReadStatement::Shape() const {
-  if (FPrivate) return nullptr;
-  TEngine& e = TEngine::Instance();
-  const auto it = e.FReads.constFind(FSql);
-  if (it == e.FReads.constEnd() || it->Stmt != FStmt) return nullptr;
-  if (it->ShapeReprepares != sqlite3_stmt_status(FStmt, SQLITE_STMTSTATUS_REPREPARE, 0)) return nullptr;
-  return it->Shape;
+  if (FPrivate || FRead->Stmt != FStmt) return nullptr;
+  if (FRead->ShapeReprepares != sqlite3_stmt_status(FStmt, SQLITE_STMTSTATUS_REPREPARE, 0)) return nullptr;
+  return FRead->Shape;
 }
 
 void TReadStatement::SetShape(std::shared_ptr<const void> shape) {
-  if (FPrivate) return;
-  TEngine& e = TEngine::Instance();
-  const auto it = e.FReads.find(FSql);
-  if (it == e.FReads.end() || it->Stmt != FStmt) return;
-  it->Shape = std::move(shape);
-  it->ShapeReprepares = sqlite3_stmt_status(FStmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+  if (FPrivate || FRead->Stmt != FStmt) return;
+  FRead->Shape = std::move(shape);
+  FRead->ShapeReprepares = sqlite3_stmt_status(FStmt, SQLITE_STMTSTATUS_REPREPARE, 0);
 }
 
 sqlite3_stmt* TEngine::Cached(const QString& sql, sqlite3_stmt*& memo, quint64& generation) {
@@ -1031,6 +1032,27 @@ QString TEngine::PathOfSchema(const QString& schema) const {
   for (const TAttachment& a : FAttached)
     if (a.Schema.compare(schema, Qt::CaseInsensitive) == 0) return a.Path;
   return QString();
+}
+
+QString TEngine::SchemaOfFile(const QString& path) const {
+  const QString norm = NormalPath(path);
+  for (const TAttachment& a : FAttached)
+    if (a.Path == norm) return a.Schema;
+  return QString();
+}
+
+bool TEngine::ReadFileStart(const QString& schema, int bytes, QByteArray& start, qint64& size) const {
+  if (!FDb || !IsAttached(schema)) return false;
+  sqlite3_file* file = nullptr;
+  const QByteArray name = schema.toUtf8();
+  if (sqlite3_file_control(FDb, name.constData(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods)
+    return false;
+  sqlite3_int64 length = 0;
+  if (file->pMethods->xFileSize(file, &length) != SQLITE_OK) return false;
+  size = length;
+  start = QByteArray(int(std::min<sqlite3_int64>(bytes, length)), Qt::Uninitialized);
+  return start.isEmpty() || file->pMethods->xRead(file, start.data(), int(start.size()), 0) == SQLITE_OK;
 }
 
 bool TEngine::IsAttached(const QString& schema) const {

@@ -82,7 +82,12 @@ class TEngine : public ICatalogInfo {
   // The last hold's end detaches the idle files.
   void EndHold();
   QString PathOfSchema(const QString& schema) const;
+  // The first Bytes bytes of the attached file behind schema and the file's size, read through the connection's
+  // own handle of it (no second opening of the file); false when the schema is not attached or the read fails.
+  bool ReadFileStart(const QString& schema, int bytes, QByteArray& start, qint64& size) const;
   bool IsAttached(const QString& schema) const;
+  // The schema the file is attached as (the first, where it is attached more than once); empty when it is not.
+  QString SchemaOfFile(const QString& path) const;
   // Every attached file holds a shared lock on its lock file (the path + "-lock") while it stays attached, so
   // other programs can tell a database in use (the operating system lets an open file be deleted).
   static QString LockFileName(const QString& path);
@@ -409,10 +414,11 @@ class TEngine : public ICatalogInfo {
     std::shared_ptr<const void> Shape;
     int ShapeReprepares = -1;  // SQLite's count of re-preparations when the shape was learnt
   };
-  QHash<QString, TRead> FReads;
+  // Each entry stays where it is while its reader holds it (the reader reaches it without looking it up again).
+  QHash<QString, std::shared_ptr<TRead>> FReads;
   quint64 FReadClock = 0;
   // Keeps a prepared read under its text, dropping the least recently used one when the cache is full.
-  QHash<QString, TRead>::iterator KeepRead(const QString& sql, sqlite3_stmt* stmt);
+  std::shared_ptr<TRead> KeepRead(const QString& sql, sqlite3_stmt* stmt);
 };
 
 // Borrows the cached prepared statement of a read (or prepares a private one while the cached one is in use),
@@ -434,6 +440,8 @@ class TReadStatement {
   sqlite3_stmt* FStmt = nullptr;
   QString FSql;
   bool FPrivate = false;
+  std::shared_ptr<TEngine::TRead> FRead;  // the cache's entry (none for a private statement)
+  const TEngine* FEngine = nullptr;
 };
 
 // Borrows a cached statement and resets it when done.

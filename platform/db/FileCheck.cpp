@@ -1,5 +1,8 @@
 #include "platform/db/FileCheck.h"
 
+#include "platform/db/DB.h"
+#include "platform/db/Engine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,6 +64,34 @@ bool Recovering(const QString &Path)
     return journal.exists() && journal.size() > 0;
 }
 
+constexpr int HeaderSize = 100;
+
+// What a database file's first page says against the file: a database header, and all the pages it counts there.
+TFileCheck JudgedHeader(const QString &Path, const QByteArray &header, qint64 fileSize)
+{
+    TFileCheck result;
+    const auto number = [&header](int at, int bytes) {
+        quint32 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | quint8(header[at + i]);
+        return v;
+    };
+    if (header.size() < HeaderSize || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
+        result.Damaged = true;
+        result.Problem = QStringLiteral("file is not a database");
+        return result;
+    }
+    const quint32 size = number(16, 2) == 1 ? 65536 : number(16, 2);
+    const quint32 pages = number(28, 4);
+    // The page count is valid only while the change counter matches its version-valid-for number.
+    if (size >= 512 && number(24, 4) == number(92, 4) && qint64(pages) * size > fileSize) {
+        result.Damaged = true;
+        result.Problem = QStringLiteral("the file holds %1 of its %2 pages").arg(fileSize / size).arg(pages);
+        result.Tables = Check(Path).Tables;
+    }
+    return result;
+}
+
 } // namespace
 
 TFileCheck Check(const QString &Path)
@@ -100,32 +131,59 @@ TFileCheck Check(const QString &Path)
 
 TFileCheck CheckHeader(const QString &Path)
 {
-    TFileCheck result;
     QFile f(Path);
     if (Recovering(Path) || !f.open(QIODevice::ReadOnly) || f.size() == 0)
+        return {};
+    const QByteArray header = f.read(HeaderSize);
+    const qint64 size = f.size();
+    f.close();
+    return JudgedHeader(Path, header, size);
+}
+
+TFileCheck CheckOpening(const QString &Path, const QString &Schema)
+{
+    if (Recovering(Path) || !QFileInfo::exists(Path))
+        return {};
+    QString attached;
+    bool already = false;
+    try {
+        // A file attached already is read as it is, its attachment left as it was.
+        attached = TEngine::Instance().SchemaOfFile(Path);
+        already = !attached.isEmpty();
+        if (!already)
+            attached = TEngine::Instance().Attach(Path, Schema);
+    } catch (const EDBEngineError &e) {
+        // Another program holding the file past the wait: not judged, as a reader could not read it whole.
+        const int code = e.ErrorCode() & 0xff;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            return {};
+        // SQLite refuses to attach a file that is no database, or whose header counts pages it does not hold:
+        // what its header says is the finding (read from the file itself, since nothing of it is attached).
+        TFileCheck result = CheckHeader(Path);
+        if (!result.Damaged) {
+            result.Damaged = true;
+            result.Problem = e.Message().section(QLatin1Char('\n'), 0, 0);
+            result.Tables = Check(Path).Tables;
+        }
         return result;
-    const QByteArray header = f.read(100);
-    const auto number = [&header](int at, int bytes) {
-        quint32 v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v = (v << 8) | quint8(header[at + i]);
-        return v;
-    };
-    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
-        result.Damaged = true;
-        result.Problem = QStringLiteral("file is not a database");
-        return result;
+    } catch (const EDatabaseError &) {
+        // No attachment to be had (the engine cannot start, too many files are attached): the file itself is read.
+        return CheckHeader(Path);
     }
-    const quint32 size = number(16, 2) == 1 ? 65536 : number(16, 2);
-    const quint32 pages = number(28, 4);
-    // The page count is valid only while the change counter matches its version-valid-for number.
-    if (size >= 512 && number(24, 4) == number(92, 4) && qint64(pages) * size > f.size()) {
-        result.Damaged = true;
-        result.Problem = QStringLiteral("the file holds %1 of its %2 pages").arg(f.size() / size).arg(pages);
-    }
-    if (result.Damaged) {
-        f.close();
-        result.Tables = Check(Path).Tables;
+    TEngine &engine = TEngine::Instance();
+    QByteArray header;
+    qint64 size = 0;
+    TFileCheck result;
+    if (engine.ReadFileStart(attached, HeaderSize, header, size) && size > 0)
+        result = JudgedHeader(Path, header, size);
+    // A file attached for the check alone is kept for the database that opens it next (while the engine holds its
+    // attachments) or let go now (not inside a transaction, which holds it); a damaged one is let go at once, so
+    // that it can be put aside.
+    if (!already && !engine.AnyTransaction()) {
+        if (result.Damaged)
+            engine.DetachFile(Path);
+        else
+            engine.Release(attached);
     }
     return result;
 }

@@ -38,6 +38,7 @@ TStringList &TStringList::operator=(TStringList &&other) noexcept
         ReleaseObject(item);
     m_items = std::move(other.m_items);
     other.m_items.clear();
+    m_textKnown = other.m_textKnown = false;
     m_sorted = other.m_sorted;
     m_caseSensitive = other.m_caseSensitive;
     m_ownsObjects = other.m_ownsObjects;
@@ -57,12 +58,14 @@ TStringList &TStringList::operator=(TStringList &&other) noexcept
 
 void TStringList::Changing()
 {
+    m_textKnown = false;
     if (m_updateCount == 0 && OnChanging)
         OnChanging(*this);
 }
 
 void TStringList::Changed()
 {
+    m_textKnown = false;
     if (m_updateCount == 0 && OnChange)
         OnChange(*this);
 }
@@ -449,11 +452,15 @@ void TStringList::CustomSort(const TStringListSortCompare &compare)
 
 QString TStringList::Text() const
 {
+    if (m_textKnown)
+        return m_text;
     QString text;
     for (const Item &item : m_items) {
         text += item.s;
         text += QLatin1String("\r\n");
     }
+    m_text = text;
+    m_textKnown = true;
     return text;
 }
 

@@ -192,6 +192,9 @@ private:
     QChar m_quoteChar = QLatin1Char('"');
     QChar m_nameValueSeparator = QLatin1Char('=');
     int m_updateCount = 0;
+    // Text() as last made, while no change came since (a query asks for its text at every opening).
+    mutable QString m_text;
+    mutable bool m_textKnown = false;
 };
 
 using TStrings = TStringList;

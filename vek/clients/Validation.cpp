@@ -140,14 +140,55 @@ public:
     TBusy &operator=(const TBusy &) = delete;
 };
 
-void ApplyClientSchema(TValidateOptions Options, TDDFOptions SchemaOptions)
+// The check of the database file behind Alias as validation opens it: its header read on the program's own
+// connection (the file neither opened again nor its schema read a second time), or, Thorough, SQLite's quick
+// integrity check of every page, as validation is about to write the file's structure. A damaged file is named to
+// the user and left as it is. True when the file is sound (or not there yet).
+bool SoundFile(Global::TVekAlias Alias, bool Thorough, const QString &Routine = kValidate)
+{
+    const QString path = Global::GetAliasPath(Alias);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return true;
+    const TFileCheck check =
+        Thorough ? FileCheck::Check(path) : FileCheck::CheckOpening(path, Global::AliasName(Alias));
+    if (!check.Damaged)
+        return true;
+    Trace(Routine, path + QStringLiteral(": ") + check.Problem);
+    if (g_problems)
+        *g_problems << FileCheck::DamageText(path, check);
+    VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Damaged Data File"),
+                               DamagedFileMessage(path, check), VekMessage::mkError, VekMessage::taCenter);
+    return false;
+}
+
+// Raised by the check made as a file's structure is about to be written, when it finds the file damaged (named to
+// the user already): nothing of the structure is written.
+struct TDamagedFileFound {};
+
+// The hook run as the schema processor is about to write the structure of the file behind Alias: the file's whole
+// check first, then Then (when given).
+TDDFEvent CheckedBeforeWriting(Global::TVekAlias Alias, const QString &Routine, TDDFEvent Then = {})
+{
+    return [Alias, Routine, Then](TCustomDDF *Sender) {
+        if (!SoundFile(Alias, true, Routine))
+            throw TDamagedFileFound();
+        if (Then)
+            Then(Sender);
+    };
+}
+
+// Checked: the file had its whole check already (else it has it as its structure is about to be written). False
+// when that check found the file damaged: nothing of it was written.
+bool ApplyClientSchema(TValidateOptions Options, TDDFOptions SchemaOptions, bool Checked)
 {
     Trace(kValidate, QStringLiteral("Start Applying VEK Database Schema"));
     std::unique_ptr<TAccessDDF> processor = CreateDDFProcessor();
     bool validated = false, blank = false;
     try {
+        TDDFEvent before;
         if (!Options.Contains(vdBypassPreDDFRoutines))
-            processor->SetOnBeforeDDF([](TCustomDDF *) { PreDDFRoutines::BeforeVEKDDF(); });
+            before = [](TCustomDDF *) { PreDDFRoutines::BeforeVEKDDF(); };
+        processor->SetOnBeforeDDF(Checked ? before : CheckedBeforeWriting(Global::TVekAlias::VEK, kValidate, before));
         if (!Options.Contains(vdBypassPostDDFRoutines))
             processor->SetOnAfterDDF([](TCustomDDF *) { PostDDFRoutines::AfterVEKDDF(); });
         processor->SetOnProcessDDFContents([](TCustomDDF *, std::unique_ptr<TDDFItem> &) {});
@@ -159,6 +200,11 @@ void ApplyClientSchema(TValidateOptions Options, TDDFOptions SchemaOptions)
         processor->ApplySchemaFromFile(ProgramFile("dbSchema.xml"), QStringLiteral("VEK"), QStringLiteral("VEK"),
                                        SchemaOptions);
         ConfigFiler::SetConfigBoolean(6, QStringLiteral("VEK6DB"), true);
+    } catch (const TDamagedFileFound &) {
+        ConfigFiler::CloseConfigDatabase(6);
+        FreeDDFProcessor(processor);
+        Trace(kValidate, QStringLiteral("End Applying VEK Database Schema"));
+        return false;
     } catch (const std::exception &) {
         const std::exception_ptr e = std::current_exception();
         Trace(kValidate, MessageHooks::ExceptionMessage(e));
@@ -172,7 +218,7 @@ void ApplyClientSchema(TValidateOptions Options, TDDFOptions SchemaOptions)
         Trace(kValidate, QStringLiteral("End Applying VEK Database Schema"));
         NoteProblem(e);
         Errors::ShowErrorTrap(e, SchemaRoutine(QStringLiteral("VEK")));
-        return;
+        return true;
     }
     FreeDDFProcessor(processor);
     // A dataset of an older version, met here first, keeps its repairs of what that version left behind, also
@@ -187,14 +233,18 @@ void ApplyClientSchema(TValidateOptions Options, TDDFOptions SchemaOptions)
         Errors::ShowErrorTrap(std::current_exception(), SchemaRoutine(QStringLiteral("VEK")));
     }
     Trace(kValidate, QStringLiteral("End Applying VEK Database Schema"));
+    return true;
 }
 
-void ApplyMappingSchema(TDDFOptions SchemaOptions)
+// Checked as for the client's schema.
+void ApplyMappingSchema(TDDFOptions SchemaOptions, bool Checked)
 {
     Trace(kValidate, QStringLiteral("Start Applying Mapping Database Schema"));
     std::unique_ptr<TAccessDDF> processor = CreateDDFProcessor();
     try {
-        processor->SetOnBeforeDDF([](TCustomDDF *) { PreDDFRoutines::BeforeMappingDDF(); });
+        const TDDFEvent before = [](TCustomDDF *) { PreDDFRoutines::BeforeMappingDDF(); };
+        processor->SetOnBeforeDDF(Checked ? before
+                                          : CheckedBeforeWriting(Global::TVekAlias::Mapping, kValidate, before));
         processor->SetOnAfterDDF([](TCustomDDF *) { PostDDFRoutines::AfterMappingDDF(); });
         processor->SetOnProcessDDFContents([](TCustomDDF *, std::unique_ptr<TDDFItem> &) {});
         processor->ApplySchemaFromFile(ProgramFile("dbMapSchema.xml"), QStringLiteral("Mapping"),
@@ -202,6 +252,10 @@ void ApplyMappingSchema(TDDFOptions SchemaOptions)
         ImportStaticData(ProgramFile("Mapping.xml"), QStringLiteral("MappingLocal"), QStringLiteral("Mapping"));
         if (const auto &fill = Registry::Entry<TValidationScreens>().FillPointTables)
             fill(QStringLiteral("MappingLocal"));
+    } catch (const TDamagedFileFound &) {
+        FreeDDFProcessor(processor);
+        Trace(kValidate, QStringLiteral("End Applying Mapping Database Schema"));
+        return;
     } catch (const std::exception &) {
         const std::exception_ptr e = std::current_exception();
         Trace(kValidate, MessageHooks::ExceptionMessage(e));
@@ -213,24 +267,6 @@ void ApplyMappingSchema(TDDFOptions SchemaOptions)
     }
     FreeDDFProcessor(processor);
     Trace(kValidate, QStringLiteral("End Applying Mapping Database Schema"));
-}
-
-// SQLite's check of the database behind Alias before validation writes to it: a damaged file is named to the user
-// and left as it is. True when the file is sound (or not there yet).
-bool SoundFile(Global::TVekAlias Alias, const QString &Routine = kValidate)
-{
-    const QString path = Global::GetAliasPath(Alias);
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return true;
-    const TFileCheck check = FileCheck::Check(path);
-    if (!check.Damaged)
-        return true;
-    Trace(Routine, path + QStringLiteral(": ") + check.Problem);
-    if (g_problems)
-        *g_problems << FileCheck::DamageText(path, check);
-    VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Damaged Data File"),
-                               DamagedFileMessage(path, check), VekMessage::mkError, VekMessage::taCenter);
-    return false;
 }
 
 // Progress: the window's, or nullptr without one. A cancel leaves the clients not yet validated.
@@ -396,17 +432,28 @@ void ValidateGlobalDatabases(TValidateOptions Options)
         if (Options.Contains(vdForceDDF))
             schemaOptions.Include(doForceUpdate);
         const QString schemaFile = ProgramFile("dbSchema.xml");
+        // Each file's header is checked as it is opened, and its pages (unless forced validation checked them
+        // already) as its structure is about to be written; a damaged file is named and left as it is.
+        const bool thorough = Options.Contains(vdForceDDF);
+        const auto apply = [&](TAccessDDF &Processor, Global::TVekAlias Alias, const QString &File,
+                               const QString &Schema, const QString &Target) {
+            if (!SoundFile(Alias, thorough, kGlobal))
+                return;
+            Processor.SetOnBeforeDDF(thorough ? TDDFEvent() : CheckedBeforeWriting(Alias, kGlobal));
+            try {
+                Processor.ApplySchemaFromFile(File, Schema, Target, schemaOptions);
+            } catch (const TDamagedFileFound &) {
+            }
+        };
 
         Trace(kGlobal, QStringLiteral("Start VEK ClientsAndBudgets Schema"));
         std::unique_ptr<TAccessDDF> processor = CreateDDFProcessor();
         QString current = QStringLiteral("VEKClientsAndBudgets");
         try {
-            if (SoundFile(Global::TVekAlias::VEKClientsAndBudgets, kGlobal))
-                processor->ApplySchemaFromFile(schemaFile, current, current, schemaOptions);
+            apply(*processor, Global::TVekAlias::VEKClientsAndBudgets, schemaFile, current, current);
             Trace(kGlobal, QStringLiteral("VEK Work Schema"));
             current = QStringLiteral("VEKWork");
-            if (SoundFile(Global::TVekAlias::VEKWork, kGlobal))
-                processor->ApplySchemaFromFile(schemaFile, current, current, schemaOptions);
+            apply(*processor, Global::TVekAlias::VEKWork, schemaFile, current, current);
         } catch (const std::exception &) {
             ReportSchemaFailure(kGlobal, current);
         }
@@ -419,9 +466,8 @@ void ValidateGlobalDatabases(TValidateOptions Options)
         Trace(kGlobal, QStringLiteral("Start VEK Queries Schema"));
         processor = CreateDDFProcessor();
         try {
-            if (SoundFile(Global::TVekAlias::VekQueries, kGlobal))
-                processor->ApplySchemaFromFile(schemaFile, QStringLiteral("VEKQueries"), QStringLiteral("VEKQueries"),
-                                               schemaOptions);
+            apply(*processor, Global::TVekAlias::VekQueries, schemaFile, QStringLiteral("VEKQueries"),
+                  QStringLiteral("VEKQueries"));
         } catch (const std::exception &) {
             ReportSchemaFailure(kGlobal, QStringLiteral("VEKQueries"));
         }
@@ -433,9 +479,8 @@ void ValidateGlobalDatabases(TValidateOptions Options)
         Trace(kGlobal, QStringLiteral("Start Kestrabase Schema"));
         processor = CreateDDFProcessor();
         try {
-            if (SoundFile(Global::TVekAlias::KRNKestrabase, kGlobal))
-                processor->ApplySchemaFromFile(ProgramFile("KestrabasedbSchema.xml"), QStringLiteral("Kestrabase"),
-                                               QStringLiteral("KRNKestrabase"), schemaOptions);
+            apply(*processor, Global::TVekAlias::KRNKestrabase, ProgramFile("KestrabasedbSchema.xml"),
+                  QStringLiteral("Kestrabase"), QStringLiteral("KRNKestrabase"));
         } catch (const std::exception &) {
             ReportSchemaFailure(kGlobal, QStringLiteral("KRNKestrabase"));
         }
@@ -470,14 +515,17 @@ void ValidateDatabases(TValidateOptions Options, TProgress *Progress)
         Trace(kValidate, QStringLiteral("Process VEK Data : ") + OnOff(vekData));
         Trace(kValidate, QStringLiteral("Process Mapping Data : ") + OnOff(mappingData));
         dbUtil::CloseAllDatabases();
-        // Each file is checked before anything is written to it; a damaged one is named and left alone.
-        const bool clientSound = !(all || vekData) || SoundFile(Global::TVekAlias::VEK);
-        const bool mappingSound = !(all || mappingData) || SoundFile(Global::TVekAlias::Mapping);
+        // Each file's header is checked as it is opened, and its pages before anything is written to it: here
+        // when the validation is forced (the structure is written whatever it is), else as the structure is
+        // about to be written. A damaged one is named and left alone.
+        const bool thorough = Options.Contains(vdForceDDF) || Options.Contains(vdDoDBUpgrade);
+        bool clientSound = !(all || vekData) || SoundFile(Global::TVekAlias::VEK, thorough);
+        const bool mappingSound = !(all || mappingData) || SoundFile(Global::TVekAlias::Mapping, thorough);
         if (!Options.Contains(vdBypassDDF)) {
             if ((all || vekData) && clientSound)
-                ApplyClientSchema(Options, schemaOptions);
+                clientSound = ApplyClientSchema(Options, schemaOptions, thorough);
             if ((all || mappingData) && mappingSound)
-                ApplyMappingSchema(schemaOptions);
+                ApplyMappingSchema(schemaOptions, thorough);
         }
         Trace(kValidate, QStringLiteral("Preparing Default System Data"));
         if (!Options.Contains(vdBypassSystemDataUpdates) && clientSound) {

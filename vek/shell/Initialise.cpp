@@ -1018,8 +1018,8 @@ QString UnwritableDataPath(const QString &Folder)
     return QString();
 }
 
-// The main dataset's file is checked against its own header before anything opens it (its pages are checked by
-// validation, before that writes to it). A damaged one is named, with what the program offers: it can be put aside
+// The main dataset's file is checked against its own header as the program's connection first opens it (its pages
+// are checked by validation, before that writes to it). A damaged one is named, with what the program offers: it can be put aside
 // (kept beside it, renamed) and the program started on a new main dataset, from which a backup can be restored or
 // the demonstration data opened. False when the program is to end.
 bool MainDatasetUsable(const QString &Folder, const QString &Title)
@@ -1027,7 +1027,7 @@ bool MainDatasetUsable(const QString &Folder, const QString &Title)
     const QString file = Global::ResolveDatabaseFileName(Folder, Global::VekFileName);
     if (!QFileInfo::exists(file))
         return true;
-    const TFileCheck check = FileCheck::CheckHeader(file);
+    const TFileCheck check = FileCheck::CheckOpening(file, Global::AliasName(Global::TVekAlias::VEK));
     if (!check.Damaged)
         return true;
     QString aside = file + QStringLiteral(".damaged");

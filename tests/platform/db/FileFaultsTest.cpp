@@ -2,6 +2,8 @@
 // SQLite reports a full disk and keeps the file as it was; SQLite's check names a damaged table, the header check
 // a file cut short, and neither judges a file whose unfinished commit is still to be rolled back.
 
+#include "platform/db/AttachmentHold.h"
+#include "platform/db/Engine.h"
 #include "platform/db/FileCheck.h"
 #include "platform/db/WriteFaults.h"
 
@@ -15,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -109,6 +112,56 @@ TEST_F(FileFaultsTest, TheChecksNameWhatIsDamagedAndLeaveAnUnfinishedCommitAlone
     journal.close();
     EXPECT_FALSE(FileCheck::CheckHeader(File).Damaged);
     EXPECT_FALSE(FileCheck::Check(File).Damaged);
+}
+
+// The header check made on the program's own connection finds what the header check of the file finds; a sound file
+// it attached stays attached for the database that opens it next while the engine holds its attachments, and is let
+// go without a hold; a damaged one is let go at once (it can then be put aside); a file a database has attached
+// already keeps its attachment as it was.
+TEST_F(FileFaultsTest, TheCheckOnTheProgramsConnectionJudgesAsTheHeaderDoesAndLeavesTheFileAsItsDatabasesNeedIt)
+{
+    TEngine &engine = TEngine::Instance();
+    const auto cut = [](const QString &Name) {
+        QFile f(Name);
+        return f.resize(f.size() / 2);
+    };
+    const auto overwrite = [](const QString &Name) {
+        QFile f(Name);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("not a database, not at all") > 0;
+    };
+    const struct {
+        const char *Name;
+        std::function<bool(const QString &)> Damage;
+        bool Damaged;
+    } cases[] = {
+        {"sound", {}, false},
+        {"cut in half", cut, true},
+        {"overwritten", overwrite, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Damage) {
+            ASSERT_TRUE(c.Damage(File));
+        }
+        ASSERT_EQ(FileCheck::CheckHeader(File).Damaged, c.Damaged);
+        {
+            const TAttachmentHold hold;
+            const TFileCheck check = FileCheck::CheckOpening(File, QStringLiteral("Checked"));
+            EXPECT_EQ(check.Damaged, c.Damaged) << check.Problem.toStdString();
+            EXPECT_EQ(!engine.SchemaOfFile(File).isEmpty(), !c.Damaged) << "kept for its database while held";
+        }
+        EXPECT_TRUE(engine.SchemaOfFile(File).isEmpty()) << "let go with the hold";
+        EXPECT_EQ(FileCheck::CheckOpening(File, QStringLiteral("Checked")).Damaged, c.Damaged);
+        EXPECT_TRUE(engine.SchemaOfFile(File).isEmpty()) << "let go at once without a hold";
+    }
+
+    // A database's attachment is read as it is and stays.
+    ASSERT_TRUE(QFile::remove(File));
+    SetUp();
+    const QString schema = engine.Attach(File, QStringLiteral("Open"));
+    EXPECT_FALSE(FileCheck::CheckOpening(File, QStringLiteral("Checked")).Damaged);
+    EXPECT_EQ(engine.SchemaOfFile(File), schema);
+    engine.Detach(schema);
 }
 
 // A sound file that another connection holds locked for a moment (another copy of the program writing it) is waited

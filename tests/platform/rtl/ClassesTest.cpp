@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 namespace {
 
 QString Joined(const TStringList &list)
@@ -162,6 +164,40 @@ TEST(TStringList, TextAndLineEnds)
     }
     EXPECT_THROW(list.Strings(5), EStringListError);
     EXPECT_THROW(list.Delete(-1), EStringListError);
+}
+
+// The text is made again after every kind of change, each one following a read of the text as it was.
+TEST(TStringList, TextFollowsEveryChange)
+{
+    TStringList list{"b", "a"};
+    const struct {
+        const char *change;
+        std::function<void(TStringList &)> make;
+        const char *text;
+    } steps[] = {
+        {"add", [](TStringList &l) { l.Add("c"); }, "b|a|c"},
+        {"insert", [](TStringList &l) { l.Insert(0, "d"); }, "d|b|a|c"},
+        {"set", [](TStringList &l) { l.SetStrings(1, "e"); }, "d|e|a|c"},
+        {"delete", [](TStringList &l) { l.Delete(0); }, "e|a|c"},
+        {"exchange", [](TStringList &l) { l.Exchange(0, 2); }, "c|a|e"},
+        {"move", [](TStringList &l) { l.Move(0, 2); }, "a|e|c"},
+        {"sort", [](TStringList &l) { l.Sort(); }, "a|c|e"},
+        {"value", [](TStringList &l) { l.SetValues("k", "v"); }, "a|c|e|k=v"},
+        {"text", [](TStringList &l) { l.SetText("x\ny"); }, "x|y"},
+        {"assign", [](TStringList &l) { l.Assign(TStringList{"p"}); }, "p"},
+        {"moved into", [](TStringList &l) { l = TStringList{"q", "r"}; }, "q|r"},
+        {"clear", [](TStringList &l) { l.Clear(); }, ""},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.change);
+        const QString before = list.Text();
+        step.make(list);
+        QString expected = QString::fromLatin1(step.text).replace(QLatin1Char('|'), QLatin1String("\r\n"));
+        if (!expected.isEmpty())
+            expected += QLatin1String("\r\n");
+        EXPECT_EQ(list.Text(), expected);
+        EXPECT_NE(list.Text(), before);
+    }
 }
 
 TEST(TStringList, CommaText)

@@ -119,6 +119,31 @@ TEST_F(Validation, ADamagedFileIsNamedWithItsTableAndLeftAsItIs)
     EXPECT_TRUE(Shell.TakeMessageTexts().isEmpty());
 }
 
+// Unforced, the open reads a file's header only; a file whose structure is older than the program's is checked
+// whole as its structure is about to be written, and a damaged one is named and left as it is.
+TEST_F(Validation, ADamagedFileWhoseStructureIsDueIsFoundBeforeItIsWritten)
+{
+    const QString file = Data + QStringLiteral("Clients/CLIENT3.MDB");
+    ASSERT_TRUE(Global::CreateBlankMDB(file, true));
+    ASSERT_TRUE(SwitchToDB(3, {}, {}, nullptr));
+    ASSERT_TRUE(SwitchToDB(1, {soFastSwitch}, {}, nullptr));
+    RawSQL(file, QStringLiteral("UPDATE ZDDFInfo SET VersionDate = 1"));
+    ZeroTablePage(file, QStringLiteral("ClientMachOps"));
+    const QByteArray before = FileHash(file);
+    Shell.TakeMessageTexts();
+    ASSERT_TRUE(SwitchToDB(3, {soFastSwitch}, {}, nullptr));
+    QFile::remove(dbUtil::DebugLogFileName());
+    ValidateDatabases({vdVEKData}, nullptr);
+    const QStringList shown = Shell.TakeMessageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The data file %1 is damaged, in its table ClientMachOps.")
+                                        .arg(QDir::toNativeSeparators(file))))
+        << shown[0].toStdString();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(FileHash(file), before) << "nothing is written into the damaged file";
+    EXPECT_FALSE(Trace().contains(QLatin1String("Before VEK DDF"))) << "the structure's own routines do not run";
+}
+
 TEST_F(Validation, StaticDataIsImportedOnceUntilTheFileIsNewer)
 {
     ASSERT_TRUE(SwitchToDB(1, {soFastSwitch}, {}, nullptr));
