@@ -50,6 +50,13 @@ bool Confirm(const QString &Caption, const QString &Text)
                                       VekMessage::taCenter) == VekMessage::mrYes;
 }
 
+// A maintenance command that ran to its end says so, as every one of them does.
+void ProcessComplete(const QString &Caption)
+{
+    VekMessage::ShowMessageBox(Caption, QStringLiteral("Please Note"), QStringLiteral("Process Complete"),
+                               VekMessage::mkNote, VekMessage::taCenter);
+}
+
 bool ConfirmCompact()
 {
     return Confirm(QStringLiteral("Compact Data"),
@@ -388,14 +395,16 @@ void RebuildFinancials()
                                         "access.")
                              .arg(Global::FarmPaddockTermsLower().PaddockPlural);
     if (VekMessage::AskYesNoCancel(QStringLiteral("Update Financials"), QStringLiteral("Confirmation"), text + kProceed,
-                                   VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes)
-        OpenScreen(ScafoldCommands::Screen<"ShowCalculateAllTotals">());
+                                   VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes &&
+        OpenScreen(ScafoldCommands::Screen<"ShowCalculateAllTotals">()).toBool())
+        ProcessComplete(QStringLiteral("Update Financials"));
 }
 
 void RebuildLivestockCosts()
 {
     Undock();
-    OpenScreen(ScafoldCommands::Screen<"RecalculateLivestockCosts">());
+    if (OpenScreen(ScafoldCommands::Screen<"RecalculateLivestockCosts">()).toBool())
+        ProcessComplete(QStringLiteral("Livestock Activities"));
 }
 
 void ResetLivestockLogout()

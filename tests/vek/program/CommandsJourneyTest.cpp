@@ -1,0 +1,87 @@
+// Commands of the main window chosen as a person chooses them, each checked for what it shows and what it stores.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kDemoData = QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+
+// The first start on a fresh home: the data folder made from the templates.
+bool FirstStart(const QString &Home)
+{
+    const TRun first = RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")});
+    EXPECT_TRUE(first.Finished && first.ExitCode == 0) << Transcript(first);
+    return first.Finished && first.ExitCode == 0;
+}
+
+void Prepare(const QString &File, const QStringList &Statements)
+{
+    for (const QString &sql : Statements)
+        ASSERT_EQ(Rows(File, sql, true), QStringList()) << sql.toStdString();
+}
+
+// Both rebuilds show their progress window while they run and say "Process Complete" at their end; the crop
+// totals and the livestock unit costs are stored recomputed.
+TEST(CommandsJourney, TheRebuildsShowTheirProgressAndSayWhenTheyAreComplete)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(FirstStart(home.path()));
+    const QString demo = home.path() + kDemoData;
+    const QStringList chemicals = Rows(demo, QStringLiteral("SELECT ChemCost FROM CropStats WHERE AutoID = 2"));
+    ASSERT_EQ(chemicals.size(), 1);
+    ASSERT_NE(chemicals.first(), QStringLiteral("999.0"));
+    // A crop total gone stale, and a livestock record whose unit cost makes far more than its stored total (10 head
+    // at 9 with 10 labour against 40: the unit cost is 3).
+    ASSERT_NO_FATAL_FAILURE(Prepare(
+        demo, {QStringLiteral("UPDATE CropStats SET ChemCost = 999 WHERE AutoID = 2"),
+               QStringLiteral("INSERT INTO LS_MobRecs (AutoRecID, ClientID, ConID, UnitID, RateHd, Tally, Cost, Labour, "
+                              "TtlCst, TheDate, [Group]) VALUES (99001, 2, 101, 1, 1, 10, 9, 10, 40, 46300, 'Ewes')")}));
+
+    // The start's own rebuild question is answered No, the commands' Yes.
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Backup Data=7,Livestock Activities=6,7,6"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,UpdatePaddockandCropFinancials1,UpdateLivestockActivitiesCosts1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("CalcTotalsForm:;CalcTotalsForm:")}});
+    ASSERT_TRUE(ScriptedRunDone(run, 2)) << Transcript(run);
+    const QStringList messages = Matching(run.Lines, QStringLiteral("Message: "));
+    const auto after = [&](const QString &Question) {
+        const qsizetype at = messages.indexOf(Question);
+        return at >= 0 && at + 1 < messages.size() ? messages[at + 1] : QString();
+    };
+    EXPECT_EQ(after(QStringLiteral(
+                  "Message: Update Financials | Confirmation | VEK will now validate your data files ... /  / All "
+                  "income/expenditure for all Crops and paddocks, for all seasons will be calculated, and indexed for "
+                  "faster access. /  / Do you wish to proceed? -> 6")),
+              QStringLiteral("Message: Update Financials | Please Note | Process Complete -> 6"))
+        << Transcript(run);
+    EXPECT_EQ(after(QStringLiteral("Message: Livestock Activities | Confirmation | This process will recalculate the "
+                                   "\"costs\" field for all your Livestock records. /  / Do you wish to proceed? -> 6")),
+              QStringLiteral("Message: Livestock Activities | Please Note | Process Complete -> 6"))
+        << Transcript(run);
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT ChemCost FROM CropStats WHERE AutoID = 2")), chemicals);
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT Cost FROM LS_MobRecs WHERE AutoRecID = 99001")),
+              QStringList{QStringLiteral("3.0")});
+}
+
+// Answered No, neither rebuild runs nor says it is complete.
+TEST(CommandsJourney, ARebuildAnsweredNoSaysNothingMore)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(FirstStart(home.path()));
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Livestock Activities=7"),
+        {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,UpdatePaddockandCropFinancials1,UpdateLivestockActivitiesCosts1")}});
+    ASSERT_TRUE(ScriptedRunDone(run, 0)) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: ")).filter(QStringLiteral("Process Complete")),
+              QStringList())
+        << Transcript(run);
+}
+
+} // namespace
