@@ -1,9 +1,11 @@
 // Commands of the main window chosen as a person chooses them, each checked for what it shows and what it stores.
 
+#include "tests/support/TestSupport.h"
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -82,6 +84,50 @@ TEST(CommandsJourney, ARebuildAnsweredNoSaysNothingMore)
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: ")).filter(QStringLiteral("Process Complete")),
               QStringList())
         << Transcript(run);
+}
+
+} // namespace
+
+namespace {
+
+// Outside the maker's acceptance-test mode the date shift, from its menu and from its keys, asks nothing and moves
+// no date, as the README's list of what the system does not do says.
+TEST(CommandsJourney, TheDemoDateShiftOutsideTheAcceptanceModeMovesNothingAsTheReadmeSays)
+{
+    QFile readme(TestSupport::SourcePath(QStringLiteral("README.md")));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "Utilities > Database Maintenance > \"Set Demo Dates Up by One Year\" (Ctrl+Shift+F4) moves the open dataset's "
+        "dates a year on only in the maker's acceptance-test mode")));
+    EXPECT_TRUE(text.contains(QStringLiteral("elsewhere the command asks nothing, shows nothing and moves no date.")));
+
+    QTemporaryDir home;
+    ASSERT_TRUE(FirstStart(home.path()));
+    const QString demo = home.path() + kDemoData;
+    const QString dates = QStringLiteral("SELECT (SELECT Sum(TheDate) FROM LS_Moves), (SELECT Sum(TheDate) FROM "
+                                         "ChemRecs), (SELECT Sum(TheDate) FROM SA_WeightRecs), (SELECT Max([Year]) "
+                                         "FROM CropStats)");
+    const QStringList before = Rows(demo, dates);
+    ASSERT_EQ(before.size(), 1);
+    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                {QStringLiteral("/nosplash")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+                                  QStringLiteral("DemoSwitch,SetDemoDates1,@ScafoldForm: {Ctrl+Shift+F4}")}});
+    ASSERT_TRUE(ScriptedRunDone(run, 0)) << Transcript(run);
+    QStringList after;
+    bool started = false;
+    for (const QString &line : run.Lines) {
+        started = started || line.startsWith(QStringLiteral("Command: DemoSwitch "));
+        if (started && (line.startsWith(QStringLiteral("Message: ")) || line.startsWith(QStringLiteral("Shown: "))))
+            after << line;
+    }
+    EXPECT_EQ(after, QStringList{QStringLiteral("Message: Backup Data | Confirmation |  / Would you like to backup your "
+                                                "data now? -> 7")})
+        << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Window: ")),
+              QStringList{QStringLiteral("Window: ScafoldForm: {Ctrl+Shift+F4} -> done")});
+    EXPECT_EQ(Rows(demo, dates), before);
 }
 
 } // namespace
