@@ -1113,6 +1113,23 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
         // widget's "shownText"): the step fails unless it is shown and that holds the text.
         if (name.endsWith(QLatin1Char('?')) && equals >= 0) {
             QWidget *shown = dialog->findChild<QWidget *>(name.chopped(1));
+            // A window's menu item shows its caption, after its check mark where it has one ("[x] " ticked, "[ ] "
+            // not), as its menu shows it when opened.
+            if (const QAction *item = shown ? nullptr : dialog->findChild<QAction *>(name.chopped(1))) {
+                const QString mark = !item->isCheckable() ? QString()
+                                     : item->isChecked()  ? QStringLiteral("[x] ")
+                                                          : QStringLiteral("[ ] ");
+                const QString text = mark + QString(item->text()).remove(QLatin1Char('&'));
+                if (!item->isVisible()) {
+                    g_why = item->objectName() + QStringLiteral(" is hidden");
+                    return step;
+                }
+                if (!text.contains(value)) {
+                    g_why = item->objectName() + QStringLiteral(" shows \"") + text + QLatin1Char('"');
+                    return step;
+                }
+                continue;
+            }
             if (!shown) {
                 g_why = QStringLiteral("no widget ") + name.chopped(1);
                 return step;

@@ -131,3 +131,62 @@ TEST(CommandsJourney, TheDemoDateShiftOutsideTheAcceptanceModeMovesNothingAsTheR
 }
 
 } // namespace
+
+namespace {
+
+// The items a run's "@list" offers under Database Maintenance, after the command Command (the first list: empty).
+QStringList MaintenanceItems(const QStringList &Lines, int List)
+{
+    QStringList items;
+    int at = -1;
+    bool inList = false;
+    for (const QString &line : Lines) {
+        const bool item = line.startsWith(QStringLiteral("Item: "));
+        if (item && !inList)
+            ++at;
+        inList = item;
+        if (item && at == List && line.contains(QStringLiteral(" | Database Maintenance > ")))
+            items << line.section(QStringLiteral(" | "), 1, 1);
+    }
+    return items;
+}
+
+// "Enable Fixup Menu" is ticked while the fix-up items are on, and its note says which items it showed and which it
+// hid; chosen again it is unticked and every item it hid is back.
+TEST(CommandsJourney, EnableFixupMenuShowsWhichWayItSwitched)
+{
+    QTemporaryDir home;
+    const TRun run = ScriptedJourney(
+        home.path(),
+        QStringLiteral("DemoSwitch,@list,@ScafoldForm: EnableFixupMenu1?=[%20]%20Enable%20Fixup%20Menu,EnableFixupMenu1,@list,"
+                       "@ScafoldForm: EnableFixupMenu1?=[x]%20Enable%20Fixup%20Menu,EnableFixupMenu1,@list,@ScafoldForm: EnableFixupMenu1?=[%20]%20Enable%20Fixup%20Menu"),
+        QString(), QString());
+    ASSERT_TRUE(ScriptedRunDone(run, 0)) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Window: ")).filter(QStringLiteral(" -> done")).size(), 3)
+        << Transcript(run);
+    const QStringList before = MaintenanceItems(run.Lines, 0), on = MaintenanceItems(run.Lines, 1),
+                      off = MaintenanceItems(run.Lines, 2);
+    ASSERT_TRUE(before.contains(QStringLiteral("DataMaintenance2"))) << Transcript(run);
+    EXPECT_EQ(off, before);
+    const QStringList fixes = {"FixP2PCropDups1", "FixP2PLSDups1", "FixInvalidCropCodes1", "FixLabourCosts1",
+                               "FixLivestockLegacyRecords1", "LivestockTraceUtil1", "RecreateURIs1"};
+    for (const QString &fix : fixes) {
+        EXPECT_FALSE(before.contains(fix)) << fix.toStdString();
+        EXPECT_TRUE(on.contains(fix)) << fix.toStdString();
+    }
+    // Only the items its note names as hidden are gone while it is on.
+    QStringList gone;
+    for (const QString &item : before)
+        if (!on.contains(item))
+            gone << item;
+    EXPECT_EQ(gone, (QStringList{QStringLiteral("DataFixesAndUpdates1"), QStringLiteral("DataMaintenance2")}));
+    const QStringList notes = Matching(run.Lines, QStringLiteral("Message: ")).filter(QStringLiteral("fix-up items"));
+    ASSERT_EQ(notes.size(), 2) << Transcript(run);
+    EXPECT_TRUE(notes[0].contains(QStringLiteral("\"DataFixesAndUpdates\" and \"Dataset Maintenance\" are hidden")))
+        << notes[0].toStdString();
+    EXPECT_TRUE(notes[1].contains(QStringLiteral(
+        "The fix-up items are off: Database Maintenance shows \"DataFixesAndUpdates\" and \"Dataset Maintenance\" again.")))
+        << notes[1].toStdString();
+}
+
+} // namespace
