@@ -190,3 +190,30 @@ TEST(CommandsJourney, EnableFixupMenuShowsWhichWayItSwitched)
 }
 
 } // namespace
+
+namespace {
+
+// The staff hours screen names the day its grid shows: today while no day has records (the day a new record is
+// given), and the record's day once one is stored.
+TEST(CommandsJourney, StaffHoursRecordsShowTheirDayBetweenTheDayButtons)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(FirstStart(home.path()));
+    const QString demo = home.path() + kDemoData;
+    ASSERT_NO_FATAL_FAILURE(Prepare(demo, {QStringLiteral("INSERT INTO LabrList (LabrID, LabrName, IsCurrent, Staff, "
+                                                          "ClientID) VALUES (9002, 'Kim Lee', -1, -1, 2)")}));
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {DemoSeasonDay(),
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,ToggleStaffHoursRecording1,StaffRecords1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("StaffHoursMain: lbDate?=Thu%20%2031%20%20Dec%20%202026 btAddSingle grdHours[0,0]=Kim%20Lee "
+                         "grdHours[1,0]=07:00 btFirst lbDate?=Thu%20%2031%20%20Dec%20%202026")}});
+    ASSERT_TRUE(ScriptedRunDone(run, 1)) << Transcript(run);
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT LabrID, TheDate, CAST(round(DayStartTime * 1440) AS INTEGER) FROM "
+                                        "LabrHours")),
+              QStringList{QStringLiteral("9002|%1|420").arg(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 31)))})
+        << Transcript(run);
+}
+
+} // namespace
