@@ -217,3 +217,42 @@ TEST(CommandsJourney, StaffHoursRecordsShowTheirDayBetweenTheDayButtons)
 }
 
 } // namespace
+
+namespace {
+
+// The map's image manager is its "Images" pane: Tools > Image Manager (Ctrl+I) shows and hides it, ticked while it
+// is shown; Precision Maps > "Image Manager..." opens the same pane and leaves it open when it is already.
+TEST(CommandsJourney, BothImageManagerCommandsOpenTheMapsImagesPane)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(FirstStart(home.path()));
+    ASSERT_NO_FATAL_FAILURE(Prepare(home.path() + QStringLiteral("/Documents/VEK/Mapping.mdb"),
+                                    {QStringLiteral("INSERT INTO Images (ImageID, ClientID, Description, ImagePath, Generated) "
+                                                    "VALUES (9001, NULL, 'Aerial 2026', '/nowhere/aerial.tif', 0)")}));
+    const QString unticked = QStringLiteral("@FarmMapPanel: ShowImageManager?=[%20]%20Image%20Manager"),
+                  ticked = QStringLiteral("@FarmMapPanel: ShowImageManager?=[x]%20Image%20Manager");
+    const QStringList commands = {QStringLiteral("DisplayFarmMap1"),
+                                  unticked,
+                                  QStringLiteral("ImageManager1"),
+                                  ticked,
+                                  QStringLiteral("@FarmMapPanel: Images=Aerial%202026"),
+                                  QStringLiteral("ImageManager1"),
+                                  ticked,
+                                  QStringLiteral("@FarmMapPanel: {Ctrl+I}"),
+                                  unticked,
+                                  QStringLiteral("@FarmMapPanel: {Ctrl+I}"),
+                                  ticked,
+                                  QStringLiteral("@FarmMapPanel: Images=Aerial%202026")};
+    const TRun run = ScriptedJourney(home.path(), commands.join(u','), QString(), QString());
+    ASSERT_TRUE(ScriptedRunDone(run, 0)) << Transcript(run);
+    const QStringList steps = Matching(run.Lines, QStringLiteral("Window: "));
+    ASSERT_EQ(steps.size(), 9) << Transcript(run);
+    for (const QString &step : steps)
+        EXPECT_TRUE(step.endsWith(QStringLiteral(" -> done"))) << step.toStdString();
+    // The image in the store is listed, so no note says the map has none.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: ")).filter(QStringLiteral("no images")), QStringList())
+        << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Shown: window")), QStringList()) << Transcript(run);
+}
+
+} // namespace
