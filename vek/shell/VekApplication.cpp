@@ -2,6 +2,7 @@
 
 #include "vek/base/Errors.h"
 #include "vek/shell/ReadOnlyLook.h"
+#include "vek/shell/ToolWindowEsc.h"
 
 #include "lib/ovutil/MessageHooks.h"
 #include "platform/db/Engine.h"
@@ -9,6 +10,7 @@
 TVekApplication::TVekApplication(int &Argc, char **Argv) : QApplication(Argc, Argv)
 {
     installEventFilter(new TReadOnlyLook(this));
+    installEventFilter(new TToolWindowEsc(this));
 }
 
 QString TVekApplication::RoutineName(const QObject *Receiver)

@@ -256,3 +256,35 @@ TEST(CommandsJourney, BothImageManagerCommandsOpenTheMapsImagesPane)
 }
 
 } // namespace
+
+namespace {
+
+// Esc closes the farm map's tool windows as it closes every dialog: the drawing tools palette and the checkpoints
+// window, each opened from the map's Tools menu, go with Esc, and each opens again from its menu.
+TEST(CommandsJourney, EscClosesTheMapsDrawingToolsAndCheckpoints)
+{
+    QTemporaryDir home;
+    const TRun run = ScriptedJourney(home.path(),
+                                     QStringLiteral("DisplayFarmMap1,@FarmMapPanel: DrawingTools,@MapDrawBarForm: {Esc},"
+                                                    "@FarmMapPanel: Checkpoints,@MapCheckpointsForm: {Esc},"
+                                                    "@FarmMapPanel: DrawingTools,@MapDrawBarForm: laHint?="),
+                                     QString(), QString());
+    ASSERT_TRUE(ScriptedRunDone(run, 0)) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Window: ")).filter(QStringLiteral(" -> done")).size(), 6)
+        << Transcript(run);
+    QStringList closed;
+    for (const QString &line : run.Lines)
+        if (line.startsWith(QStringLiteral("Closed: ")) || line.startsWith(QStringLiteral("Window: ")))
+            closed << line;
+    EXPECT_EQ(closed, (QStringList{QStringLiteral("Window: FarmMapPanel: DrawingTools -> done"),
+                                   QStringLiteral("Window: MapDrawBarForm: {Esc} -> done"),
+                                   QStringLiteral("Closed: window MapDrawBarForm"),
+                                   QStringLiteral("Window: FarmMapPanel: Checkpoints -> done"),
+                                   QStringLiteral("Window: MapCheckpointsForm: {Esc} -> done"),
+                                   QStringLiteral("Closed: window MapCheckpointsForm"),
+                                   QStringLiteral("Window: FarmMapPanel: DrawingTools -> done"),
+                                   QStringLiteral("Window: MapDrawBarForm: laHint?= -> done")}))
+        << Transcript(run);
+}
+
+} // namespace
