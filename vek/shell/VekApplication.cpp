@@ -1,6 +1,7 @@
 #include "vek/shell/VekApplication.h"
 
 #include "vek/base/Errors.h"
+#include "vek/shell/FileDialogLook.h"
 #include "vek/shell/ReadOnlyLook.h"
 #include "vek/shell/ToolWindowEsc.h"
 
@@ -11,6 +12,7 @@ TVekApplication::TVekApplication(int &Argc, char **Argv) : QApplication(Argc, Ar
 {
     installEventFilter(new TReadOnlyLook(this));
     installEventFilter(new TToolWindowEsc(this));
+    installEventFilter(new TFileDialogLook(this));
 }
 
 QString TVekApplication::RoutineName(const QObject *Receiver)

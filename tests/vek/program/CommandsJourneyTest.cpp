@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -285,6 +286,29 @@ TEST(CommandsJourney, EscClosesTheMapsDrawingToolsAndCheckpoints)
                                    QStringLiteral("Window: FarmMapPanel: DrawingTools -> done"),
                                    QStringLiteral("Window: MapDrawBarForm: laHint?= -> done")}))
         << Transcript(run);
+}
+
+} // namespace
+
+namespace {
+
+// A report preview's Export opens its file chooser in the user's documents, not in the folder the program was
+// started from; once a file is saved elsewhere, the next chooser opens in that folder. Both files are written.
+TEST(CommandsJourney, AReportsExportChooserOpensInTheDocumentsThenWhereTheLastFileWent)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("Reports out"))));
+    const QString documents = home.filePath(QStringLiteral("Documents")), out = home.filePath(QStringLiteral("Reports out"));
+    const TRun run = ScriptedJourney(
+        home.path(), QStringLiteral("DemoSwitch,AnnualPaddockSummaryReport1"),
+        QStringLiteral("REP_PdkIncExp2: Select3 btDoIt btDoIt btCancel; ovPreviewForm: ExportBtn CloseBtn; "
+                       "ExportReportDialog: lookInCombo?=%1 fileNameEdit=%2 buttonBox; ovPreviewForm: ExportBtn "
+                       "CloseBtn; ExportReportDialog: lookInCombo?=%3 fileNameEdit=second.pdf buttonBox")
+            .arg(ScriptedText(documents), ScriptedText(out + QStringLiteral("/first.pdf")), ScriptedText(out)),
+        QString());
+    ASSERT_TRUE(ScriptedRunDone(run, 5)) << Transcript(run);
+    EXPECT_TRUE(QFile::exists(out + QStringLiteral("/first.pdf")));
+    EXPECT_TRUE(QFile::exists(out + QStringLiteral("/second.pdf")));
 }
 
 } // namespace
