@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -309,6 +311,34 @@ TEST(CommandsJourney, AReportsExportChooserOpensInTheDocumentsThenWhereTheLastFi
     ASSERT_TRUE(ScriptedRunDone(run, 5)) << Transcript(run);
     EXPECT_TRUE(QFile::exists(out + QStringLiteral("/first.pdf")));
     EXPECT_TRUE(QFile::exists(out + QStringLiteral("/second.pdf")));
+}
+
+} // namespace
+
+namespace {
+
+// "/debug" stamps each line of its trace with the day and the time as hours, minutes, seconds and thousandths, in
+// the order the lines were written.
+TEST(CommandsJourney, TheDebugTraceIsStampedWithHoursMinutesSecondsAndThousandths)
+{
+    QTemporaryDir home;
+    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                {QStringLiteral("/nosplash"), QStringLiteral("/debug")});
+    ASSERT_TRUE(run.Finished && run.ExitCode == 0) << Transcript(run);
+    QFile trace(home.path() + QStringLiteral("/Documents/VEK/VekDebug.txt"));
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(trace.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 10);
+    const QRegularExpression stamp(QStringLiteral("^(\\d{1,2}/\\d{1,2}/\\d{4} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}) "));
+    QDateTime previous;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch match = stamp.match(line);
+        ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+        const QDateTime at = QDateTime::fromString(match.captured(1), QStringLiteral("d/M/yyyy HH:mm:ss.zzz"));
+        ASSERT_TRUE(at.isValid()) << line.toStdString();
+        EXPECT_GE(at, previous) << line.toStdString();
+        previous = at;
+    }
 }
 
 } // namespace
