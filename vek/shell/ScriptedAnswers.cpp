@@ -1629,8 +1629,10 @@ void Install(const QString &Answers)
     // Tips are closed with their box unticked.
     Registry::Entry<ShowTipForm::TTipAnswer>() = [](ShowTipForm::TShowTipDialog *Tip) {
         ScriptedLayoutCheck::CheckDialog(Tip, QStringLiteral("tip"), Write);
+        // What it says, and the link it offers when it shows one.
         Write(QStringLiteral("Tip: ") + OneLine(Tip->windowTitle()) + QStringLiteral(" | ") +
-              OneLine(Tip->Title->text()));
+              OneLine(Tip->Title->text()) + QStringLiteral(" | ") + OneLine(Tip->Text->text()) +
+              (Tip->Link->isHidden() ? QString() : QStringLiteral(" | link: ") + Tip->LinkAddress));
     };
 }
 

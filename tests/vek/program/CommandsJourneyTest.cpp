@@ -342,3 +342,47 @@ TEST(CommandsJourney, TheDebugTraceIsStampedWithHoursMinutesSecondsAndThousandth
 }
 
 } // namespace
+
+namespace {
+
+// The README says that two tips show before the main window at each of the first seven starts; they do, the second
+// offering no help note or link this system cannot reach, and the eighth start shows none.
+TEST(CommandsJourney, TheStartTipsShowAsTheReadmeSaysAndOfferNothingOutOfReach)
+{
+    QFile readme(TestSupport::SourcePath(QStringLiteral("README.md")));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(readme.readAll())
+                    .simplified()
+                    .contains(QStringLiteral("Two tips show before the main window at each of the first seven starts, "
+                                             "each until its \"Please don't show this message again\" is ticked: how "
+                                             "to reach the demonstration data, and the inventory's batch number and "
+                                             "location tracking.")));
+    QTemporaryDir home;
+    for (int start = 1; start <= 8; ++start) {
+        SCOPED_TRACE(start);
+        const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                    {QStringLiteral("/nosplash")});
+        ASSERT_TRUE(run.Finished && run.ExitCode == 0) << Transcript(run);
+        QStringList before;
+        for (const QString &line : run.Lines) {
+            if (line.startsWith(QStringLiteral("Main window shown after ")))
+                break;
+            if (line.startsWith(QStringLiteral("Tip: ")))
+                before << line;
+        }
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Tip: ")), before) << Transcript(run);
+        if (start == 8) {
+            EXPECT_EQ(before, QStringList()) << Transcript(run);
+            continue;
+        }
+        ASSERT_EQ(before.size(), 2) << Transcript(run);
+        EXPECT_TRUE(before[0].startsWith(QStringLiteral("Tip: Tip... | VEK Demonstration Data | ")));
+        EXPECT_TRUE(before[0].contains(QStringLiteral("Alt + F7")));
+        EXPECT_TRUE(before[1].startsWith(QStringLiteral("Tip: Tip... | Information on new VEK features | ")));
+        EXPECT_TRUE(before[1].contains(QStringLiteral("Batch Number and Location tracking")));
+        EXPECT_FALSE(before[1].contains(QStringLiteral("website"))) << before[1].toStdString();
+        EXPECT_FALSE(before[1].contains(QStringLiteral(" | link: "))) << before[1].toStdString();
+    }
+}
+
+} // namespace
