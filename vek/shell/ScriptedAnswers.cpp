@@ -1113,6 +1113,15 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
         // widget's "shownText"): the step fails unless it is shown and that holds the text.
         if (name.endsWith(QLatin1Char('?')) && equals >= 0) {
             QWidget *shown = dialog->findChild<QWidget *>(name.chopped(1));
+            // The window's own name: its caption, as its title bar shows it.
+            if (!shown && dialog->objectName() == name.chopped(1)) {
+                if (!dialog->windowTitle().contains(value)) {
+                    g_why = dialog->objectName() + QStringLiteral(" is titled \"") + dialog->windowTitle() +
+                            QLatin1Char('"');
+                    return step;
+                }
+                continue;
+            }
             // A window's menu item shows its caption, after its check mark where it has one ("[x] " ticked, "[ ] "
             // not), as its menu shows it when opened.
             if (const QAction *item = shown ? nullptr : dialog->findChild<QAction *>(name.chopped(1))) {

@@ -386,3 +386,25 @@ TEST(CommandsJourney, TheStartTipsShowAsTheReadmeSaysAndOfferNothingOutOfReach)
 }
 
 } // namespace
+
+namespace {
+
+// The two report commands that open a shared report window open it on their own report: "Annual Crop Summary
+// Report..." the annual summaries' window on the paddock crop summary, "Combined Livestock & Cropping Report..." the
+// gross margins' window on the combined income and expenditure; each window keeps the caption its screen has.
+TEST(CommandsJourney, ReportCommandsThatShareAWindowOpenItOnTheirOwnReport)
+{
+    QTemporaryDir home;
+    const TRun run = ScriptedJourney(
+        home.path(), QStringLiteral("DemoSwitch,CropRep4,CombinedRep1,LivestockGrossMarginReports1"),
+        QStringLiteral("REP_PdkIncExp2: REP_PdkIncExp2?=Annual%20Paddock%20Summary%20Reports "
+                       "cbReportList?=Annual%20Paddock%20Crop%20Summary btCancel; "
+                       "LSGrossMarginForm: LSGrossMarginForm?=Livestock%20Gross%20Margin%20Reports "
+                       "ReportTitle?=Combined%20Income%20and%20Expenditure btCancel; "
+                       "LSGrossMarginForm: LSGrossMarginForm?=Livestock%20Gross%20Margin%20Reports "
+                       "cbReportList?=Livestock%20Gross%20Margins%20by%20Mobs btCancel"),
+        QString());
+    ASSERT_TRUE(ScriptedRunDone(run, 3)) << Transcript(run);
+}
+
+} // namespace
