@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -405,6 +406,56 @@ TEST(CommandsJourney, ReportCommandsThatShareAWindowOpenItOnTheirOwnReport)
                        "cbReportList?=Livestock%20Gross%20Margins%20by%20Mobs btCancel"),
         QString());
     ASSERT_TRUE(ScriptedRunDone(run, 3)) << Transcript(run);
+}
+
+} // namespace
+
+namespace {
+
+const QString kBudgetView = QStringLiteral("DemoSwitch,PaddockBudgetView1,");
+
+// The demonstration budget has its periods (March 2026 to February 2027, by months): Add opens the job wizard on its
+// first month. A budget without its periods gets a plain note instead, and no wizard.
+TEST(CommandsJourney, AddOnTheDemonstrationBudgetOpensOnItsFirstPeriod)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(FirstStart(home.path()));
+    const QString demo = home.path() + kDemoData;
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT StartOrRecheckedDate, EndDate, BudgetType FROM PABR WHERE PABRName = "
+                                        "'2026 Paddock Budget'")),
+              QStringList{QStringLiteral("%1|%2|0")
+                              .arg(QDate(1899, 12, 30).daysTo(QDate(2026, 3, 1)))
+                              .arg(QDate(1899, 12, 30).daysTo(QDate(2027, 2, 1)))});
+    const TRun run = ScriptedJourney(home.path(), kBudgetView + QStringLiteral("@PdkYearForm: btnAdd"),
+                                     QStringLiteral("WizardForm: cbDates?=March%202026 Cancel"), QString());
+    ASSERT_TRUE(ScriptedRunDone(run, 1)) << Transcript(run);
+
+    ASSERT_NO_FATAL_FAILURE(
+        Prepare(demo, {QStringLiteral("UPDATE PABR SET StartOrRecheckedDate = 0 WHERE PABRName = '2026 Paddock Budget'")}));
+    const TRun unset = ScriptedJourney(home.path(), kBudgetView + QStringLiteral("@PdkYearForm: btnAdd"), QString(),
+                                       QString());
+    ASSERT_TRUE(ScriptedRunDone(unset, 0)) << Transcript(unset);
+    EXPECT_EQ(Matching(unset.Lines, QStringLiteral("Message: ")).filter(QStringLiteral("Starting and Ending")),
+              QStringList{QStringLiteral("Message: VEK | Please Note | Please configure your Budget's Starting and "
+                                         "Ending periods before proceeding. -> 6")})
+        << Transcript(unset);
+}
+
+// Editing the budget's commencing month stores that month and leaves the ending month as it was.
+TEST(CommandsJourney, EditingABudgetsCommencingMonthKeepsItsEndingMonth)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(FirstStart(home.path()));
+    const TRun run = ScriptedJourney(home.path(), kBudgetView + QStringLiteral("@PdkYearForm: btnBudgets>EditExistingBudget1"),
+                                     QStringLiteral("PdkBudgetsForm: cbStartDate?=March%202026 cbEndDate?=February%202027 "
+                                                    "cbStartDate=April%202026 btOK"),
+                                     QString());
+    ASSERT_TRUE(ScriptedRunDone(run, 1)) << Transcript(run);
+    EXPECT_EQ(Rows(home.path() + kDemoData, QStringLiteral("SELECT StartOrRecheckedDate, EndDate, Season FROM PABR "
+                                                           "WHERE PABRName = '2026 Paddock Budget'")),
+              QStringList{QStringLiteral("%1|%2|2026")
+                              .arg(QDate(1899, 12, 30).daysTo(QDate(2026, 4, 1)))
+                              .arg(QDate(1899, 12, 30).daysTo(QDate(2027, 2, 1)))});
 }
 
 } // namespace
