@@ -458,4 +458,42 @@ TEST(CommandsJourney, EditingABudgetsCommencingMonthKeepsItsEndingMonth)
                               .arg(QDate(1899, 12, 30).daysTo(QDate(2027, 2, 1)))});
 }
 
+
+// Copy Activities to Budget with the timing "None" puts each copied line in the budget period of its own day (the
+// demonstration budget's sowing and fertiliser of 10 May into May), and "Up by 1 Month" one period later.
+TEST(CommandsJourney, CopyActivitiesToBudgetKeepsEachLinesPeriodWithTheTimingNone)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(FirstStart(home.path()));
+    const QString demo = home.path() + kDemoData;
+    const QString copies = QStringLiteral("SELECT 'Crop', date(TheDate + 2415018.5), [Year] FROM CropRecs WHERE "
+                                          "PABRID = %1 AND PdkID = %2 UNION ALL SELECT 'Fert', date(TheDate + 2415018.5), "
+                                          "[Year] FROM FertRecs WHERE PABRID = %1 AND PdkID = %2 ORDER BY "
+                                          "1, 2");
+    const QStringList budget = Rows(demo, QStringLiteral("SELECT PABRID FROM PABR WHERE PABRName = '2026 Paddock Budget'"));
+    const QStringList paddocks = Rows(demo, QStringLiteral("SELECT PdkID FROM PdkStats WHERE Pdk IN ('Home Paddock', "
+                                                           "'Lucerne Flat') ORDER BY Pdk"));
+    ASSERT_EQ(budget.size(), 1);
+    ASSERT_EQ(paddocks.size(), 2);
+    const auto copy = [&](const QString &Timing, const QString &Paddock) {
+        return ScriptedJourney(
+            home.path(),
+            kBudgetView + QStringLiteral("@PdkYearForm: moPdkYearList=Riverside\\River%20Flat "
+                                         "btnTools>CopyActivitiesToBudget1"),
+            QStringLiteral("PadCopyForm: cbTimings?=None cbTimings=%1 SelectAll ChooseAreas btnApply; AreaPanelForm: "
+                           "moUnCroppedAreas=Riverside\\%2 btOK")
+                .arg(Timing, Paddock),
+            QString());
+    };
+    const TRun none = copy(QStringLiteral("None"), QStringLiteral("Home%20Paddock"));
+    ASSERT_TRUE(ScriptedRunDone(none, 2)) << Transcript(none);
+    // The fertiliser job has two lines (MAP and urea).
+    EXPECT_EQ(Rows(demo, copies.arg(budget.first(), paddocks[0])),
+              (QStringList{"Crop|2026-05-01|2026", "Fert|2026-05-01|2026", "Fert|2026-05-01|2026"}));
+    const TRun later = copy(QStringLiteral("Up%20by%201%20Month"), QStringLiteral("Lucerne%20Flat"));
+    ASSERT_TRUE(ScriptedRunDone(later, 2)) << Transcript(later);
+    EXPECT_EQ(Rows(demo, copies.arg(budget.first(), paddocks[1])),
+              (QStringList{"Crop|2026-06-01|2026", "Fert|2026-06-01|2026", "Fert|2026-06-01|2026"}));
+}
+
 } // namespace
