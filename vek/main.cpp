@@ -156,7 +156,8 @@ long ProcessCpuMs()
 // window is saved to before closing; with "%1" in it, also after each command (%1: 0 before the first, then its
 // number). After each command, "Shown:" lines say what it changed (TShowing), and "Shown: program <path>" another
 // program it started in place of a window of its own (a calculator program found on the system). The command
-// "@list" lists the commands a user can choose at that point ("Item: " lines). With VEK_TIME_COMMANDS set, a menu command's window is
+// "@list" lists the commands a user can choose at that point ("Item: " lines); after "@" window steps, "Closed:" lines
+// name the windows they closed. With VEK_TIME_COMMANDS set, a menu command's window is
 // painted once it returns and "Command shown after N ms: name" gives the time from its start (the benchmarks').
 void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
 {
@@ -184,7 +185,16 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
                 continue;
             }
             if (command.trimmed().startsWith(QLatin1Char('@'))) {
+                QList<QPointer<QWidget>> shown;
+                for (QWidget *window : QApplication::topLevelWidgets())
+                    if (window->isVisible())
+                        shown << window;
                 ScriptedAnswers::RunWindowSteps(command.trimmed().mid(1));
+                // A window the steps closed (a key, a button) is said, so a run can tell it went.
+                for (const QPointer<QWidget> &window : std::as_const(shown))
+                    if (!window || !window->isVisible())
+                        QTextStream(stderr) << "Closed: window "
+                                            << (window ? WidgetName(window) : QStringLiteral("(deleted)")) << '\n';
             } else {
                 const TShowing before(Form);
                 QElapsedTimer took;

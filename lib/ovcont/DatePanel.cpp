@@ -156,6 +156,9 @@ TDatePanel::TDatePanel(QWidget *parent) : QFrame(parent), m_items(std::make_uniq
     }
     edFromDate->SetIncrement(1);
     edToDate->SetIncrement(1);
+    cbDate->setObjectName(QStringLiteral("cbDate"));
+    edFromDate->setObjectName(QStringLiteral("edFromDate"));
+    edToDate->setObjectName(QStringLiteral("edToDate"));
     edFromDate->OnChange = [this] { edFromDateChange(); };
     edToDate->OnChange = [this] { edToDateChange(); };
 

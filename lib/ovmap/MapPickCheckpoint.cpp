@@ -224,15 +224,6 @@ void TMapCheckpointsForm::closeEvent(QCloseEvent *Event)
     QWidget::closeEvent(Event);
 }
 
-void TMapCheckpointsForm::keyPressEvent(QKeyEvent *Event)
-{
-    if (Event->key() == Qt::Key_Escape) {
-        AppHooks::Guarded([this] { CreateClick(); });
-        return;
-    }
-    QWidget::keyPressEvent(Event);
-}
-
 namespace MapPickCheckpoint {
 
 bool ShowMapCheckpointsForm(TMapView *View)

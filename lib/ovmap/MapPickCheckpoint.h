@@ -46,7 +46,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *Event) override;
-    void keyPressEvent(QKeyEvent *Event) override;
 
 private:
     TMapView *FView = nullptr;

@@ -27,7 +27,8 @@ QString Stamp()
     TFormatSettings fs = SysUtils::FormatSettings();
     fs.DateSeparator = QLatin1Char('/');
     fs.TimeSeparator = QLatin1Char(':');
-    return SysUtils::FormatDateTime(QStringLiteral("d/m/yyyy hh:nn.ss"), GetCurrentDateTime(), fs);
+    // Hours, minutes, seconds and thousandths: a start-up's steps lie milliseconds apart.
+    return SysUtils::FormatDateTime(QStringLiteral("d/m/yyyy hh:nn:ss.zzz"), GetCurrentDateTime(), fs);
 }
 
 } // namespace

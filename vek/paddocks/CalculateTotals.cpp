@@ -438,11 +438,12 @@ void TTotalsRun::RunCalculationSteps(QList<TWorkEntry> &List)
     FProgress.setProgress(0);
 }
 
-void TTotalsRun::UpdateLivestockActivities()
+bool TTotalsRun::UpdateLivestockActivities()
 {
     if (Version::Flags().UseCropOnly)
-        return;
+        return false;
     Repaint();
+    bool completed = false;
     TDatabase *db = nullptr;
     bool own = false;
     std::unique_ptr<TovTable> ownTable;
@@ -502,9 +503,11 @@ void TTotalsRun::UpdateLivestockActivities()
             if (Yield())
                 break;
         }
+        completed = !Cancelled();
         if (own)
             db->Commit();
     } catch (...) {
+        completed = false;
         if (own && db && db->InTransaction()) {
             try {
                 db->Rollback();
@@ -516,6 +519,7 @@ void TTotalsRun::UpdateLivestockActivities()
     if (records)
         records->Close();
     LSDataModule::CloseLSDataSets();
+    return completed;
 }
 
 } // namespace CalculateTotals

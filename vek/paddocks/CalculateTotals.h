@@ -51,8 +51,8 @@ public:
     // not cancelled and without an error (which goes to the error trap).
     bool UpdateAllRecs(int PdkID, const QString &Season);
     // The livestock activity records' unit costs from their stored totals, in one transaction; nothing in a
-    // crop-only edition.
-    void UpdateLivestockActivities();
+    // crop-only edition. True when it ran through every record, not cancelled and without an error.
+    bool UpdateLivestockActivities();
 
 private:
     void RunCalculationSteps(QList<TWorkEntry> &List);

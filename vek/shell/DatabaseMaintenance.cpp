@@ -50,6 +50,13 @@ bool Confirm(const QString &Caption, const QString &Text)
                                       VekMessage::taCenter) == VekMessage::mrYes;
 }
 
+// A maintenance command that ran to its end says so, as every one of them does.
+void ProcessComplete(const QString &Caption)
+{
+    VekMessage::ShowMessageBox(Caption, QStringLiteral("Please Note"), QStringLiteral("Process Complete"),
+                               VekMessage::mkNote, VekMessage::taCenter);
+}
+
 bool ConfirmCompact()
 {
     return Confirm(QStringLiteral("Compact Data"),
@@ -388,14 +395,16 @@ void RebuildFinancials()
                                         "access.")
                              .arg(Global::FarmPaddockTermsLower().PaddockPlural);
     if (VekMessage::AskYesNoCancel(QStringLiteral("Update Financials"), QStringLiteral("Confirmation"), text + kProceed,
-                                   VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes)
-        OpenScreen(ScafoldCommands::Screen<"ShowCalculateAllTotals">());
+                                   VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes &&
+        OpenScreen(ScafoldCommands::Screen<"ShowCalculateAllTotals">()).toBool())
+        ProcessComplete(QStringLiteral("Update Financials"));
 }
 
 void RebuildLivestockCosts()
 {
     Undock();
-    OpenScreen(ScafoldCommands::Screen<"RecalculateLivestockCosts">());
+    if (OpenScreen(ScafoldCommands::Screen<"RecalculateLivestockCosts">()).toBool())
+        ProcessComplete(QStringLiteral("Livestock Activities"));
 }
 
 void ResetLivestockLogout()
@@ -425,21 +434,43 @@ void ToggleStaffHoursRecording()
                               : QStringLiteral("Staff hours recording is switched off: %1 is hidden.").arg(item));
 }
 
-// Shows or hides the fix-up items and says which are shown now.
+// Shows or hides the fix-up items, ticks the item while they are on, and says which items it showed and hid.
 void ToggleFixupItems()
 {
     TScafoldForm *form = ScafoldFormInstance();
     if (!form)
         return;
     QMenu *maintenance = form->Item(QStringLiteral("DataMaintenance1"))->menu();
+    if (!maintenance)
+        return;
     EnableFixupMenu(maintenance, ProgramOptions::Flags().UseCropping, LivestockInUse());
-    QStringList shown;
-    for (const QAction *item : maintenance ? maintenance->actions() : QList<QAction *>())
-        if (item->property("Tag").toInt() >= 100 && item->isVisible() && !item->isSeparator())
-            shown << QLatin1Char('"') + PlainCaption(item->text()) + QLatin1Char('"');
-    Note(shown.isEmpty() ? QStringLiteral("The fix-up items of Database Maintenance are hidden.")
-                         : QStringLiteral("Database Maintenance shows its fix-up items: %1.")
-                               .arg(shown.join(QStringLiteral(", "))));
+    QStringList fixes, regular;
+    bool on = false;
+    for (const QAction *item : maintenance->actions()) {
+        const int tag = item->property("Tag").toInt();
+        if (tag < 100 || item->isSeparator())
+            continue;
+        const QString caption = QLatin1Char('"') + PlainCaption(item->text()) + QLatin1Char('"');
+        // The tag 100 items are the ones shown while the fix-up items are off.
+        if (tag == 100) {
+            regular << caption;
+            on = on || !item->isVisible();
+        } else if (item->isVisible()) {
+            fixes << caption;
+        }
+    }
+    if (QAction *toggle = form->Item(QStringLiteral("EnableFixupMenu1")))
+        toggle->setChecked(on);
+    const QString others = regular.join(QStringLiteral(" and "));
+    if (on)
+        Note(fixes.isEmpty()
+                 ? QStringLiteral("The fix-up items are on: %1 are hidden until \"Enable Fixup Menu\" is chosen again.")
+                       .arg(others)
+                 : QStringLiteral("The fix-up items are on: Database Maintenance shows %1; %2 are hidden until "
+                                  "\"Enable Fixup Menu\" is chosen again.")
+                       .arg(fixes.join(QStringLiteral(", ")), others));
+    else
+        Note(QStringLiteral("The fix-up items are off: Database Maintenance shows %1 again.").arg(others));
 }
 
 void RegisterDatabaseMaintenanceCommands()

@@ -486,10 +486,12 @@ void RegisterBuiltScreens()
     };
     viaHook(Screen<"ShowFarmFilter">(), [] { return std::function<void()>(FarmFilter::ShowFarmFilter); });
     viaHook(Screen<"ShowFarmMap">(), [] { return Registry::Entry<ScafoldServices::TServices>().ShowFarmMap; });
-    viaHook(Screen<"ShowCalculateAllTotals">(), []() -> std::function<void()> {
+    // Its result: whether the rebuild ran to its end (not aborted).
+    RegisterScreen(Screen<"ShowCalculateAllTotals">(), [](const QVariantList &) -> QVariant {
         if (const auto show = Registry::Entry<CalculateTotals::TAllTotalsScreen>())
-            return [show] { show(); };
-        return nullptr;
+            return show();
+        ShowNotAvailable(Screen<"ShowCalculateAllTotals">());
+        return false;
     });
     viaHook(Screen<"ShowFeatureNotImplemented">(), [] { return std::function<void()>(Global::ShowNotImplemented); });
 }

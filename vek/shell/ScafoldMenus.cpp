@@ -312,7 +312,7 @@ Utilities1|&Utilities||c104
     ExportReportsAndGraphs1|Export Reports And Graphs|Ctrl+Shift+F5
     ToggleStaffHoursRecording1|Toggle StaffHours Recording|Ctrl+Shift+F6
     DataFixesAndUpdates1|DataFixesAndUpdates|Ctrl+Shift+F9|t100
-    EnableFixupMenu1|Enable Fixup Menu|Ctrl+Shift+F10
+    EnableFixupMenu1|Enable Fixup Menu|Ctrl+Shift+F10|k
     N37|-||h,t102
     FixP2PCropDups1|Fix P2P Crop Dups||h,t101
     FixP2PLSDups1|Fix P2P LS Dups||h,t102
@@ -506,6 +506,8 @@ QList<TMenuItemDef> ParseTable()
                 def.Visible = false;
             else if (flag == QLatin1String("d"))
                 def.Enabled = false;
+            else if (flag == QLatin1String("k"))
+                def.Checkable = true;
             else if (flag.startsWith(QLatin1Char('t')))
                 def.Tag = flag.mid(1).toInt();
             else if (flag.startsWith(QLatin1Char('c')))
@@ -580,6 +582,7 @@ TBuiltMenus BuildMenus(QMenuBar *MenuBar, QObject *Owner)
         action->setProperty("HelpContext", def.HelpContext);
         action->setVisible(def.Visible);
         action->setEnabled(def.Enabled);
+        action->setCheckable(def.Checkable);
         built.Items.insert(def.Name, action);
     }
     return built;

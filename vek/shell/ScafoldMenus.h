@@ -27,6 +27,8 @@ struct TMenuItemDef {
     int HelpContext = 0;
     bool Visible = true;
     bool Enabled = true;
+    // Shows a check mark (an item that switches something on and off).
+    bool Checkable = false;
     // A window pop-up menu (a drop-down of a toolbar button), not part of the menu bar.
     bool Popup = false;
     // Has sub-items.

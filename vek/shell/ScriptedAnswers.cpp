@@ -1113,6 +1113,32 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
         // widget's "shownText"): the step fails unless it is shown and that holds the text.
         if (name.endsWith(QLatin1Char('?')) && equals >= 0) {
             QWidget *shown = dialog->findChild<QWidget *>(name.chopped(1));
+            // The window's own name: its caption, as its title bar shows it.
+            if (!shown && dialog->objectName() == name.chopped(1)) {
+                if (!dialog->windowTitle().contains(value)) {
+                    g_why = dialog->objectName() + QStringLiteral(" is titled \"") + dialog->windowTitle() +
+                            QLatin1Char('"');
+                    return step;
+                }
+                continue;
+            }
+            // A window's menu item shows its caption, after its check mark where it has one ("[x] " ticked, "[ ] "
+            // not), as its menu shows it when opened.
+            if (const QAction *item = shown ? nullptr : dialog->findChild<QAction *>(name.chopped(1))) {
+                const QString mark = !item->isCheckable() ? QString()
+                                     : item->isChecked()  ? QStringLiteral("[x] ")
+                                                          : QStringLiteral("[ ] ");
+                const QString text = mark + QString(item->text()).remove(QLatin1Char('&'));
+                if (!item->isVisible()) {
+                    g_why = item->objectName() + QStringLiteral(" is hidden");
+                    return step;
+                }
+                if (!text.contains(value)) {
+                    g_why = item->objectName() + QStringLiteral(" shows \"") + text + QLatin1Char('"');
+                    return step;
+                }
+                continue;
+            }
             if (!shown) {
                 g_why = QStringLiteral("no widget ") + name.chopped(1);
                 return step;
@@ -1612,8 +1638,10 @@ void Install(const QString &Answers)
     // Tips are closed with their box unticked.
     Registry::Entry<ShowTipForm::TTipAnswer>() = [](ShowTipForm::TShowTipDialog *Tip) {
         ScriptedLayoutCheck::CheckDialog(Tip, QStringLiteral("tip"), Write);
+        // What it says, and the link it offers when it shows one.
         Write(QStringLiteral("Tip: ") + OneLine(Tip->windowTitle()) + QStringLiteral(" | ") +
-              OneLine(Tip->Title->text()));
+              OneLine(Tip->Title->text()) + QStringLiteral(" | ") + OneLine(Tip->Text->text()) +
+              (Tip->Link->isHidden() ? QString() : QStringLiteral(" | link: ") + Tip->LinkAddress));
     };
 }
 

@@ -38,7 +38,8 @@
 // "grid[col,row]>>other[col,row]" drags from a string grid's cell onto another grid's cell (a press, a move and a
 // release of the left button).
 // "name?=text" checks what a widget shows: a label's, button's, edit's, memo's or combo box's text, or its "shownText"
-// (a chart's titles and points); the step fails unless that holds the text.
+// (a chart's titles and points), a menu item's caption after its check mark ("[x] " ticked, "[ ] " not), or, named
+// by the window's own name, its caption; the step fails unless that holds the text.
 // A menu item is chosen as a person chooses it (ScriptedMenus.h): its menu opened from the menu bar, the menu above
 // it or the button that carries it, then the item clicked; hidden, disabled or on no menu shown, the step fails.
 // "opener>item" clicks the button opener and chooses the item (object name or caption) from the menu that shows, for

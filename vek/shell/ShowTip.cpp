@@ -96,16 +96,19 @@ int ShowStartupTip(int Kind)
             QStringLiteral("\nYou can access the %1 Demonstration data in two ways...\n\nVia the menu options "
                            "Utilities / Switch to Demonstration data or...\n\nVia the \"Hot Keys\"  Alt + F7")
                 .arg(app));
-    if (Kind == 1)
+    if (Kind == 1) {
+        // The help note is offered only where the installation names where it is.
+        const QString note = InventoryHelpNoteAddress().trimmed();
         return ShowTip(
             QStringLiteral("Tip..."), QStringLiteral("New %1 Features").arg(app),
-            QStringLiteral("Information on new %1 features").arg(app), InventoryHelpNoteAddress(),
+            QStringLiteral("Information on new %1 features").arg(app), note,
             QStringLiteral("Click here for Help Notes (PDF Format)"), true,
             QStringLiteral("\n%1 now has optional Inventory of Consumables Batch Number and Location tracking "
                            "...\n\nPlease review these settings via the Configuration menu / \"Customise Your "
-                           "%1 program\" / Inventory Settings tab\n\nThere is also a new help note available "
-                           "at our website ...")
-                .arg(app));
+                           "%1 program\" / Inventory Settings tab")
+                    .arg(app) +
+                (note.isEmpty() ? QString() : QStringLiteral("\n\nThere is also a new help note available at our website ...")));
+    }
     return 0;
 }
 

@@ -1,7 +1,9 @@
 #include "vek/shell/VekApplication.h"
 
 #include "vek/base/Errors.h"
+#include "vek/shell/FileDialogLook.h"
 #include "vek/shell/ReadOnlyLook.h"
+#include "vek/shell/ToolWindowEsc.h"
 
 #include "lib/ovutil/MessageHooks.h"
 #include "platform/db/Engine.h"
@@ -9,6 +11,8 @@
 TVekApplication::TVekApplication(int &Argc, char **Argv) : QApplication(Argc, Argv)
 {
     installEventFilter(new TReadOnlyLook(this));
+    installEventFilter(new TToolWindowEsc(this));
+    installEventFilter(new TFileDialogLook(this));
 }
 
 QString TVekApplication::RoutineName(const QObject *Receiver)

@@ -615,10 +615,11 @@ void RecordPlansAndBudget()
                            Season.toInt(), true);
     Env->Check(QStringLiteral("Recommendation ") + name);
 
-    // The budget of the season on Riverside's river flat.
+    // The budget of the season on Riverside's river flat, by months from March to February: its dates are the
+    // starts of its first and last periods.
     const int budget = Formulae::GetNextPrimaryID();
     PABR::InsertPABRRecord(ClientID, budget, Season + QStringLiteral(" Paddock Budget"), PABR::ptBudget, Day(3, 1),
-                           Day(2, 28, 2027), 0, 0, Season.toInt(), false);
+                           Day(2, 1, 2027), 0, 0, Season.toInt(), true);
     context = {PABR::ptBudget, budget, 0, false};
     Sow(QStringLiteral("Budgeted sowing"), Day(5, 10), {PdkRiverFlat}, CropWheat, VarietyScepter, 85, false);
     {

@@ -1,7 +1,8 @@
 // The paddock budget view's "Export Budget to Accounting Software..." through the program itself on the
-// demonstration data: on the schema's empty ExportAgrimaster query the window says there is nothing to export;
-// with an installation's query (here a view over literal rows for every budget) the file holds the header, the
-// heading line and the budget's rows.
+// demonstration data: the window opens on the budget's season and proposes a file in the user's documents; on the
+// schema's empty ExportAgrimaster query it says that the query maps none of the budget's records; with an
+// installation's query (here a view over literal rows for every budget) the file holds the header, the heading line
+// and the budget's rows of the season.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -13,9 +14,11 @@
 
 namespace {
 
+const QString kExport = QStringLiteral("DemoSwitch,PaddockBudgetView1,@PdkYearForm: ExportBudgettoAccountingSoftware1");
+
 TRun Export(const QString &Home, const QString &File)
 {
-    return ScriptedJourney(Home, QStringLiteral("DemoSwitch,PaddockBudgetView1,@PdkYearForm: ExportBudgettoAccountingSoftware1"),
+    return ScriptedJourney(Home, kExport,
                            QStringLiteral("fmExportDataset: grab btnSelectFile; sd: fileNameEdit=") + ScriptedText(File) +
                                QStringLiteral(" buttonBox; fmExportDataset: grab btOK btCancel"),
                            QStringLiteral("budgetexport-%1.png"));
@@ -23,27 +26,46 @@ TRun Export(const QString &Home, const QString &File)
 
 } // namespace
 
+// The demonstration budget is of the 2026 season: the range is that season, whatever today is, and the file is
+// proposed in the documents folder; the schema's query maps nothing, and the note says so.
+TEST(BudgetExportJourney, TheWindowOpensOnTheBudgetsSeasonAndSaysWhyThereIsNothingToExport)
+{
+    QTemporaryDir home;
+    const QString file = home.path() + QStringLiteral("/Documents/VEK Budget Export for 2026 Paddock Budget.CSV");
+    const TRun run = ScriptedJourney(
+        home.path(), kExport,
+        QStringLiteral("fmExportDataset: edFromDate?=1/01/2026 edToDate?=31/12/2026 stFName?=") + ScriptedText(file) +
+            QStringLiteral(" btOK btCancel"),
+        QString());
+    ASSERT_TRUE(ScriptedRunDone(run, 1)) << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK Budget Export... | Please Note | ")),
+              QStringList{QStringLiteral(
+                  "Message: VEK Budget Export... | Please Note | There are no records to export: this dataset's query "
+                  "ExportAgrimaster maps none of the budget's records to the accounting package's transaction codes. "
+                  "/  / An installation of the accounting package provides that query. -> 6")})
+        << Transcript(run);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 TEST(BudgetExportJourney, TheBudgetViewsCommandWritesTheAccountingFile)
 {
     QTemporaryDir home;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
     const QString csv = home.filePath(QStringLiteral("budget.csv"));
-    const TRun empty = Export(home.path(), csv);
-    ASSERT_TRUE(empty.Finished) << Transcript(empty);
-    EXPECT_EQ(Matching(empty.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(empty);
-    EXPECT_EQ(Matching(empty.Lines, QStringLiteral("not available")), QStringList()) << Transcript(empty);
-    EXPECT_EQ(Matching(empty.Lines, QStringLiteral("Message: VEK Budget Export... | Please Note | There are no records to export for your selected date range.")).size(), 1)
-        << Transcript(empty);
-    EXPECT_FALSE(QFile::exists(csv));
+    ASSERT_TRUE(ScriptedJourney(home.path(), QString(), QString(), QString()).Finished);
 
-    // Today's row for every budget: the view's budget condition keeps the chosen one.
-    const int today = int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    // A row in the budget's season for every budget (the view's budget condition keeps the chosen one), and one of
+    // the next season, outside the range the window opens on.
+    const int inSeason = int(QDate(1899, 12, 30).daysTo(QDate(2026, 7, 1)));
+    const int nextSeason = int(QDate(1899, 12, 30).daysTo(QDate(2027, 2, 1)));
     ASSERT_EQ(Rows(data, QStringLiteral("DROP VIEW ExportAgrimaster"), true), QStringList());
     ASSERT_EQ(Rows(data,
                    QStringLiteral("CREATE VIEW ExportAgrimaster AS SELECT %1.0 AS [Date], 'P3' AS Code, '1' AS Item, "
                                   "'Urea \"46\"' AS SubItem, 1234.5 AS Amount, 2 AS Quantity, 't' AS Unit, PABRID "
-                                  "FROM PABR WHERE PABRType = 3")
-                       .arg(today),
+                                  "FROM PABR WHERE PABRType = 3 UNION ALL SELECT %2.0, 'P3', '9', 'Later', 1, 1, 't', "
+                                  "PABRID FROM PABR WHERE PABRType = 3")
+                       .arg(inSeason)
+                       .arg(nextSeason),
                    true),
               QStringList());
     const QStringList budgets = Rows(data, QStringLiteral("SELECT PABRName FROM PABR WHERE PABRType = 3"));
@@ -65,5 +87,5 @@ TEST(BudgetExportJourney, TheBudgetViewsCommandWritesTheAccountingFile)
     EXPECT_TRUE(budgets.contains(lines[4].mid(13).chopped(1)) && lines[4].startsWith(QStringLiteral("$BudgetName:\"")))
         << lines[4].toStdString();
     EXPECT_EQ(lines[5], QStringLiteral("Date,Code,Item,SubItem,Amount,Quantity,Unit"));
-    EXPECT_TRUE(lines[6].endsWith(QStringLiteral(",P3,\"Granular\",\"Urea 46\",1234.50,2.000,\"t\""))) << lines[6].toStdString();
+    EXPECT_EQ(lines[6], QStringLiteral("01/07/2026,P3,\"Granular\",\"Urea 46\",1234.50,2.000,\"t\""));
 }

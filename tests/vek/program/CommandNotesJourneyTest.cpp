@@ -43,9 +43,10 @@ TEST(CommandNotesJourney, CommandsWithNothingToWorkOnSayWhy)
          {QStringLiteral("Staff hours recording is switched on: Data Entry > \"Staff Hours Records\" is shown."),
           QStringLiteral("Staff hours recording is switched off: Data Entry > \"Staff Hours Records\" is hidden.")}},
         {QStringLiteral("EnableFixupMenu1"),
-         {QStringLiteral("Database Maintenance shows its fix-up items: \"Fix P2P Crop Dups\", \"Fix P2P LS Dups\", "
-                         "\"Fix Invalid CropCodes\", \"Fix Labour Costs\", \"Fix Livestock Legacy records\", "
-                         "\"LivestockTraceUtil\", \"Recreate URIs\".")}},
+         {QStringLiteral("The fix-up items are on: Database Maintenance shows \"Fix P2P Crop Dups\", \"Fix P2P LS "
+                         "Dups\", \"Fix Invalid CropCodes\", \"Fix Labour Costs\", \"Fix Livestock Legacy records\", "
+                         "\"LivestockTraceUtil\", \"Recreate URIs\"; \"DataFixesAndUpdates\" and \"Dataset "
+                         "Maintenance\" are hidden until \"Enable Fixup Menu\" is chosen again.")}},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Commands.toStdString());

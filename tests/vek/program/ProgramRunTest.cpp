@@ -33,7 +33,7 @@ QStringList Trace(const QString &File)
     QStringList entries;
     for (const QByteArray &line : file.readAll().split('\n')) {
         const QString text = QString::fromLatin1(line).trimmed();
-        // "d/m/yyyy hh:nn.ss", then the entry.
+        // "d/m/yyyy hh:nn:ss.zzz", then the entry.
         const QStringList parts = text.split(QLatin1Char(' '));
         if (parts.size() > 2)
             entries << parts.mid(2).join(QLatin1Char(' ')).trimmed();

@@ -102,8 +102,31 @@ TEST_F(ShowTipTest, ScriptedRunsCloseTipsUntickedAndWriteThemDown)
     QCoreApplication::setApplicationName(name);
     EXPECT_EQ(result0, 0);
     EXPECT_EQ(result1, 0);
-    EXPECT_EQ(transcript, QStringList({QStringLiteral("Tip: Tip... | Farm Desk Demonstration Data"),
-                                       QStringLiteral("Tip: Tip... | Information on new Farm Desk features")}));
+    EXPECT_EQ(transcript,
+              QStringList({QStringLiteral("Tip: Tip... | Farm Desk Demonstration Data |  / You can access the Farm Desk "
+                                          "Demonstration data in two ways... /  / Via the menu options Utilities / "
+                                          "Switch to Demonstration data or... /  / Via the \"Hot Keys\"  Alt + F7"),
+                           QStringLiteral("Tip: Tip... | Information on new Farm Desk features |  / Farm Desk now has "
+                                          "optional Inventory of Consumables Batch Number and Location tracking ... / "
+                                          " / Please review these settings via the Configuration menu / \"Customise "
+                                          "Your Farm Desk program\" / Inventory Settings tab")}));
+}
+
+// The new-features tip offers the help note only where the installation names its address: then its link shows too.
+TEST_F(ShowTipTest, TheHelpNoteIsOfferedOnlyWhereItsAddressIsSet)
+{
+    ConfigFiler::SetConfigString(4, QStringLiteral("Help.InventoryTrackingNote"),
+                                 QStringLiteral("https://example.org/inventory-tracking.pdf"));
+    ScriptedAnswers::Install(QString());
+    ShowStartupTip(1);
+    const QStringList transcript = ScriptedAnswers::Transcript();
+    ScriptedAnswers::Uninstall();
+    ConfigFiler::SetConfigString(4, QStringLiteral("Help.InventoryTrackingNote"), QString());
+    ASSERT_EQ(transcript.size(), 1);
+    EXPECT_TRUE(transcript[0].endsWith(
+        QStringLiteral("Inventory Settings tab /  / There is also a new help note available at our website ... | "
+                       "link: https://example.org/inventory-tracking.pdf")))
+        << transcript[0].toStdString();
 }
 
 TEST_F(ShowTipTest, OtherKindsShowNothing)

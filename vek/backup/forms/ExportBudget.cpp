@@ -17,6 +17,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/records/PABR.h"
+#include "vek/records/PadGlobals.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,11 +104,25 @@ void TfmExportBudget::Prepare()
 {
     DatasetName = ExportDataset::CurrentBudgetName();
     pnlTitle->setText(DatasetName);
-    int year = 0, month = 0, day = 0;
-    const TDateTime today = SysUtils::DateOf(SysUtils::ProgramNow());
-    SysUtils::DecodeDate(today, year, month, day);
-    DatePanel1->SetFromDate(SysUtils::EncodeDate(year, 1, 1));
-    DatePanel1->SetToDate(today);
+    // The budget's own season: a budget for another season than the current one has nothing in this year.
+    bool isSeason = false;
+    const int season = PABR::GetPABRValue(S("Season"), PABR::BuildPABRIDWhere(PABR::Context().CurrentPABRID),
+                                          QVariant(), true)
+                           .toString()
+                           .trimmed()
+                           .toInt(&isSeason);
+    if (isSeason && season > 0) {
+        TDateTime first, last;
+        PadGlobals::GetSeasonRange(season, first, last);
+        DatePanel1->SetFromDate(first);
+        DatePanel1->SetToDate(last);
+    } else {
+        int year = 0, month = 0, day = 0;
+        const TDateTime today = SysUtils::DateOf(SysUtils::ProgramNow());
+        SysUtils::DecodeDate(today, year, month, day);
+        DatePanel1->SetFromDate(SysUtils::EncodeDate(year, 1, 1));
+        DatePanel1->SetToDate(today);
+    }
     SetDefaultFileName();
     UpdateControls();
 }
@@ -168,10 +183,20 @@ bool TfmExportBudget::DoExportToAgriMaster()
                      PABR::BuildPABRIDWhere(PABR::Context().CurrentPABRID)),
             8);
         if (rows->IsEmpty()) {
-            VekMessage::ShowMessageBox(windowTitle(), S("Please Note"),
-                                       S("There are no records to export for your selected date range.\n\nPlease "
-                                         "adjust your settings and try again."),
-                                       VekMessage::mkNote, VekMessage::taCenter);
+            // A query that maps none of the budget's records, whatever the dates, is why there is nothing: no
+            // installation of the accounting package has given it its transaction codes.
+            const bool mapped =
+                dbUtil::GetSQLIntegerDef(S("SELECT Count(*) FROM ExportAgrimaster WHERE %1")
+                                             .arg(PABR::BuildPABRIDWhere(PABR::Context().CurrentPABRID)),
+                                         0) > 0;
+            VekMessage::ShowMessageBox(
+                windowTitle(), S("Please Note"),
+                mapped ? S("There are no records to export for your selected date range.\n\nPlease adjust your "
+                           "settings and try again.")
+                       : S("There are no records to export: this dataset's query ExportAgrimaster maps none of the "
+                           "budget's records to the accounting package's transaction codes.\n\nAn installation of "
+                           "the accounting package provides that query."),
+                VekMessage::mkNote, VekMessage::taCenter);
             return false;
         }
         ExportDataset::TExportTextFile file(FFileName);

@@ -650,7 +650,8 @@ QString DelimitedValue(TField *Field, bool Quote, QChar Delimiter)
 
 QString ReadExportFolder()
 {
-    QString folder = ConfigFiler::GetConfigString(2, S("ExportDir"), Global::GetWorkPath());
+    // A file the user exports is theirs: it goes to their documents unless they chose another folder before.
+    QString folder = ConfigFiler::GetConfigString(2, S("ExportDir"), Global::GetPersonalFolder());
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;

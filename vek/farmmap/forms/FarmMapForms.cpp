@@ -17,7 +17,7 @@ void Register(const TScreenRegistrar &Register)
     // The image list of the open farm map window (the command opens the window first).
     Register(QStringLiteral("ShowImageManager"), [](const QVariantList &) {
         if (TFarmMapViewForm *form = FarmMapView::FarmMapViewForm())
-            form->ShowImageManagerClick();
+            form->ShowImageManager(true);
         return QVariant();
     });
     // The thematic map reports dialog.

@@ -81,7 +81,8 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
         }
     });
     add("ShowImageManager", QStringLiteral("&Image Manager"), QKeySequence(Qt::CTRL | Qt::Key_I),
-        [this] { ShowImageManagerClick(); });
+        [this] { ShowImageManagerClick(); })
+        ->setCheckable(true);
     add("LoadImage", QStringLiteral("Load Ima&ge..."), QKeySequence(), [this] { LoadImageClick(); });
     add("ExportImage", QStringLiteral("E&xport Image..."), QKeySequence(), [this] { ExportImageClick(); });
     add("OpenMap", QStringLiteral("Ope&n Map..."), QKeySequence(), [this] { OpenMapClick(); });
@@ -235,10 +236,18 @@ void TFarmMapViewForm::RefreshLayerList()
 
 void TFarmMapViewForm::ShowImageManagerClick()
 {
-    Images->setVisible(!Images->isVisible());
-    if (Images->isVisible()) {
+    ShowImageManager(Images->isHidden());
+}
+
+void TFarmMapViewForm::ShowImageManager(bool Show)
+{
+    const bool wasShown = !Images->isHidden();
+    Images->setVisible(Show);
+    if (QAction *item = ToolsMenu->findChild<QAction *>(QStringLiteral("ShowImageManager")))
+        item->setChecked(Show);
+    if (Show) {
         MapStore::FillImages(Images, -1, false, -1, -1, -1);
-        if (Images->topLevelItemCount() == 0)
+        if (!wasShown && Images->topLevelItemCount() == 0)
             AppHooks::ShowMessage(QStringLiteral("There are no images on this map yet: \"Load Image...\" adds one."));
     }
 }

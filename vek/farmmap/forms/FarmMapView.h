@@ -35,7 +35,10 @@ public:
     // The view's layers with their visibility, the one being edited in bold.
     void RefreshLayerList();
     // Shows or hides the image list.
+    // Tools > Image Manager: the "Images" pane shown or hidden, the item ticked while it is shown.
     void ShowImageManagerClick();
+    // The pane shown (not hidden when it is shown already), as the main menu's "Image Manager..." opens it.
+    void ShowImageManager(bool Show);
     // A map of the store opened into the view; the view's map saved under a name; a saved view opened.
     void OpenMapClick();
     void SaveMapAsClick();

@@ -207,7 +207,9 @@ void TStaffHoursMain::LoadDates(TDateTime Day)
 void TStaffHoursMain::ShowDay(TDateTime Day)
 {
     FDay = Day;
-    lbDate->setText(double(Day) == 0 ? QString() : SysUtils::FormatDateTime(QStringLiteral("ddd  d  mmm  yyyy"), Day));
+    // Without a recorded day the grid stands for today, the day a new record is given.
+    lbDate->setText(SysUtils::FormatDateTime(QStringLiteral("ddd  d  mmm  yyyy"),
+                                             double(Day) == 0 ? SysUtils::Date() : Day));
     FLoading = true;
     grdHours->setRowCount(0);
     std::unique_ptr<TovQuery> names = dbUtil::OpenQuery(StaffHours::MemberNamesSQL(Day), dbUtil::ooReRaise);

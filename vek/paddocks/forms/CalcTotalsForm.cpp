@@ -136,7 +136,7 @@ void TCalcTotalsForm::RunCalculation()
         if (Kind == 1 || Kind == 2)
             Completed = run.UpdateAllRecs(PdkID, Season);
         else if (Kind == 3)
-            run.UpdateLivestockActivities();
+            Completed = run.UpdateLivestockActivities();
     } catch (...) {
         // Each run reports its own failures; nothing may leave the window's event.
     }
@@ -234,22 +234,20 @@ bool CalculateTotalsForPaddockYear(int PdkID, const QString &Season, bool Show)
     return RunForm(2, PdkID, Season, Show);
 }
 
-void ShowRebuildLivestockCosts()
+bool ShowRebuildLivestockCosts()
 {
     if (VekMessage::AskYesNoCancel(QStringLiteral("Livestock Activities"), QStringLiteral("Confirmation"),
-                                   QStringLiteral("This process will recalculate the \"costs\" field for your all your "
+                                   QStringLiteral("This process will recalculate the \"costs\" field for all your "
                                                   "Livestock records.\n\nDo you wish to proceed?"),
                                    VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
-        return;
-    RunForm(3, -999, QString(), true);
+        return false;
+    return RunForm(3, -999, QString(), true);
 }
 
 void RegisterCalculateTotalsCommands(const PaddocksForms::TScreenRegistrar &Register)
 {
-    Register(QStringLiteral("RecalculateLivestockCosts"), [](const QVariantList &) {
-        ShowRebuildLivestockCosts();
-        return QVariant();
-    });
+    Register(QStringLiteral("RecalculateLivestockCosts"),
+             [](const QVariantList &) { return QVariant(ShowRebuildLivestockCosts()); });
     // The deletions of the lists rebuild a paddock-season's totals here.
     Registry::Entry<RecDeleteServices::TServices>().CalculateTotalsForPaddockYear =
         [](int PdkID, const QString &Year, bool Hidden) { CalculateTotalsForPaddockYear(PdkID, Year, !Hidden); };

@@ -75,8 +75,9 @@ bool ShowCalculateAllTotals();
 // The rebuild of one paddock and season, in the modal window with Show, else hidden in the caller's call; true
 // when it completed.
 bool CalculateTotalsForPaddockYear(int PdkID, const QString &Season, bool Show);
-// Asks, then repairs the unit costs of the livestock activity records in the modal window.
-void ShowRebuildLivestockCosts();
+// Asks, then repairs the unit costs of the livestock activity records in the modal window; true when it was run
+// and completed.
+bool ShowRebuildLivestockCosts();
 
 // The screen "RecalculateLivestockCosts" of the maintenance menu through Register, and the paddock-season totals
 // of the lists' deletions (RecDeleteServices).

@@ -39,6 +39,7 @@
 #include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/db/BulkTables.h"
 
+#include <QApplication>
 #include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,7 +173,8 @@ bool ShowPadWizard(TDateTime &Date, const QString &Season, int BudgetID)
     PABR::Context().CurrentPABRMode = 0;
     PABR::Context().CurrentPABRID = 0;
     form->BudgetID = BudgetID;
-    form->PrepareRecordType();
+    if (!form->PrepareRecordType())
+        return false;
     RunningWizard = form.get();
     bool saved = false;
     try {
@@ -401,7 +403,7 @@ void TPadWizardForm::EnableNext()
         ovWizard::WizardForm->Next->setEnabled(DateValid());
 }
 
-void TPadWizardForm::PrepareRecordType()
+bool TPadWizardForm::PrepareRecordType()
 {
     PABR::TPABRContext &context = PABR::Context();
     if (BudgetID == -999) {
@@ -423,7 +425,7 @@ void TPadWizardForm::PrepareRecordType()
             b->blockSignals(false);
         m_ChangingChecks = false;
         rbActualClick();
-        return;
+        return true;
     }
     context.CurrentPABRMode = PABR::ptBudget;
     context.CurrentPABRID = BudgetID;
@@ -434,12 +436,19 @@ void TPadWizardForm::PrepareRecordType()
     const double start = PABR::GetPABRValue(QStringLiteral("StartOrRecheckedDate"), where, 0, true).toDouble();
     const double end = PABR::GetPABRValue(QStringLiteral("EndDate"), where, 0, true).toDouble();
     lblBudgetDate->setText(budgetType == 0 ? QStringLiteral("&Month") : QStringLiteral("&Week Commencing"));
-    if (!(start > 0) || !(end > 0))
-        throw Exception(QStringLiteral("Please configure your Budget's Starting and Ending periods before proceeding."));
+    // A budget without its periods is the user's to set up (its Edit), not a fault: a note, and no wizard.
+    if (!(start > 0) || !(end > 0)) {
+        VekMessage::ShowMessageBox(QApplication::applicationName(), QStringLiteral("Please Note"),
+                                   QStringLiteral("Please configure your Budget's Starting and Ending periods before "
+                                                  "proceeding."),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        return false;
+    }
     PadGlobals::FillObjectWithBudgetDates(cbDates, budgetType == 0, start, end);
     const QString last = ConfigFiler::GetConfigString(3, QStringLiteral("PABRLastDate"), QString());
     const int index = last.isEmpty() ? -1 : cbDates->findText(last);
     cbDates->setCurrentIndex(index >= 0 ? index : (cbDates->count() > 0 ? 0 : -1));
+    return true;
 }
 
 int TPadWizardForm::GetSelectedPABRMode() const

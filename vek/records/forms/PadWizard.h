@@ -122,8 +122,8 @@ public:
     // The recommendation's PABRID, drawn once per wizard run; 0 until the job first becomes a recommendation.
     int RecommendationID = 0;
 
-    // The record-type area (or the budget's periods) before the wizard shows.
-    void PrepareRecordType();
+    // The record kind and, for a budget, its periods; false (after a note) for a budget without its periods.
+    bool PrepareRecordType();
     int GetSelectedPABRMode() const;
     int SelectedProjectID() const;
 

@@ -89,9 +89,18 @@ TEST_F(ExportBudget, TheBudgetsRowsAreWrittenWithTheAccountingCodesRules)
         // The proposed file: slashes as dashes, "&" as "and", quotes dropped.
         EXPECT_TRUE(form.FileName().endsWith(S("/VEK Budget Export for North-South and Co.CSV")))
             << form.FileName().toStdString();
-        // The page opens on 1 January to today.
+        // A budget without a season: the page opens on 1 January to today.
         EXPECT_EQ(form.DatePanel1->FromDate(), SysUtils::EncodeDate(2026, 1, 1));
         EXPECT_EQ(form.DatePanel1->ToDate(), SysUtils::EncodeDate(2026, 12, 15));
+    }
+    {
+        // A budget of a season opens on that season, whatever today is.
+        Exec(S("UPDATE PABR SET Season = '2025' WHERE PABRID = 77"));
+        TfmExportBudget form;
+        form.Prepare();
+        EXPECT_EQ(form.DatePanel1->FromDate(), SysUtils::EncodeDate(2025, 1, 1));
+        EXPECT_EQ(form.DatePanel1->ToDate(), SysUtils::EncodeDate(2025, 12, 31));
+        Exec(S("UPDATE PABR SET Season = NULL WHERE PABRID = 77"));
     }
 
     const QStringList header{S("$Source:VEK"), S("$Version:1.0"), S("$ExportDate:15/12/2026"),
@@ -138,7 +147,7 @@ TEST_F(ExportBudget, TheBudgetsRowsAreWrittenWithTheAccountingCodesRules)
 
 TEST_F(ExportBudget, NothingToExportAnInvalidRangeAndAWritingErrorEachSaySo)
 {
-    // The schema's placeholder has no rows: the note, and an older file of the name stays as it was.
+    // The schema's placeholder maps no record: the note says so, and an older file of the name stays as it was.
     TfmExportBudget form;
     form.Prepare();
     const QString file = Dir() + S("/old.csv");
@@ -150,13 +159,22 @@ TEST_F(ExportBudget, NothingToExportAnInvalidRangeAndAWritingErrorEachSaySo)
     form.SetFileName(file);
     EXPECT_FALSE(form.DoExportToAgriMaster());
     ASSERT_EQ(Shell.Messages.size(), 1);
-    EXPECT_EQ(Shell.Messages[0].Text, S("There are no records to export for your selected date range.\n\nPlease adjust "
-                                        "your settings and try again."));
+    EXPECT_EQ(Shell.Messages[0].Text,
+              S("There are no records to export: this dataset's query ExportAgrimaster maps none of the budget's "
+                "records to the accounting package's transaction codes.\n\nAn installation of the accounting package "
+                "provides that query."));
     {
         QFile old(file);
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), QByteArray("kept"));
     }
+    // A query that maps the budget's records, none of them in the range: the range is what to change.
+    DefineRows({S("46000, 'E1', 'Fuel', '', 1, 1, 'L', 77"), S("46300, 'E1', 'Fuel', '', 1, 1, 'L', 78")});
+    Shell.Messages.clear();
+    EXPECT_FALSE(form.DoExportToAgriMaster());
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text, S("There are no records to export for your selected date range.\n\nPlease adjust "
+                                        "your settings and try again."));
 
     // A range that is not valid: the note, and the export button stays off.
     EXPECT_TRUE(form.btOK->isEnabled());

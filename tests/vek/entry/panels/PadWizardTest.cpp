@@ -666,18 +666,19 @@ TEST_F(PadWizardRun, ASeasonTypedAsTextKeepsTheFirstPage)
         << Shell.TrapTexts().join('\n').toStdString();
 }
 
+// A budget without its periods is the user's to set up: a note says so, no error, and the wizard does not open.
 TEST_F(PadWizardRun, ABudgetWithoutItsPeriodsDoesNotOpen)
 {
     Exec(QStringLiteral("UPDATE PABR SET StartOrRecheckedDate = 0 WHERE PABRID = %1").arg(CF::BudgetID));
     bool opened = false;
-    QString message;
-    try {
-        Run({[&] { opened = true; }, Cancel()}, CF::BudgetID);
-    } catch (const Exception &e) {
-        message = e.Message();
-    }
+    Shell.Messages.clear();
+    EXPECT_FALSE(Run({[&] { opened = true; }, Cancel()}, CF::BudgetID));
     EXPECT_FALSE(opened);
-    EXPECT_EQ(message, QStringLiteral("Please configure your Budget's Starting and Ending periods before proceeding."));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Please Note"));
+    EXPECT_EQ(Shell.Messages[0].Text,
+              QStringLiteral("Please configure your Budget's Starting and Ending periods before proceeding."));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 
 // A budget job on one area: the chosen period is the job's date, the budget's season its year and the budget its

@@ -538,13 +538,13 @@ TEST_F(CalculateTotalsTest, LivestockUnitCostsDerivedFromTheStoredTotal)
                  .arg(++id)
                  .arg(c.rate, c.tally, c.cost, c.labour, c.total));
     Shell.MessageAnswers = {VekMessage::mrNo, VekMessage::mrYes};
-    CalculateTotals::ShowRebuildLivestockCosts(); // No: nothing
+    EXPECT_FALSE(CalculateTotals::ShowRebuildLivestockCosts()); // No: nothing
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Cost FROM LS_MobRecs WHERE AutoRecID = 2")), "9");
-    CalculateTotals::ShowRebuildLivestockCosts();
+    EXPECT_TRUE(CalculateTotals::ShowRebuildLivestockCosts());
     ASSERT_GE(Shell.Messages.size(), 1);
     EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Livestock Activities"));
-    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("This process will recalculate the \"costs\" field for your all "
-                                                     "your Livestock records.\n\nDo you wish to proceed?"));
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("This process will recalculate the \"costs\" field for all your "
+                                                     "Livestock records.\n\nDo you wish to proceed?"));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
     id = 0;
     for (const Case &c : cases) {
