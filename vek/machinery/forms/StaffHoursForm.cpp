@@ -302,11 +302,26 @@ void TStaffHoursMain::SetMember(int Row, int LabrID)
         return;  // a row without a member is not stored
     if (id == 0) {
         const TDateTime day = double(FDay) != 0 ? FDay : SysUtils::Date();
-        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO LabrHours (ClientID, LabrID, TheDate) VALUES (:c, :l, :d)"),
-                             {{QStringLiteral("c"), AppContext::CurrentClientID},
-                              {QStringLiteral("l"), LabrID},
-                              {QStringLiteral("d"), double(std::floor(double(day)))}});
+        // Times typed before the member was chosen are stored with the row.
+        dbUtil::TBoundValues values{{QStringLiteral("c"), AppContext::CurrentClientID},
+                           {QStringLiteral("l"), LabrID},
+                           {QStringLiteral("d"), double(std::floor(double(day)))}};
+        for (int c = 1; c <= 4; ++c)
+            values.append({QStringLiteral("t%1").arg(c), ParseTime(grdHours->item(Row, c)->text())});
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO LabrHours (ClientID, LabrID, TheDate, DayStartTime, "
+                                            "BreakStartTime, BreakEndTime, DayEndTime) VALUES (:c, :l, :d, :t1, :t2, "
+                                            ":t3, :t4)"),
+                             values);
+        const std::unique_ptr<TovQuery> added = dbUtil::OpenQuery(QStringLiteral("SELECT MAX(AutoRecID) FROM LabrHours"),
+                                                                 dbUtil::ooReRaise);
+        const int newID = added->Fields()[0]->AsInteger();
+        const int column = std::max(grdHours->currentColumn(), 0);
+        // The day's rows come back sorted by name: the highlight goes with the row just added, so that what is
+        // typed next lands on its member and not on whoever now holds its old place.
         LoadDates(day);
+        for (int r = 0; r < grdHours->rowCount(); ++r)
+            if (RowID(r) == newID)
+                grdHours->setCurrentCell(r, column);
         return;
     }
     dbUtil::ExecBoundSQL(QStringLiteral("UPDATE LabrHours SET LabrID = :l WHERE AutoRecID = :id"),

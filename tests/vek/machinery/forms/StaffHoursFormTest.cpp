@@ -30,7 +30,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -169,6 +171,58 @@ TEST_F(StaffHoursForms, TypedTimesAreReadAsTheMaskReadsThemAndARefusalKeepsTheSc
                                        "ORDER BY LabrID")),
               (QStringList{"1|07:30|12:00|12:30|16:15", "2|07:45|-|-|-"}));
     EXPECT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.TrapTexts().isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+// A row added to a filled day and given a member that sorts before the others: the day comes back sorted by name
+// and the highlight goes with the new row, so the times typed next are the new member's and nobody else's.
+TEST_F(StaffHoursForms, TheHighlightFollowsTheRowJustAddedThroughTheResort)
+{
+    ExecValues(QStringLiteral("INSERT INTO LabrList (LabrID, ClientID, LabrName, Staff, IsCurrent) VALUES "
+                              "(3, 1, 'Jane', True, True)"));
+    ExecValues(QStringLiteral("INSERT INTO LabrHours (ClientID, LabrID, TheDate, DayStartTime, DayEndTime) VALUES (1, 3, ") +
+               QString::number(double(Day(2027, 1, 4))) + QStringLiteral(", 0.3125, 0.822916666666667)"));
+    TStaffHoursMain screen;
+    screen.resize(900, 400);
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    screen.LoadDates();
+    ASSERT_EQ(screen.grdHours->rowCount(), 1);
+    QTest::mouseClick(screen.btAddSingle, Qt::LeftButton);
+    ASSERT_EQ(screen.grdHours->rowCount(), 2);
+    const QPointer<QComboBox> member = qobject_cast<QComboBox *>(screen.grdHours->cellWidget(1, 0));
+    ASSERT_TRUE(member && member->isVisible());
+    // The new row's list opened by a click: blank, then Ann, Bob, Jane; Bob is picked in it.
+    QTest::mouseClick(member, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([member] { return member->view()->isVisible(); }));
+    while (member->view()->currentIndex().data().toString() != QStringLiteral("Bob") &&
+           member->view()->currentIndex().row() < member->count() - 1)
+        QTest::keyClick(member->view(), Qt::Key_Down);
+    QTest::keyClick(member->view(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([member] { return !member || !member->view()->isVisible(); }));
+    QApplication::processEvents();
+    ASSERT_EQ(screen.grdHours->rowCount(), 2);
+    auto *first = qobject_cast<QComboBox *>(screen.grdHours->cellWidget(0, 0));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->currentText(), QStringLiteral("Bob")) << "the day is sorted by name again";
+    EXPECT_EQ(screen.grdHours->currentRow(), 0) << "the highlight is on Bob's row";
+    // The times typed next, from the highlighted cell across to Day End.
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    screen.grdHours->setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(screen.grdHours, Qt::Key_Right);
+    QTest::keyClick(screen.grdHours, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != screen.grdHours);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("0700"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT LabrID, Format(DayStartTime, 'hh:nn'), Format(DayEndTime, 'hh:nn') "
+                                       "FROM LabrHours ORDER BY LabrID")),
+              (QStringList{"2|-|07:00", "3|07:30|19:45"}));
     EXPECT_TRUE(Shell.TrapTexts().isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
