@@ -48,6 +48,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QTest>
 
 class TradingPages : public LSWizardRun {
@@ -1077,6 +1078,65 @@ TEST_F(PurchasePages, TheNewLineShowsAndItsMobButtonMakesAMobForIt)
                          EXPECT_EQ(grid->model()->rowCount(), 1);
                      }});
     EXPECT_GT(mob, MobSteers);
+}
+
+// A number the purchase grid refuses: the note, then the cell keeps the focus with what was typed, so the next
+// keys correct it instead of landing in the weight beside it.
+TEST_F(PurchasePages, ARefusedNumberKeepsTheFocusInItsCell)
+{
+    Run({Choose("Livestock Purchases"), [this] {
+             auto *p = Page<TPurchaseFrm>();
+             ASSERT_TRUE(p);
+             QTest::mouseClick(p->DBNavigator1->Button(TPickNavigator::nbInsert), Qt::LeftButton);
+             TDBGrid *grid = p->Selections;
+             const QModelIndex code = grid->model()->index(0, Column(grid, "MobCode"));
+             grid->scrollTo(code);
+             const QRect at = grid->visualRect(code);
+             InNextModal<TNewExistingMobFrm>([](TNewExistingMobFrm *d) { MakeMob(d, "PB"); });
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(at.right() - 3, at.center().y()));
+             ASSERT_GT(p->NewRecs->FieldByName(QStringLiteral("MobID"))->AsInteger(), 0);
+             WizardForm->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+             const QModelIndex tally = grid->model()->index(0, Column(grid, "Tally"));
+             grid->scrollTo(tally);
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(tally).center());
+             ASSERT_EQ(grid->currentIndex(), tally);
+             // Each key to whatever holds the focus as it is pressed.
+             const auto type = [](const QString &Text) {
+                 for (const QChar c : Text) {
+                     QWidget *target = QApplication::focusWidget();
+                     ASSERT_TRUE(target);
+                     QTest::keyClicks(target, QString(c));
+                 }
+             };
+             type(QStringLiteral("abc"));
+             QStringList notes;
+             WhenShown<QMessageBox>([&notes](QMessageBox *Box) {
+                 notes << Box->text();
+                 QTest::keyClick(Box, Qt::Key_Return);
+             });
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             QApplication::processEvents();
+             ASSERT_EQ(notes.size(), 1);
+             EXPECT_TRUE(notes[0].contains(QStringLiteral("'abc'"))) << notes[0].toStdString();
+             EXPECT_EQ(grid->currentIndex(), tally) << "the focus stays in the refused cell";
+             // The note gone, the window is the active one again.
+             WizardForm->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+             auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+             ASSERT_TRUE(editor && grid->isAncestorOf(editor)) << "its editor still open";
+             EXPECT_EQ(editor->text(), QStringLiteral("abc"));
+             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+             type(QStringLiteral("6"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             type(QStringLiteral("41"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             QApplication::processEvents();
+             EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("Tally"))->AsInteger(), 6);
+             EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("AvgWeight"))->AsFloat(), 41);
+             EXPECT_EQ(notes.size(), 1);
+         }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
 TEST_F(PurchasePages, APurchaseSharesItsCostsByHeadStocksTheDestinationsAndAnEditRewritesIt)
