@@ -598,6 +598,8 @@ TForm2::TForm2(QWidget *Parent) : T_KeyDlgForm(Parent)
     layout->addRow(QStringLiteral("File Name :"), nameRow);
     DatePanel = new TDatePanel(body);
     DatePanel->setObjectName(QStringLiteral("DatePanel"));
+    // The panel places its own controls: the form's row gives it the height they take.
+    DatePanel->setMinimumHeight(100);
     layout->addRow(DatePanel);
     body->setGeometry(0, 0, 480, 250);
     resize(480, 300);
@@ -623,9 +625,16 @@ bool TForm2::Export()
     ConfigFiler::SetConfigString(2, QStringLiteral("ExportDir"), edFolder->text());
     std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
         StaffHours::PayrollSQL(DatePanel->FromDate(), DatePanel->ToDate()), dbUtil::ooReRaise);
+    // A payroll line carries the member's employee ID: hours of staff without one are named, so that the person
+    // knows what to fill in on the staff list.
+    const QStringList unnumbered = StaffHours::StaffWithoutEmployeeID(DatePanel->FromDate(), DatePanel->ToDate());
+    const QString missing =
+        unnumbered.isEmpty()
+            ? QString()
+            : QStringLiteral("\n\nNo Employee ID on the Staff List for: %1").arg(unnumbered.join(QStringLiteral(", ")));
     if (q->IsEmpty()) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note..."),
-                                   QStringLiteral("No data found in your date range..."), VekMessage::mkNote,
+                                   QStringLiteral("No data found in your date range...") + missing, VekMessage::mkNote,
                                    VekMessage::taCenter);
         return false;
     }
@@ -638,7 +647,8 @@ bool TForm2::Export()
         return false;
     }
     VekMessage::ShowMessageBox(QApplication::applicationName(), QStringLiteral("Please Note"),
-                               QStringLiteral("Created file ") + file, VekMessage::mkNote, VekMessage::taCenter);
+                               QStringLiteral("Created file ") + file + missing, VekMessage::mkNote,
+                               VekMessage::taCenter);
     return true;
 }
 

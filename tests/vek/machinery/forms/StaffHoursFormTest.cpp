@@ -9,6 +9,7 @@
 #include "tests/vek/support/ScriptedShell.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovcont/DatePanel.h"
+#include "lib/ovcont/Wwdate.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -295,6 +296,48 @@ TEST_F(StaffHoursForms, ThePayrollDialogWritesThePeriodsLines)
     EXPECT_EQ(f.readAll(), QByteArray("E1,02/03/2026,06:00,,,18:00,12.00\r\n"));
     EXPECT_EQ(ConfigFiler::GetConfigString(2, QStringLiteral("ExportDir"), QString()), Dir() + QStringLiteral("/pay"));
     SaveShot(&dialog, QStringLiteral("payroll.png"));
+}
+
+// The period chosen on the dialog as a person does, by typing its two dates: the lines of each day in it are
+// written, and hours of a member the payroll cannot name (no employee ID) are named in the note.
+TEST_F(StaffHoursForms, ThePayrollPeriodIsTypedOnTheDialogAndItsHoursAreWritten)
+{
+    ExecValues(QStringLiteral("INSERT INTO LabrList (LabrID, ClientID, LabrName, Staff, IsCurrent) VALUES "
+                              "(3, 1, 'Jane', True, True)"));
+    for (const auto &[member, day] : QList<std::pair<int, int>>{{1, 1}, {1, 4}, {3, 1}, {1, 5}})
+        ExecValues(QStringLiteral("INSERT INTO LabrHours (ClientID, LabrID, TheDate, DayStartTime, DayEndTime) "
+                                  "VALUES (1, %1, %2, 0.3125, 0.6875)")
+                       .arg(member)
+                       .arg(double(Day(2027, 1, day))));
+    TForm2 dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // The range's boxes are shown inside the dialog, with room for them.
+    for (QWidget *box : {static_cast<QWidget *>(dialog.DatePanel->edFromDate),
+                         static_cast<QWidget *>(dialog.DatePanel->edToDate)}) {
+        ASSERT_TRUE(box->isVisible());
+        const QRect at(box->mapTo(&dialog, QPoint(0, 0)), box->size());
+        EXPECT_TRUE(dialog.rect().contains(at)) << box->objectName().toStdString();
+        EXPECT_FALSE(box->visibleRegion().isEmpty()) << box->objectName().toStdString();
+    }
+    const auto type = [](QWidget *Box, const QString &Text) {
+        QTest::mouseClick(Box, Qt::LeftButton);
+        QTest::keyClick(Box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), Text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    type(dialog.edFolder, Dir() + QStringLiteral("/pay"));
+    type(dialog.edFileName, QStringLiteral("Jan"));
+    type(dialog.DatePanel->edFromDate, QStringLiteral("01/01/2027"));
+    type(dialog.DatePanel->edToDate, QStringLiteral("04/01/2027"));
+    QTest::mouseClick(dialog.btOK(), Qt::LeftButton);
+    QFile f(Dir() + QStringLiteral("/pay/Jan.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("E1,01/01/2027,07:30,,,16:30,9.00\r\nE1,04/01/2027,07:30,,,16:30,9.00\r\n"));
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Created file ") + Dir() +
+                                              QStringLiteral("/pay/Jan.TXT\n\nNo Employee ID on the Staff List for: Jane"));
 }
 
 TEST_F(StaffHoursForms, AlternatesAskOnlyOnARealChange)
