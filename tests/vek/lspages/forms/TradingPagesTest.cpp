@@ -43,6 +43,7 @@
 #include <QHeaderView>
 #include "lib/ovglob/MultiOutline.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QListWidget>
@@ -245,6 +246,49 @@ TEST_F(TradingPages, ATransferOutOfTwoMobsIsSavedPerLineAndRebuildsToTheSameStoc
                                        "AND Tally > 0 ORDER BY MobID")),
               (QStringList{QStringLiteral("101|10|50"), QStringLiteral("102|10|30")}));
     ExpectRebuildKeepsStocking();
+}
+
+// "Transferred To" lists the livestock contacts of the register, as the contacts screen keeps them (an agent kept
+// under no business unit too), current ones for a new job; the one picked in the cell is the line's.
+TEST_F(TradingPages, TheTransferredToListHoldsTheLivestockContactsAndThePickIsStored)
+{
+    for (const char *row : {"81, 0, 'Elders O''Brien', -1, 0, 0, -1, 0, 0", "82, 1, 'Carter Haul', -1, 0, 0, 0, -1, 0",
+                            "83, 1, 'Old Buyer', 0, 0, -1, 0, 0, 0", "84, 1, 'Sue Staff', -1, 0, 0, 0, 0, -1",
+                            "85, 1, 'Bob Buyer', -1, 0, -1, 0, 0, 0"})
+        Exec(QStringLiteral("INSERT INTO InvSuppliers (SupplierID, ClientID, Supplier, IsCurrent, Is_Vendor, Is_Client, "
+                            "Is_Agent, Is_Carrier, Is_Staff) VALUES (%1)")
+                 .arg(QLatin1String(row)));
+    ASSERT_TRUE(Run({Choose("Mob Transfers"), [this] {
+                         TSelectTreatMobs *p = Riverbend();
+                         ASSERT_TRUE(p);
+                         p->SelectMob(MobEwes, PdkTop);
+                         TDBGrid *grid = p->grdSel;
+                         QStringList offered;
+                         for (const TDBGrid::TPickItem &i : grid->PickList(QStringLiteral("SupplierID")))
+                             offered << i.Text;
+                         EXPECT_EQ(offered, (QStringList{QString(), QStringLiteral("Bob Buyer"),
+                                                         QStringLiteral("Carter Haul"),
+                                                         QStringLiteral("Elders O'Brien")}));
+                         // The cell's list opened by its edit key; the agent picked with the keys.
+                         WizardForm->activateWindow();
+                         ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+                         const QModelIndex cell = grid->model()->index(0, Column(grid, "SupplierID"));
+                         grid->scrollTo(cell);
+                         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+                         QTest::keyClick(grid, Qt::Key_F2);
+                         auto *combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
+                         ASSERT_TRUE(combo);
+                         ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }));
+                         while (combo->view()->currentIndex().data().toString() != QStringLiteral("Elders O'Brien") &&
+                                combo->view()->currentIndex().row() < combo->count() - 1)
+                             QTest::keyClick(combo->view(), Qt::Key_Down);
+                         QTest::keyClick(combo->view(), Qt::Key_Return);
+                         QApplication::processEvents();
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, SupplierID FROM LS_MobStats WHERE ActivityID = 1166")),
+              QStringList{QStringLiteral("%1|81").arg(MobEwes)});
 }
 
 TEST_F(TradingPages, AClientCompanySaleOfPartOfAMobEndsOnThePageAndMovesTheHeadOut)
