@@ -322,6 +322,31 @@ private:
         Trace(QStringLiteral("InfoPest_UpdateDateVersion() ... end"));
     }
 
+    // The unit a constituent's unit text names. A text the units do not hold yet is added as the file gives it, so
+    // that the amount shows with its unit ("450 g/L"); a text with blanks at an end, or longer than the units' column,
+    // names none.
+    QVariant UnitFor(const QString &Text)
+    {
+        const QVariant id = KestrabaseTextRules::FindUnitID(FUnits, Text);
+        if (!id.isNull() || Text.isEmpty() || Text != Text.trimmed() || Text.size() > 5)
+            return id;
+        int next = 1;
+        for (const KestrabaseTextRules::TUnit &u : FUnits)
+            next = std::max(next, u.UnitID + 1);
+        TovQuery q;
+        Open(q, QStringLiteral("SELECT Max(UnitID) AS M FROM Kestrabase_Units"));
+        if (!q.Eof() && !q.Fields()[0]->IsNull())
+            next = std::max(next, q.Fields()[0]->AsInteger() + 1);
+        TParams params;
+        params.CreateParam(ftInteger, QStringLiteral("i")).SetAsInteger(next);
+        params.CreateParam(ftString, QStringLiteral("u")).SetAsString(Text);
+        params.CreateParam(ftString, QStringLiteral("l")).SetAsString(Text);
+        FDb.Execute(QStringLiteral("INSERT INTO Kestrabase_Units (UnitID, Unit, LongUnit) VALUES (:i, :u, :l)"),
+                    &params);
+        FUnits.push_back({Text, next});
+        return next;
+    }
+
     void InfoPest_FillConstitTable(const QString &Q, const QString &T, const QString &W)
     {
         Trace(QStringLiteral("InfoPest_FillConstitTable() ... begin"));
@@ -369,8 +394,8 @@ private:
             if (found != targets.constEnd()) {
                 Trace(QStringLiteral("   Editing a Product;Constituen"));
                 Trace(QStringLiteral("   Attempting Post to edit - ") + product + u':' + constituent);
-                const QVariant n = KestrabaseTextRules::FindUnitID(FUnits, numerator);
-                const QVariant d = KestrabaseTextRules::FindUnitID(FUnits, denominator);
+                const QVariant n = UnitFor(numerator);
+                const QVariant d = UnitFor(denominator);
                 QStringList sets;
                 TParams params;
                 if (!n.isNull()) {

@@ -429,6 +429,7 @@ bool TovStringGrid::SelectCell(int col, int row)
     }
     if (IsReadOnlyColumn(col) || IsReadOnlyCell(col, row))
         return false;
+    m_typingRefused = false;
     const bool noneYet = m_lastAccepted.x() < 0 && m_lastAccepted.y() < 0;
     if (noneYet || ValidEntry(m_lastAccepted.x(), Cells(m_lastAccepted.x(), m_lastAccepted.y()))) {
         const bool accept = CanCellExit();
@@ -459,6 +460,11 @@ void TovStringGrid::SetEditText(int col, int row, const QString &text)
 void TovStringGrid::KeyPress(QChar &key)
 {
     TInplaceEdit *ed = InplaceEditor();
+    if (m_typingRefused && !EditorMode() && key.isPrint()) {
+        QApplication::beep();
+        key = QChar();
+        return;
+    }
     if (key == QChar(27) && ed && EditorMode() && ed->isModified()) {
         ed->setModified(false);
         SetCells(Col(), Row(), m_oldText);
@@ -488,7 +494,12 @@ void TovStringGrid::GridMouseDown(QMouseEvent *e)
     int c, r;
     if (MouseToCell(pt, c, r) && c >= FixedCols() && r >= FixedRows()) {
         m_lastPressed = QPoint(c, r);
-        if (!IsReadOnlyColumn(c) && !IsReadOnlyCell(c, r)) {
+        if (IsReadOnlyColumn(c) || IsReadOnlyCell(c, r)) {
+            // The cell clicked takes no typing: the editor of the cell that is still current closes, and what is
+            // typed next is refused rather than written into that other cell.
+            HideEditor();
+            m_typingRefused = true;
+        } else {
             if (r != Row())
                 MoveCurrent(Col(), r, true);
             if (OnEllipseButton(c, r, pt) && OnEllipseClick) {

@@ -115,6 +115,7 @@ private:
     int m_ellipseCol = -1, m_ellipseWidth = -1;
     QPoint m_lastPressed{-1, -1}, m_lastAccepted{-1, -1};
     bool m_ellipseDown = false;
+    bool m_typingRefused = false;  // the last click was on a cell that takes no typing
     QString m_oldText;
     QFont m_titleFont, m_readOnlyFont, m_dataFont;
     QColor m_titleFontColour = Qt::black, m_readOnlyFontColour = Qt::black, m_dataFontColour = Qt::black;

@@ -156,14 +156,36 @@ protected:
 
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        // With Enter-to-Tab, Enter in a cell editor takes the text and goes on to the next cell, as Tab does.
         auto *editor = qobject_cast<QWidget *>(object);
-        if (editor && event->type() == QEvent::KeyPress && (FGrid->Options() & dgEnterToTab)) {
+        // The note of a refused value takes the focus from the editor for a moment: that is no leaving of the cell.
+        if (editor && event->type() == QEvent::FocusOut && FReporting)
+            return true;
+        if (editor && event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                               key->modifiers() == Qt::NoModifier;
+            QAbstractItemDelegate::EndEditHint hint = QAbstractItemDelegate::NoHint;
+            if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier))
+                hint = QAbstractItemDelegate::EditNextItem;
+            else if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)))
+                hint = QAbstractItemDelegate::EditPreviousItem;
+            else if (enter && (FGrid->Options() & dgEnterToTab))
+                // With Enter-to-Tab, Enter takes the text and goes on to the next cell, as Tab does.
+                hint = QAbstractItemDelegate::EditNextItem;
+            if (enter || hint != QAbstractItemDelegate::NoHint) {
+                // A value the record refuses keeps the editor open on what was typed, so that the next keys correct
+                // it rather than land in another cell. Enter alone then goes on to the view's own handling.
                 Q_EMIT commitData(editor);
-                Q_EMIT closeEditor(editor, QAbstractItemDelegate::EditNextItem);
-                return true;
+                if (!FGrid->Model()->LastError().isEmpty()) {
+                    editor->setFocus();
+                    if (auto *line = qobject_cast<QLineEdit *>(editor))
+                        line->selectAll();
+                    return true;
+                }
+                if (hint != QAbstractItemDelegate::NoHint) {
+                    Q_EMIT closeEditor(editor, hint);
+                    return true;
+                }
             }
         }
         return QStyledItemDelegate::eventFilter(object, event);
@@ -280,12 +302,15 @@ protected:
         } else {
             QStyledItemDelegate::setModelData(editor, model, index);
         }
-        if (!FGrid->FQuietCommit)
+        if (!FGrid->FQuietCommit) {
+            const TDBGrid::TFlag reporting(FReporting);
             FGrid->ReportRefusal(FGrid->Model()->LastError(), FGrid->Model()->LastAborted());
+        }
     }
 
 private:
     TDBGrid *FGrid;
+    mutable bool FReporting = false;
 
     bool Checked(const QModelIndex &index) const
     {

@@ -1828,8 +1828,8 @@ QString MobRecords(int Type, const QString &Where = QString())
          QStringLiteral("PaddockList.Pdk AS Paddock"), QStringLiteral("Consumables.Consumable AS Item"),
          QStringLiteral("ls_MobRecs.Tally"), QStringLiteral("ls_MobRecs.RateHd AS [Rate/Head]"),
          QStringLiteral("Units.Unit"), QStringLiteral("ls_MobRecs.TtlCst AS [Total Cost]"),
-         QStringLiteral("Consumables.WithholdingDays AS [Withholding Days]"),
-         QStringLiteral("ls_MobRecs.TheDate + Nz(Consumables.WithholdingDays, 0) AS [Withholding Ends]"),
+         QStringLiteral("Consumables.WithHold AS [Withholding Days]"),
+         QStringLiteral("ls_MobRecs.TheDate + Nz(Consumables.WithHold, 0) AS [Withholding Ends]"),
          QStringLiteral("ls_MobRecs.JobNo"), QStringLiteral("ls_MobRecs.ClientID"), QStringLiteral("ls_MobRecs.MobID"),
          QStringLiteral("ls_MobRecs.PdkID")},
         QStringLiteral("(((ls_MobRecs INNER JOIN Consumables ON ls_MobRecs.ConID = Consumables.ConID) LEFT JOIN "
@@ -1945,7 +1945,7 @@ const TStatements &LSBrowseStatements()
         TStatements S;
         auto Add = [&S](const char *Name, const QString &SQL) { S.append({QString::fromLatin1(Name), SQL}); };
         const QString FeedOrTreatment = QStringLiteral(
-            "SELECT Consumables.Consumable AS %1, Consumables.WithholdingDays AS [Withholding Days], Units.Unit, "
+            "SELECT Consumables.Consumable AS %1, Consumables.WithHold AS [Withholding Days], Units.Unit, "
             "Consumables.Cost, Consumables.CurrentlyInUse AS [In Use], Consumables.Notes, Consumables.ConID, "
             "Consumables.ClientID FROM Consumables LEFT JOIN Units ON Consumables.UnitID = Units.UnitID WHERE "
             "(Consumables.Type = %2)%3 ORDER BY Consumables.Consumable");
@@ -1968,12 +1968,13 @@ const TStatements &LSBrowseStatements()
             Select({QStringLiteral("LS_Activity.Activity"), QStringLiteral("LS_Activity.UserDefined AS [User Defined]"),
                     QStringLiteral("LS_Activity.ActivityID")},
                    QStringLiteral("LS_Activity"), QString(), QStringLiteral("LS_Activity.Activity")));
-        Add("VetWithhold", MobRecords(16, QStringLiteral("Nz(Consumables.WithholdingDays, 0) > 0")));
+        // A livestock product's withholding period is the WithHold its dialog writes.
+        Add("VetWithhold", MobRecords(16, QStringLiteral("Nz(Consumables.WithHold, 0) > 0")));
         Add("ChemWithhold", QStringLiteral("SELECT * FROM chemwithholding ORDER BY Farm, Paddock, [Withholding Ends]"));
         Add("MobsList", MobList());
         Add("JustCategories", CategoryNumbers(false));
         Add("CurrentVetWithhold",
-            MobRecords(16, QStringLiteral("ls_MobRecs.TheDate + Nz(Consumables.WithholdingDays, 0) >= Date()")));
+            MobRecords(16, QStringLiteral("ls_MobRecs.TheDate + Nz(Consumables.WithHold, 0) >= Date()")));
         Add("WoolSummaries",
             Select({QStringLiteral("LS_Shearings.[Name] AS Shearing"), QStringLiteral("LS_WoolSummaries.Bales"),
                     QStringLiteral("LS_WoolSummaries.GreasyKg AS [Greasy Kg]"),

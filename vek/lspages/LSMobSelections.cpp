@@ -675,6 +675,23 @@ LSLookups::TLookupItems SupplierItems(int RecsID, bool Editing, bool Internal)
     return items;
 }
 
+LSLookups::TLookupItems SelectionSupplierItems(int RecsID, bool Editing, bool Internal)
+{
+    if (RecsID == 37)
+        return SupplierItems(RecsID, Editing, Internal);
+    // The contacts register of every business unit, as the contacts screen keeps them (in the enterprise editions
+    // under no client).
+    LSLookups::TLookupItems items;
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT DISTINCT Supplier, SupplierID FROM ContactsBrowse WHERE ((Is_Vendor <> 0) OR "
+                       "(Is_Client <> 0) OR (Is_Agent <> 0) OR (Is_Carrier <> 0)) AND ((:all <> 0) OR (IsCurrent <> "
+                       "0)) ORDER BY Supplier"),
+        {{QStringLiteral("all"), Editing ? 1 : 0}});
+    for (; !q->Eof(); q->Next())
+        items.append({q->Fields()[0]->AsString(), q->Fields()[1]->AsInteger()});
+    return items;
+}
+
 LSLookups::TLookupItems BreedItems()
 {
     LSLookups::TLookupItems items;

@@ -105,6 +105,11 @@ double JobMiscCosts(int RecsID, int JobNo);
 // ordered by name.
 LSLookups::TLookupItems SupplierItems(int RecsID, bool Editing, bool Internal = false);
 
+// What a line's SupplierID picks from on the mob selection page ("Sold To", "Agisted To", "Transferred To"): the
+// livestock contacts, vendors, clients, agents and carriers, by name, current ones only for a new job; on an
+// agistment away as SupplierItems.
+LSLookups::TLookupItems SelectionSupplierItems(int RecsID, bool Editing, bool Internal);
+
 // The breeds a line's BreedID picks from, by name.
 LSLookups::TLookupItems BreedItems();
 

@@ -143,6 +143,19 @@ QString PayrollSQL(TDateTime From, TDateTime To)
            QStringLiteral(" AND TheDate<=") + dbUtil::DateToSQL(To);
 }
 
+QStringList StaffWithoutEmployeeID(TDateTime From, TDateTime To)
+{
+    QStringList names;
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT DISTINCT LabrList.LabrName FROM LabrHours INNER JOIN LabrList ON LabrHours.LabrID = "
+                       "LabrList.LabrID WHERE (LabrHours.TheDate >= :f) AND (LabrHours.TheDate <= :t) AND "
+                       "((LabrList.EmployeeID IS NULL) OR (LabrList.EmployeeID = '')) ORDER BY LabrList.LabrName"),
+        {{QStringLiteral("f"), double(From)}, {QStringLiteral("t"), double(To)}});
+    for (q->First(); !q->Eof(); q->Next())
+        names << q->Fields()[0]->AsString();
+    return names;
+}
+
 QString DefaultExportFolder()
 {
     return Global::GetWorkPath();

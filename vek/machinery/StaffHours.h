@@ -48,6 +48,8 @@ QString DefaultPayrollFileName(TDateTime Today);
 QString PayrollFilePath(const QString &Folder, const QString &Name);
 // The payroll lines of the days From to To.
 QString PayrollSQL(TDateTime From, TDateTime To);
+// The staff with hours in the days From to To and no employee ID, by name: the payroll has no line for them.
+QStringList StaffWithoutEmployeeID(TDateTime From, TDateTime To);
 // The user's data folder: where the payroll files go until the user picks another folder.
 QString DefaultExportFolder();
 

@@ -151,13 +151,14 @@ TEST_F(KestrabaseInfoPestTest, TheProviderFilesFillTheTablesThroughTheSavedQueri
                                         "ORDER BY PRODUCT")),
                     (QStringList{"Bugaway|4502|I|Organophosphate|Pyrethroid|B|-1", "Dipper|4506|V|~|~|B|0",
                                  "Weedout 450|4501|H|Group M|~|B|-1"}));
-        // Units split at the slash: the blank before it keeps the numerator from matching; no slash, no unit.
+        // Units split at the slash: the blank before it keeps the numerator from matching; no slash, no unit; a
+        // unit the units lack ("ha") is added as the file gives it.
         EXPECT_ROWS(Rows(QStringLiteral("SELECT PRODUCT & '|' & NRACODE & '|' & CONSTITUEN & '|' & Amount & '|' & "
                                         "Sequence & '|' & Nz(NumeratorUnitID, '~') & '|' & Nz(DenominatorUnitID, '~') "
                                         "AS R FROM Kestrabase_CONSTIT WHERE CompanyCode = 'InfoPest' ORDER BY "
                                         "PRODUCT, Sequence")),
                     (QStringList{"Bugaway|4502|Chlorpyrifos|500|1|~|6", "Bugaway|4502|Oil|10|2|~|~",
-                                 "Dipper|4506|Cypermethrin|100|1|1|~", "Weedout 450|4501|Glyphosate|450|1|1|6"}));
+                                 "Dipper|4506|Cypermethrin|100|1|1|7", "Weedout 450|4501|Glyphosate|450|1|1|6"}));
         EXPECT_ROWS(Rows(QStringLiteral("SELECT CONSTITUEN & '|' & GROUPNAME AS R FROM Kestrabase_ACTIVE WHERE "
                                         "CompanyCode = 'InfoPest' ORDER BY CONSTITUEN")),
                     (QStringList{"Chlorpyrifos|1B", "Glyphosate|M"}));
@@ -207,6 +208,24 @@ TEST_F(KestrabaseInfoPestTest, TheProviderFilesFillTheTablesThroughTheSavedQueri
         EXPECT_FALSE(QFileInfo::exists(ImportLogFileName()));
         EXPECT_TRUE(Shown.isEmpty());
     }
+}
+
+// A chemical database whose units are empty, as the program ships it: the constituents' units come in as the files
+// give them, each text once, so that an amount reads with its unit; a text with a blank at its end still names none.
+TEST_F(KestrabaseInfoPestTest, UnitsTheDatabaseLacksComeInAsTheFilesGiveThem)
+{
+    Execute(QStringLiteral("DELETE FROM Kestrabase_Units"));
+    WriteProviderFiles(0xF5);
+    ASSERT_TRUE(Run()) << BoxTexts().join(u'\n').toStdString();
+    EXPECT_ROWS(Rows(QStringLiteral("SELECT c.PRODUCT & '|' & c.Amount & ' ' & Nz(n.Unit, '') & '/' & Nz(d.Unit, '') "
+                                    "AS R FROM (Kestrabase_CONSTIT AS c LEFT JOIN Kestrabase_Units AS n ON "
+                                    "c.NumeratorUnitID = n.UnitID) LEFT JOIN Kestrabase_Units AS d ON "
+                                    "c.DenominatorUnitID = d.UnitID WHERE c.CompanyCode = 'InfoPest' ORDER BY "
+                                    "c.PRODUCT, c.Sequence")),
+                (QStringList{"Bugaway|500 /l", "Bugaway|10 /", "Dipper|100 G/ha", "Weedout 450|450 G/l"}));
+    // Units are found without regard to case, so "L" and "g" are the "l" and "G" the first product brought.
+    EXPECT_ROWS(Rows(QStringLiteral("SELECT Unit & '|' & LongUnit AS R FROM Kestrabase_Units ORDER BY UnitID")),
+                (QStringList{"G|G", "l|l", "ha|ha"}));
 }
 
 TEST_F(KestrabaseInfoPestTest, TheTraceGoesToTheUsersFolderWhenAskedFor)

@@ -403,6 +403,59 @@ TEST_F(MoveStock, ANumberTypedForTheOnlyDestinationIsItsAllocationAtOnce)
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
+// One mob to two paddocks by hand: a click on an allocation edits that row's allocation; the last destination's,
+// which takes the rest, takes no typing, and what is typed after clicking it lands in no other row.
+TEST_F(MoveStock, AClickedAllocationIsTheOneTypedInAndTheRestGoesToTheLast)
+{
+    QStringList destinations;
+    const bool saved = Run({
+        FirstPage(0.5),
+        ChooseMobs({{MobEwes, PdkTop}}, {PdkRidge, PdkGully}, false),
+        [&] {
+            auto *p = Page<TMoveMobfrm>();
+            ASSERT_TRUE(p);
+            QTest::mouseClick(p->rbManual, Qt::LeftButton);
+            ASSERT_TRUE(p->rbManual->isChecked());
+            ASSERT_EQ(p->Grid->RowCount(), 3);
+            destinations = QStringList{p->Grid->Cells(10, 1), p->Grid->Cells(10, 2)};
+            const auto click = [p](int Col, int Row) {
+                const QRect cell = p->Grid->CellRect(Col, Row);
+                ASSERT_FALSE(cell.isEmpty());
+                QTest::mouseClick(p->Grid->viewport(), Qt::LeftButton, {}, cell.center());
+            };
+            // Each key to whatever holds the focus as it is pressed, as a keyboard sends it.
+            const auto typed = [](const QString &Text) {
+                for (const QChar c : Text) {
+                    QWidget *target = QApplication::focusWidget();
+                    ASSERT_TRUE(target);
+                    QTest::keyClicks(target, QString(c));
+                }
+            };
+            click(9, 2);
+            typed(QStringLiteral("30"));
+            EXPECT_EQ((QStringList{p->Grid->Cells(9, 1), p->Grid->Cells(9, 2)}), (QStringList{"50", "0"}))
+                << "nothing typed into the first row";
+            click(9, 1);
+            ASSERT_EQ(QPoint(p->Grid->Col(), p->Grid->Row()), QPoint(9, 1));
+            typed(QStringLiteral("30"));
+            ASSERT_TRUE(p->Grid->EditorMode());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ((QStringList{p->Grid->Cells(9, 1), p->Grid->Cells(9, 2)}), (QStringList{"30", "20"}));
+            WizardForm->Commit->click();
+        },
+    });
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(destinations.size(), 2);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT p.Pdk, m.Tally FROM LS_Moves m INNER JOIN PdkStats p ON p.PdkID = "
+                                       "m.ToPdkID WHERE m.MobID = %1 AND m.FromPdkID = %2 ORDER BY m.Tally DESC")
+                            .arg(MobEwes)
+                            .arg(PdkTop)),
+              (QStringList{destinations[0].section(QStringLiteral(" ("), 0, 0) + QStringLiteral("|30"),
+                           destinations[1].section(QStringLiteral(" ("), 0, 0) + QStringLiteral("|20")}));
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
 TEST_F(MoveStock, CancellingTheStockRemainingDialogRestoresTheMovingNumber)
 {
     for (const bool manual : {false, true}) {

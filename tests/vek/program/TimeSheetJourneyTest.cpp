@@ -129,4 +129,39 @@ TEST(TimeSheetJourney, AWeekOfHoursIsSavedAsPaddockJobsWithTheirLabour)
                            QStringLiteral("%1|1|0").arg(DayNumber(5))}));
 }
 
+// A member of staff kept as a contact (the contacts hold the staff and contractors once the old staff list was moved
+// into them) is offered by the time sheet, and the hours typed for them are priced at their rate under their key.
+TEST(TimeSheetJourney, AStaffContactIsOfferedAndItsHoursAreSavedAtItsRate)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    const QString program = CopyViticultureProgram(home.path());
+    ASSERT_TRUE(StartViticultureDemo(home.path(), answers, program));
+    constexpr int Kim = 9201;
+    for (const char *sql :
+         {"INSERT INTO InvSuppliers (SupplierID, ClientID, Supplier, Contact_First_Name, Contact_Surname, IsCurrent, "
+          "Is_Staff, Is_Contractor, HourlyRate) VALUES (9201, 2, 'Kim O''Neil', 'Kim', 'O''Neil', -1, -1, 0, 28)",
+          "INSERT INTO InvSuppliers (SupplierID, ClientID, Supplier, IsCurrent, Is_Staff, Is_Contractor, Is_Vendor) "
+          "VALUES (9202, 2, 'Seed Co', -1, 0, 0, -1)",
+          "INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, WorkCost, WorkCostType, Contract, "
+          "ContractCostType, Labour, LabourCostType, Fuel, FuelCostType, IsCurrent, Manual) VALUES (2, 9101, "
+          "'Pruning', 0, 0, 'A', 40, 'A', 20, 'T', 0, 'A', -1, -1)"})
+        ASSERT_EQ(Rows(data, QLatin1String(sql), true), QStringList()) << sql;
+
+    const QString sheet = QStringLiteral(
+        "TimeSheetForm: edStartDate=02/03/2026 cbEmployee=Kim%20O'Neil btnAdd edDate=03/03/2026 cbSeason=2026 "
+        "edHours=5 cbPaddock=Riverside%20:%20River%20Flat cbTaskType=Manual%20Task cbMachine=Pruning btnSaveLine "
+        "grab btnSaveExit");
+    const TRun run = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,TimeSheetQuickAdd1")},
+                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), sheet}},
+                                program);
+    ASSERT_TRUE(ScriptedRunDone(run, 1)) << run.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT l.LabrID, l.HoursWorked, printf('%.2f', l.TotalCost) FROM ManuRecs r "
+                                        "JOIN LabrRecs l ON l.WorkRecsKey = coalesce(r.WorkRecsKey, r.ContractRecsKey) "
+                                        "WHERE r.MethodID = 9101")),
+              QStringList{QStringLiteral("%1|5.0|%2").arg(Kim).arg(Money(28 * 5))});
+}
+
 } // namespace

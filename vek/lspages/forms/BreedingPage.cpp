@@ -8,6 +8,7 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/clients/UserCaps.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSJobServices.h"
@@ -164,6 +165,12 @@ TBreedingPage::TBreedingPage(const QString &Name, const QString &Caption, const 
     seasonLabel->setBuddy(cbxMatingSeason);
     Details->addWidget(seasonLabel, 0, 0);
     Details->addWidget(cbxMatingSeason, 0, 1, 1, 2);
+    btnNewSeason = new QPushButton(QStringLiteral("New..."), paDetails);
+    btnNewSeason->setObjectName(QStringLiteral("btnNewSeason"));
+    Details->addWidget(btnNewSeason, 0, 3);
+    const bool admin = TGlobalPermission::IsAdmin();
+    btnNewSeason->setVisible(admin);
+    btnNewSeason->setEnabled(admin);
     edtNum = BreedingNumberEdit(paDetails, "edtNum", 0);
     lblNum = new QLabel(paDetails);
     lblNum->setBuddy(edtNum);
@@ -205,6 +212,11 @@ TBreedingPage::TBreedingPage(const QString &Name, const QString &Caption, const 
                 CheckPage();
             }));
     connect(btnMobAttribs, &QPushButton::clicked, this, guarded([this] { MobAttributesClick(); }));
+    connect(btnNewSeason, &QPushButton::clicked, this, guarded([this] {
+                LSMatingSeasons::ShowMatingSeasons();
+                RefillSeasons();
+                CheckPage();
+            }));
     MO->OnSelect = guarded([this] {
         if (!Loading)
             RebuildSelectedDams();

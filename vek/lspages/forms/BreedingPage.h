@@ -49,6 +49,9 @@ public:
     TMultiOutline *MO;
     TRightEdit *edtNum, *edtcph, *edtTotalCost;
     QPushButton *btnMobAttribs;
+    // "New..." beside the season list (administrators only): the season list screen, then the list refilled so a
+    // season just added can be chosen at once.
+    QPushButton *btnNewSeason;
     // The detail controls of the page go here, below the shared ones.
     QGridLayout *Details;
 
@@ -86,6 +89,8 @@ public:
     void SetFinish(bool Answer);
 
 protected:
+    // The season list as the page fills it (the chosen season kept).
+    virtual void RefillSeasons() { FillSeasons(SelectedMatingID()); }
     // Page specifics of a reset, of the farm's mob list and of the number fields' key handling.
     virtual void ResetPage();
     virtual void NumberKeyUp(TRightEdit *Edit) = 0;

@@ -97,9 +97,6 @@ TMatingFrm::TMatingFrm(QWidget *Parent)
                                    "from each.\n\nChoosing female mobs from more than one paddock when sires are "
                                    "recorded may make the mating reports meaningless: one paddock at a time is "
                                    "better."));
-    btnNewSeason = new QPushButton(QStringLiteral("New..."), paDetails);
-    btnNewSeason->setObjectName(QStringLiteral("btnNewSeason"));
-    Details->addWidget(btnNewSeason, 0, 3);
     edtPerc = BreedingNumberEdit(paDetails, "edtPerc", 2);
     edtTotalSires = BreedingNumberEdit(paDetails, "edtTotalSires", 0);
     auto *perc = new QLabel(QStringLiteral("% of Sir&es"), paDetails);
@@ -140,10 +137,6 @@ TMatingFrm::TMatingFrm(QWidget *Parent)
         WireNumberEdit(e);
 
     const auto guarded = [](auto F) { return [F] { AppHooks::Guarded(F); }; };
-    connect(btnNewSeason, &QPushButton::clicked, this, guarded([this] {
-                LSMatingSeasons::ShowMatingSeasons();
-                FillSeasons(SelectedMatingID());
-            }));
     connect(btnSelectSires, &QPushButton::clicked, this, guarded([this] { btnSelectSiresClick(); }));
     connect(btClear, &QPushButton::clicked, this, guarded([this] {
                 ClearSireGrid();
@@ -162,9 +155,6 @@ TMatingFrm::TMatingFrm(QWidget *Parent)
     };
 
     ovWizardPanel1->OnCreate = [this](QObject *) {
-        const bool admin = TGlobalPermission::IsAdmin();
-        btnNewSeason->setVisible(admin);
-        btnNewSeason->setEnabled(admin);
         TLSWizardData &w = LSWizardData();
         w.Mobs.Clear();
         w.SireMobs.Clear();

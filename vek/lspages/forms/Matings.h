@@ -15,7 +15,7 @@ public:
     ~TMatingFrm() override;
 
     TRightEdit *edtPerc, *edtTotalSires;
-    QPushButton *btnSelectSires, *btClear, *btnNewSeason;
+    QPushButton *btnSelectSires, *btClear;
     QLabel *lblSires;
     // Columns "Mob Code", "Common Name", "Paddock", "Tally" (the number used) and "Sire Out Date"; row r is the
     // wizard's SireMobs entry r.

@@ -478,6 +478,14 @@ void TPregTestForm::pcSelectChange(bool ByUser)
     CheckPage();
 }
 
+void TPregTestForm::RefillSeasons()
+{
+    if (AnimalTabActive())
+        FillAnimalSeasons();
+    else
+        TBreedingPage::RefillSeasons();
+}
+
 void TPregTestForm::FillAnimalSeasons()
 {
     // Females of any category: every current season, the chosen one kept.

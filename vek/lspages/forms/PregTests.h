@@ -40,6 +40,7 @@ public:
     void FillAnimalSeasons();
 
 protected:
+    void RefillSeasons() override;
     void ResetPage() override;
     void NumberKeyUp(TRightEdit *Edit) override;
 

@@ -708,7 +708,8 @@ void TSelectTreatMobs::FillGridCombos()
     // A line going nowhere yet shows an empty cell, not its number.
     QList<TDBGrid::TPickItem> items{{QString(), 0}};
     const TLSWizardData &w = LSWizardData();
-    for (const LSLookups::TLookupItem &i : LSMobSelections::SupplierItems(RecsID, w.IsEdit, w.IsInternalAgistment))
+    for (const LSLookups::TLookupItem &i :
+         LSMobSelections::SelectionSupplierItems(RecsID, w.IsEdit, w.IsInternalAgistment))
         items.append({i.Text, i.ID});
     grdSel->SetPickList(QStringLiteral("SupplierID"), items);
     if (LSSettings::IsCattleStation()) {

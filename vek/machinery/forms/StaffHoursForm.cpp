@@ -304,11 +304,26 @@ void TStaffHoursMain::SetMember(int Row, int LabrID)
         return;  // a row without a member is not stored
     if (id == 0) {
         const TDateTime day = double(FDay) != 0 ? FDay : SysUtils::Date();
-        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO LabrHours (ClientID, LabrID, TheDate) VALUES (:c, :l, :d)"),
-                             {{QStringLiteral("c"), AppContext::CurrentClientID},
-                              {QStringLiteral("l"), LabrID},
-                              {QStringLiteral("d"), double(std::floor(double(day)))}});
+        // Times typed before the member was chosen are stored with the row.
+        dbUtil::TBoundValues values{{QStringLiteral("c"), AppContext::CurrentClientID},
+                           {QStringLiteral("l"), LabrID},
+                           {QStringLiteral("d"), double(std::floor(double(day)))}};
+        for (int c = 1; c <= 4; ++c)
+            values.append({QStringLiteral("t%1").arg(c), ParseTime(grdHours->item(Row, c)->text())});
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO LabrHours (ClientID, LabrID, TheDate, DayStartTime, "
+                                            "BreakStartTime, BreakEndTime, DayEndTime) VALUES (:c, :l, :d, :t1, :t2, "
+                                            ":t3, :t4)"),
+                             values);
+        const std::unique_ptr<TovQuery> added = dbUtil::OpenQuery(QStringLiteral("SELECT MAX(AutoRecID) FROM LabrHours"),
+                                                                 dbUtil::ooReRaise);
+        const int newID = added->Fields()[0]->AsInteger();
+        const int column = std::max(grdHours->currentColumn(), 0);
+        // The day's rows come back sorted by name: the highlight goes with the row just added, so that what is
+        // typed next lands on its member and not on whoever now holds its old place.
         LoadDates(day);
+        for (int r = 0; r < grdHours->rowCount(); ++r)
+            if (RowID(r) == newID)
+                grdHours->setCurrentCell(r, column);
         return;
     }
     dbUtil::ExecBoundSQL(QStringLiteral("UPDATE LabrHours SET LabrID = :l WHERE AutoRecID = :id"),
@@ -585,6 +600,8 @@ TForm2::TForm2(QWidget *Parent) : T_KeyDlgForm(Parent)
     layout->addRow(QStringLiteral("File Name :"), nameRow);
     DatePanel = new TDatePanel(body);
     DatePanel->setObjectName(QStringLiteral("DatePanel"));
+    // The panel places its own controls: the form's row gives it the height they take.
+    DatePanel->setMinimumHeight(100);
     layout->addRow(DatePanel);
     body->setGeometry(0, 0, 480, 250);
     resize(480, 300);
@@ -610,9 +627,16 @@ bool TForm2::Export()
     ConfigFiler::SetConfigString(2, QStringLiteral("ExportDir"), edFolder->text());
     std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
         StaffHours::PayrollSQL(DatePanel->FromDate(), DatePanel->ToDate()), dbUtil::ooReRaise);
+    // A payroll line carries the member's employee ID: hours of staff without one are named, so that the person
+    // knows what to fill in on the staff list.
+    const QStringList unnumbered = StaffHours::StaffWithoutEmployeeID(DatePanel->FromDate(), DatePanel->ToDate());
+    const QString missing =
+        unnumbered.isEmpty()
+            ? QString()
+            : QStringLiteral("\n\nNo Employee ID on the Staff List for: %1").arg(unnumbered.join(QStringLiteral(", ")));
     if (q->IsEmpty()) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note..."),
-                                   QStringLiteral("No data found in your date range..."), VekMessage::mkNote,
+                                   QStringLiteral("No data found in your date range...") + missing, VekMessage::mkNote,
                                    VekMessage::taCenter);
         return false;
     }
@@ -625,7 +649,8 @@ bool TForm2::Export()
         return false;
     }
     VekMessage::ShowMessageBox(QApplication::applicationName(), QStringLiteral("Please Note"),
-                               QStringLiteral("Created file ") + file, VekMessage::mkNote, VekMessage::taCenter);
+                               QStringLiteral("Created file ") + file + missing, VekMessage::mkNote,
+                               VekMessage::taCenter);
     return true;
 }
 

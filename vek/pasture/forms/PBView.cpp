@@ -588,8 +588,7 @@ void TfmPastureBudgetView::RefreshShownPlan()
     if (cbxBudget->currentIndex() < 0 || !CurrentPlan)
         return;
     CurrentPlan->RefreshDefaults();
-    SetModelFlags();
-    RebuildPage();
+    RefreshStockClassesAndPaddocks();
 }
 
 void TfmPastureBudgetView::UpdateActions()
@@ -1225,10 +1224,15 @@ void ShowPastureBudgetView(bool Docked)
     if (!g_view) {
         g_view = new TfmPastureBudgetView(Global::MainForm());
         g_view->FillPlanList(-1, false);
-    } else if (g_view->cbxBudget->count() == 0) {
-        g_view->FillPlanList(-1, false);
     } else {
-        g_view->RefreshShownPlan();
+        // The window is kept between openings: the intakes and nitrogen settings, and the stock classes, may have
+        // been changed meanwhile, and every plan shown from now on is worked out with those of now.
+        PB_Globals::LoadIntakeDefaults();
+        PB_Globals::LoadNResponseSettings();
+        if (g_view->cbxBudget->count() == 0)
+            g_view->FillPlanList(-1, false);
+        else
+            g_view->RefreshShownPlan();
     }
     if (Docked) {
         g_view->ShowDocked();

@@ -1,7 +1,9 @@
 // Livestock activities (add, rename, delete with the counted question) and the livestock consumable dialog for
 // veterinary products and supplementary feeds: its controls per kind, checks, and the relinking of mob records.
 #include "tests/vek/lists/forms/ConsumableDialogsFixture.h"
+#include "vek/db/BrowseQueries.h"
 #include "vek/db/BulkTables.h"
+#include "vek/db/dbUtil.h"
 #include "vek/db/widgets/ListMappedCombo.h"
 #include "vek/lists/forms/fmLSActivityMaint.h"
 #include "vek/lists/forms/fmLSConsum.h"
@@ -9,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace fmLSActivityMaint;
 using namespace fmLSConsum;
@@ -152,6 +155,39 @@ TEST_F(LivestockConsumables, TheFeedDialogRebindsHidesAndShiftsAndANewFeedIsLink
                               "C.ConID = %1")
                    .arg(id)),
         QStringLiteral("Oaten Hay|32|8|0|1.5|3|2|Feeding"));
+}
+
+// The withholding period typed into a new veterinary product is the one the quarantine browse reads: a mob drenched
+// on 15 December with 28 days' withholding is under quarantine on 2 January and free on 13 January.
+TEST_F(LivestockConsumables, TheWithholdingTypedForAProductIsTheOneTheQuarantineListReads)
+{
+    Answer<TfrmLSConsum>([&](TfrmLSConsum *form) {
+        Type(form->edName(), QStringLiteral("closantel drench"));
+        Type(form->edWithHold(), QStringLiteral("28"));
+        form->btOK()->click();
+    });
+    const int id = AddVetConsumable();
+    ASSERT_GT(id, 0) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
+    const TDateTime drenched = SysUtils::EncodeDate(2026, 12, 15);
+    Exec(QStringLiteral("INSERT INTO ls_MobRecs (JobNo, MobID, ConID, ActivityID, TheDate, PABRID) VALUES (7, 1, %1, "
+                        "10, %2, 0)")
+             .arg(id)
+             .arg(double(drenched)));
+    const auto listed = [this](TDateTime Today) {
+        SysUtils::SetProgramClock([Today] { return Today + 0.5; });
+        QStringList rows;
+        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(BrowseQueries::LSBrowseSQL(QStringLiteral("CurrentVetWithhold")),
+                                                        dbUtil::ooReRaise);
+        for (q->First(); !q->Eof(); q->Next())
+            rows << q->FieldByName(QStringLiteral("Item"))->AsString() + QLatin1Char('|') +
+                        q->FieldByName(QStringLiteral("Withholding Days"))->AsString() + QLatin1Char('|') +
+                        SysUtils::DateToStr(q->FieldByName(QStringLiteral("Withholding Ends"))->AsDateTime());
+        return rows;
+    };
+    const auto clock = qScopeGuard([] { SysUtils::SetProgramClock([] { return dbUtil::GetCurrentDateTime(); }); });
+    EXPECT_EQ(listed(SysUtils::EncodeDate(2027, 1, 2)),
+              QStringList{QStringLiteral("Closantel Drench|28|") + SysUtils::DateToStr(drenched + 28)});
+    EXPECT_EQ(listed(SysUtils::EncodeDate(2027, 1, 13)), QStringList{});
 }
 
 TEST_F(LivestockConsumables, ChecksRefuseTakenNamesOfAnyTypeAndAMovedVetProductTakesItsRecordsAlong)

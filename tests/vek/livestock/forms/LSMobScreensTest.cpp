@@ -596,6 +596,33 @@ TEST_F(TMobScreensTest, TheCategoryDialogsCheckNamesCodesAndKeepStoredWords)
     EXPECT_TRUE(Shell.Messages.last().Text.startsWith(QStringLiteral("You are allowed up to 99 Livestock Categories")));
 }
 
+// The mob picker's New Category: the dialog comes up with its name box taking the keys, so what is typed first is
+// the category's name.
+TEST_F(TMobScreensTest, ANewCategoryDialogTakesTheTypedNameFirst)
+{
+    TNewExistingMobFrm picker;
+    picker.show();
+    picker.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    QString focusedFirst = QStringLiteral("nothing");
+    Steps.push_back(On<TNewCatFrm>([&focusedFirst](TNewCatFrm *C) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(C));
+        if (QApplication::focusWidget())
+            focusedFirst = QApplication::focusWidget()->objectName();
+        for (const QChar c : QStringLiteral("dorper"))
+            if (QWidget *target = QApplication::focusWidget())
+                QTest::keyClicks(target, QString(c));
+        return ClickOK(C);
+    }));
+    // The new-mob page, where the button is.
+    QTest::mouseClick(picker.SpeedButton2, Qt::LeftButton);
+    ASSERT_TRUE(picker.btnNewCat->isVisible());
+    QTest::mouseClick(picker.btnNewCat, Qt::LeftButton);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Category FROM LS_Categories WHERE Category = 'Dorper'")),
+              QStringList{QStringLiteral("Dorper")});
+    EXPECT_EQ(focusedFirst, QStringLiteral("eCategory"));
+}
+
 // ---- Categories maintenance
 
 TEST_F(TMobScreensTest, TheMaintenanceTreeMovesASubCategoryWithItsMobsAndRefusesACodeClash)

@@ -21,6 +21,7 @@
 #include "vek/lspages/forms/LSPagesForms.h"
 #include "vek/lspages/forms/Matings.h"
 #include "vek/lspages/forms/PregTests.h"
+#include "vek/livestock/forms/LSMatingSeasons.h"
 #include "vek/livestock/forms/LSNewMobForm.h"
 #include "vek/db/widgets/PickForms.h"
 
@@ -715,6 +716,76 @@ TEST_F(BreedingWizard, AFailingNewMatingAndAFailingEditedTestLeaveEveryTableAsIt
                           WizardForm->Cancel->click();
                       }}));
     EXPECT_EQ(tables(), before);
+}
+
+// With no season yet, the pregnancy test page makes one through New...: the season list's Add... dialog typed in,
+// the new season offered at once and chosen by the keys, and the test finishes under it. The season is then offered
+// on the matings and births pages of the next jobs.
+TEST_F(BreedingWizard, ASeasonMadeFromAPageIsOfferedAtOnceAndOnEveryPageListingSeasons)
+{
+    const auto restore = qScopeGuard([] { UserCaps::SetUserIsAdmin(false); });
+    UserCaps::SetUserIsAdmin(true);
+    Exec(QStringLiteral("DELETE FROM LS_MatingSeasons"));
+    if (QueryRows(QStringLiteral("SELECT Count(*) FROM LivestockTypes WHERE TypeName = 'Sheep'")) ==
+        QStringList{QStringLiteral("0")})
+        Exec(QStringLiteral("INSERT INTO LivestockTypes (TypeID, TypeName) VALUES (1, 'Sheep')"));
+    const QString name = QStringLiteral("Summer 2026 joining");
+    const auto offered = [](QComboBox *Combo) {
+        QStringList items;
+        for (int i = 0; i < Combo->count(); ++i)
+            items << Combo->itemText(i);
+        return items;
+    };
+    EXPECT_TRUE(Run({Choose(QStringLiteral("Pregnancy Tests")), [&] {
+                         auto *p = Page<TPregTestForm>();
+                         ASSERT_TRUE(p);
+                         Farm(p->cbFarm, p->cbStock);
+                         ASSERT_TRUE(p->SelectDam(MobEwes, PdkTop));
+                         Type(p->edtNum, 40);
+                         Type(p->edtTotal, 30);
+                         EXPECT_EQ(p->cbxMatingSeason->count(), 0);
+                         EXPECT_FALSE(p->CheckPage()) << "no season to finish under";
+                         ASSERT_TRUE(p->btnNewSeason->isVisible() && p->btnNewSeason->isEnabled());
+                         InNextModal<TfmMatingSeasons>([&](TfmMatingSeasons *List) {
+                             InNextModal<TfmAddMatingSeason>([&](TfmAddMatingSeason *Add) {
+                                 QTest::keyClicks(Add->edtSeason, name);
+                                 Add->cbLivestockType->setFocus();
+                                 QTest::keyClicks(Add->cbLivestockType, QStringLiteral("Sheep"));
+                                 EXPECT_EQ(Add->cbLivestockType->currentText(), QStringLiteral("Sheep"));
+                                 ASSERT_TRUE(Add->btOK()->isEnabled());
+                                 QTest::mouseClick(Add->btOK(), Qt::LeftButton);
+                             });
+                             QTest::mouseClick(List->btAdd, Qt::LeftButton);
+                             QTest::mouseClick(List->btClose, Qt::LeftButton);
+                         });
+                         QTest::mouseClick(p->btnNewSeason, Qt::LeftButton);
+                         EXPECT_EQ(offered(p->cbxMatingSeason), QStringList{name});
+                         p->cbxMatingSeason->setFocus();
+                         QTest::keyClicks(p->cbxMatingSeason, QStringLiteral("S"));
+                         ASSERT_EQ(p->cbxMatingSeason->currentText(), name);
+                         EXPECT_TRUE(p->CheckPage());
+                         WizardForm->Commit->click();
+                     }}));
+    const QStringList season = QueryRows(QStringLiteral("SELECT MatingID FROM LS_MatingSeasons"));
+    ASSERT_EQ(season.size(), 1);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, Tally, MatingID FROM LS_MobRecs")),
+              QStringList{QStringLiteral("%1|40|%2").arg(MobEwes).arg(season[0])});
+    for (const char *operation : {"Record Matings", "Mob Births"}) {
+        SCOPED_TRACE(operation);
+        QStringList listed;
+        Run({Choose(QLatin1String(operation)), [&] {
+                 QComboBox *seasons = nullptr, *farm = nullptr, *category = nullptr;
+                 if (auto *m = Page<TMatingFrm>())
+                     seasons = m->cbxMatingSeason, farm = m->cbFarm, category = m->cbStock;
+                 else if (auto *b = Page<TBirthsFrm>())
+                     seasons = b->cbxMatingSeason, farm = b->cbFarm, category = b->cbStock;
+                 ASSERT_TRUE(seasons);
+                 Farm(farm, category);
+                 listed = offered(seasons);
+                 WizardForm->Cancel->click();
+             }});
+        EXPECT_EQ(listed, QStringList{name});
+    }
 }
 
 TEST_F(BreedingWizard, OnlyAnAdministratorMakesASeasonFromTheMatingsPage)

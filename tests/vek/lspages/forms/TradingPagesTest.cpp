@@ -43,11 +43,13 @@
 #include <QHeaderView>
 #include "lib/ovglob/MultiOutline.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QTest>
 
 class TradingPages : public LSWizardRun {
@@ -244,6 +246,49 @@ TEST_F(TradingPages, ATransferOutOfTwoMobsIsSavedPerLineAndRebuildsToTheSameStoc
                                        "AND Tally > 0 ORDER BY MobID")),
               (QStringList{QStringLiteral("101|10|50"), QStringLiteral("102|10|30")}));
     ExpectRebuildKeepsStocking();
+}
+
+// "Transferred To" lists the livestock contacts of the register, as the contacts screen keeps them (an agent kept
+// under no business unit too), current ones for a new job; the one picked in the cell is the line's.
+TEST_F(TradingPages, TheTransferredToListHoldsTheLivestockContactsAndThePickIsStored)
+{
+    for (const char *row : {"81, 0, 'Elders O''Brien', -1, 0, 0, -1, 0, 0", "82, 1, 'Carter Haul', -1, 0, 0, 0, -1, 0",
+                            "83, 1, 'Old Buyer', 0, 0, -1, 0, 0, 0", "84, 1, 'Sue Staff', -1, 0, 0, 0, 0, -1",
+                            "85, 1, 'Bob Buyer', -1, 0, -1, 0, 0, 0"})
+        Exec(QStringLiteral("INSERT INTO InvSuppliers (SupplierID, ClientID, Supplier, IsCurrent, Is_Vendor, Is_Client, "
+                            "Is_Agent, Is_Carrier, Is_Staff) VALUES (%1)")
+                 .arg(QLatin1String(row)));
+    ASSERT_TRUE(Run({Choose("Mob Transfers"), [this] {
+                         TSelectTreatMobs *p = Riverbend();
+                         ASSERT_TRUE(p);
+                         p->SelectMob(MobEwes, PdkTop);
+                         TDBGrid *grid = p->grdSel;
+                         QStringList offered;
+                         for (const TDBGrid::TPickItem &i : grid->PickList(QStringLiteral("SupplierID")))
+                             offered << i.Text;
+                         EXPECT_EQ(offered, (QStringList{QString(), QStringLiteral("Bob Buyer"),
+                                                         QStringLiteral("Carter Haul"),
+                                                         QStringLiteral("Elders O'Brien")}));
+                         // The cell's list opened by its edit key; the agent picked with the keys.
+                         WizardForm->activateWindow();
+                         ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+                         const QModelIndex cell = grid->model()->index(0, Column(grid, "SupplierID"));
+                         grid->scrollTo(cell);
+                         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+                         QTest::keyClick(grid, Qt::Key_F2);
+                         auto *combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
+                         ASSERT_TRUE(combo);
+                         ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }));
+                         while (combo->view()->currentIndex().data().toString() != QStringLiteral("Elders O'Brien") &&
+                                combo->view()->currentIndex().row() < combo->count() - 1)
+                             QTest::keyClick(combo->view(), Qt::Key_Down);
+                         QTest::keyClick(combo->view(), Qt::Key_Return);
+                         QApplication::processEvents();
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, SupplierID FROM LS_MobStats WHERE ActivityID = 1166")),
+              QStringList{QStringLiteral("%1|81").arg(MobEwes)});
 }
 
 TEST_F(TradingPages, AClientCompanySaleOfPartOfAMobEndsOnThePageAndMovesTheHeadOut)
@@ -1077,6 +1122,65 @@ TEST_F(PurchasePages, TheNewLineShowsAndItsMobButtonMakesAMobForIt)
                          EXPECT_EQ(grid->model()->rowCount(), 1);
                      }});
     EXPECT_GT(mob, MobSteers);
+}
+
+// A number the purchase grid refuses: the note, then the cell keeps the focus with what was typed, so the next
+// keys correct it instead of landing in the weight beside it.
+TEST_F(PurchasePages, ARefusedNumberKeepsTheFocusInItsCell)
+{
+    Run({Choose("Livestock Purchases"), [this] {
+             auto *p = Page<TPurchaseFrm>();
+             ASSERT_TRUE(p);
+             QTest::mouseClick(p->DBNavigator1->Button(TPickNavigator::nbInsert), Qt::LeftButton);
+             TDBGrid *grid = p->Selections;
+             const QModelIndex code = grid->model()->index(0, Column(grid, "MobCode"));
+             grid->scrollTo(code);
+             const QRect at = grid->visualRect(code);
+             InNextModal<TNewExistingMobFrm>([](TNewExistingMobFrm *d) { MakeMob(d, "PB"); });
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(at.right() - 3, at.center().y()));
+             ASSERT_GT(p->NewRecs->FieldByName(QStringLiteral("MobID"))->AsInteger(), 0);
+             WizardForm->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+             const QModelIndex tally = grid->model()->index(0, Column(grid, "Tally"));
+             grid->scrollTo(tally);
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(tally).center());
+             ASSERT_EQ(grid->currentIndex(), tally);
+             // Each key to whatever holds the focus as it is pressed.
+             const auto type = [](const QString &Text) {
+                 for (const QChar c : Text) {
+                     QWidget *target = QApplication::focusWidget();
+                     ASSERT_TRUE(target);
+                     QTest::keyClicks(target, QString(c));
+                 }
+             };
+             type(QStringLiteral("abc"));
+             QStringList notes;
+             WhenShown<QMessageBox>([&notes](QMessageBox *Box) {
+                 notes << Box->text();
+                 QTest::keyClick(Box, Qt::Key_Return);
+             });
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             QApplication::processEvents();
+             ASSERT_EQ(notes.size(), 1);
+             EXPECT_TRUE(notes[0].contains(QStringLiteral("'abc'"))) << notes[0].toStdString();
+             EXPECT_EQ(grid->currentIndex(), tally) << "the focus stays in the refused cell";
+             // The note gone, the window is the active one again.
+             WizardForm->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+             auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+             ASSERT_TRUE(editor && grid->isAncestorOf(editor)) << "its editor still open";
+             EXPECT_EQ(editor->text(), QStringLiteral("abc"));
+             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+             type(QStringLiteral("6"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             type(QStringLiteral("41"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             QApplication::processEvents();
+             EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("Tally"))->AsInteger(), 6);
+             EXPECT_EQ(p->NewRecs->FieldByName(QStringLiteral("AvgWeight"))->AsFloat(), 41);
+             EXPECT_EQ(notes.size(), 1);
+         }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
 TEST_F(PurchasePages, APurchaseSharesItsCostsByHeadStocksTheDestinationsAndAnEditRewritesIt)

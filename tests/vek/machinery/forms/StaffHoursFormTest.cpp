@@ -9,6 +9,7 @@
 #include "tests/vek/support/ScriptedShell.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovcont/DatePanel.h"
+#include "lib/ovcont/Wwdate.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -30,7 +31,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -172,6 +175,58 @@ TEST_F(StaffHoursForms, TypedTimesAreReadAsTheMaskReadsThemAndARefusalKeepsTheSc
     EXPECT_TRUE(Shell.TrapTexts().isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
+// A row added to a filled day and given a member that sorts before the others: the day comes back sorted by name
+// and the highlight goes with the new row, so the times typed next are the new member's and nobody else's.
+TEST_F(StaffHoursForms, TheHighlightFollowsTheRowJustAddedThroughTheResort)
+{
+    ExecValues(QStringLiteral("INSERT INTO LabrList (LabrID, ClientID, LabrName, Staff, IsCurrent) VALUES "
+                              "(3, 1, 'Jane', True, True)"));
+    ExecValues(QStringLiteral("INSERT INTO LabrHours (ClientID, LabrID, TheDate, DayStartTime, DayEndTime) VALUES (1, 3, ") +
+               QString::number(double(Day(2027, 1, 4))) + QStringLiteral(", 0.3125, 0.822916666666667)"));
+    TStaffHoursMain screen;
+    screen.resize(900, 400);
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    screen.LoadDates();
+    ASSERT_EQ(screen.grdHours->rowCount(), 1);
+    QTest::mouseClick(screen.btAddSingle, Qt::LeftButton);
+    ASSERT_EQ(screen.grdHours->rowCount(), 2);
+    const QPointer<QComboBox> member = qobject_cast<QComboBox *>(screen.grdHours->cellWidget(1, 0));
+    ASSERT_TRUE(member && member->isVisible());
+    // The new row's list opened by a click: blank, then Ann, Bob, Jane; Bob is picked in it.
+    QTest::mouseClick(member, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([member] { return member->view()->isVisible(); }));
+    while (member->view()->currentIndex().data().toString() != QStringLiteral("Bob") &&
+           member->view()->currentIndex().row() < member->count() - 1)
+        QTest::keyClick(member->view(), Qt::Key_Down);
+    QTest::keyClick(member->view(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([member] { return !member || !member->view()->isVisible(); }));
+    QApplication::processEvents();
+    ASSERT_EQ(screen.grdHours->rowCount(), 2);
+    auto *first = qobject_cast<QComboBox *>(screen.grdHours->cellWidget(0, 0));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->currentText(), QStringLiteral("Bob")) << "the day is sorted by name again";
+    EXPECT_EQ(screen.grdHours->currentRow(), 0) << "the highlight is on Bob's row";
+    // The times typed next, from the highlighted cell across to Day End.
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    screen.grdHours->setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(screen.grdHours, Qt::Key_Right);
+    QTest::keyClick(screen.grdHours, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != screen.grdHours);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("0700"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT LabrID, Format(DayStartTime, 'hh:nn'), Format(DayEndTime, 'hh:nn') "
+                                       "FROM LabrHours ORDER BY LabrID")),
+              (QStringList{"2|-|07:00", "3|07:30|19:45"}));
+    EXPECT_TRUE(Shell.TrapTexts().isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
 // The bulk-add button asks for the day first: a cancelled calendar adds nothing, OK adds the chosen day's rows.
 TEST_F(StaffHoursForms, BulkAddTakesTheDayPickedAndNothingWhenCancelled)
 {
@@ -241,6 +296,48 @@ TEST_F(StaffHoursForms, ThePayrollDialogWritesThePeriodsLines)
     EXPECT_EQ(f.readAll(), QByteArray("E1,02/03/2026,06:00,,,18:00,12.00\r\n"));
     EXPECT_EQ(ConfigFiler::GetConfigString(2, QStringLiteral("ExportDir"), QString()), Dir() + QStringLiteral("/pay"));
     SaveShot(&dialog, QStringLiteral("payroll.png"));
+}
+
+// The period chosen on the dialog as a person does, by typing its two dates: the lines of each day in it are
+// written, and hours of a member the payroll cannot name (no employee ID) are named in the note.
+TEST_F(StaffHoursForms, ThePayrollPeriodIsTypedOnTheDialogAndItsHoursAreWritten)
+{
+    ExecValues(QStringLiteral("INSERT INTO LabrList (LabrID, ClientID, LabrName, Staff, IsCurrent) VALUES "
+                              "(3, 1, 'Jane', True, True)"));
+    for (const auto &[member, day] : QList<std::pair<int, int>>{{1, 1}, {1, 4}, {3, 1}, {1, 5}})
+        ExecValues(QStringLiteral("INSERT INTO LabrHours (ClientID, LabrID, TheDate, DayStartTime, DayEndTime) "
+                                  "VALUES (1, %1, %2, 0.3125, 0.6875)")
+                       .arg(member)
+                       .arg(double(Day(2027, 1, day))));
+    TForm2 dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // The range's boxes are shown inside the dialog, with room for them.
+    for (QWidget *box : {static_cast<QWidget *>(dialog.DatePanel->edFromDate),
+                         static_cast<QWidget *>(dialog.DatePanel->edToDate)}) {
+        ASSERT_TRUE(box->isVisible());
+        const QRect at(box->mapTo(&dialog, QPoint(0, 0)), box->size());
+        EXPECT_TRUE(dialog.rect().contains(at)) << box->objectName().toStdString();
+        EXPECT_FALSE(box->visibleRegion().isEmpty()) << box->objectName().toStdString();
+    }
+    const auto type = [](QWidget *Box, const QString &Text) {
+        QTest::mouseClick(Box, Qt::LeftButton);
+        QTest::keyClick(Box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), Text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    type(dialog.edFolder, Dir() + QStringLiteral("/pay"));
+    type(dialog.edFileName, QStringLiteral("Jan"));
+    type(dialog.DatePanel->edFromDate, QStringLiteral("01/01/2027"));
+    type(dialog.DatePanel->edToDate, QStringLiteral("04/01/2027"));
+    QTest::mouseClick(dialog.btOK(), Qt::LeftButton);
+    QFile f(Dir() + QStringLiteral("/pay/Jan.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("E1,01/01/2027,07:30,,,16:30,9.00\r\nE1,04/01/2027,07:30,,,16:30,9.00\r\n"));
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Created file ") + Dir() +
+                                              QStringLiteral("/pay/Jan.TXT\n\nNo Employee ID on the Staff List for: Jane"));
 }
 
 TEST_F(StaffHoursForms, AlternatesAskOnlyOnARealChange)

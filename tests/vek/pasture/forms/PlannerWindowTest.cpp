@@ -180,6 +180,48 @@ TEST_F(TPlannerWindowTest, SavedGrowthRatesStayWhenThePlannerIsShownAgain)
     EXPECT_EQ(Traps, QStringList());
 }
 
+// The planner first opened with no plan and no intakes; the intakes set and a plan with stock added meanwhile:
+// opened again, it reads them, and its demand is what a planner opened afresh shows.
+TEST_F(TPlannerWindowTest, EveryOpeningReadsTheIntakesAndStockOfNow)
+{
+    const auto freeView = qScopeGuard([] { PastureBudgetView::FreeView(); });
+    View.reset();
+    for (const char *table : {"PB_Stats", "PB_UsedStockClasses", "PB_Paddocks", "PB_Budgets"})
+        Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    Exec(QStringLiteral("UPDATE IntakeDefaults SET Intake = 0"));
+    PastureBudgetView::ShowPastureBudgetView(false);
+    TfmPastureBudgetView *view = PastureBudgetView::Instance();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->cbxBudget->count(), 0);
+
+    Exec(QStringLiteral("UPDATE IntakeDefaults SET Intake = 1.5 WHERE TheMonth = 4"));
+    MakePlan(20, QStringLiteral("Back Run"), Day(1, 4), 0, 3, 0, {LivestockFixture::PdkTop}, {ClassEwes});
+    const TDateTime april = Day(1, 4);
+    for (const auto &[type, value] : QList<std::pair<int, double>>{{1, 400}, {2, 1.5}})
+        PB_Globals::Write(QStringLiteral("INSERT INTO PB_Stats (BudgetID, TheDate, StockClassID, TallyType, Tally) "
+                                         "VALUES (20, %1, %2, %3, %4)")
+                              .arg(double(april))
+                              .arg(ClassEwes)
+                              .arg(type)
+                              .arg(value));
+    PastureBudgetView::ShowPastureBudgetView(false);
+    // The plan picked from the window's list.
+    if (view->cbxBudget->currentText() != QStringLiteral("Back Run")) {
+        ASSERT_TRUE(view->cbxBudget->isVisible());
+        QTest::keyClick(view->cbxBudget, Qt::Key_Down);
+    }
+    ASSERT_EQ(view->cbxBudget->currentText(), QStringLiteral("Back Run"));
+    ASSERT_TRUE(view->CurrentPlan);
+    // 400 head at 1.5 DSE eating 1.5 kg a DSE a day.
+    EXPECT_NEAR(view->CurrentPlan->Budgets.GetTotalIntake(april).ToDouble(), 400 * 1.5 * 1.5, 0.01);
+    TfmPastureBudgetView fresh;
+    fresh.FillPlanList(20, false);
+    ASSERT_TRUE(fresh.CurrentPlan);
+    EXPECT_EQ(view->CurrentPlan->Budgets.GetTotalIntake(april).ToDouble(),
+              fresh.CurrentPlan->Budgets.GetTotalIntake(april).ToDouble());
+    EXPECT_EQ(Traps, QStringList());
+}
+
 // The planner names the program's area unit; shown again after the unit changed (acres), it names the new one.
 TEST_F(TPlannerWindowTest, TheAreaUnitShownIsTheProgramsAndFollowsItsChange)
 {
