@@ -301,6 +301,25 @@ void TMapView::SetActiveView(const QString &Name)
     SetViewID(id);
 }
 
+void TMapView::ReloadFromStore()
+{
+    // The layer a person draws on and the tool they chose stay chosen across the reload, where the layer is still
+    // stored.
+    const TMapLayer *active = FEdit->ActiveLayer();
+    const int layerID = active ? active->LayerIDValue() : 0;
+    const TMapEditMode mode = FEdit->EditMode();
+    const int objectType = FEdit->ObjectType();
+    SetViewID(FViewID);
+    TMapLayer *layer = layerID > 0 ? TMapManager::Instance()->FindLayerID(layerID) : nullptr;
+    if (!layer || VisibleLayerIndexOf(layer) < 0)
+        return;
+    FEdit->SetActiveLayer(layer);
+    if (mode == emCreateObject) {
+        FEdit->SetObjectType(objectType);
+        FEdit->SetEditMode(mode);
+    }
+}
+
 void TMapView::SetViewID(int ID)
 {
     if (TMapManager::DatabaseName().isEmpty())

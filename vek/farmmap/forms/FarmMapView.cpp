@@ -254,7 +254,6 @@ void TFarmMapViewForm::SaveClick()
 
 void TFarmMapViewForm::ReloadView()
 {
-    MapView->SetViewID(MapView->ViewIDValue());
     ShowSelectedArea();
     RefreshLayerList();
 }
