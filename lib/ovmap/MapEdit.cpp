@@ -253,7 +253,9 @@ void TMapEdit::SetActiveObject(TMapObject *Object)
     TMapEditActions actions = FEditActions;
     if (FActiveObject) {
         FView->Statistic(siObjectChanged, FActiveObject);
-        SetObjectType(FActiveObject->ObjectType);
+        // The view's own work objects (a measuring line) leave the object type the person chose as it was.
+        if (!FActiveObject->Layer() || !(FActiveObject->Layer()->Flags() & lfSystemWork))
+            SetObjectType(FActiveObject->ObjectType);
         const TEditCaps caps = FActiveObject ? FActiveObject->GetEditCaps() : 0;
         const auto put = [&actions](int Action, bool On) { actions = On ? actions | Action : actions & ~Action; };
         put(eaInsertPoint, caps & (ecCanAppend | ecCanInsert | ecCanPrepend));

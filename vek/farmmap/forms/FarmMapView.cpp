@@ -217,6 +217,9 @@ void TFarmMapViewForm::RefreshLayerList()
     QTreeWidgetItem *current = nullptr;
     for (int i = 0; i < MapView->VisibleLayerCount(); ++i) {
         const TVisibleLayer *entry = MapView->GetVisibleLayer(i);
+        // The view's own work layers (measuring, legends) are no layers of the map.
+        if (entry->Layer->Flags() & lfSystemWork)
+            continue;
         auto *item = new QTreeWidgetItem(LayerList, {entry->Layer->Description()});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, entry->Shown ? Qt::Checked : Qt::Unchecked);

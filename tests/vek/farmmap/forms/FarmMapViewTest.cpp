@@ -8,6 +8,8 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "lib/ovmap/MapDrawBar.h"
+#include "lib/ovmap/MapMeasure.h"
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmapbase/MapGlyphs.h"
 #include "lib/ovmapbase/MapImage.h"
@@ -34,6 +36,7 @@
 #include <QTimer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using PadGlobals::MapStoreDatabase;
@@ -415,6 +418,66 @@ TEST_F(FarmMapViewTest, TheMobDisplayListsTheStockedPaddocksAndMovesAMobToTheSel
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(destination, PdkRidge);
     EXPECT_EQ(Shell.Messages.size(), shown) << "no word when the move goes ahead";
+}
+
+} // namespace
+
+namespace {
+
+// Measuring with the drawing tools, by the mouse: two clicks show the distance in the measuring window, a right
+// click ends the measurement; the layer list never shows the view's work layer; the polygon tool chosen before
+// draws a polygon again after "New" (its last corner ended by a right click).
+TEST_F(FarmMapViewTest, MeasuringShowsTheDistanceListsNoWorkLayerAndLeavesTheChosenToolAsItWas)
+{
+    TFarmMapViewForm *form = Open();
+    form->findChild<QAction *>(QStringLiteral("DrawingTools"))->trigger();
+    TMapDrawBarForm *bar = MapDrawBar::MapDrawBarForm();
+    ASSERT_NE(bar, nullptr);
+    const auto tool = [bar](int Tag) {
+        QToolButton *button = bar->findChild<QToolButton *>(QStringLiteral("Tool%1").arg(Tag));
+        ASSERT_NE(button, nullptr) << Tag;
+        ASSERT_TRUE(button->isEnabled()) << Tag;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    QWidget *box = form->MapView->PaintBox();
+    const auto click = [box](int X, int Y, Qt::MouseButton Button = Qt::LeftButton) {
+        QTest::mouseMove(box, QPoint(X, Y));
+        QTest::mouseClick(box, Button, Qt::NoModifier, QPoint(X, Y));
+    };
+    tool(2001);
+    tool(105);
+    click(100, 100);
+    click(300, 100);
+    TMapMeasureForm *measure = MapMeasure::MeasureForm();
+    ASSERT_NE(measure, nullptr);
+    EXPECT_TRUE(measure->isVisible());
+    EXPECT_TRUE(measure->laDistance->text().contains(QRegularExpression(QStringLiteral("^[1-9][0-9.,]* [A-Za-z]+$"))))
+        << measure->laDistance->text().toStdString();
+    EXPECT_EQ(measure->laCumDist->text(), measure->laDistance->text());
+    click(300, 300);
+    EXPECT_FALSE(measure->laArea->text().isEmpty());
+    for (int i = 0; i < form->LayerList->topLevelItemCount(); ++i)
+        EXPECT_FALSE(form->LayerList->topLevelItem(i)->text(0).startsWith(QLatin1Char('/')))
+            << form->LayerList->topLevelItem(i)->text(0).toStdString();
+    click(300, 300, Qt::RightButton);
+    form->RefreshLayerList();
+    for (int i = 0; i < form->LayerList->topLevelItemCount(); ++i)
+        EXPECT_FALSE(form->LayerList->topLevelItem(i)->text(0).startsWith(QLatin1Char('/')))
+            << form->LayerList->topLevelItem(i)->text(0).toStdString();
+
+    tool(103);
+    click(120, 120);
+    click(320, 120);
+    click(320, 320);
+    click(320, 320, Qt::RightButton); // ends the polygon
+    form->SaveClick();
+    EXPECT_EQ(Stored("SELECT Count(*) FROM Objects"), QStringLiteral("1"));
+    EXPECT_EQ(Stored("SELECT ObjectType & '|' & (SELECT Count(*) FROM Points3d p WHERE p.ObjectID = o.ObjectID) "
+                     "FROM Objects o"),
+              QStringLiteral("1|3"))
+        << "a polygon of three corners, nothing of the measurement";
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+    MapMeasure::FreeMeasureForm();
 }
 
 } // namespace
