@@ -176,14 +176,25 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
             MapView->InvalidateMap();
         });
     });
-    connect(LayerList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *Item) {
+    const auto choose = [this](QTreeWidgetItem *Item) {
         if (FFilling || !Item)
             return;
+        auto *layer = static_cast<TMapLayer *>(Item->data(0, Qt::UserRole).value<void *>());
+        if (layer == MapView->Edit()->ActiveLayer())
+            return;
         AppHooks::Guarded([&] {
-            MapView->Edit()->SetActiveLayer(static_cast<TMapLayer *>(Item->data(0, Qt::UserRole).value<void *>()));
+            MapView->Edit()->SetActiveLayer(layer);
             RefreshLayerList();
         });
-    });
+    };
+    // A layer is chosen by a click or by the arrow keys; the first item the list makes current by itself when it
+    // takes the focus with none current (the focus back from a menu) chooses nothing.
+    connect(LayerList, &QTreeWidget::currentItemChanged, this,
+            [choose](QTreeWidgetItem *Item, QTreeWidgetItem *Previous) {
+                if (Previous)
+                    choose(Item);
+            });
+    connect(LayerList, &QTreeWidget::itemClicked, this, [choose](QTreeWidgetItem *Item) { choose(Item); });
     MapView->SetViewID(-1);
     // The layer the farm's paddocks are drawn on takes the edits until the user picks another.
     if (TMap *map = MapView->GetDefaultMap())

@@ -481,3 +481,50 @@ TEST_F(FarmMapViewTest, MeasuringShowsTheDistanceListsNoWorkLayerAndLeavesTheCho
 }
 
 } // namespace
+
+namespace {
+
+// The layer a person picks in the layer list stays the one drawn on after Save Map and after a menu was opened and
+// closed: the drawing tools keep showing it with their object buttons, and what is drawn next is stored on it.
+TEST_F(FarmMapViewTest, TheChosenLayerStaysChosenAfterSavingAndAfterAMenu)
+{
+    TFarmMapViewForm *form = Open();
+    QTreeWidget *list = form->LayerList;
+    ASSERT_GT(list->topLevelItemCount(), 3);
+    QTreeWidgetItem *chosen = list->topLevelItem(3);
+    const QString name = chosen->text(0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(chosen).center());
+    ASSERT_EQ(form->MapView->Edit()->ActiveLayer()->Description(), name);
+    form->findChild<QAction *>(QStringLiteral("DrawingTools"))->trigger();
+    TMapDrawBarForm *bar = MapDrawBar::MapDrawBarForm();
+    ASSERT_NE(bar, nullptr);
+    const auto shown = [&](const char *Step) {
+        const TMapLayer *active = form->MapView->Edit()->ActiveLayer();
+        EXPECT_EQ(active ? active->Description() : QString(), name) << Step;
+        EXPECT_EQ(bar->pnLayer->text(), name) << Step;
+        QToolButton *polygon = bar->findChild<QToolButton *>(QStringLiteral("Tool2001"));
+        EXPECT_TRUE(polygon && polygon->isEnabled()) << Step;
+        ASSERT_NE(list->currentItem(), nullptr) << Step;
+        EXPECT_EQ(list->currentItem()->text(0), name) << Step;
+    };
+    Draw(form);
+    form->findChild<QAction *>(QStringLiteral("SaveMap"))->trigger();
+    shown("after Save Map");
+
+    // A menu opened and closed: the focus comes back to the list.
+    list->clearFocus();
+    QTimer::singleShot(0, form->ToolsMenu, [form] { form->ToolsMenu->close(); });
+    form->ToolsMenu->exec(form->mapToGlobal(QPoint(10, 10)));
+    list->setFocus(Qt::PopupFocusReason);
+    QCoreApplication::processEvents();
+    shown("after a menu");
+
+    Draw(form);
+    form->findChild<QAction *>(QStringLiteral("SaveMap"))->trigger();
+    EXPECT_EQ(Row(QStringLiteral("SELECT Count(*) FROM Objects o INNER JOIN Layers l ON l.LayerID = o.LayerID WHERE "
+                                 "l.Description = '%1'").arg(name)),
+              QStringLiteral("2"));
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+} // namespace
