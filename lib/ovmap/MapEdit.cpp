@@ -2,6 +2,7 @@
 // fonts, deleting and finishing objects, selection handles and cursors; and the view's operations on it.
 
 #include "lib/ovmapbase/MapGlyphs.h"
+#include "lib/ovutil/MessageHooks.h"
 #include "lib/ovmap/MapView.h"
 
 #include <QPainter>
@@ -107,7 +108,7 @@ void TMapEdit::SetEditMode(TMapEditMode Mode)
             break;
         case emCreateObject:
             if (!FActiveLayer)
-                throw EMapError(QStringLiteral("Please pick a layer to draw onto first..."));
+                throw ENotice(QStringLiteral("Please pick a layer to draw onto first..."));
             FEditActions = eaCreateObject | eaMovePoint;
             if (TMapObject *like = FActiveObject) {
                 if (TMapLayer *layer = like->Layer()) {

@@ -528,3 +528,76 @@ TEST_F(FarmMapViewTest, TheChosenLayerStaysChosenAfterSavingAndAfterAMenu)
 }
 
 } // namespace
+
+namespace {
+
+// What a person does that cannot be done is told in a plain note, never the error trap: a picture of a kind the map
+// does not load, a damaged picture, and drawing after the layer drawn on was deleted. Nothing is stored of them.
+TEST_F(FarmMapViewTest, APictureThatCannotBeLoadedAndDrawingWithoutALayerAreToldInANote)
+{
+    ConfigFiler::SetConfigUserName(QStringLiteral("alice"), false);
+    ConfigFiler::SetConfigDatabase(2, QStringLiteral("VekLocal"));
+    const auto restore = qScopeGuard([] { ConfigFiler::SetConfigDatabase(2, QString()); });
+    TFarmMapViewForm *form = Open();
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(Dir() + QStringLiteral("/photo.png"), "PNG"));
+    {
+        QFile damaged(Dir() + QStringLiteral("/damaged.tif"));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("II*\0this is no picture", 22);
+    }
+    const struct {
+        const char *File;
+        const char *Note;
+    } cases[] = {{"photo.png", ".png is not a recognised file extension."}, {"damaged.tif", "Unable to read the image"}};
+    for (const auto &c : cases) {
+        const QString file = Dir() + QLatin1Char('/') + QLatin1String(c.File);
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&file] {
+            if (auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(file);
+                files->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open)->click();
+            }
+        });
+        answer.start(20);
+        Shell.Messages.clear();
+        form->findChild<QAction *>(QStringLiteral("LoadImage"))->trigger();
+        answer.stop();
+        ASSERT_EQ(Shell.Messages.size(), 1) << c.File;
+        EXPECT_TRUE(Shell.Messages[0].Text.contains(QLatin1String(c.Note))) << Shell.Messages[0].Text.toStdString();
+        EXPECT_EQ(Shell.Messages[0].MsgKind, VekMessage::mkNote) << c.File;
+        EXPECT_EQ(Row(QStringLiteral("SELECT Count(*) FROM Images")), QStringLiteral("0")) << c.File;
+    }
+
+    // The layer drawn on deleted in the layer manager, then New chosen in the drawing tools.
+    QTreeWidget *list = form->LayerList;
+    QTreeWidgetItem *chosen = list->topLevelItem(3);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(chosen).center());
+    const QString name = chosen->text(0);
+    form->findChild<QAction *>(QStringLiteral("DrawingTools"))->trigger();
+    Shell.MessageAnswers = {6};
+    QTimer manager;
+    QObject::connect(&manager, &QTimer::timeout, [&manager] {
+        if (QWidget *dialog = QApplication::activeModalWidget())
+            if (auto *remove = dialog->findChild<QAbstractButton *>(QStringLiteral("btnDeleteLayer"))) {
+                manager.stop();
+                remove->click();
+                QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
+            }
+    });
+    manager.start(20);
+    form->findChild<QAction *>(QStringLiteral("LayerManager"))->trigger();
+    manager.stop();
+    ASSERT_EQ(form->MapView->GetDefaultMap()->FindLayer(name), nullptr) << "deleted";
+    Shell.Messages.clear();
+    QToolButton *create = MapDrawBar::MapDrawBarForm()->findChild<QToolButton *>(QStringLiteral("Tool103"));
+    ASSERT_TRUE(create && create->isEnabled());
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Please pick a layer to draw onto first..."));
+    EXPECT_EQ(Shell.Messages[0].MsgKind, VekMessage::mkNote);
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+} // namespace
