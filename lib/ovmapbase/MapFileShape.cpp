@@ -353,10 +353,28 @@ bool MapImportShapeFile(TMapLayer *Layer, const QString &FileName, const TMapSHP
     TMapWaitCursor wait;
     TFastAdd fast;
     const bool dataMode = bool(Event);
+    // What is not a shapefile is refused before its table is looked for.
+    std::unique_ptr<TShapeReader> reader;
+    try {
+        reader = std::make_unique<TShapeReader>(FileName);
+    } catch (const EShapeFile &) {
+        AppHooks::ShowMessage(InvalidShapeFileText);
+        return false;
+    }
     TAttributeTable table;
     if (!dataMode) {
+        // A shapefile is its .shp with the attribute table beside it: without the table its shapes lose what they
+        // are, so the file is refused, naming what is missing.
         const QString dbf = FindCompanionFile(FileName, QStringLiteral(".dbf"));
-        if (!dbf.isEmpty()) {
+        if (dbf.isEmpty()) {
+            const QFileInfo shp(FileName);
+            AppHooks::ShowMessage(QStringLiteral("\"%1\" cannot be imported: its attribute table \"%2\" is missing "
+                                                 "from the folder \"%3\".")
+                                      .arg(shp.fileName(), shp.completeBaseName() + QStringLiteral(".dbf"),
+                                           QDir::toNativeSeparators(shp.absolutePath())));
+            return false;
+        }
+        {
             ReadAttributeTable(dbf, table);
             if (table.Open && table.Fields.isEmpty())
                 table.Open = false;
@@ -365,20 +383,13 @@ bool MapImportShapeFile(TMapLayer *Layer, const QString &FileName, const TMapSHP
             else if (table.Open) {
                 const auto &select = MapShapeHooks().SelectLabelFields;
                 if (!select || !select(dbf, table.Fields, table.Descriptors))
-                    return true;
+                    return false;
             }
             table.Descriptors.clear();
         }
     }
     const TMapColor colour = MapUtil::GetRandomColor();
 
-    std::unique_ptr<TShapeReader> reader;
-    try {
-        reader = std::make_unique<TShapeReader>(FileName);
-    } catch (const EShapeFile &) {
-        AppHooks::ShowMessage(InvalidShapeFileText);
-        return true;
-    }
 
     TMap *map = Layer->Group() ? Layer->Group()->Map() : nullptr;
     TPointConverter converter(map ? map->CoordSystem : mcWGS84);

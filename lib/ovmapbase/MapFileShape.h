@@ -79,7 +79,9 @@ private:
 
 // Imports one file into Layer. With an event (data mode) no attribute is read and every valid object is shown to
 // it; without one, character fields become labels on "layer - field" layers of the layer's group, which ShowLayer
-// (may be empty) adds to the view. A cancelled coordinate question ends in the silent abort. True.
+// (may be empty) adds to the view. A cancelled coordinate question ends in the silent abort. False, after a note,
+// when the file is refused before anything of it is read (not a shapefile; without its attribute table outside
+// data mode) or the label fields' choice is cancelled.
 bool MapImportShapeFile(TMapLayer *Layer, const QString &FileName, const TMapSHPDataEvent &Event,
                         const std::function<void(TMapLayer *)> &ShowLayer = {});
 

@@ -121,7 +121,7 @@ TEST_F(MapFileShapeTest, LabelsFromCharacterFieldsSitAtTheBoxCentres)
 
     // Cancelling the selector imports nothing; one character field asks nothing.
     MapShapeHooks().SelectLabelFields = [](const QString &, TShapeFields &, const QList<QByteArray> &) { return false; };
-    EXPECT_EQ(ImportLayer(QStringLiteral("cancelled"), shp)->Objects().Count(), 0);
+    EXPECT_EQ(ImportLayer(QStringLiteral("cancelled"), shp, mcWGS84, false)->Objects().Count(), 0);
     MapShapeHooks().SelectLabelFields = {};
     const QString one = Make(QStringLiteral("one"), QStringLiteral("POINT"), {QStringLiteral("NAME")},
                              {QStringLiteral("\"POINT (150 -30)\",Gate")});
@@ -229,16 +229,18 @@ TEST_F(MapFileShapeTest, DamagedFilesAreRefused)
         QByteArray Shp;
         bool WithIndex;
         int Objects;
+        // Refused before a record is read (its header), else stopped at the damaged record.
+        bool Refused;
     } cases[] = {
-        {"wrong file code", be(shp, 0, 9995), true, 0},
-        {"file length not the size", be(shp, 24, quint32(shp.size() / 2 + 1)), true, 0},
-        {"a short file", shp.left(60), true, 0},
-        {"huge part count", le(shp, 144, 0x7FFFFFFF), true, 0},
-        {"negative point count", le(shp, 148, -5), true, 0},
-        {"huge point count", le(shp, 148, 100000000), false, 0},
-        {"part index beyond the points", le(shp, 152, 99), true, 0},
-        {"content length beyond the file", be(shp, 104, 0x10000000), false, 0},
-        {"index entry beyond the file", shp, true, 0},
+        {"wrong file code", be(shp, 0, 9995), true, 0, true},
+        {"file length not the size", be(shp, 24, quint32(shp.size() / 2 + 1)), true, 0, true},
+        {"a short file", shp.left(60), true, 0, true},
+        {"huge part count", le(shp, 144, 0x7FFFFFFF), true, 0, false},
+        {"negative point count", le(shp, 148, -5), true, 0, false},
+        {"huge point count", le(shp, 148, 100000000), false, 0, false},
+        {"part index beyond the points", le(shp, 152, 99), true, 0, false},
+        {"content length beyond the file", be(shp, 104, 0x10000000), false, 0, false},
+        {"index entry beyond the file", shp, true, 0, false},
     };
     for (const auto &c : cases) {
         Hooks.Messages.clear();
@@ -247,11 +249,12 @@ TEST_F(MapFileShapeTest, DamagedFilesAreRefused)
         if (qstrcmp(c.What, "a short file") != 0 && qstrcmp(c.What, "file length not the size") != 0)
             file = be(file, 24, quint32(file.size() / 2));
         Write(name, file);
+        Write(Dir + QStringLiteral("/bad.dbf"), dbf);
         QFile::remove(Dir + QStringLiteral("/bad.shx"));
         if (c.WithIndex)
             Write(Dir + QStringLiteral("/bad.shx"),
                   qstrcmp(c.What, "index entry beyond the file") == 0 ? be(shx, 100, 0x100000) : shx);
-        EXPECT_EQ(ImportLayer(QStringLiteral("bad"), name)->Objects().Count(), c.Objects) << c.What;
+        EXPECT_EQ(ImportLayer(QStringLiteral("bad"), name, mcWGS84, !c.Refused)->Objects().Count(), c.Objects) << c.What;
         EXPECT_EQ(Hooks.Messages, QStringList{InvalidShapeFileText}) << c.What;
     }
     // A table whose field runs past its record gives no labels; the shapes still come.

@@ -127,3 +127,60 @@ TEST(ShapeImportJourney, NamesInUtf8AreReadAndWrittenAsTheCodePageFileSays)
 }
 
 } // namespace
+
+namespace {
+
+// Import ESRI Shape Files of a ".shp" whose ".dbf" is missing, then of an empty ".shp": each is refused with a note
+// (the first naming the missing file), and neither leaves a layer, a group or "Shape File Import complete.".
+TEST(ShapeImportJourney, AShapefileWithoutItsTableAndAnEmptyOneAreRefusedAndLeaveNothing)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ogr2ogr")).isEmpty())
+        GTEST_SKIP() << "gdal-bin not installed";
+    QTemporaryDir home;
+    const QString csv = home.path() + QStringLiteral("/dams.csv");
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("WKT,NAME\n\"POLYGON ((150.1 -30.1,150.2 -30.1,150.2 -30.2,150.1 -30.1))\",Top dam\n");
+    f.close();
+    const QString shp = home.path() + QStringLiteral("/dams.shp");
+    QProcess ogr;
+    ogr.start(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), shp, csv,
+                                          QStringLiteral("-oo"), QStringLiteral("GEOM_POSSIBLE_NAMES=WKT"),
+                                          QStringLiteral("-oo"), QStringLiteral("KEEP_GEOM_COLUMNS=NO")});
+    ASSERT_TRUE(ogr.waitForFinished(60000));
+    ASSERT_EQ(ogr.exitCode(), 0);
+    ASSERT_TRUE(QFile::remove(home.path() + QStringLiteral("/dams.dbf")));
+    const QString empty = home.path() + QStringLiteral("/empty.shp");
+    {
+        QFile e(empty);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+    }
+    const QString store = home.path() + QStringLiteral("/Documents/VEK/Mapping.mdb");
+    ASSERT_TRUE(ScriptedRunDone(ScriptedJourney(home.path(), QString(), QString(), QString()), 0));
+    const QStringList layers = Rows(store, QStringLiteral("SELECT Description FROM Layers ORDER BY LayerID"));
+    const QStringList groups = Rows(store, QStringLiteral("SELECT Description FROM LayerGroups ORDER BY LayerGroupID"));
+
+    const TRun run = ScriptedJourney(
+        home.path(),
+        QStringLiteral("DisplayFarmMap1,@FarmMapPanel: ImportShapeFiles,@FarmMapPanel: ImportShapeFiles,"
+                       "@FarmMapPanel: SaveMap"),
+        QStringLiteral("dlgMapFile: fileNameEdit=") + ScriptedText(shp) + QStringLiteral(" btnAccept;dlgMapFile: fileNameEdit=") +
+            ScriptedText(empty) + QStringLiteral(" btnAccept"),
+        QString());
+    ASSERT_TRUE(ScriptedRunDone(run, 2));
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | \"dams.shp\" cannot be imported: its "
+                                                 "attribute table \"dams.dbf\" is missing"))
+                  .size(),
+              1)
+        << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | This doesn't appear to be a valid .SHP "
+                                                 "file"))
+                  .size(),
+              1)
+        << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Shape File Import complete.")), QStringList()) << Transcript(run);
+    EXPECT_EQ(Rows(store, QStringLiteral("SELECT Description FROM Layers ORDER BY LayerID")), layers);
+    EXPECT_EQ(Rows(store, QStringLiteral("SELECT Description FROM LayerGroups ORDER BY LayerGroupID")), groups);
+}
+
+} // namespace
