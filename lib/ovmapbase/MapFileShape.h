@@ -136,6 +136,12 @@ bool MapExportShapeFileForVRT(TMapLayer *Layer, const QString &Folder, const TMa
 // The project's system name and map units for a target system and zone.
 QString ProjectSystemName(TMapCoordSystem System, double Zone);
 QString ProjectUnits(TMapCoordSystem System);
+// The ".prj" text (ESRI's well-known text) written beside each exported file for WGS 84, GDA94 and the MGA94 and
+// AMG84 grids in a zone from 1 to 60; empty for a system it does not name.
+QString ProjectionText(TMapCoordSystem System, double Zone);
+// The system and zone a ".prj" text names, for those ProjectionText writes (by ESRI's or EPSG's name); False for
+// any other, which the import then asks for.
+bool ReadProjectionText(const QString &Text, TMapCoordSystem &System, double &Zone);
 // "VEKExport.AXL" in Folder, listing the project's files.
 void WriteArcXMLProject(const QString &Folder, TMapCoordSystem Target);
 

@@ -514,3 +514,51 @@ TEST_F(MapFileShapeTest, TheProjectFileLineByLine)
 }
 
 } // namespace
+
+namespace {
+
+// The ".prj" texts: what the export writes is read back as the same system and zone, EPSG's names of those systems
+// are read too, and any other system (or a zone out of range) is not taken, so the import asks.
+TEST(MapShapeProjection, WrittenTextsReadBackAndOthersAreNotTaken)
+{
+    const struct {
+        TMapCoordSystem System;
+        double Zone;
+    } written[] = {{mcMGA94, 55}, {mcMGA94, 49}, {mcAMG84, 50}, {mcWGS84, 0}, {mcGDA94, 0}};
+    for (const auto &w : written) {
+        const QString text = ProjectionText(w.System, w.Zone);
+        TMapCoordSystem system = mcNone;
+        double zone = -1;
+        ASSERT_TRUE(ReadProjectionText(text, system, zone)) << text.toStdString();
+        EXPECT_EQ(system, w.System) << text.toStdString();
+        EXPECT_EQ(zone, w.Zone) << text.toStdString();
+    }
+    EXPECT_TRUE(ProjectionText(mcMGA94, 55).contains(QStringLiteral("PARAMETER[\"Central_Meridian\",147.0]")));
+    EXPECT_TRUE(ProjectionText(mcMGA94, 0).isEmpty()) << "no zone, no name";
+    EXPECT_TRUE(ProjectionText(mcNZMG, 0).isEmpty());
+
+    const struct {
+        const char *Text;
+        bool Taken;
+        TMapCoordSystem System;
+        double Zone;
+    } read[] = {
+        {"PROJCS[\"GDA94 / MGA zone 56\",GEOGCS[\"GDA94\"]]", true, mcMGA94, 56},
+        {"  GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\"]]", true, mcWGS84, 0},
+        {"PROJCS[\"GDA_1994_MGA_Zone_61\",GEOGCS[\"GCS_GDA_1994\"]]", false, mcNone, 0},
+        {"PROJCS[\"NZGD2000_New_Zealand_Transverse_Mercator_2000\",GEOGCS[\"GCS_NZGD_2000\"]]", false, mcNone, 0},
+        {"GEOGCS[\"GCS_North_American_1983\"]", false, mcNone, 0},
+        {"", false, mcNone, 0},
+    };
+    for (const auto &r : read) {
+        TMapCoordSystem system = mcNone;
+        double zone = 0;
+        EXPECT_EQ(ReadProjectionText(QLatin1String(r.Text), system, zone), r.Taken) << r.Text;
+        if (r.Taken) {
+            EXPECT_EQ(system, r.System) << r.Text;
+            EXPECT_EQ(zone, r.Zone) << r.Text;
+        }
+    }
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // A shapefile imported through the farm map's GIS Data menu in the program itself on a fresh home folder: its
 // polygon and its label stored on new layers of the "ESRI" group once the map is saved.
 
+#include "tests/vek/program/RestoreJourney.h"
 #include "tests/vek/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,69 @@ TEST(ShapeImportJourney, AShapefileWithoutItsTableAndAnEmptyOneAreRefusedAndLeav
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Shape File Import complete.")), QStringList()) << Transcript(run);
     EXPECT_EQ(Rows(store, QStringLiteral("SELECT Description FROM Layers ORDER BY LayerID")), layers);
     EXPECT_EQ(Rows(store, QStringLiteral("SELECT Description FROM LayerGroups ORDER BY LayerGroupID")), groups);
+}
+
+} // namespace
+
+namespace {
+
+// The demonstration paddocks exported to shapefiles in MGA94 and imported again: the export names its zone in
+// each file's ".prj", so the import reads the file in it without a question and every imported polygon lies on
+// the paddock it came from. Without the ".prj" the question comes and offers the map's own zone, 55.
+TEST(ShapeImportJourney, AnExportedFileIsReadInTheProjectionItsPrjNamesAndLandsOnItsPaddocks)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ogr2ogr")).isEmpty())
+        GTEST_SKIP() << "gdal-bin not installed";
+    QTemporaryDir home;
+    ASSERT_TRUE(DemonstrationAsMain(home.path()));
+    const QString store = home.path() + QStringLiteral("/Documents/VEK/Mapping.mdb");
+    const QString out = home.path() + QStringLiteral("/out");
+    QDir().mkpath(out);
+    const QString exported = out + QStringLiteral("/paddocks_polygons.shp");
+    const TRun run = ScriptedJourney(
+        home.path(),
+        QStringLiteral("DisplayFarmMap1,@FarmMapPanel: ExportShapeFiles,@FarmMapPanel: ImportShapeFiles,"
+                       "@FarmMapPanel: SaveMap"),
+        QStringLiteral("MapExportLayersForm: rbAll btDir btnOK;dlgMapFile: fileNameEdit=") + ScriptedText(out) +
+            QStringLiteral(" btnAccept;MapPickCoordSystemForm: rbMGA94 btnOK;dlgMapFile: fileNameEdit=") +
+            ScriptedText(exported) + QStringLiteral(" btnAccept;MapFileShapeFieldSelectorForm: btnOK"),
+        QString());
+    ASSERT_TRUE(ScriptedRunDone(run, 5));
+    QFile prj(out + QStringLiteral("/paddocks_polygons.prj"));
+    ASSERT_TRUE(prj.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(prj.readAll().startsWith("PROJCS[\"GDA_1994_MGA_Zone_55\""));
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | Shape File Import complete.")).size(), 1)
+        << Transcript(run);
+    // Each imported polygon's corners are those of a paddock, to a few millimetres.
+    const auto corners = [&store](const QString &Layer) {
+        return Rows(store, QStringLiteral("SELECT p.X, p.Y FROM Points3d p INNER JOIN Objects o ON o.ObjectID = "
+                                          "p.ObjectID INNER JOIN Layers l ON l.LayerID = o.LayerID WHERE o.ObjectType = 1 "
+                                          "AND l.Description = '%1' ORDER BY p.X, p.Y")
+                                  .arg(Layer));
+    };
+    const QStringList paddocks = corners(QStringLiteral("Paddocks"));
+    ASSERT_FALSE(paddocks.isEmpty());
+    const auto onThePaddocks = [&](const QString &Layer, const TRun &Run) {
+        const QStringList imported = corners(Layer);
+        ASSERT_EQ(imported.size(), paddocks.size()) << Layer.toStdString() << Transcript(Run);
+        for (qsizetype i = 0; i < paddocks.size(); ++i)
+            for (int axis : {0, 1})
+                EXPECT_NEAR(imported[i].section(u'|', axis, axis).toDouble(),
+                            paddocks[i].section(u'|', axis, axis).toDouble(), 1e-7)
+                    << Layer.toStdString() << ": " << imported[i].toStdString() << " / " << paddocks[i].toStdString();
+    };
+    onThePaddocks(QStringLiteral("paddocks_polygons"), run);
+
+    // Without its ".prj" the file's system is asked with the map's own zone offered: taken as offered, the polygons
+    // land on the paddocks too.
+    ASSERT_TRUE(prj.remove());
+    const TRun asked = ScriptedJourney(
+        home.path(), QStringLiteral("DisplayFarmMap1,@FarmMapPanel: ImportShapeFiles,@FarmMapPanel: SaveMap"),
+        QStringLiteral("dlgMapFile: fileNameEdit=") + ScriptedText(exported) +
+            QStringLiteral(" btnAccept;MapFileShapeFieldSelectorForm: btnOK;MapPickCoordsForm1: cbSystem=MGA94 btnOK"),
+        QString());
+    ASSERT_TRUE(ScriptedRunDone(asked, 3));
+    onThePaddocks(QStringLiteral("paddocks_polygons (2)"), asked);
 }
 
 } // namespace
