@@ -167,6 +167,10 @@ void TAppHooks::HandleException(std::exception_ptr e)
 {
     if (!e || AppHooks::IsAbort(e))
         return;
+    if (MessageHooks::IsNotice(e)) {
+        QMessageBox::information(ActiveParent(), QApplication::applicationName(), AppHooks::ExceptionMessage(e));
+        return;
+    }
     QMessageBox::critical(ActiveParent(), QApplication::applicationName(), AppHooks::ExceptionMessage(e));
 }
 

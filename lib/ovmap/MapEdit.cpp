@@ -2,6 +2,7 @@
 // fonts, deleting and finishing objects, selection handles and cursors; and the view's operations on it.
 
 #include "lib/ovmapbase/MapGlyphs.h"
+#include "lib/ovutil/MessageHooks.h"
 #include "lib/ovmap/MapView.h"
 
 #include <QPainter>
@@ -107,7 +108,7 @@ void TMapEdit::SetEditMode(TMapEditMode Mode)
             break;
         case emCreateObject:
             if (!FActiveLayer)
-                throw EMapError(QStringLiteral("Please pick a layer to draw onto first..."));
+                throw ENotice(QStringLiteral("Please pick a layer to draw onto first..."));
             FEditActions = eaCreateObject | eaMovePoint;
             if (TMapObject *like = FActiveObject) {
                 if (TMapLayer *layer = like->Layer()) {
@@ -253,7 +254,9 @@ void TMapEdit::SetActiveObject(TMapObject *Object)
     TMapEditActions actions = FEditActions;
     if (FActiveObject) {
         FView->Statistic(siObjectChanged, FActiveObject);
-        SetObjectType(FActiveObject->ObjectType);
+        // The view's own work objects (a measuring line) leave the object type the person chose as it was.
+        if (!FActiveObject->Layer() || !(FActiveObject->Layer()->Flags() & lfSystemWork))
+            SetObjectType(FActiveObject->ObjectType);
         const TEditCaps caps = FActiveObject ? FActiveObject->GetEditCaps() : 0;
         const auto put = [&actions](int Action, bool On) { actions = On ? actions | Action : actions & ~Action; };
         put(eaInsertPoint, caps & (ecCanAppend | ecCanInsert | ecCanPrepend));

@@ -60,12 +60,23 @@ bool MapImportShapeFile(TMapView *View)
     bool any = false;
     for (const QString &file : std::as_const(choice.Files)) {
         group = m->FindLayerGroup(QStringLiteral("ESRI"));
-        if (!group)
+        const bool newGroup = !group;
+        if (newGroup)
             group = View->GetDefaultMap()->CreateLayerGroup(QStringLiteral("ESRI"));
         const QString name = GetUniqueLayerName(QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0));
         TMapLayer *layer = group->Map()->CreateLayer(group, name);
         View->AddVisibleLayer(layer, true);
-        MapFileShape::MapImportShapeFile(layer, file, {}, [View](TMapLayer *Label) { View->AddVisibleLayer(Label, true); });
+        if (!MapFileShape::MapImportShapeFile(layer, file, {},
+                                              [View](TMapLayer *Label) { View->AddVisibleLayer(Label, true); })) {
+            // A refused file leaves nothing behind: its layer, and the group made for it.
+            View->DelVisibleLayer(layer);
+            layer->Delete();
+            if (newGroup && group->Layers().Count() == 0) {
+                group->Map()->DeleteLayerGroup(group);
+                group = nullptr;
+            }
+            continue;
+        }
         UnionBoundRect(bounds, layer->BoundRect());
         any = true;
     }
@@ -74,7 +85,8 @@ bool MapImportShapeFile(TMapView *View)
     View->InvalidateMap();
     if (group && View->OnStatistics)
         View->Statistic(siLayersChanged, nullptr);
-    AppHooks::ShowMessage(QStringLiteral("Shape File Import complete."));
+    if (any)
+        AppHooks::ShowMessage(QStringLiteral("Shape File Import complete."));
     return true;
 }
 

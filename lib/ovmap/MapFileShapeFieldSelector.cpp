@@ -42,6 +42,9 @@ TMapFileShapeFieldSelectorForm::TMapFileShapeFieldSelectorForm(const QString &DB
     const MapDialogFrame::TButtons buttons = MapDialogFrame::Build(
         this, QStringLiteral("Import ESRI Mapping Data"), QStringLiteral("Select Label Field"), body, 0);
     btnOK = buttons.OK;
+    // Names a scripted run gives its steps to.
+    setObjectName(QStringLiteral("MapFileShapeFieldSelectorForm"));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel = buttons.Cancel;
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Grid, &QTableWidget::cellClicked, this, [this](int Row, int) { RowClick(Row); });

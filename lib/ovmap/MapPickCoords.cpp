@@ -81,6 +81,9 @@ namespace MapPickCoords {
 bool ShowPickZoneDlg(TMapCoordSystem &CoordSystem, double &Zone, TMapCoordSystems Systems)
 {
     TMapPickCoordsForm1 form(Systems);
+    // A zone the caller knows (the map's own) is offered first.
+    if (Zone >= 1 && Zone <= form.edZone->maximum())
+        form.edZone->setValue(int(Zone));
     if (form.exec() != QDialog::Accepted)
         return false;
     CoordSystem = MapCoords::TextAsCoordSystem(form.cbSystem->currentText());

@@ -25,7 +25,8 @@ public:
 
 namespace MapPickCoords {
 
-// An empty set offers the five grid systems. True on OK with the system and the zone.
+// An empty set offers the five grid systems; a Zone from 1 up on entry is offered first. True on OK with the system
+// and the zone.
 bool ShowPickZoneDlg(TMapCoordSystem &CoordSystem, double &Zone, TMapCoordSystems Systems);
 
 } // namespace MapPickCoords

@@ -10,6 +10,7 @@
 #include "lib/ovmapbase/CoordConverter.h"
 #include "lib/ovmapbase/MapImage.h"
 #include "lib/ovmap/MapDrawBar.h"
+#include "lib/ovmap/MapMeasure.h"
 #include "lib/ovmapbase/MapViewRows.h"
 #include "lib/ovmapbase/dbMapUtil.h"
 
@@ -194,6 +195,8 @@ TMapView::TMapView(QWidget *Parent) : QWidget(Parent), FMaps(std::make_unique<TM
         else if (bar && bar->MapView() == View)
             bar->hide();
     };
+    // Each measured step shows in the one measuring window, whichever view measures.
+    OnMeasure = [](TMapView *, const TMapMeasure &Measure) { MapMeasure::UpdateMeasureForm(Measure); };
     FProjection = std::make_unique<TMapLinear>();
     FPaintBox = new TMapPaintBox(this);
     FHorzBar = new QScrollBar(Qt::Horizontal, this);

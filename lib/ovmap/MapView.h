@@ -259,6 +259,7 @@ public:
     void EndUpdate();
     bool GetDrawing() const { return FUpdateCount > 0; }
     void InvalidateMap() override;
+    void ReloadFromStore() override;
     void InvalidateMapAtRect(const QRect &R);
     void InvalidateMapAtObject(TMapObject *Object);
     void InvalidateRegion(const QRegion &Region);

@@ -3,6 +3,7 @@
 // notices.
 
 #include "lib/ovmap/MapView.h"
+#include "lib/ovutil/MessageHooks.h"
 
 #include <QCursor>
 #include <QDrag>
@@ -281,7 +282,7 @@ void TMapView::RequireEditableActiveLayer() const
 {
     TMapLayer *layer = FEdit->ActiveLayer();
     if (layer && !(layer->Flags() & lfEditable))
-        throw EMapError(CannotEditLayer(layer));
+        throw ENotice(CannotEditLayer(layer));
 }
 
 void TMapView::PaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
@@ -550,11 +551,11 @@ void TMapView::CreateObjectClick(const TLogPoint &LP, int X, int Y)
     if (!object) {
         TMapLayer *layer = edit->ActiveLayer();
         if (!layer)
-            throw EMapError(QStringLiteral("Please pick a layer to draw onto first..."));
+            throw ENotice(QStringLiteral("Please pick a layer to draw onto first..."));
         if (!(layer->Flags() & lfEditable))
-            throw EMapError(CannotEditLayer(layer));
+            throw ENotice(CannotEditLayer(layer));
         if (edit->ObjectType() == otNone)
-            throw EMapError(QStringLiteral("Please choose the type of object to draw first..."));
+            throw ENotice(QStringLiteral("Please choose the type of object to draw first..."));
         TMapObject *found = nullptr;
         if (edit->ObjectType() == 17)
             found = GetObjectAtPt(layer, nullptr, X, Y);

@@ -1,12 +1,15 @@
 // Saved views: a view's maps, window, background, group and layer order with visibility and edit lock, and a
 // print layout's page set-up, in the tables Views, ViewsMaps, ViewsLayerGroups, ViewsLayers and ViewsPrintInfo.
 
+#include "lib/ovglob/AppHooks.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmapbase/MapLayerUtil.h"
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmapbase/MapViewRows.h"
 #include "lib/ovmapbase/dbMapUtil.h"
 #include "lib/ovutil/ovColors.h"
+
+#include <QScopeGuard>
 
 
 namespace {
@@ -141,7 +144,13 @@ bool TMapView::SaveViewToFile()
     }
     if (ActiveView.isEmpty())
         return SaveAsViewToFile(false);
+    // The edit ends with the save; the layer a person draws on stays chosen.
+    TMapLayer *drawnOn = FEdit->ActiveLayer();
     ResetEdit();
+    const auto keepLayer = qScopeGuard([this, drawnOn] {
+        if (drawnOn && !FSketching && VisibleLayerIndexOf(drawnOn) >= 0)
+            AppHooks::Guarded([&] { FEdit->SetActiveLayer(drawnOn); });
+    });
     ApplyVisibleLayersToMaps();
     TMapWaitCursor wait;
     const int id = GetViewID();
@@ -299,6 +308,25 @@ void TMapView::SetActiveView(const QString &Name)
     const int id = q.Eof() ? -1 : q.Field(0)->AsInteger();
     q.Close();
     SetViewID(id);
+}
+
+void TMapView::ReloadFromStore()
+{
+    // The layer a person draws on and the tool they chose stay chosen across the reload, where the layer is still
+    // stored.
+    const TMapLayer *active = FEdit->ActiveLayer();
+    const int layerID = active ? active->LayerIDValue() : 0;
+    const TMapEditMode mode = FEdit->EditMode();
+    const int objectType = FEdit->ObjectType();
+    SetViewID(FViewID);
+    TMapLayer *layer = layerID > 0 ? TMapManager::Instance()->FindLayerID(layerID) : nullptr;
+    if (!layer || VisibleLayerIndexOf(layer) < 0)
+        return;
+    FEdit->SetActiveLayer(layer);
+    if (mode == emCreateObject) {
+        FEdit->SetObjectType(objectType);
+        FEdit->SetEditMode(mode);
+    }
 }
 
 void TMapView::SetViewID(int ID)

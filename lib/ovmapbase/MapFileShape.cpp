@@ -10,6 +10,7 @@
 #include "lib/ovutil/ovFileUtils.h"
 #include "platform/rtl/Win1252.h"
 
+#include <QRegularExpression>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -174,6 +175,15 @@ void ReadAttributeTable(const QString &FileName, TAttributeTable &Table)
 class TPointConverter {
 public:
     explicit TPointConverter(TMapCoordSystem To) : FTo(To) {}
+    // The file says its system (its .prj): its points are read in it, without a question.
+    void Assume(TMapCoordSystem System, double Zone)
+    {
+        FSystem = System;
+        FZone = Zone;
+        FAsked = true;
+    }
+    // The zone the question offers first: the map's own.
+    void OfferZone(double Zone) { FOffered = Zone; }
     void Convert(double X, double Y, double &X2, double &Y2)
     {
         if (!FAsked) {
@@ -181,6 +191,7 @@ public:
                 MapCoords::ValidateCoords(FSystem, X, Y, FZone);
             } catch (const ECoordsError &) {
                 const auto &ask = MapShapeHooks().PickCoordSystem;
+                FZone = FOffered;
                 if (!ask || !ask(FSystem, FZone))
                     Abort();
                 FAsked = true;
@@ -194,8 +205,27 @@ private:
     TMapCoordSystem FTo;
     TMapCoordSystem FSystem = mcWGS84;
     double FZone = 0;
+    double FOffered = 0;
     bool FAsked = false;
 };
+
+// The grid zone of the middle of what a map holds (its loaded layers' bounds, in degrees), else the manager's
+// preferred zone.
+double MapOwnZone(TMap *Map)
+{
+    if (Map && (Map->CoordSystem == mcWGS84 || Map->CoordSystem == mcGDA94)) {
+        TMapRect held;
+        ClearBoundRect(held);
+        for (TMapLayerGroup *group : Map->Groups())
+            for (TMapLayer *layer : group->Layers())
+                if (!(layer->Flags() & lfSystemWork) && MapRectValid(layer->BoundRect()))
+                    UnionBoundRect(held, layer->BoundRect());
+        const double longitude = (held.West + held.East) / 2;
+        if (MapRectValid(held) && longitude > -180 && longitude < 180)
+            return std::floor((longitude + 180) / 6) + 1;
+    }
+    return TMapManager::Instance()->PreferredZone;
+}
 
 void MarkModified(TMapObject *Object)
 {
@@ -353,10 +383,28 @@ bool MapImportShapeFile(TMapLayer *Layer, const QString &FileName, const TMapSHP
     TMapWaitCursor wait;
     TFastAdd fast;
     const bool dataMode = bool(Event);
+    // What is not a shapefile is refused before its table is looked for.
+    std::unique_ptr<TShapeReader> reader;
+    try {
+        reader = std::make_unique<TShapeReader>(FileName);
+    } catch (const EShapeFile &) {
+        AppHooks::ShowMessage(InvalidShapeFileText);
+        return false;
+    }
     TAttributeTable table;
     if (!dataMode) {
+        // A shapefile is its .shp with the attribute table beside it: without the table its shapes lose what they
+        // are, so the file is refused, naming what is missing.
         const QString dbf = FindCompanionFile(FileName, QStringLiteral(".dbf"));
-        if (!dbf.isEmpty()) {
+        if (dbf.isEmpty()) {
+            const QFileInfo shp(FileName);
+            AppHooks::ShowMessage(QStringLiteral("\"%1\" cannot be imported: its attribute table \"%2\" is missing "
+                                                 "from the folder \"%3\".")
+                                      .arg(shp.fileName(), shp.completeBaseName() + QStringLiteral(".dbf"),
+                                           QDir::toNativeSeparators(shp.absolutePath())));
+            return false;
+        }
+        {
             ReadAttributeTable(dbf, table);
             if (table.Open && table.Fields.isEmpty())
                 table.Open = false;
@@ -365,23 +413,26 @@ bool MapImportShapeFile(TMapLayer *Layer, const QString &FileName, const TMapSHP
             else if (table.Open) {
                 const auto &select = MapShapeHooks().SelectLabelFields;
                 if (!select || !select(dbf, table.Fields, table.Descriptors))
-                    return true;
+                    return false;
             }
             table.Descriptors.clear();
         }
     }
     const TMapColor colour = MapUtil::GetRandomColor();
 
-    std::unique_ptr<TShapeReader> reader;
-    try {
-        reader = std::make_unique<TShapeReader>(FileName);
-    } catch (const EShapeFile &) {
-        AppHooks::ShowMessage(InvalidShapeFileText);
-        return true;
-    }
 
     TMap *map = Layer->Group() ? Layer->Group()->Map() : nullptr;
     TPointConverter converter(map ? map->CoordSystem : mcWGS84);
+    converter.OfferZone(MapOwnZone(map));
+    {
+        TMapCoordSystem system = mcNone;
+        double zone = 0;
+        const QString prj = FindCompanionFile(FileName, QStringLiteral(".prj"));
+        QFile text(prj);
+        if (!prj.isEmpty() && text.open(QIODevice::ReadOnly) &&
+            ReadProjectionText(QString::fromUtf8(text.read(65536)), system, zone))
+            converter.Assume(system, zone);
+    }
     TMapLayer *labelLayer = nullptr;
     int multiPatches = 0;
     std::vector<double> xs, ys;
@@ -833,6 +884,11 @@ int WriteShapeFile(const QString &FileName, TMapLayer *Layer, int ObjectType, in
                               std::max(project.Extent.East, box.East), std::min(project.Extent.South, box.South)};
         }
         ++project.FileCount;
+        // The file names its system, so that it is read in it again.
+        if (const QString prj = ProjectionText(Target, converter.Zone()); !prj.isEmpty())
+            WriteBytes(base + QStringLiteral(".prj"), prj.toUtf8());
+        else
+            QFile::remove(base + QStringLiteral(".prj"));
         if (!Event) {
             dbf += char(0x1A);
             PutLe32(dbf, 4, records);
@@ -926,6 +982,94 @@ QString ProjectSystemName(TMapCoordSystem System, double Zone)
     default:
         return QString();
     }
+}
+
+namespace {
+
+QString Geographic(const char *Name, const char *Datum, const char *Spheroid, const char *Axis, const char *Flattening)
+{
+    return QStringLiteral("GEOGCS[\"%1\",DATUM[\"%2\",SPHEROID[\"%3\",%4,%5]],PRIMEM[\"Greenwich\",0.0],"
+                          "UNIT[\"Degree\",0.0174532925199433]]")
+        .arg(QLatin1String(Name), QLatin1String(Datum), QLatin1String(Spheroid), QLatin1String(Axis),
+             QLatin1String(Flattening));
+}
+
+QString TransverseMercator(const QString &Name, const QString &Geographic, int Zone)
+{
+    return QStringLiteral("PROJCS[\"%1\",%2,PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"False_Easting\",500000.0],"
+                          "PARAMETER[\"False_Northing\",10000000.0],PARAMETER[\"Central_Meridian\",%3],"
+                          "PARAMETER[\"Scale_Factor\",0.9996],PARAMETER[\"Latitude_Of_Origin\",0.0],"
+                          "UNIT[\"Meter\",1.0]]")
+        .arg(Name, Geographic, QString::number(Zone * 6 - 183) + QStringLiteral(".0"));
+}
+
+} // namespace
+
+QString ProjectionText(TMapCoordSystem System, double Zone)
+{
+    const QString gda = Geographic("GCS_GDA_1994", "D_GDA_1994", "GRS_1980", "6378137.0", "298.257222101");
+    const int zone = int(Zone);
+    switch (System) {
+    case mcWGS84:
+        return Geographic("GCS_WGS_1984", "D_WGS_1984", "WGS_1984", "6378137.0", "298.257223563");
+    case mcGDA94:
+        return gda;
+    case mcMGA94:
+        return zone >= 1 && zone <= 60 ? TransverseMercator(ProjectSystemName(System, zone), gda, zone) : QString();
+    case mcAMG84:
+        return zone >= 1 && zone <= 60
+                   ? TransverseMercator(ProjectSystemName(System, zone),
+                                        Geographic("GCS_Australian_1984", "D_Australian_1984", "Australian",
+                                                   "6378160.0", "298.25"),
+                                        zone)
+                   : QString();
+    default:
+        return QString();
+    }
+}
+
+bool ReadProjectionText(const QString &Text, TMapCoordSystem &System, double &Zone)
+{
+    // The projected system's name, as ESRI and EPSG write it, else the geographic one's.
+    static const QRegularExpression projected(QStringLiteral("^\\s*PROJCS\\[\"([^\"]*)\""),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression geographic(QStringLiteral("^\\s*GEOGCS\\[\"([^\"]*)\""),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const struct {
+        const char *Pattern;
+        TMapCoordSystem System;
+    } grids[] = {{"^(GDA_1994_MGA_Zone_|GDA94 / MGA zone )([0-9]{1,2})$", mcMGA94},
+                 {"^(AGD_1984_AMG_Zone_|AGD84 / AMG zone )([0-9]{1,2})$", mcAMG84}};
+    if (const QRegularExpressionMatch m = projected.match(Text); m.hasMatch()) {
+        for (const auto &g : grids) {
+            const QRegularExpressionMatch z =
+                QRegularExpression(QLatin1String(g.Pattern), QRegularExpression::CaseInsensitiveOption)
+                    .match(m.captured(1).trimmed());
+            const int zone = z.hasMatch() ? z.captured(2).toInt() : 0;
+            if (zone >= 1 && zone <= 60) {
+                System = g.System;
+                Zone = zone;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (const QRegularExpressionMatch m = geographic.match(Text); m.hasMatch()) {
+        const QString name = m.captured(1).trimmed();
+        for (const char *wgs : {"GCS_WGS_1984", "WGS 84", "WGS84"})
+            if (name.compare(QLatin1String(wgs), Qt::CaseInsensitive) == 0) {
+                System = mcWGS84;
+                Zone = 0;
+                return true;
+            }
+        for (const char *gda : {"GCS_GDA_1994", "GDA94"})
+            if (name.compare(QLatin1String(gda), Qt::CaseInsensitive) == 0) {
+                System = mcGDA94;
+                Zone = 0;
+                return true;
+            }
+    }
+    return false;
 }
 
 QString ProjectUnits(TMapCoordSystem System)

@@ -79,7 +79,9 @@ private:
 
 // Imports one file into Layer. With an event (data mode) no attribute is read and every valid object is shown to
 // it; without one, character fields become labels on "layer - field" layers of the layer's group, which ShowLayer
-// (may be empty) adds to the view. A cancelled coordinate question ends in the silent abort. True.
+// (may be empty) adds to the view. A cancelled coordinate question ends in the silent abort. False, after a note,
+// when the file is refused before anything of it is read (not a shapefile; without its attribute table outside
+// data mode) or the label fields' choice is cancelled.
 bool MapImportShapeFile(TMapLayer *Layer, const QString &FileName, const TMapSHPDataEvent &Event,
                         const std::function<void(TMapLayer *)> &ShowLayer = {});
 
@@ -134,6 +136,12 @@ bool MapExportShapeFileForVRT(TMapLayer *Layer, const QString &Folder, const TMa
 // The project's system name and map units for a target system and zone.
 QString ProjectSystemName(TMapCoordSystem System, double Zone);
 QString ProjectUnits(TMapCoordSystem System);
+// The ".prj" text (ESRI's well-known text) written beside each exported file for WGS 84, GDA94 and the MGA94 and
+// AMG84 grids in a zone from 1 to 60; empty for a system it does not name.
+QString ProjectionText(TMapCoordSystem System, double Zone);
+// The system and zone a ".prj" text names, for those ProjectionText writes (by ESRI's or EPSG's name); False for
+// any other, which the import then asks for.
+bool ReadProjectionText(const QString &Text, TMapCoordSystem &System, double &Zone);
 // "VEKExport.AXL" in Folder, listing the project's files.
 void WriteArcXMLProject(const QString &Folder, TMapCoordSystem Target);
 

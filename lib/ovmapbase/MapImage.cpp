@@ -1,4 +1,5 @@
 #include "lib/ovmapbase/MapImage.h"
+#include "lib/ovutil/MessageHooks.h"
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmapbase/Geomath.h"
@@ -641,11 +642,11 @@ void TMapImage::ReadBitmapFromFile(const QString &FileName)
         QImageReader reader(FileName, Format);
         QImage image = reader.read();
         if (image.isNull())
-            throw EInOutError(QStringLiteral("Unable to read the image \"%1\": ").arg(FileName) + reader.errorString());
+            throw ENotice(QStringLiteral("Unable to read the image \"%1\": ").arg(FileName) + reader.errorString());
         Bitmap = image;
     };
     if (ext == QLatin1String(".gif"))
-        throw Exception(QStringLiteral("GIF file support not available"));
+        throw ENotice(QStringLiteral("GIF file support not available"));
     if (ext == QLatin1String(".jpg")) {
         readWith("jpg");
     } else if (ext == QLatin1String(".ecw")) {
@@ -655,7 +656,7 @@ void TMapImage::ReadBitmapFromFile(const QString &FileName)
     } else if (ext == QLatin1String(".bmp")) {
         const QByteArray file = ReadAll(FileName);
         if (!file.startsWith("BM"))
-            throw Exception(QStringLiteral("Not a valid bitmap file"));
+            throw ENotice(QStringLiteral("Not a valid bitmap file"));
         MapImage::ReadBitmapCoords(file);
         try {
             Bitmap = MapImage::DecodeBitmap(file);
@@ -665,7 +666,7 @@ void TMapImage::ReadBitmapFromFile(const QString &FileName)
                                   AppHooks::ExceptionMessage(std::current_exception()));
         }
     } else {
-        throw Exception(ext + QStringLiteral(" is not a recognised file extension."));
+        throw ENotice(ext + QStringLiteral(" is not a recognised file extension."));
     }
 }
 

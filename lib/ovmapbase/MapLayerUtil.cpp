@@ -1,4 +1,5 @@
 #include "lib/ovmapbase/MapLayerUtil.h"
+#include "lib/ovutil/MessageHooks.h"
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmapbase/MapGlobal.h"
@@ -154,10 +155,10 @@ bool IsJpeg(const QString &FileName)
 void LoadBitmap(const QString &FileName, QImage &Bitmap)
 {
     if (!QFileInfo::exists(FileName))
-        throw Exception(QStringLiteral("File \"%1\" not found - unable to load your image.").arg(FileName));
+        throw ENotice(QStringLiteral("File \"%1\" not found - unable to load your image.").arg(FileName));
     QImage image;
     if (!image.load(FileName, IsJpeg(FileName) ? "JPG" : "BMP"))
-        throw EInOutError(QStringLiteral("Unable to read the image \"%1\"").arg(FileName));
+        throw ENotice(QStringLiteral("Unable to read the image \"%1\"").arg(FileName));
     Bitmap = image;
 }
 

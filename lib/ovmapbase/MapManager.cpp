@@ -211,6 +211,7 @@ void TMapManager::ApplyDatabaseName(const QString &Name)
     try {
         gMapDatabaseName.clear();
         g_databaseName.clear();
+        FLinkFloor.reset();
         if (!Name.isEmpty()) {
             gMapDatabaseName = Name;
             g_databaseName = Name;
@@ -407,8 +408,6 @@ int TMapManager::DrawIDs(const QString &Key, int Count)
     db.SetAliasName(DatabaseAlias());
     db.StartTransaction();
     try {
-        // A counter row is made on a key's first draw (its first number 10001); after that each draw is one update
-        // and one read.
         const auto statement = [&](const QString &SQL) {
             auto q = std::make_unique<TovQuery>();
             q->SetDatabaseName(DatabaseName());
@@ -416,25 +415,43 @@ int TMapManager::DrawIDs(const QString &Key, int Count)
             q->ParamByName(QStringLiteral("KeyName")).SetValue(Key);
             return q;
         };
-        auto bump = statement(QStringLiteral("UPDATE ID SET ID=ID+:Count WHERE KeyName=:KeyName"));
-        bump->ParamByName(QStringLiteral("Count")).SetValue(Count);
-        bump->ExecSQL();
-        if (bump->RowsAffected() == 0) {
-            auto first = statement(QStringLiteral("INSERT INTO ID (KeyName, ID) VALUES (:KeyName, :ID)"));
-            first->ParamByName(QStringLiteral("ID")).SetValue(10000 + Count);
-            first->ExecSQL();
-        }
+        // A counter row is made on a key's first draw (its first number 10001); object numbers also stand above
+        // their floor.
         auto read = statement(QStringLiteral("SELECT ID FROM ID WHERE KeyName=:KeyName"));
         read->Open();
-        const int id = read->Field(0)->AsInteger();
+        const bool counted = !read->Eof();
+        int last = counted ? read->Field(0)->AsInteger() : 10000;
         read.reset();
+        if (Key == QLatin1String("ObjectID"))
+            last = std::max(last, ObjectIDFloor());
+        last += Count;
+        auto write = statement(counted ? QStringLiteral("UPDATE ID SET ID=:ID WHERE KeyName=:KeyName")
+                                       : QStringLiteral("INSERT INTO ID (KeyName, ID) VALUES (:KeyName, :ID)"));
+        write->ParamByName(QStringLiteral("ID")).SetValue(last);
+        write->ExecSQL();
+        write.reset();
         db.Commit();
-        return id;
+        return last;
     } catch (...) {
         if (db.InTransaction())
             db.Rollback();
         throw;
     }
+}
+
+int TMapManager::ObjectIDFloor()
+{
+    if (!FLinkFloor) {
+        int links = 0;
+        if (const std::function<int()> &hook = ObjectLinkFloorHook())
+            links = hook();
+        FLinkFloor = links;
+    }
+    TovQuery stored;
+    stored.SetDatabaseName(DatabaseName());
+    stored.SetSQL(QStringLiteral("SELECT Max(ObjectID) FROM Objects"));
+    stored.Open();
+    return std::max({FHighestObjectID, *FLinkFloor, stored.Field(0)->AsInteger()});
 }
 
 bool TMapManager::IDBlockValid() const
@@ -782,6 +799,17 @@ void TMapManager::Clear()
     }
     FWorkMap = nullptr;
     FWorkGroup = nullptr;
+    FHighestObjectID = 0;
+    FLinkFloor.reset();
+}
+
+void TMapManager::ReloadFromStore()
+{
+    for (TMap *map : *FMaps)
+        map->ClearModifiedFlags();
+    Clear();
+    for (int i = 0; i < ViewManager::Count(); ++i)
+        ViewManager::View(i)->ReloadFromStore();
 }
 
 int TMapManager::ObjectCount()

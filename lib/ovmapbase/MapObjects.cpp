@@ -499,9 +499,17 @@ QString TMapObject::FlagsToStr() const
 
 int TMapObject::GetID()
 {
-    if (FObjectID == 0)
+    if (FObjectID == 0) {
         FObjectID = Manager()->NextObjectID();
+        Manager()->NoteObjectID(FObjectID);
+    }
     return FObjectID;
+}
+
+void TMapObject::SetObjectID(int ID)
+{
+    FObjectID = ID;
+    Manager()->NoteObjectID(ID);
 }
 
 void TMapObject::SetExpiryDate(TDateTime Date)

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -470,7 +471,8 @@ public:
     QString FlagsToStr() const;
     int GetID();
     int ObjectIDValue() const { return FObjectID; }
-    void SetObjectID(int ID) { FObjectID = ID; }
+    // A number the object was stored under (or is given): the manager's next draws stand above it.
+    void SetObjectID(int ID);
     void SetExpiryDate(TDateTime Date);
     void AcquireLayerLock();
     TEditCaps GetEditCaps() const;
@@ -936,6 +938,16 @@ public:
     // left of a block still valid. Nothing is drawn outside a transaction or without the database.
     void BeginIDBlock(const QString &KeyName, int Count);
     void EndIDBlock();
+    // Object numbers: a number drawn stands above every object stored, every object the run holds and every number
+    // that records outside the store hold (the program's links to map objects, read through the hook once after
+    // the store is opened or reloaded), whatever the store's counter says (a store put back from a backup carries
+    // the counter of its day).
+    void NoteObjectID(int ID) { FHighestObjectID = std::max(FHighestObjectID, ID); }
+    static std::function<int()> &ObjectLinkFloorHook()
+    {
+        static std::function<int()> hook;
+        return hook;
+    }
     virtual int NextMapID() { return GetNextID(QStringLiteral("MapID")); }
     int NextLayerGroupID() { return GetNextID(QStringLiteral("LayerGroup")); }
     int NextLayerID() { return GetNextID(QStringLiteral("LayerID")); }
@@ -1016,6 +1028,9 @@ public:
     virtual bool DeleteObject(int ID);
     // Frees every loaded map, the work map included.
     void Clear();
+    // After the store was replaced under the loaded maps (a restore): what they held unsaved is dropped, every map
+    // is freed and every open view shows the store's maps again.
+    void ReloadFromStore();
     int ObjectCount();
 
     // The precision-data folders under the user's data folder; made when missing.
@@ -1069,6 +1084,10 @@ private:
     bool IDBlockValid() const;
     // Moves the key's counter on by Count inside one write transaction; the last number drawn.
     int DrawIDs(const QString &Key, int Count);
+    // The lowest number the object counter may stand at: see NoteObjectID.
+    int ObjectIDFloor();
+    int FHighestObjectID = 0;
+    std::optional<int> FLinkFloor;
 
     std::unique_ptr<TMaps> FMaps;
     TDateTime FNow = 0;

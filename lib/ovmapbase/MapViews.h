@@ -21,6 +21,8 @@ public:
     virtual void RemoveMap(TMap *) {}
     virtual void DelVisibleLayer(TMapLayer *) {}
     virtual void InvalidateMap() {}
+    // Shows its saved view again from the store (after the manager was cleared under it).
+    virtual void ReloadFromStore() {}
 
     std::function<void(TMapViewBase *View, TStatisticID ID, void *Data)> OnStatistics;
 };

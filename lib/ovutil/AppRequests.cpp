@@ -64,8 +64,8 @@ void TAppRequests::HandleException(std::exception_ptr e)
 {
     if (!e || MessageHooks::IsAbort(e))
         return;
-    MessageHooks::Hooks().ShowMessage(TMessageKind::Critical, QCoreApplication::applicationName(),
-                                      MessageHooks::ExceptionMessage(e));
+    MessageHooks::Hooks().ShowMessage(MessageHooks::IsNotice(e) ? TMessageKind::Information : TMessageKind::Critical,
+                                      QCoreApplication::applicationName(), MessageHooks::ExceptionMessage(e));
 }
 
 namespace AppHooks {

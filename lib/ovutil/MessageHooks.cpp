@@ -65,4 +65,16 @@ bool IsAbort(std::exception_ptr e)
     return false;
 }
 
+bool IsNotice(std::exception_ptr e)
+{
+    try {
+        if (e)
+            std::rethrow_exception(e);
+    } catch (const ENotice &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
 } // namespace MessageHooks

@@ -4,6 +4,8 @@
 // tests, a message goes to the log and a question takes the answer that stops (Abort, then No) where it offers one,
 // so that nothing waits for or retries on a user who is not there.
 
+#include "platform/rtl/SysUtils.h"
+
 #include <QString>
 
 #include <exception>
@@ -41,5 +43,14 @@ void SetHooks(TMessageHooks *hooks);
 // The message of any exception: the runtime's Message() for our exception tree, what() otherwise.
 QString ExceptionMessage(std::exception_ptr e);
 bool IsAbort(std::exception_ptr e);
+bool IsNotice(std::exception_ptr e);
 
 } // namespace MessageHooks
+
+// What a person asked that cannot be done as asked (a file of a kind the program does not read, a picture that
+// cannot be read, drawing with no layer to draw on): every handler tells it in a plain note, never as a fault of the
+// program, and what was being done stops there.
+class ENotice : public Exception {
+public:
+    using Exception::Exception;
+};

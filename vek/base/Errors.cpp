@@ -163,6 +163,12 @@ quint64 TrapsShown()
 
 int ShowErrorTrapForm(std::exception_ptr E, const QString &RoutineName, TDataSet *DataSet)
 {
+    // What a person asked that cannot be done as asked is told as a note, not as a fault.
+    if (MessageHooks::IsNotice(E)) {
+        VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Please Note"),
+                                   MessageHooks::ExceptionMessage(E), VekMessage::mkNote, VekMessage::taCenter);
+        return trAbort;
+    }
     ++TrapCount();
     if (TrapListener())
         TrapListener()();

@@ -24,15 +24,19 @@ bool AskSaveMapChanges()
         return true;
     case VekMessage::mrNo:
         // Dropped: the maps are read again from the store, and an open window shows them as stored.
-        for (TMap *map : m->Maps())
-            map->ClearModifiedFlags();
-        m->Clear();
-        if (const auto &reload = Registry::Entry<TFarmMapWindowHooks>().Reload)
-            reload();
+        ReloadMapsFromStore();
         return true;
     default:
         return false;
     }
+}
+
+void ReloadMapsFromStore()
+{
+    dbUtil::DebugLog(QStringLiteral("FarmMap.ReloadMapsFromStore()"), QStringLiteral("Maps read again"));
+    TMapManager::Instance()->ReloadFromStore();
+    if (const auto &reload = Registry::Entry<TFarmMapWindowHooks>().Reload)
+        reload();
 }
 
 void CloseFarmMapView(bool ClearPanel)

@@ -9,7 +9,8 @@
 namespace FarmMap {
 
 // The farm map window, installed by its screens: closing it (undocked first when ClearPanel, then freed with the
-// loaded maps) and showing its view again from the store. Empty while no window can exist.
+// loaded maps) and showing its panels again once its view was read again from the store. Empty while no window can
+// exist.
 struct TFarmMapWindowHooks {
     std::function<void(bool ClearPanel)> Close;
     std::function<void()> Reload;
@@ -17,6 +18,9 @@ struct TFarmMapWindowHooks {
 
 // True when the maps have no unsaved changes or the user chose to save (Yes) or drop (No) them; False on Cancel.
 bool AskSaveMapChanges();
+// Drops the loaded maps, unsaved work included, and shows every open map window again from the store (after the
+// store was replaced under them, or its changes dropped).
+void ReloadMapsFromStore();
 // Closes the farm map view; ClearPanel also clears the main window's docked panel. Raises EAbort when the user
 // cancels the save question.
 void CloseFarmMapView(bool ClearPanel);

@@ -18,6 +18,9 @@
 #include "vek/records/MapLinkServices.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace MapLinks {
 
@@ -336,9 +339,49 @@ bool AskMapAssignMode(bool Perennial, int LinkedObjects, bool &Cancelled)
     return answer == 6;
 }
 
+int HighestLinkedObjectID()
+{
+    // The open dataset's links, then those of every registered client (the main and demonstration datasets among
+    // them), whichever map store they use: a number kept from a store is only a gap.
+    int highest = 0;
+    try {
+        highest = dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT Max(ObjectID) FROM MapLinks"), 0);
+    } catch (const std::exception &) {
+        // No dataset open: only the registered ones count.
+    }
+    QList<int> clients{1, 2};
+    try {
+        const std::unique_ptr<TovQuery> registered =
+            MultiClient::OpenClientsQuery(QStringLiteral("SELECT ID FROM ClientBudget"), false);
+        for (registered->First(); !registered->Eof(); registered->Next())
+            if (!clients.contains(registered->Field(0)->AsInteger()))
+                clients << registered->Field(0)->AsInteger();
+    } catch (const std::exception &) {
+        // No register: the open dataset and the two fixed ones.
+    }
+    QStringList seen;
+    for (const int id : clients) {
+        try {
+            const QString path = MultiClient::GetDBPathForClientID(id);
+            if (path.isEmpty() || seen.contains(path) || !QFileInfo::exists(path))
+                continue;
+            seen << path;
+            TovQuery q;
+            q.SetDatabaseName(dbUtil::CurrentDataAlias);
+            q.SetSQL(QStringLiteral("SELECT Max(ObjectID) FROM MapLinks IN ") + dbUtil::QuoteSQLString(path));
+            q.Open();
+            highest = std::max(highest, q.Field(0)->AsInteger());
+        } catch (const std::exception &) {
+            // A client's file that cannot be read (gone, locked, of another version) holds no link to count.
+        }
+    }
+    return highest;
+}
+
 void Register()
 {
     Registry::Entry<AreaInfo::TMapLinkServices>() = {&GetDataLinkObjectsArea, &CanSaveDataLink, &SaveMapDataLinks};
+    TMapManager::ObjectLinkFloorHook() = &HighestLinkedObjectID;
 }
 
 } // namespace MapLinks

@@ -62,7 +62,11 @@ void UnlinkPerennialMapObject(int AutoRecID);
 // False to replace them; Cancelled set when the user cancelled.
 bool AskMapAssignMode(bool Perennial, int LinkedObjects, bool &Cancelled);
 
-// Gives the records their map services (AreaInfo::TMapLinkServices).
+// The highest map object number that a link of any client's dataset holds (0 when none): the map store draws its
+// object numbers above it, so a link never points at an object drawn after it.
+int HighestLinkedObjectID();
+
+// Gives the records their map services (AreaInfo::TMapLinkServices) and the map store the links' object numbers.
 void Register();
 
 } // namespace MapLinks

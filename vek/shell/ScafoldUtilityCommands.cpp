@@ -9,6 +9,7 @@
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Version.h"
 #include "vek/db/dBLists.h"
+#include "vek/farmmap/FarmMap.h"
 #include "vek/shell/FarmFilter.h"
 #include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldCommands.h"
@@ -117,6 +118,10 @@ void RunDusqualen()
 
 void Restore()
 {
+    // A restore may put other maps in place of the loaded ones: what is unsaved is saved or dropped first, and
+    // every open map window shows the store's maps afterwards.
+    if (!FarmMap::AskSaveMapChanges())
+        return;
     bool restored = false;
     std::exception_ptr failure;
     {
@@ -130,6 +135,8 @@ void Restore()
         }
         // The databases are reopened also after a failed restore: the program must not go on without them.
         dBLists::OpenDatabases();
+        if (restored || failure)
+            FarmMap::ReloadMapsFromStore();
     }
     if (!failure && restored)
         AfterDataChanged();

@@ -108,11 +108,13 @@ protected:
         }
         return parts;
     }
-    TMapLayer *ImportLayer(const QString &Name, const QString &Shp, TMapCoordSystem System = mcWGS84)
+    // Imported is what the import answers: false for a file refused before anything of it was read.
+    TMapLayer *ImportLayer(const QString &Name, const QString &Shp, TMapCoordSystem System = mcWGS84,
+                           bool Imported = true)
     {
         TMap *map = NewMap(System);
         TMapLayer *layer = NewLayer(map, Name);
-        EXPECT_TRUE(MapImportShapeFile(layer, Shp, {}));
+        EXPECT_EQ(MapImportShapeFile(layer, Shp, {}), Imported) << Name.toStdString();
         return layer;
     }
     QByteArray Bytes(const QString &File) const { return TestSupport::FileBytes(File); }

@@ -121,7 +121,7 @@ TEST_F(MapFileShapeTest, LabelsFromCharacterFieldsSitAtTheBoxCentres)
 
     // Cancelling the selector imports nothing; one character field asks nothing.
     MapShapeHooks().SelectLabelFields = [](const QString &, TShapeFields &, const QList<QByteArray> &) { return false; };
-    EXPECT_EQ(ImportLayer(QStringLiteral("cancelled"), shp)->Objects().Count(), 0);
+    EXPECT_EQ(ImportLayer(QStringLiteral("cancelled"), shp, mcWGS84, false)->Objects().Count(), 0);
     MapShapeHooks().SelectLabelFields = {};
     const QString one = Make(QStringLiteral("one"), QStringLiteral("POINT"), {QStringLiteral("NAME")},
                              {QStringLiteral("\"POINT (150 -30)\",Gate")});
@@ -229,16 +229,18 @@ TEST_F(MapFileShapeTest, DamagedFilesAreRefused)
         QByteArray Shp;
         bool WithIndex;
         int Objects;
+        // Refused before a record is read (its header), else stopped at the damaged record.
+        bool Refused;
     } cases[] = {
-        {"wrong file code", be(shp, 0, 9995), true, 0},
-        {"file length not the size", be(shp, 24, quint32(shp.size() / 2 + 1)), true, 0},
-        {"a short file", shp.left(60), true, 0},
-        {"huge part count", le(shp, 144, 0x7FFFFFFF), true, 0},
-        {"negative point count", le(shp, 148, -5), true, 0},
-        {"huge point count", le(shp, 148, 100000000), false, 0},
-        {"part index beyond the points", le(shp, 152, 99), true, 0},
-        {"content length beyond the file", be(shp, 104, 0x10000000), false, 0},
-        {"index entry beyond the file", shp, true, 0},
+        {"wrong file code", be(shp, 0, 9995), true, 0, true},
+        {"file length not the size", be(shp, 24, quint32(shp.size() / 2 + 1)), true, 0, true},
+        {"a short file", shp.left(60), true, 0, true},
+        {"huge part count", le(shp, 144, 0x7FFFFFFF), true, 0, false},
+        {"negative point count", le(shp, 148, -5), true, 0, false},
+        {"huge point count", le(shp, 148, 100000000), false, 0, false},
+        {"part index beyond the points", le(shp, 152, 99), true, 0, false},
+        {"content length beyond the file", be(shp, 104, 0x10000000), false, 0, false},
+        {"index entry beyond the file", shp, true, 0, false},
     };
     for (const auto &c : cases) {
         Hooks.Messages.clear();
@@ -247,11 +249,12 @@ TEST_F(MapFileShapeTest, DamagedFilesAreRefused)
         if (qstrcmp(c.What, "a short file") != 0 && qstrcmp(c.What, "file length not the size") != 0)
             file = be(file, 24, quint32(file.size() / 2));
         Write(name, file);
+        Write(Dir + QStringLiteral("/bad.dbf"), dbf);
         QFile::remove(Dir + QStringLiteral("/bad.shx"));
         if (c.WithIndex)
             Write(Dir + QStringLiteral("/bad.shx"),
                   qstrcmp(c.What, "index entry beyond the file") == 0 ? be(shx, 100, 0x100000) : shx);
-        EXPECT_EQ(ImportLayer(QStringLiteral("bad"), name)->Objects().Count(), c.Objects) << c.What;
+        EXPECT_EQ(ImportLayer(QStringLiteral("bad"), name, mcWGS84, !c.Refused)->Objects().Count(), c.Objects) << c.What;
         EXPECT_EQ(Hooks.Messages, QStringList{InvalidShapeFileText}) << c.What;
     }
     // A table whose field runs past its record gives no labels; the shapes still come.
@@ -508,6 +511,54 @@ TEST_F(MapFileShapeTest, TheProjectFileLineByLine)
     EXPECT_EQ(ProjectSystemName(mcNZTM, 0), QString());
     EXPECT_EQ(ProjectUnits(mcNZMG), QStringLiteral("\"meters\""));
     EXPECT_EQ(ProjectUnits(mcNZTM), QStringLiteral("\"decimal_degrees\""));
+}
+
+} // namespace
+
+namespace {
+
+// The ".prj" texts: what the export writes is read back as the same system and zone, EPSG's names of those systems
+// are read too, and any other system (or a zone out of range) is not taken, so the import asks.
+TEST(MapShapeProjection, WrittenTextsReadBackAndOthersAreNotTaken)
+{
+    const struct {
+        TMapCoordSystem System;
+        double Zone;
+    } written[] = {{mcMGA94, 55}, {mcMGA94, 49}, {mcAMG84, 50}, {mcWGS84, 0}, {mcGDA94, 0}};
+    for (const auto &w : written) {
+        const QString text = ProjectionText(w.System, w.Zone);
+        TMapCoordSystem system = mcNone;
+        double zone = -1;
+        ASSERT_TRUE(ReadProjectionText(text, system, zone)) << text.toStdString();
+        EXPECT_EQ(system, w.System) << text.toStdString();
+        EXPECT_EQ(zone, w.Zone) << text.toStdString();
+    }
+    EXPECT_TRUE(ProjectionText(mcMGA94, 55).contains(QStringLiteral("PARAMETER[\"Central_Meridian\",147.0]")));
+    EXPECT_TRUE(ProjectionText(mcMGA94, 0).isEmpty()) << "no zone, no name";
+    EXPECT_TRUE(ProjectionText(mcNZMG, 0).isEmpty());
+
+    const struct {
+        const char *Text;
+        bool Taken;
+        TMapCoordSystem System;
+        double Zone;
+    } read[] = {
+        {"PROJCS[\"GDA94 / MGA zone 56\",GEOGCS[\"GDA94\"]]", true, mcMGA94, 56},
+        {"  GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\"]]", true, mcWGS84, 0},
+        {"PROJCS[\"GDA_1994_MGA_Zone_61\",GEOGCS[\"GCS_GDA_1994\"]]", false, mcNone, 0},
+        {"PROJCS[\"NZGD2000_New_Zealand_Transverse_Mercator_2000\",GEOGCS[\"GCS_NZGD_2000\"]]", false, mcNone, 0},
+        {"GEOGCS[\"GCS_North_American_1983\"]", false, mcNone, 0},
+        {"", false, mcNone, 0},
+    };
+    for (const auto &r : read) {
+        TMapCoordSystem system = mcNone;
+        double zone = 0;
+        EXPECT_EQ(ReadProjectionText(QLatin1String(r.Text), system, zone), r.Taken) << r.Text;
+        if (r.Taken) {
+            EXPECT_EQ(system, r.System) << r.Text;
+            EXPECT_EQ(zone, r.Zone) << r.Text;
+        }
+    }
 }
 
 } // namespace

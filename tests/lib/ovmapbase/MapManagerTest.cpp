@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QSet>
 
 using namespace MapModelFixture;
@@ -132,6 +133,43 @@ TEST_F(MapManager, IDBlocksGiveTheNumbersSingleDrawsGive)
     EXPECT_EQ(M->NextObjectID(), 10008); // from the table again
     M->EndIDBlock();
     EXPECT_EQ(counter(), QStringLiteral("10008"));
+}
+
+// A store put back from a backup carries the counter of its day: an object number drawn still stands above every
+// object stored, every object the run holds and every number the links outside the store hold (read once after the
+// maps are cleared).
+TEST_F(MapManager, ObjectNumbersStandAboveStoredHeldAndLinkedNumbers)
+{
+    TMap *map = NewMap();
+    TMapLayer *layer = NewLayer(map);
+    Shape(layer, 2, {{150, -30}, {150.005, -30}});
+    map->SaveToFile();
+    const int stored = Rows(QStringLiteral("SELECT Max(ObjectID) FROM Objects")).toInt();
+    const auto counterBack = [] { dbMapUtil::MapSQLExec(QStringLiteral("UPDATE ID SET ID=10000 WHERE KeyName='ObjectID'")); };
+
+    counterBack();
+    EXPECT_EQ(M->NextObjectID(), stored + 1);
+
+    TMapObject *held = Shape(layer, 2, {{150.01, -30}, {150.015, -30}});
+    held->SetObjectID(stored + 40); // loaded, or drawn before the store was put back: not stored
+    counterBack();
+    EXPECT_EQ(M->NextObjectID(), stored + 41);
+
+    // The links' numbers are read once after the maps are cleared.
+    int linked = stored + 90;
+    TMapManager::ObjectLinkFloorHook() = [&linked] { return linked; };
+    const auto unhook = qScopeGuard([] { TMapManager::ObjectLinkFloorHook() = nullptr; });
+    counterBack();
+    EXPECT_EQ(M->NextObjectID(), stored + 41);
+    M->Clear();
+    counterBack();
+    EXPECT_EQ(M->NextObjectID(), stored + 91);
+    linked = stored + 200;
+    counterBack();
+    EXPECT_EQ(M->NextObjectID(), stored + 91);
+    M->Clear();
+    counterBack();
+    EXPECT_EQ(M->NextObjectID(), stored + 201);
 }
 
 TEST_F(MapManager, ClockUpdatesAndFastAdd)

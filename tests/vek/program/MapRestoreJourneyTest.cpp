@@ -2,7 +2,9 @@
 // drawn and a shapefile imported on the farm map and the map saved, then backed up from the menu; the drawing changed
 // after the backup; "Restore Data Files..." with Yes to the shared maps' overwrite question puts the archive's map
 // back; after a restart the map window shows it, and a polygon drawn then takes an object number that nothing of the
-// archive uses; the map dataset restored alone puts the archive's map back again.
+// archive uses; the map dataset restored alone puts the archive's map back again. With the map window open through
+// a restore of the maps alone, the window shows the archive's map, and what is drawn, moved and saved afterwards
+// takes numbers that neither a loaded object nor a link of the dataset kept holds.
 
 #include "tests/vek/program/RestoreJourney.h"
 
@@ -10,6 +12,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -136,6 +139,110 @@ TEST(MapRestoreJourney, TheArchivesMapIsRestoredAndTheNextObjectTakesANewNumber)
     EXPECT_EQ(Matching(mapsOnly.Lines, QStringLiteral("Message: Restore Maps | Map Overwrite!")).size(), 1)
         << Transcript(mapsOnly);
     EXPECT_EQ(MapRows(store).join(u'\n').toStdString(), saved.join(u'\n').toStdString());
+}
+
+// The ".shp" files of a folder and the features GDAL counts in each, "name|count" sorted.
+QStringList FeatureCounts(const QString &Folder)
+{
+    QStringList counts;
+    for (const QString &shp : QDir(Folder).entryList({QStringLiteral("*.shp")}, QDir::Files)) {
+        QProcess info;
+        info.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"),
+                                               QDir(Folder).filePath(shp)});
+        info.waitForFinished(60000);
+        const QString listing = QString::fromUtf8(info.readAllStandardOutput());
+        const qsizetype at = listing.indexOf(QStringLiteral("Feature Count: "));
+        counts << shp + u'|' + (at < 0 ? QStringLiteral("?") : listing.mid(at + 15).section(u'\n', 0, 0));
+    }
+    counts.sort();
+    return counts;
+}
+
+TEST(MapRestoreJourney, WithTheMapOpenTheRestoredMapIsShownAndWhatIsDrawnAfterTakesNumbersNothingHolds)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ogrinfo")).isEmpty())
+        GTEST_SKIP() << "gdal-bin not installed";
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/");
+    const QString store = data + QStringLiteral("Mapping.mdb");
+    const QString zip = BackedUpDemonstration(home.path());
+    ASSERT_FALSE(zip.isEmpty());
+    const QStringList archived = MapRows(store);
+    const int archivedHighest = Rows(store, QStringLiteral("SELECT Max(ObjectID) FROM Objects")).value(0).toInt();
+
+    // After the backup a polygon P is drawn and saved, and a paddock of the dataset is linked to it.
+    const TRun drawn = ScriptedJourney(home.path(),
+                                       QStringLiteral("DisplayFarmMap1,@FarmMapPanel: DrawingTools,") +
+                                           DrawnPolygon(300, 500) + QStringLiteral(",@FarmMapPanel: SaveMap"),
+                                       QString(), QString());
+    ASSERT_TRUE(ScriptedRunDone(drawn, 0));
+    const QStringList p = Rows(store, QStringLiteral("SELECT ObjectID, LayerID FROM Objects WHERE ObjectID > %1")
+                                          .arg(archivedHighest));
+    ASSERT_EQ(p.size(), 1) << Transcript(drawn);
+    const int pID = p[0].section(u'|', 0, 0).toInt();
+    const QString main = data + QStringLiteral("VEK.mdb");
+    ASSERT_EQ(Rows(main, QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, SubArea) SELECT "
+                                        "1, 990001, %1, Min(PdkID), 0 FROM PdkStats").arg(pID),
+                   true),
+              QStringList());
+
+    // The map open, the maps alone restored (the dataset keeps its link to P); the map shown again (the restore
+    // leaves the main window's panel empty), a polygon Q drawn, moved 10 m east with Map Relocate inside a
+    // rectangle drawn around it, saved and every layer exported to shapefiles.
+    const QString out = home.path() + QStringLiteral("/out");
+    QDir().mkpath(out);
+    const TRun restore = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Restore Maps=6,6"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DisplayFarmMap1,@FarmMapPanel: DrawingTools,RestoreData,DisplayFarmMap1,"
+                         "@FarmMapPanel: DrawingTools,") +
+              DrawnPolygon(560, 150) +
+              QStringLiteral(",@MapDrawBarForm: Tool103 Tool2011,@FarmMapPanel: MapView@540x130 MapView@700x260 "
+                             "RelocateObjects SaveMap ExportShapeFiles")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("Tpt_RestoreDataForm: edFName=") + ScriptedText(zip) +
+              QStringLiteral(" Datasets=Main%20Dataset btOK;MapRelocateForm: Edit1=10 btnOK;"
+                             "MapExportLayersForm: rbAll btDir btnOK;dlgMapFile: fileNameEdit=") +
+              ScriptedText(out) + QStringLiteral(" btnAccept;MapPickCoordSystemForm: rbWGS84 btnOK")}});
+    ASSERT_TRUE(ScriptedRunDone(restore, 5)) << Transcript(restore);
+    EXPECT_EQ(Matching(restore.Lines, QStringLiteral("Message: Restore Maps | Map Overwrite!")).size(), 1)
+        << Transcript(restore);
+    const QStringList added = Rows(store, QStringLiteral("SELECT ObjectID, LayerID, ObjectType FROM Objects WHERE "
+                                                         "ObjectID > %1 ORDER BY ObjectID").arg(archivedHighest));
+    ASSERT_EQ(added.size(), 2) << "P is gone with the restore; Q and the rectangle around it are stored\n"
+                               << added.join(u'\n').toStdString() << Transcript(restore);
+    for (const QString &row : added)
+        EXPECT_GT(row.section(u'|', 0, 0).toInt(), pID) << "P's number is held by the dataset's link";
+    const QString q = added.filter(QRegularExpression(QStringLiteral("\\|1$"))).value(0);
+    ASSERT_FALSE(q.isEmpty()) << added.join(u'\n').toStdString();
+    const int qID = added.last().section(u'|', 0, 0).toInt();
+    EXPECT_EQ(Rows(store, QStringLiteral("SELECT Count(*) FROM Points3d WHERE ObjectID = %1").arg(pID)),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Matching(restore.Lines, QStringLiteral("Message: VEK | Please Note | Exported ")).size(), 1)
+        << Transcript(restore);
+    for (const QString &row : archived)
+        EXPECT_TRUE(MapRows(store).contains(row)) << row.toStdString();
+    // The export holds what the store holds: P is not drawn once it is not stored.
+    const QString layer = Rows(store, QStringLiteral("SELECT Description FROM Layers WHERE LayerID = %1")
+                                          .arg(q.section(u'|', 1, 1)))
+                              .value(0);
+    const int polygons = Rows(store, QStringLiteral("SELECT Count(*) FROM Objects o INNER JOIN Layers l ON "
+                                                    "l.LayerID = o.LayerID WHERE l.Description = '%1' AND "
+                                                    "o.ObjectType = 1").arg(layer))
+                             .value(0)
+                             .toInt();
+    EXPECT_TRUE(FeatureCounts(out).contains(layer.toLower() + QStringLiteral("_polygons.shp|") + QString::number(polygons)))
+        << layer.toStdString() << ": " << FeatureCounts(out).join(u' ').toStdString();
+
+    // After a restart the map shows what is stored, and the next polygon takes a number above Q's.
+    const TRun again = ScriptedJourney(home.path(),
+                                       QStringLiteral("DisplayFarmMap1,@FarmMapPanel: DrawingTools,") +
+                                           DrawnPolygon(200, 150) + QStringLiteral(",@FarmMapPanel: SaveMap"),
+                                       QString(), QString());
+    ASSERT_TRUE(ScriptedRunDone(again, 0));
+    EXPECT_EQ(Rows(store, QStringLiteral("SELECT Count(*) FROM Objects WHERE ObjectID > %1").arg(qID)),
+              QStringList{QStringLiteral("1")})
+        << Transcript(again);
 }
 
 } // namespace

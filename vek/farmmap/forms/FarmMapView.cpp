@@ -177,14 +177,25 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
             MapView->InvalidateMap();
         });
     });
-    connect(LayerList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *Item) {
+    const auto choose = [this](QTreeWidgetItem *Item) {
         if (FFilling || !Item)
             return;
+        auto *layer = static_cast<TMapLayer *>(Item->data(0, Qt::UserRole).value<void *>());
+        if (layer == MapView->Edit()->ActiveLayer())
+            return;
         AppHooks::Guarded([&] {
-            MapView->Edit()->SetActiveLayer(static_cast<TMapLayer *>(Item->data(0, Qt::UserRole).value<void *>()));
+            MapView->Edit()->SetActiveLayer(layer);
             RefreshLayerList();
         });
-    });
+    };
+    // A layer is chosen by a click or by the arrow keys; the first item the list makes current by itself when it
+    // takes the focus with none current (the focus back from a menu) chooses nothing.
+    connect(LayerList, &QTreeWidget::currentItemChanged, this,
+            [choose](QTreeWidgetItem *Item, QTreeWidgetItem *Previous) {
+                if (Previous)
+                    choose(Item);
+            });
+    connect(LayerList, &QTreeWidget::itemClicked, this, [choose](QTreeWidgetItem *Item) { choose(Item); });
     MapView->SetViewID(-1);
     // The layer the farm's paddocks are drawn on takes the edits until the user picks another.
     if (TMap *map = MapView->GetDefaultMap())
@@ -218,6 +229,9 @@ void TFarmMapViewForm::RefreshLayerList()
     QTreeWidgetItem *current = nullptr;
     for (int i = 0; i < MapView->VisibleLayerCount(); ++i) {
         const TVisibleLayer *entry = MapView->GetVisibleLayer(i);
+        // The view's own work layers (measuring, legends) are no layers of the map.
+        if (entry->Layer->Flags() & lfSystemWork)
+            continue;
         auto *item = new QTreeWidgetItem(LayerList, {entry->Layer->Description()});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, entry->Shown ? Qt::Checked : Qt::Unchecked);
@@ -263,7 +277,6 @@ void TFarmMapViewForm::SaveClick()
 
 void TFarmMapViewForm::ReloadView()
 {
-    MapView->SetViewID(MapView->ViewIDValue());
     ShowSelectedArea();
     RefreshLayerList();
 }

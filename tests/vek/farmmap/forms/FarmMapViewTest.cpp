@@ -8,6 +8,8 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "lib/ovmap/MapDrawBar.h"
+#include "lib/ovmap/MapMeasure.h"
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmapbase/MapGlyphs.h"
 #include "lib/ovmapbase/MapImage.h"
@@ -34,6 +36,7 @@
 #include <QTimer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using PadGlobals::MapStoreDatabase;
@@ -415,6 +418,186 @@ TEST_F(FarmMapViewTest, TheMobDisplayListsTheStockedPaddocksAndMovesAMobToTheSel
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(destination, PdkRidge);
     EXPECT_EQ(Shell.Messages.size(), shown) << "no word when the move goes ahead";
+}
+
+} // namespace
+
+namespace {
+
+// Measuring with the drawing tools, by the mouse: two clicks show the distance in the measuring window, a right
+// click ends the measurement; the layer list never shows the view's work layer; the polygon tool chosen before
+// draws a polygon again after "New" (its last corner ended by a right click).
+TEST_F(FarmMapViewTest, MeasuringShowsTheDistanceListsNoWorkLayerAndLeavesTheChosenToolAsItWas)
+{
+    TFarmMapViewForm *form = Open();
+    form->findChild<QAction *>(QStringLiteral("DrawingTools"))->trigger();
+    TMapDrawBarForm *bar = MapDrawBar::MapDrawBarForm();
+    ASSERT_NE(bar, nullptr);
+    const auto tool = [bar](int Tag) {
+        QToolButton *button = bar->findChild<QToolButton *>(QStringLiteral("Tool%1").arg(Tag));
+        ASSERT_NE(button, nullptr) << Tag;
+        ASSERT_TRUE(button->isEnabled()) << Tag;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    QWidget *box = form->MapView->PaintBox();
+    const auto click = [box](int X, int Y, Qt::MouseButton Button = Qt::LeftButton) {
+        QTest::mouseMove(box, QPoint(X, Y));
+        QTest::mouseClick(box, Button, Qt::NoModifier, QPoint(X, Y));
+    };
+    tool(2001);
+    tool(105);
+    click(100, 100);
+    click(300, 100);
+    TMapMeasureForm *measure = MapMeasure::MeasureForm();
+    ASSERT_NE(measure, nullptr);
+    EXPECT_TRUE(measure->isVisible());
+    EXPECT_TRUE(measure->laDistance->text().contains(QRegularExpression(QStringLiteral("^[1-9][0-9.,]* [A-Za-z]+$"))))
+        << measure->laDistance->text().toStdString();
+    EXPECT_EQ(measure->laCumDist->text(), measure->laDistance->text());
+    click(300, 300);
+    EXPECT_FALSE(measure->laArea->text().isEmpty());
+    for (int i = 0; i < form->LayerList->topLevelItemCount(); ++i)
+        EXPECT_FALSE(form->LayerList->topLevelItem(i)->text(0).startsWith(QLatin1Char('/')))
+            << form->LayerList->topLevelItem(i)->text(0).toStdString();
+    click(300, 300, Qt::RightButton);
+    form->RefreshLayerList();
+    for (int i = 0; i < form->LayerList->topLevelItemCount(); ++i)
+        EXPECT_FALSE(form->LayerList->topLevelItem(i)->text(0).startsWith(QLatin1Char('/')))
+            << form->LayerList->topLevelItem(i)->text(0).toStdString();
+
+    tool(103);
+    click(120, 120);
+    click(320, 120);
+    click(320, 320);
+    click(320, 320, Qt::RightButton); // ends the polygon
+    form->SaveClick();
+    EXPECT_EQ(Stored("SELECT Count(*) FROM Objects"), QStringLiteral("1"));
+    EXPECT_EQ(Stored("SELECT ObjectType & '|' & (SELECT Count(*) FROM Points3d p WHERE p.ObjectID = o.ObjectID) "
+                     "FROM Objects o"),
+              QStringLiteral("1|3"))
+        << "a polygon of three corners, nothing of the measurement";
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+    MapMeasure::FreeMeasureForm();
+}
+
+} // namespace
+
+namespace {
+
+// The layer a person picks in the layer list stays the one drawn on after Save Map and after a menu was opened and
+// closed: the drawing tools keep showing it with their object buttons, and what is drawn next is stored on it.
+TEST_F(FarmMapViewTest, TheChosenLayerStaysChosenAfterSavingAndAfterAMenu)
+{
+    TFarmMapViewForm *form = Open();
+    QTreeWidget *list = form->LayerList;
+    ASSERT_GT(list->topLevelItemCount(), 3);
+    QTreeWidgetItem *chosen = list->topLevelItem(3);
+    const QString name = chosen->text(0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(chosen).center());
+    ASSERT_EQ(form->MapView->Edit()->ActiveLayer()->Description(), name);
+    form->findChild<QAction *>(QStringLiteral("DrawingTools"))->trigger();
+    TMapDrawBarForm *bar = MapDrawBar::MapDrawBarForm();
+    ASSERT_NE(bar, nullptr);
+    const auto shown = [&](const char *Step) {
+        const TMapLayer *active = form->MapView->Edit()->ActiveLayer();
+        EXPECT_EQ(active ? active->Description() : QString(), name) << Step;
+        EXPECT_EQ(bar->pnLayer->text(), name) << Step;
+        QToolButton *polygon = bar->findChild<QToolButton *>(QStringLiteral("Tool2001"));
+        EXPECT_TRUE(polygon && polygon->isEnabled()) << Step;
+        ASSERT_NE(list->currentItem(), nullptr) << Step;
+        EXPECT_EQ(list->currentItem()->text(0), name) << Step;
+    };
+    Draw(form);
+    form->findChild<QAction *>(QStringLiteral("SaveMap"))->trigger();
+    shown("after Save Map");
+
+    // A menu opened and closed: the focus comes back to the list.
+    list->clearFocus();
+    QTimer::singleShot(0, form->ToolsMenu, [form] { form->ToolsMenu->close(); });
+    form->ToolsMenu->exec(form->mapToGlobal(QPoint(10, 10)));
+    list->setFocus(Qt::PopupFocusReason);
+    QCoreApplication::processEvents();
+    shown("after a menu");
+
+    Draw(form);
+    form->findChild<QAction *>(QStringLiteral("SaveMap"))->trigger();
+    EXPECT_EQ(Row(QStringLiteral("SELECT Count(*) FROM Objects o INNER JOIN Layers l ON l.LayerID = o.LayerID WHERE "
+                                 "l.Description = '%1'").arg(name)),
+              QStringLiteral("2"));
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// What a person does that cannot be done is told in a plain note, never the error trap: a picture of a kind the map
+// does not load, a damaged picture, and drawing after the layer drawn on was deleted. Nothing is stored of them.
+TEST_F(FarmMapViewTest, APictureThatCannotBeLoadedAndDrawingWithoutALayerAreToldInANote)
+{
+    ConfigFiler::SetConfigUserName(QStringLiteral("alice"), false);
+    ConfigFiler::SetConfigDatabase(2, QStringLiteral("VekLocal"));
+    const auto restore = qScopeGuard([] { ConfigFiler::SetConfigDatabase(2, QString()); });
+    TFarmMapViewForm *form = Open();
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(Dir() + QStringLiteral("/photo.png"), "PNG"));
+    {
+        QFile damaged(Dir() + QStringLiteral("/damaged.tif"));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("II*\0this is no picture", 22);
+    }
+    const struct {
+        const char *File;
+        const char *Note;
+    } cases[] = {{"photo.png", ".png is not a recognised file extension."}, {"damaged.tif", "Unable to read the image"}};
+    for (const auto &c : cases) {
+        const QString file = Dir() + QLatin1Char('/') + QLatin1String(c.File);
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&file] {
+            if (auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(file);
+                files->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open)->click();
+            }
+        });
+        answer.start(20);
+        Shell.Messages.clear();
+        form->findChild<QAction *>(QStringLiteral("LoadImage"))->trigger();
+        answer.stop();
+        ASSERT_EQ(Shell.Messages.size(), 1) << c.File;
+        EXPECT_TRUE(Shell.Messages[0].Text.contains(QLatin1String(c.Note))) << Shell.Messages[0].Text.toStdString();
+        EXPECT_EQ(Shell.Messages[0].MsgKind, VekMessage::mkNote) << c.File;
+        EXPECT_EQ(Row(QStringLiteral("SELECT Count(*) FROM Images")), QStringLiteral("0")) << c.File;
+    }
+
+    // The layer drawn on deleted in the layer manager, then New chosen in the drawing tools.
+    QTreeWidget *list = form->LayerList;
+    QTreeWidgetItem *chosen = list->topLevelItem(3);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(chosen).center());
+    const QString name = chosen->text(0);
+    form->findChild<QAction *>(QStringLiteral("DrawingTools"))->trigger();
+    Shell.MessageAnswers = {6};
+    QTimer manager;
+    QObject::connect(&manager, &QTimer::timeout, [&manager] {
+        if (QWidget *dialog = QApplication::activeModalWidget())
+            if (auto *remove = dialog->findChild<QAbstractButton *>(QStringLiteral("btnDeleteLayer"))) {
+                manager.stop();
+                remove->click();
+                QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
+            }
+    });
+    manager.start(20);
+    form->findChild<QAction *>(QStringLiteral("LayerManager"))->trigger();
+    manager.stop();
+    ASSERT_EQ(form->MapView->GetDefaultMap()->FindLayer(name), nullptr) << "deleted";
+    Shell.Messages.clear();
+    QToolButton *create = MapDrawBar::MapDrawBarForm()->findChild<QToolButton *>(QStringLiteral("Tool103"));
+    ASSERT_TRUE(create && create->isEnabled());
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Please pick a layer to draw onto first..."));
+    EXPECT_EQ(Shell.Messages[0].MsgKind, VekMessage::mkNote);
+    EXPECT_TRUE(Shell.Traps.isEmpty());
 }
 
 } // namespace
