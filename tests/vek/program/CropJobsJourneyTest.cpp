@@ -87,4 +87,59 @@ TEST_F(CropJobsJourney, CopiedJobsTakeEveryFigureThatFollowsTheAreaFromTheirNewA
     }
 }
 
+// A spray of Clethodim 240 at 0.5 L a ha entered on the day, its areas picked by the area page's steps.
+QString Spray(const QString &Day, const QString &Areas)
+{
+    return QStringLiteral("WizardForm: lbOperations=Chemical%20Applications rbActual edTheDate=%1 edSeason=2026 Next "
+                          "%2 Next Selections[0,ConID]=Clethodim%20240 Selections[0,Rate]=0.5 Commit")
+        .arg(Day, Areas);
+}
+
+// Sprays whose paddocks were picked on the area page's paddock tab are on the paddock's crop of the season:
+// Creek Block's one crop (canola, "A") taken without a word and Home Paddock, with none, kept whole; Top Ridge
+// with two crops asks which; a spray on Lucerne Flat moved to River Flat with the job editor's Areas... takes River
+// Flat's wheat.
+TEST_F(CropJobsJourney, JobsOnAWholePaddockTakeItsCrop)
+{
+    const QString crops = QStringLiteral(
+        "SELECT p.Pdk, r.CropCode, r.Area FROM ChemRecs r JOIN PdkStats p ON p.PdkID = r.PdkID WHERE r.TheDate = %1 "
+        "ORDER BY p.Pdk");
+    Run(QStringLiteral("DemoSwitch,PaddockActivitiesDiary1"),
+        {QStringLiteral("ParentPanel: Add"),
+         Spray(QStringLiteral("24/12/2026"), QStringLiteral("pgSourceAreas=1 moUnCroppedAreas=Hilltop\\Creek%20Block "
+                                                            "moUnCroppedAreas=Riverside\\Home%20Paddock")),
+         QStringLiteral("ParentPanel: Add"),
+         Spray(QStringLiteral("26/12/2026"), QStringLiteral("pgSourceAreas=1 moUnCroppedAreas=Riverside\\Lucerne%20Flat"))},
+        QStringLiteral(",Chemical Applications=6"));
+    if (HasFailure())
+        return;
+    const QStringList both = Rows(Data(), crops.arg(46380));
+    EXPECT_EQ(both, (QStringList{"Creek Block|A|80.0", "Home Paddock|#|38.0"})) << Lines(both);
+    const QStringList lucerne = Rows(Data(), crops.arg(46382));
+    EXPECT_EQ(lucerne, QStringList{"Lucerne Flat|#|25.0"}) << Lines(lucerne);
+
+    // Top Ridge holds a second crop, mace on 40 ha: the user is asked and chooses it.
+    EXPECT_EQ(Rows(Data(), QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, "
+                                          "Area, IsActive) VALUES (2, 3, '2026', 'B', 1, 12, 40, -1)"),
+                   true),
+              QStringList());
+    Run(QStringLiteral("DemoSwitch,PaddockActivitiesDiary1"),
+        {QStringLiteral("ParentPanel: Add"),
+         Spray(QStringLiteral("28/12/2026"), QStringLiteral("pgSourceAreas=1 moUnCroppedAreas=Hilltop\\Top%20Ridge")),
+         QStringLiteral("ChooseCropForm: lbCrops=Wheat%20Mace%20(B) btOK")},
+        QStringLiteral(",Chemical Applications=6"));
+    const QStringList ridge = Rows(Data(), crops.arg(46384));
+    EXPECT_EQ(ridge, QStringList{"Top Ridge|B|40.0"}) << Lines(ridge);
+
+    // Lucerne Flat's spray moved to River Flat.
+    Run(QStringLiteral("DemoSwitch,PaddockActivitiesDiary1"),
+        {QStringLiteral("ParentPanel: DateList=26-Sat RecList=Lucerne%20Flat%20:%20Riverside EditRec"),
+         QStringLiteral("PadEditRecsForm: ShowAreas Save"),
+         QStringLiteral("AreaPanelForm: pgSourceAreas=1 moUnCroppedAreas=Riverside\\Lucerne%20Flat "
+                        "moUnCroppedAreas=Riverside\\River%20Flat btOK")},
+        QStringLiteral(",Chemical Applications=6"));
+    const QStringList moved = Rows(Data(), crops.arg(46382));
+    EXPECT_EQ(moved, QStringList{"River Flat|A|64.5"}) << Lines(moved);
+}
+
 } // namespace
