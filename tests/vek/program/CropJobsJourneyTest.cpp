@@ -142,4 +142,27 @@ TEST_F(CropJobsJourney, JobsOnAWholePaddockTakeItsCrop)
     EXPECT_EQ(moved, QStringList{"River Flat|A|64.5"}) << Lines(moved);
 }
 
+// Creek Block's canola sowing of 28 April (Hyola 559TT at 4 kg a ha) changed in the job editor to Wheat : Scepter,
+// whose last sowing was at 80 kg: the rate typed stays 4, and since the season's crop is now another, the paddock's
+// earlier whole-paddock spray (the demonstration spray of June, dated back to 20 April for this) is offered to the
+// new crop as after a new sowing, and taken.
+TEST_F(CropJobsJourney, AnEditedSowingKeepsItsRateAndOffersEarlierJobsToItsNewCrop)
+{
+    Run(QStringLiteral("DemoSwitch"), {});
+    EXPECT_EQ(Rows(Data(), QStringLiteral("UPDATE ChemRecs SET CropCode = '#', TheDate = 46132 WHERE JobNo = 1020"), true),
+              QStringList());
+    Run(QStringLiteral("DemoSwitch,PaddockActivitiesDiary1"),
+        {QStringLiteral("ParentPanel: DateList=28-Tue RecList=Creek%20Block%20:%20Hilltop EditRec"),
+         QStringLiteral("PadEditRecsForm: Selections[0,VarietyId]=Wheat%20:%20Scepter Save"),
+         QStringLiteral("CropFixRecsForm: btOK")},
+        QStringLiteral(",Seeding and Planting Details=6"));
+    const QStringList sowing = Rows(Data(), QStringLiteral("SELECT r.CropId, r.VarietyId, r.SowRate, s.CropID, "
+                                                           "s.VarietyID FROM CropRecs r JOIN CropStats s ON s.PdkID = "
+                                                           "r.PdkID AND s.[Year] = r.[Year] AND s.CropCode = r.CropCode "
+                                                           "WHERE r.JobNo = 1017"));
+    EXPECT_EQ(sowing, QStringList{"1|11|4.0|1|11"}) << Lines(sowing);
+    const QStringList spray = Rows(Data(), QStringLiteral("SELECT DISTINCT CropCode FROM ChemRecs WHERE JobNo = 1020"));
+    EXPECT_EQ(spray, QStringList{"A"}) << Lines(spray);
+}
+
 } // namespace
