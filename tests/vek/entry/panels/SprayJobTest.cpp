@@ -103,10 +103,12 @@ TEST_F(SprayJobRun, TwoAreasTwoChemicalsWithTargetsBatchesWeatherBandAndNextSeas
                                     "t.ChemRecsKey WHERE r.TheDate = %1")
                          .arg(Day)),
               "4");
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT r.PdkID, b.BatchNo, b.BatchPC FROM ChemRecs r INNER JOIN ChemRecsBatch "
-                                       "b ON r.BatchID = b.BatchID WHERE r.TheDate = %1 ORDER BY r.PdkID, b.BatchNo")
+    // Each batch line names the job that used it.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT r.PdkID, b.BatchNo, b.BatchPC, b.JobNo FROM ChemRecs r INNER JOIN "
+                                       "ChemRecsBatch b ON r.BatchID = b.BatchID WHERE r.TheDate = %1 ORDER BY r.PdkID, "
+                                       "b.BatchNo")
                             .arg(Day)),
-              (QStringList{"10|G-17|60", "10|G-18|40", "11|G-17|60", "11|G-18|40"}));
+              (QStringList{"10|G-17|60|" + job, "10|G-18|40|" + job, "11|G-17|60|" + job, "11|G-18|40|" + job}));
     // Next season: 30 % of each area's whole cost.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT r.PdkID, r.ConID, a.[Year], a.TotCst FROM ChemRecs r INNER JOIN "
                                        "YearAlloc a ON r.YearPCID = a.YearPCID WHERE r.TheDate = %1 ORDER BY r.PdkID, "
