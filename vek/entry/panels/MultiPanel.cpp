@@ -755,6 +755,16 @@ void TMultiPanelForm::DBNavigator1BeforeAction(TDataSet *DataSet, int Button)
 {
     if (Button == TPickNavigator::nbInsert) {
         DataSet->Append();
+        // The new line is typed into from its first cell, whatever box held the focus before.
+        if (DataSet == NewRecs.get() && Selections->isVisible() && Selections->isEnabled() && Selections->model()) {
+            int column = 0;
+            while (column < Selections->model()->columnCount() - 1 && Selections->isColumnHidden(column))
+                ++column;
+            // An appended row has no record number yet: it is the grid's last.
+            const int row = NewRecs->RecNo() > 0 ? NewRecs->RecNo() - 1 : Selections->model()->rowCount() - 1;
+            Selections->setFocus(Qt::OtherFocusReason);
+            Selections->setCurrentIndex(Selections->model()->index(row, column));
+        }
         throw EAbort();
     }
     if (Button == TPickNavigator::nbDelete && DataSet->IsEmpty()) {

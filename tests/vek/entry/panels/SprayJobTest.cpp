@@ -439,6 +439,44 @@ TEST_F(SprayJobRun, TheWaterRateBoxAndTheRateCellRefuseWhatCannotBeStored)
     EXPECT_TRUE(said[1].contains(QLatin1String("999999.999"))) << said[1].toStdString();
 }
 
+// The water rate typed and left with Tab, "+" adds a line and puts the focus in its first cell: what is typed next
+// goes into the new line, and the spray conditions keep their total water.
+TEST_F(SprayJobRun, PlusPutsTheFocusInTheNewLinesFirstCell)
+{
+    Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             QApplication::setActiveWindow(WizardForm);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+             TwwDBSpinEdit *water = page->edWaterHa;
+             water->setFocus();
+             water->selectAll();
+             QTest::keyClicks(water, QStringLiteral("80"));
+             QTest::keyClick(water, Qt::Key_Tab);
+             QApplication::processEvents();
+             const double total = page->ChemRecsSprayWork->FieldByName(QStringLiteral("TotalWater"))->AsFloat();
+             const QString shown = page->edTotalWater->text();
+             QWidget *plus = page->DBNavigator1->Button(TPickNavigator::nbInsert);
+             ASSERT_TRUE(plus->isVisible() && plus->isEnabled());
+             QTest::mouseClick(plus, Qt::LeftButton);
+             QApplication::processEvents();
+             TDBGrid *grid = page->Selections;
+             EXPECT_TRUE(grid->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                            : QString())
+                                                  .toStdString();
+             EXPECT_EQ(page->NewRecs->State(), dsInsert);
+             EXPECT_EQ(grid->currentIndex().row(), grid->model()->rowCount() - 1);
+             ASSERT_TRUE(grid->ColumnField(grid->currentIndex().column()));
+             EXPECT_EQ(grid->ColumnField(grid->currentIndex().column())->FieldName(), QStringLiteral("ConID"));
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Kil"));
+             QApplication::processEvents();
+             EXPECT_EQ(page->edTotalWater->text(), shown);
+             EXPECT_EQ(page->ChemRecsSprayWork->FieldByName(QStringLiteral("TotalWater"))->AsFloat(), total);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+             QApplication::processEvents();
+         }});
+}
+
 // Where the line's chemical type is tracked, its batch cell is the batch picker's: a click on the cell's button, a
 // double click, F2, Space and Alt+Down each open the picker, and typing does not go into the cell.
 TEST_F(SprayJobRun, TheBatchCellOfATrackedChemicalOpensTheBatchPicker)
