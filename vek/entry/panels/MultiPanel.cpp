@@ -167,6 +167,9 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
     NewRecs->OnNewRecord = [this](TDataSet *) { UpdateFinishState(); };
     NewRecs->AfterInsert = [newRow](TDataSet *) { *newRow = nrEmpty; };
     NewRecsDataSouce->OnDataChange = [this, newRow](TDataSource *, TField *Field) {
+        // The total follows the row as it is typed.
+        if (Field && Global::IsEditOrInsert(NewRecs.get()))
+            UpdateTotalCost();
         if (!Field || *newRow != nrEmpty || NewRecs->State() != dsInsert || !NewRecs->Modified())
             return;
         *newRow = nrCounted;
@@ -333,14 +336,25 @@ void TMultiPanelForm::UpdateTotalCost()
         return;
     }
     TotCostHa->setVisible(CostsVisible());
-    // Moving off a row being typed would post it: the total waits for the row's post or cancel.
-    if (Global::IsEditOrInsert(NewRecs.get()))
+    // Moving off a row being typed would post it: the other rows' costs are those last added up, the typed row's
+    // is its own as it stands.
+    if (Global::IsEditOrInsert(NewRecs.get())) {
+        const int edited = NewRecs->State() == dsEdit ? NewRecs->RecNo() : 0;
+        double total = cost->AsFloat();
+        for (int i = 0; i < RowCostsHa.size(); ++i)
+            if (i + 1 != edited)
+                total += RowCostsHa[i];
+        SetTotalCostHa(total);
         return;
+    }
     double total = 0;
+    RowCostsHa.clear();
     NewRecs->DisableControls();
     const int current = NewRecs->RecNo();
-    for (NewRecs->First(); !NewRecs->Eof(); NewRecs->Next())
+    for (NewRecs->First(); !NewRecs->Eof(); NewRecs->Next()) {
+        RowCostsHa << cost->AsFloat();
         total += cost->AsFloat();
+    }
     if (current >= 1 && current <= NewRecs->RecordCount())
         NewRecs->SetRecNo(current);
     NewRecs->EnableControls();

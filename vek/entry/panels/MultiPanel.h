@@ -59,6 +59,9 @@ public:
     QLabel *TotCostHa;
     // The total last shown in TotCostHa.
     double TotalCostHa = 0;
+    // Each stored row's cost per area unit, in row order, as the total last added them up: while a row is typed
+    // the total is the others' and the typed row's own.
+    QList<double> RowCostsHa;
     std::unique_ptr<TovQuery> NewRecs;
     std::unique_ptr<TDataSource> NewRecsDataSouce;
     // The entry rows; hidden until a page shows its rows in it.

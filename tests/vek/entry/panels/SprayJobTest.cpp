@@ -477,6 +477,47 @@ TEST_F(SprayJobRun, PlusPutsTheFocusInTheNewLinesFirstCell)
          }});
 }
 
+// A line's rate typed over and left with Tab, the line not yet saved: "Total Cost / ha" already reads what the line
+// costs now, the same as after the line's save with the navigator's tick.
+TEST_F(SprayJobRun, TheTotalCostPerAreaFollowsTheLineAsItIsTyped)
+{
+    Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             QApplication::setActiveWindow(WizardForm);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+             TovQuery *lines = page->NewRecs.get();
+             lines->Append();
+             lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(SprayJob::ConHerbicide);
+             lines->Post();
+             const QString before = page->TotCostHa->text();
+             TDBGrid *grid = page->Selections;
+             int column = -1;
+             for (int i = 0; i < grid->Model()->columnCount(); ++i)
+                 if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == QLatin1String("Rate"))
+                     column = i;
+             ASSERT_GE(column, 0);
+             const QModelIndex cell = grid->Model()->index(0, column);
+             grid->setFocus();
+             grid->setCurrentIndex(cell);
+             grid->edit(cell);
+             auto *editor = grid->findChild<QLineEdit *>();
+             ASSERT_TRUE(editor);
+             editor->selectAll();
+             QTest::keyClicks(editor, QStringLiteral("3"));
+             QTest::keyClick(editor, Qt::Key_Tab);
+             QApplication::processEvents();
+             ASSERT_EQ(lines->State(), dsEdit);
+             const QString typed = page->TotCostHa->text();
+             EXPECT_NE(typed, before);
+             QTest::mouseClick(page->DBNavigator1->Button(TPickNavigator::nbPost), Qt::LeftButton);
+             QApplication::processEvents();
+             EXPECT_EQ(lines->State(), dsBrowse);
+             EXPECT_EQ(page->TotCostHa->text(), typed);
+             EXPECT_DOUBLE_EQ(lines->FieldByName(QStringLiteral("Rate"))->AsFloat(), 3);
+         }});
+}
+
 // Where the line's chemical type is tracked, its batch cell is the batch picker's: a click on the cell's button, a
 // double click, F2, Space and Alt+Down each open the picker, and typing does not go into the cell.
 TEST_F(SprayJobRun, TheBatchCellOfATrackedChemicalOpensTheBatchPicker)
