@@ -168,8 +168,10 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
     NewRecs->AfterInsert = [newRow](TDataSet *) { *newRow = nrEmpty; };
     NewRecsDataSouce->OnDataChange = [this, newRow](TDataSource *, TField *Field) {
         // The total follows the row as it is typed.
-        if (Field && Global::IsEditOrInsert(NewRecs.get()))
+        if (Field && Global::IsEditOrInsert(NewRecs.get())) {
+            BatchRulesAccepted = false;
             UpdateTotalCost();
+        }
         if (!Field || *newRow != nrEmpty || NewRecs->State() != dsInsert || !NewRecs->Modified())
             return;
         *newRow = nrCounted;
@@ -190,6 +192,7 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
         UpdateFinishState();
     };
     NewRecs->AfterDelete = [this](TDataSet *) {
+        BatchRulesAccepted = false;
         AddEntryRows(-1);
         UpdateTotalCost();
         RowsChanged();
@@ -846,7 +849,7 @@ void TMultiPanelForm::CheckBatchRulesOnExit(int InvKind, const QString &TypeFiel
 {
     const bool forward = ovWizard::WizardForm ? ovWizard::WizardForm->MovingForwards : true;
     TField *batch = NewRecs->FindField(QStringLiteral("BatchNo"));
-    if (!forward || !batch || !batch->Visible())
+    if (!forward || !batch || !batch->Visible() || BatchRulesAccepted)
         return;
     int flags =
         PadGlobals::itAskBatch | PadGlobals::itCheckLocation | PadGlobals::itAskLocation | PadGlobals::itActualsOnly;
@@ -862,8 +865,10 @@ void TMultiPanelForm::CheckBatchRulesOnExit(int InvKind, const QString &TypeFiel
         }
         bool go = false;
         if (!PadGlobals::ValidateInvTrackingRules(DialogTitle->text(), rowFlags, text, go, text)) {
-            if (go)
+            if (go) {
+                BatchRulesAccepted = true;
                 return;
+            }
             throw EAbort();
         }
     }
