@@ -51,6 +51,32 @@ public:
         panel->OnPost = [](QObject *) { throw EDatabaseError(QStringLiteral("disk full")); };
     }
 };
+// The spray page's first line, made with the herbicide, its Rate cell opened for typing as a click on it opens it;
+// the cell's editor, nullptr (with a failure) when none opened.
+QLineEdit *HerbicideLineRateEditor(TChemPanelForm *Page)
+{
+    TovQuery *lines = Page->NewRecs.get();
+    lines->Append();
+    lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(SprayJob::ConHerbicide);
+    lines->Post();
+    TDBGrid *grid = Page->Selections;
+    int column = -1;
+    for (int i = 0; i < grid->Model()->columnCount(); ++i)
+        if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == QLatin1String("Rate"))
+            column = i;
+    EXPECT_GE(column, 0);
+    if (column < 0)
+        return nullptr;
+    const QModelIndex cell = grid->Model()->index(0, column);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto *editor = grid->findChild<QLineEdit *>();
+    EXPECT_TRUE(editor);
+    if (editor)
+        editor->selectAll();
+    return editor;
+}
 class SprayJobRun : public TSprayJobFixture {
 protected:
     void SetUp() override
@@ -411,22 +437,8 @@ TEST_F(SprayJobRun, TheWaterRateBoxAndTheRateCellRefuseWhatCannotBeStored)
              QTest::keyClicks(water, QStringLiteral("80"));
 
              TovQuery *lines = page->NewRecs.get();
-             lines->Append();
-             lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(SprayJob::ConHerbicide);
-             lines->Post();
-             TDBGrid *grid = page->Selections;
-             int column = -1;
-             for (int i = 0; i < grid->Model()->columnCount(); ++i)
-                 if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == QLatin1String("Rate"))
-                     column = i;
-             ASSERT_GE(column, 0);
-             const QModelIndex cell = grid->Model()->index(0, column);
-             grid->setFocus();
-             grid->setCurrentIndex(cell);
-             grid->edit(cell);
-             auto *editor = grid->findChild<QLineEdit *>();
+             QLineEdit *editor = HerbicideLineRateEditor(page);
              ASSERT_TRUE(editor);
-             editor->selectAll();
              QTest::keyClicks(editor, QStringLiteral("1e300"));
              answer();
              QTest::keyClick(editor, Qt::Key_Tab);
@@ -487,29 +499,21 @@ TEST_F(SprayJobRun, TheTotalCostPerAreaFollowsTheLineAsItIsTyped)
              QApplication::setActiveWindow(WizardForm);
              ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
              TovQuery *lines = page->NewRecs.get();
-             lines->Append();
-             lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(SprayJob::ConHerbicide);
-             lines->Post();
-             const QString before = page->TotCostHa->text();
-             TDBGrid *grid = page->Selections;
-             int column = -1;
-             for (int i = 0; i < grid->Model()->columnCount(); ++i)
-                 if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == QLatin1String("Rate"))
-                     column = i;
-             ASSERT_GE(column, 0);
-             const QModelIndex cell = grid->Model()->index(0, column);
-             grid->setFocus();
-             grid->setCurrentIndex(cell);
-             grid->edit(cell);
-             auto *editor = grid->findChild<QLineEdit *>();
+             // The herbicide at 10 a unit: 1.5 units an area unit cost 15, 3 cost 30.
+             const auto shown = [](double Cost) {
+                 return SysUtils::Format(
+                     QStringLiteral("Total Cost / ") + Global::GetAreaUnitShortName() + QStringLiteral(" : %m"), Cost);
+             };
+             const QString before = shown(15);
+             QLineEdit *editor = HerbicideLineRateEditor(page);
              ASSERT_TRUE(editor);
-             editor->selectAll();
+             EXPECT_EQ(page->TotCostHa->text(), before);
              QTest::keyClicks(editor, QStringLiteral("3"));
              QTest::keyClick(editor, Qt::Key_Tab);
              QApplication::processEvents();
              ASSERT_EQ(lines->State(), dsEdit);
              const QString typed = page->TotCostHa->text();
-             EXPECT_NE(typed, before);
+             EXPECT_EQ(typed, shown(30));
              QTest::mouseClick(page->DBNavigator1->Button(TPickNavigator::nbPost), Qt::LeftButton);
              QApplication::processEvents();
              EXPECT_EQ(lines->State(), dsBrowse);
