@@ -203,7 +203,7 @@ bool PostChemRecsData(TDataSet *Lines, const PadWizGlobals::TYearPercents &CostA
                     if (realTarget)
                         PadGlobals::InsertChemTargetsRecs(IntOf(Lines, "ChemRecsKey"), targetKey);
                     if (realBatch && batchRequired)
-                        PadGlobals::InsertBatchRecs(IntOf(Lines, "BatchID"), batchID);
+                        PadGlobals::InsertBatchRecs(IntOf(Lines, "BatchID"), batchID, rec->FieldByName(QStringLiteral("JobNo"))->AsInteger());
                 }
                 if (sprayRows && sprayRowsPending) {
                     sprayRowsPending = false;

@@ -248,7 +248,7 @@ bool PostFertRecsData(TDataSet *Rows, const PadWizGlobals::TYearPercents &CostAl
             }
             PadWizGlobals::SaveAreaMapDataLinks(Fert.RecsID, linkID, Area);
             if (required && CopiesBatchRows(Area, !IsSpaceOrEmpty(TextOf(Rows, "BatchNo"))))
-                PadGlobals::InsertBatchRecs(IntOf(Rows, "BatchID"), batchID);
+                PadGlobals::InsertBatchRecs(IntOf(Rows, "BatchID"), batchID, rec->FieldByName(QStringLiteral("JobNo"))->AsInteger());
         }
     });
 }
@@ -277,7 +277,7 @@ bool PostSundRecsData(TDataSet *Rows, const TJobNoForArea &JobNoForArea)
             rec->Post();
             PadWizGlobals::SaveAreaMapDataLinks(Sund.RecsID, linkID, Area);
             if (required && CopiesBatchRows(Area, !IsSpaceOrEmpty(TextOf(Rows, "BatchNo"))))
-                PadGlobals::InsertBatchRecs(IntOf(Rows, "BatchID"), batchID);
+                PadGlobals::InsertBatchRecs(IntOf(Rows, "BatchID"), batchID, rec->FieldByName(QStringLiteral("JobNo"))->AsInteger());
         }
     });
 }
@@ -597,7 +597,7 @@ bool PostCropRecsData(TDataSet *Rows, const PadWizGlobals::TYearPercents &CostAl
             rec->Post();
 
             if (required && CopiesBatchRows(area, !IsSpaceOrEmpty(TextOf(Rows, "BatchNo"))))
-                PadGlobals::InsertBatchRecs(IntOf(Rows, "BatchID"), batchID);
+                PadGlobals::InsertBatchRecs(IntOf(Rows, "BatchID"), batchID, rec->FieldByName(QStringLiteral("JobNo"))->AsInteger());
 
             if (main) {
                 if (pabr.CurrentPABRID == 0 || (budget && (pabr.PABRConversion == 0 || pabr.PABRConversion == 5)))

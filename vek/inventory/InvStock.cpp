@@ -221,7 +221,20 @@ double CalculateStockOnHand(int Options, int ClientID, int ItemID, int LocationI
     std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(sql, values);
     const bool interfacing = ConsumableInterfacing();
     const TDateTime firstPurchase = interfacing ? FirstPurchaseDate() : TDateTime(0);
+    // Usage counts from the item's first movement, whichever batch or location that was in: usage from a store the
+    // item was never bought into is stock taken from there.
     double firstStock = static_cast<double>(AsAt) + 9999;
+    if (Options & (soBatch | soLocation)) {
+        std::unique_ptr<TovQuery> first = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT MIN(TheDate) FROM InventoryTransactions WHERE (TableType = 'Z') AND (TheDate <= "
+                           ":AsAt) AND (ConID = :ItemID) AND (ClientID = :ClientID)") +
+                (Kind == ikSeed ? QStringLiteral(" AND (Type = 64)") : QStringLiteral(" AND (Nz(Type, 0) <> 64)")),
+            {{QStringLiteral("ItemID"), ItemID},
+             {QStringLiteral("AsAt"), static_cast<double>(AsAt)},
+             {QStringLiteral("ClientID"), ClientID}});
+        if (!first->Eof() && !first->Fields()[0]->IsNull())
+            firstStock = first->Fields()[0]->AsFloat();
+    }
     double in = 0, out = 0;
     TField *type = q->FieldByName(QStringLiteral("TableType"));
     TField *date = q->FieldByName(QStringLiteral("TheDate"));
@@ -286,8 +299,12 @@ void BuildStockOnHandTable(int Options, const QString &ItemIDs, const QString &L
     const TDateTime firstPurchase = FirstPurchaseDate();
     const QString day = dbUtil::DateToSQL(std::floor(static_cast<double>(AsAt)));
     QStringList where;
+    // A location or batch that only stock was taken from is listed too (its stock below nothing), for an item with
+    // stock by the day: so the reports by location and by batch add up to the same stock.
     if (!ConsumableInterfacing() || AsAt < firstPurchase)
-        where << QStringLiteral("(TableType = 'Z') AND (TheDate <= %1)").arg(day);
+        where << QStringLiteral("(TheDate <= %1) AND ((TableType = 'Z') OR (ConID IN (SELECT z.ConID FROM "
+                                "InventoryTransactions AS z WHERE (z.TableType = 'Z') AND (z.TheDate <= %1))))")
+                     .arg(day);
     else
         where << QStringLiteral("(((TableType = 'Z') AND (TheDate <= %1)) OR ((TableType <> 'Z') AND (TheDate >= %2) "
                                 "AND (TheDate <= %1)))")

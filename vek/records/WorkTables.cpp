@@ -163,7 +163,7 @@ void InsertLabrRecs(int WorkKey, int NewWorkRecsKey, double Factor)
               WorkKey, NewWorkRecsKey, Factor);
 }
 
-void InsertBatchRecs(int WorkBatchID, int NewBatchID)
+void InsertBatchRecs(int WorkBatchID, int NewBatchID, int JobNo)
 {
     CopyLines({"ChemRecsBatchWork",
                "ChemRecsBatch",
@@ -179,6 +179,18 @@ void InsertBatchRecs(int WorkBatchID, int NewBatchID)
                 {"ReleaseStatus", kText},
                 {"VarietyCode", kText}}},
               WorkBatchID, NewBatchID, 1);
+    if (JobNo <= 0 || WorkBatchID <= 0 || NewBatchID <= 0)
+        return;
+    try {
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE ChemRecsBatch SET JobNo = :JobNo WHERE (ClientID = :ClientID) AND "
+                                            "(BatchID = :BatchID)"),
+                             {{QStringLiteral("JobNo"), JobNo},
+                              {QStringLiteral("ClientID"), MultiClient::CurrentClientID},
+                              {QStringLiteral("BatchID"), NewBatchID}},
+                             dbUtil::CurrentDataAlias);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("PadGlobals.InsertBatchRecs()"));
+    }
 }
 
 void InsertChemTargetsRecs(int WorkChemRecsKey, int NewChemRecsKey)

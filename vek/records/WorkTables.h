@@ -19,7 +19,8 @@ extern const QString SpaceBatchNo;
 // current client, a fresh URI, numbers NULL read as 0, IDs 0 or below and empty texts as NULL. Labour hours and
 // cost are multiplied by Factor. Errors go to the error trap; lines written before stay.
 void InsertLabrRecs(int WorkKey, int NewWorkRecsKey, double Factor);
-void InsertBatchRecs(int WorkBatchID, int NewBatchID);
+// The batch lines carry the job they were used by (JobNo, when above 0).
+void InsertBatchRecs(int WorkBatchID, int NewBatchID, int JobNo = 0);
 void InsertChemTargetsRecs(int WorkChemRecsKey, int NewChemRecsKey);
 void InsertHarvMonRecs(int WorkHarvRecsKey, int NewHarvRecsKey);
 

@@ -85,17 +85,18 @@ protected:
 };
 
 // One expected chemical row: the rate of the line on the job's total area, cost and stock split by the paddock's
-// share of that area.
+// share of that area; a paddock with a crop in the season has the job on its crop (Top Ridge's wheat, "A").
 QString ChemRow(const QString &Paddock, double Area, const QString &Chemical, double Rate, double Price,
                 double waterRate)
 {
+    const QString crop = Paddock == QLatin1String("Top Ridge") ? QStringLiteral("A") : QStringLiteral("#");
     const double jobArea = TopRidge + HomePaddock;
     const double totalUnits = Rate * jobArea, share = Area / jobArea;
     return QStringList({Paddock, QString::number(Area, 'f', 1), Chemical, QString::number(Rate, 'f', 1),
                         QString::number(Rate * 100 / waterRate, 'g', 6),
                         QString::number(totalUnits * Price * share, 'f', 2),
                         QString::number(totalUnits * share, 'f', 3), QString::number(Price, 'g'),
-                        QStringLiteral("100.0"), QStringLiteral("2026"), QStringLiteral("#")})
+                        QStringLiteral("100.0"), QStringLiteral("2026"), crop})
         .join(QLatin1Char('|'));
 }
 
@@ -188,7 +189,7 @@ TEST_F(JobJourney, SprayJobIsRecordedShownChangedAndDeletedWithNothingLeft)
 
 TEST_F(JobJourney, FertiliserJobIsRecordedAtItsCostInPurchaseUnits)
 {
-    // Urea at 650 a tonne, spread at 100 kg an area unit on River Flat (arable 64.5).
+    // Urea at 650 a tonne, spread at 100 kg an area unit on River Flat (arable 64.5), on its wheat of the season.
     Run(QStringLiteral("DemoSwitch,Chemicals1,PaddockActivitiesDiary1"),
         {QStringLiteral("ListsForm: PageControl=2 btnAddFertilisers btnClose"),
          QStringLiteral("TfrmFertilizers: cbName=Urea%2046 edCost=650 btOK"), QStringLiteral("ParentPanel: Add"),
@@ -206,7 +207,7 @@ TEST_F(JobJourney, FertiliserJobIsRecordedAtItsCostInPurchaseUnits)
                                     "p.PdkID = r.PdkID JOIN Consumables c ON c.ConID = r.ConID "
                                     "WHERE r.JobNo = (SELECT MAX(JobNo) FROM FertRecs)")),
         QStringList{
-            QStringLiteral("River Flat|64.5|Urea 46|100.0|%1|100.0|2026|#").arg(kilograms / 1000 * 650, 0, 'f', 2)});
+            QStringLiteral("River Flat|64.5|Urea 46|100.0|%1|100.0|2026|A").arg(kilograms / 1000 * 650, 0, 'f', 2)});
     EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(*) FROM PA_Diary")),
               ShippedCount(QStringLiteral("SELECT COUNT(*) FROM PA_Diary"), 1));
 }

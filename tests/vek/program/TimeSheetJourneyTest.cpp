@@ -95,7 +95,8 @@ TEST(TimeSheetJourney, AWeekOfHoursIsSavedAsPaddockJobsWithTheirLabour)
                                .arg(Con)}));
 
     // The machine line split over three whole paddocks by area, under one job number: hours by share, work per
-    // area unit, fuel per hour spread over the area, the staff member's rate for the labour.
+    // area unit, fuel per hour spread over the area, the staff member's rate for the labour; Creek Block's share is
+    // on its canola of the season.
     const double total = HomePaddock + LucerneFlat + CreekBlock;
     QStringList machine;
     for (const auto &[paddock, area] : {std::pair(QStringLiteral("Creek Block"), CreekBlock),
@@ -103,8 +104,9 @@ TEST(TimeSheetJourney, AWeekOfHoursIsSavedAsPaddockJobsWithTheirLabour)
                                         std::pair(QStringLiteral("Lucerne Flat"), LucerneFlat)}) {
         const double hours = 10 * area / total, labour = SamRate * hours;
         const double perArea = SlasherWork + SlasherFuel * hours / area + labour / area;
-        machine << QStringLiteral("%1|#|%2|%3|%4|%5|%6|%7")
+        machine << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
                        .arg(paddock)
+                       .arg(paddock == QLatin1String("Creek Block") ? QStringLiteral("A") : QStringLiteral("#"))
                        .arg(DayNumber(4))
                        .arg(hours, 0, 'f', 4)
                        .arg(Money(perArea * area))

@@ -412,18 +412,23 @@ void TCropPanelForm::VarietyIDChange()
     q->FieldByName(QStringLiteral("PlantUnits"))->SetValue(v->FieldByName(QStringLiteral("PlantUnits"))->Value());
     q->FieldByName(QStringLiteral("PlantUnitsPer"))->SetValue(v->FieldByName(QStringLiteral("PlantUnitsPer"))->Value());
     q->FieldByName(QStringLiteral("Cost"))->SetAsFloat(v->FieldByName(QStringLiteral("SeedCost"))->AsFloat());
-    // The variety's last sowing gives what this one most likely repeats.
+    // The variety's last sowing gives what this one most likely repeats, where the row holds nothing the user
+    // typed: an empty value, or the one an earlier variety of the row filled in.
     std::unique_ptr<TovQuery> last = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT TOP 1 Croprecs.SowRate, Croprecs.RowSpacing, Croprecs.SowDepth FROM Croprecs WHERE "
                        "VarietyID = :VarietyID ORDER BY TheDate DESC"),
         {{QStringLiteral("VarietyID"), varietyID}});
-    if (!last->Eof()) {
-        if (!last->Fields()[0]->IsNull())
-            q->FieldByName(QStringLiteral("SowRate"))->SetAsFloat(last->Fields()[0]->AsFloat());
-        if (!last->Fields()[1]->IsNull())
-            q->FieldByName(QStringLiteral("Rowspacing"))->SetAsFloat(last->Fields()[1]->AsFloat());
-        if (!last->Fields()[2]->IsNull())
-            q->FieldByName(QStringLiteral("SowDepth"))->SetAsFloat(last->Fields()[2]->AsFloat());
+    const int row = q->RecNo();
+    if (FVarietyFill.RecNo != row)
+        FVarietyFill = TVarietyFill{row, {0, 0, 0}};
+    static const char *const names[3] = {"SowRate", "Rowspacing", "SowDepth"};
+    for (int i = 0; i < 3; ++i) {
+        TField *field = q->FieldByName(QLatin1String(names[i]));
+        const bool typed = !field->IsNull() && field->AsFloat() != 0 && field->AsFloat() != FVarietyFill.Values[i];
+        if (typed || last->Eof() || last->Fields()[i]->IsNull())
+            continue;
+        field->SetAsFloat(last->Fields()[i]->AsFloat());
+        FVarietyFill.Values[i] = last->Fields()[i]->AsFloat();
     }
     RecalcCostHa();
 }
@@ -953,6 +958,30 @@ void TCropPanelForm::SaveRecords()
     if (!PanelPost::PostCropRecsData(NewRecs.get(), CostAllocation, PostState, PadWizard::JobNoForArea))
         throw EAbort();
     TWizardData &d = WizardData();
-    if (NewCropsCreated && d.AreaList)
+    if (!d.AreaList)
+        return;
+    if (NewCropsCreated) {
         CropFixRecs::ShowCropFixRecs(*d.AreaList, d.Year, d.TheDate);
+        return;
+    }
+    // An edited sowing now of another crop: the paddocks' earlier work may be the new crop's, as for a new sowing.
+    if (!d.EditMode || PABR::Context().PABRConversion != 0)
+        return;
+    TovQuery *q = NewRecs.get();
+    int cropID = -1, varietyID = -1;
+    for (q->First(); !q->Eof(); q->Next())
+        if (q->FieldByName(QStringLiteral("MainCrop"))->AsBoolean()) {
+            cropID = IntOf(q, "CropId");
+            varietyID = IntOf(q, "VarietyId");
+            break;
+        }
+    if (cropID <= 0 || OrigMainCropID <= 0 || cropID == OrigMainCropID)
+        return;
+    TAreaList areas;
+    areas.AddCopiesFrom(*d.AreaList);
+    for (int i = 0; i < areas.Count(); ++i) {
+        areas.Items(i)->CropID = cropID;
+        areas.Items(i)->VarietyID = varietyID;
+    }
+    CropFixRecs::ShowCropFixRecs(areas, d.Year, d.TheDate);
 }

@@ -88,4 +88,10 @@ private:
     CropPost::TCropCodeDraw FCodes;
     std::function<void(TDataSet *)> FBaseNewRecord, FBaseAfterPost;
     const TField *FWiredField = nullptr;
+    // The rate, spacing and depth the last variety chosen on a row filled in, so that choosing another variety
+    // refills what the user has not typed over since.
+    struct TVarietyFill {
+        int RecNo = -1;
+        double Values[3] = {0, 0, 0};
+    } FVarietyFill;
 };

@@ -167,6 +167,11 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
     NewRecs->OnNewRecord = [this](TDataSet *) { UpdateFinishState(); };
     NewRecs->AfterInsert = [newRow](TDataSet *) { *newRow = nrEmpty; };
     NewRecsDataSouce->OnDataChange = [this, newRow](TDataSource *, TField *Field) {
+        // The total follows the row as it is typed.
+        if (Field && Global::IsEditOrInsert(NewRecs.get())) {
+            BatchRulesAccepted = false;
+            UpdateTotalCost();
+        }
         if (!Field || *newRow != nrEmpty || NewRecs->State() != dsInsert || !NewRecs->Modified())
             return;
         *newRow = nrCounted;
@@ -187,6 +192,7 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
         UpdateFinishState();
     };
     NewRecs->AfterDelete = [this](TDataSet *) {
+        BatchRulesAccepted = false;
         AddEntryRows(-1);
         UpdateTotalCost();
         RowsChanged();
@@ -333,14 +339,25 @@ void TMultiPanelForm::UpdateTotalCost()
         return;
     }
     TotCostHa->setVisible(CostsVisible());
-    // Moving off a row being typed would post it: the total waits for the row's post or cancel.
-    if (Global::IsEditOrInsert(NewRecs.get()))
+    // Moving off a row being typed would post it: the other rows' costs are those last added up, the typed row's
+    // is its own as it stands.
+    if (Global::IsEditOrInsert(NewRecs.get())) {
+        const int edited = NewRecs->State() == dsEdit ? NewRecs->RecNo() : 0;
+        double total = cost->AsFloat();
+        for (int i = 0; i < RowCostsHa.size(); ++i)
+            if (i + 1 != edited)
+                total += RowCostsHa[i];
+        SetTotalCostHa(total);
         return;
+    }
     double total = 0;
+    RowCostsHa.clear();
     NewRecs->DisableControls();
     const int current = NewRecs->RecNo();
-    for (NewRecs->First(); !NewRecs->Eof(); NewRecs->Next())
+    for (NewRecs->First(); !NewRecs->Eof(); NewRecs->Next()) {
+        RowCostsHa << cost->AsFloat();
         total += cost->AsFloat();
+    }
     if (current >= 1 && current <= NewRecs->RecordCount())
         NewRecs->SetRecNo(current);
     NewRecs->EnableControls();
@@ -755,6 +772,16 @@ void TMultiPanelForm::DBNavigator1BeforeAction(TDataSet *DataSet, int Button)
 {
     if (Button == TPickNavigator::nbInsert) {
         DataSet->Append();
+        // The new line is typed into from its first cell, whatever box held the focus before.
+        if (DataSet == NewRecs.get() && Selections->isVisible() && Selections->isEnabled() && Selections->model()) {
+            int column = 0;
+            while (column < Selections->model()->columnCount() - 1 && Selections->isColumnHidden(column))
+                ++column;
+            // An appended row has no record number yet: it is the grid's last.
+            const int row = NewRecs->RecNo() > 0 ? NewRecs->RecNo() - 1 : Selections->model()->rowCount() - 1;
+            Selections->setFocus(Qt::OtherFocusReason);
+            Selections->setCurrentIndex(Selections->model()->index(row, column));
+        }
         throw EAbort();
     }
     if (Button == TPickNavigator::nbDelete && DataSet->IsEmpty()) {
@@ -822,7 +849,7 @@ void TMultiPanelForm::CheckBatchRulesOnExit(int InvKind, const QString &TypeFiel
 {
     const bool forward = ovWizard::WizardForm ? ovWizard::WizardForm->MovingForwards : true;
     TField *batch = NewRecs->FindField(QStringLiteral("BatchNo"));
-    if (!forward || !batch || !batch->Visible())
+    if (!forward || !batch || !batch->Visible() || BatchRulesAccepted)
         return;
     int flags =
         PadGlobals::itAskBatch | PadGlobals::itCheckLocation | PadGlobals::itAskLocation | PadGlobals::itActualsOnly;
@@ -838,8 +865,10 @@ void TMultiPanelForm::CheckBatchRulesOnExit(int InvKind, const QString &TypeFiel
         }
         bool go = false;
         if (!PadGlobals::ValidateInvTrackingRules(DialogTitle->text(), rowFlags, text, go, text)) {
-            if (go)
+            if (go) {
+                BatchRulesAccepted = true;
                 return;
+            }
             throw EAbort();
         }
     }

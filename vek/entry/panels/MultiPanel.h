@@ -59,6 +59,12 @@ public:
     QLabel *TotCostHa;
     // The total last shown in TotCostHa.
     double TotalCostHa = 0;
+    // Each stored row's cost per area unit, in row order, as the total last added them up: while a row is typed
+    // the total is the others' and the typed row's own.
+    QList<double> RowCostsHa;
+    // The user chose to go on without a batch number or location for these rows: a second leaving check of the
+    // same rows (the job editor's save leaves every page twice) does not ask again. Any change of the rows clears it.
+    bool BatchRulesAccepted = false;
     std::unique_ptr<TovQuery> NewRecs;
     std::unique_ptr<TDataSource> NewRecsDataSouce;
     // The entry rows; hidden until a page shows its rows in it.

@@ -173,6 +173,12 @@ void Tqrep_soh::Run(int Options, const QList<int> &Items, const QList<int> &Loca
     Qry->Close();
     Qry->SetSQL(InvSOHReport::Fill(Options, Items, Locations, Day));
     Qry->Open();
+    // The footnote explains the marks: it is printed only where a listed row carries one.
+    bool finished = false;
+    for (Qry->First(); !Qry->Eof() && !finished; Qry->Next())
+        finished = Qry->FieldByName(QStringLiteral("Finished"))->AsBoolean();
+    Qry->First();
+    lblNote->SetEnabled(finished);
     QR.Preview();
     Qry->Close();
 }

@@ -234,6 +234,9 @@ private:
     void OptionClicked(QObject *Sender);
     void SingleAreaEdited(bool CropArea, const QString &Text);
     void ExitChecks();
+    // Each selected whole paddock that holds crops this season becomes its crop's area (the user chooses where it
+    // holds several).
+    void TakeCropsOfWholePaddocks();
     void CheckVineyardModels();
     void ShowListsOrMap();
 };

@@ -11,6 +11,7 @@
 #include "vek/db/Global.h"
 #include "vek/db/NameLookups.h"
 #include "vek/base/widgets/ActiveForm.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFill.h"
@@ -26,9 +27,15 @@
 #include "vek/base/Errors.h"
 #include "vek/vineyard/MeradoWeatherAndModels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QScopeGuard>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -404,6 +411,112 @@ void TAreaPanelForm::PanelExit(bool MovingForwards)
     ExitChecks();
 }
 
+// Which of a paddock's crops a job on the whole paddock is for; the crop's index, -1 for the paddock as a whole,
+// -2 when the user cancelled.
+int ChooseCropForPaddock(const QString &Paddock, const QList<TAreaInfo *> &Crops)
+{
+    QDialog form(Global::MainForm());
+    form.setObjectName(QStringLiteral("ChooseCropForm"));
+    form.setWindowTitle(QStringLiteral("Select Crop"));
+    auto *layout = new QVBoxLayout(&form);
+    auto *label = new QLabel(SysUtils::Format(QStringLiteral("%s holds more than one crop this season.\n\nWhich crop "
+                                                             "is this activity for?"),
+                                              Paddock),
+                             &form);
+    label->setObjectName(QStringLiteral("lblPrompt"));
+    layout->addWidget(label);
+    auto *list = new QListWidget(&form);
+    list->setObjectName(QStringLiteral("lbCrops"));
+    for (const TAreaInfo *crop : Crops)
+        list->addItem(SysUtils::Format(QStringLiteral("%s %s (%s)"), dBLists::GetCropName(crop->CropID),
+                                       dBLists::GetCropVariety(crop->VarietyID), crop->CropCode)
+                          .simplified());
+    list->addItem(QStringLiteral("The whole paddock (no crop)"));
+    list->setCurrentRow(0);
+    layout->addWidget(list);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *ok = new QPushButton(QStringLiteral("OK"), &form);
+    ok->setObjectName(QStringLiteral("btOK"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), &form);
+    cancel->setObjectName(QStringLiteral("btCancel"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, &form, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &form, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &form, &QDialog::accept);
+    if (KeyForms::ShowModal(&form) != QDialog::Accepted)
+        return -2;
+    const int row = list->currentRow();
+    return row >= 0 && row < Crops.size() ? row : -1;
+}
+
+void TAreaPanelForm::TakeCropsOfWholePaddocks()
+{
+    TWizardData &data = Data();
+    const TOperation *op = data.Operation;
+    // A sowing makes the paddock's crop; a valve's paddocks, zones and areas drawn or picked on the map are areas of
+    // their own.
+    if (!op || !op->UsesCroppedAreas || !op->UsesPaddocks || op->OperationID == 1144 || IsValveOperation() ||
+        ZonesInUse())
+        return;
+    std::vector<std::unique_ptr<TAreaInfo>> paddocks;
+    for (int row = 1; row < grdSelectedAreas->RowCount(); ++row)
+        if (TAreaInfo *a = RowArea(row); a && a->CropID == -1 && a->CropCode == QLatin1String("#") &&
+                                               a->MapObjectID <= 0 && !a->FromMap && !a->FreshlyDrawn)
+            paddocks.push_back(AreaInfo::CloneAreaInfo(*a));
+    if (paddocks.empty())
+        return;
+    TAreaList crops;
+    GetActiveAreaInfoList(crops, true);
+    const auto release = qScopeGuard([&] { crops.Clear(); });
+    bool changed = false;
+    for (const std::unique_ptr<TAreaInfo> &paddock : paddocks) {
+        QList<TAreaInfo *> own;
+        for (int i = 0; i < crops.Count(); ++i) {
+            TAreaInfo *c = crops.Items(i);
+            if (c->PdkID == paddock->PdkID && c->CropID != -1 && c->CropCode != QLatin1String("#") &&
+                c->CropCode != QLatin1String("@") && c->Year == data.Year)
+                own << c;
+        }
+        if (own.isEmpty())
+            continue;
+        std::sort(own.begin(), own.end(), [](const TAreaInfo *A, const TAreaInfo *B) { return A->CropCode < B->CropCode; });
+        int chosen = 0;
+        if (own.size() > 1) {
+            chosen = ChooseCropForPaddock(paddock->GetPdkFarmText(), own);
+            if (chosen == -2)
+                Abort();
+            if (chosen < 0)
+                continue;
+        }
+        // The crop's area takes the paddock's row in place: a worked area the user typed stays (and meets the
+        // checks below); the paddock's own default becomes the crop's, as when the crop is picked.
+        const int row = FindAreaRow(*paddock);
+        if (row < 0)
+            continue;
+        std::unique_ptr<TAreaInfo> crop = AreaInfo::CloneAreaInfo(*own[chosen]);
+        const double worked = paddock->WorkedArea;
+        const bool defaulted = worked == paddock->AArea || worked == paddock->IrrigatedArea;
+        crop->WorkedArea = defaulted && crop->CropArea > 0 ? std::min(worked, crop->CropArea) : worked;
+        UpdateAllCtrls(RowArea(row), false);
+        delete RowArea(row);
+        TAreaInfo *rowArea = crop.release();
+        Global::SetGridObject(grdSelectedAreas, colPdk, row, rowArea);
+        FillRow(row, rowArea);
+        const QString cropped = grdSelectedAreas->Cells(colCropped, row);
+        rowArea->CropArea = cropped.isEmpty() ? R3(rowArea->WorkedArea) : SysUtils::StrToFloatDef(cropped, 0);
+        UpdateAllCtrls(rowArea, true);
+        changed = true;
+    }
+    if (changed) {
+        WizardData_CalcSelectedArea();
+        WizardData_UpdateAreaList();
+    }
+}
+
 void TAreaPanelForm::ExitChecks()
 {
     Trace(QStringLiteral("OnExit"), QStringLiteral("Start"));
@@ -467,6 +580,8 @@ void TAreaPanelForm::ExitChecks()
     WizardData_CalcSelectedArea();
     if (op && op->NeedArea && data.TotalWorkedArea == 0)
         throw Exception(QStringLiteral("Please select at least one area before proceeding."));
+    // A whole paddock, checked as the user gave it, that holds a crop this season: the job is the crop's.
+    TakeCropsOfWholePaddocks();
     // 6
     if (!data.EditMode && HasBeenLeft && data.TotalWorkedArea != EntryTotalArea) {
         data.AreaChanged = true;

@@ -839,6 +839,10 @@ private:
     QHash<int, int> FJobMap;                       // source job -> new job, for linking
     QHash<int, int> FSprayForJob;                  // new job -> its spray row
     QHash<int, int> FSourceSpray;                  // source job -> the default spray row made for it
+    // Per new spray row: the source's water per area unit (its total water over its job's area), and the areas of
+    // the paddocks and crops the new job covers, so that its total water is worked out for them once all are copied.
+    QHash<int, double> FWaterPerArea;
+    QHash<int, QHash<QString, double>> FSprayAreas;
     QMultiHash<int, int> FMachineryMethods;        // source job -> methods of its selected machinery records
     QSet<QString> FSeedsCopied;
     dbRecs::TRecsIDSet FKinds;
@@ -964,6 +968,15 @@ int TPadCopyApply::SprayRowForJob(const TCopyInfo &Item, TDataSet *Source, int N
                     QStringLiteral(" FROM ChemRecsSpray WHERE (SprayID = ") + QString::number(sourceSpray) +
                     QStringLiteral(" )"));
     FSprayForJob.insert(NewJobNo, sprayID);
+    // The source's total water covers every paddock and crop of its job once.
+    std::unique_ptr<TovQuery> water = dbUtil::OpenQuery(
+        QStringLiteral("SELECT s.TotalWater, (SELECT Sum(a.Area) FROM (SELECT DISTINCT c.PdkID, c.CropCode, c.Area "
+                       "FROM ChemRecs AS c WHERE c.SprayID = %1) AS a) AS JobArea FROM ChemRecsSpray AS s WHERE "
+                       "s.SprayID = %1")
+            .arg(sourceSpray),
+        dbUtil::ooReRaise);
+    if (!water->IsEmpty() && !water->FieldByName(QStringLiteral("TotalWater"))->IsNull())
+        FWaterPerArea.insert(sprayID, Scale(Num(water.get(), "TotalWater"), Num(water.get(), "JobArea"), 1));
     return sprayID;
 }
 
@@ -1004,6 +1017,14 @@ void TPadCopyApply::Write()
         }
         if (areaLinkID > 0)
             PadWizGlobals::SaveAreaMapDataLinks(lastRecsID, areaLinkID, area);
+    }
+    for (auto it = FWaterPerArea.constBegin(); it != FWaterPerArea.constEnd(); ++it) {
+        double jobArea = 0;
+        for (const double a : FSprayAreas.value(it.key()))
+            jobArea += a;
+        dbUtil::ExecSQL(QStringLiteral("UPDATE ChemRecsSpray SET TotalWater = %1 WHERE SprayID = %2")
+                            .arg(QString::number(it.value() * jobArea, 'g', 17))
+                            .arg(it.key()));
     }
 }
 
@@ -1095,12 +1116,23 @@ void TPadCopyApply::WriteOne(const TCopyInfo &Item, int AreaIndex, int NewJobNo,
             SetNum(dst, "TotCst", Global::RoundTo2Decimals(Scale(fullCost, sourceArea, newArea)));
             ClearFld(dst, "ChemRecsKey");
             SetNum(dst, "PcWater", 0);
-            SetInt(dst, "SprayID", SprayRowForJob(Item, src, NewJobNo));
+            SetNum(dst, "AmountToDeductFromInventory",
+                   Scale(Num(src, "AmountToDeductFromInventory"), sourceArea, newArea));
+            {
+                const int spray = SprayRowForJob(Item, src, NewJobNo);
+                SetInt(dst, "SprayID", spray);
+                FSprayAreas[spray].insert(QString::number(area.PdkID) + QLatin1Char('|') + code, newArea);
+            }
             break;
         case 4:
         case 5:
         case 14:
             SetNum(dst, "TotCst", Global::RoundTo2Decimals(Scale(fullCost, sourceArea, newArea)));
+            // The totals on the area: an irrigation's output, a sundry's quantity.
+            if (Item.RecsID == 4)
+                SetNum(dst, "TotOp", Scale(Num(src, "TotOp"), sourceArea, newArea));
+            if (Item.RecsID == 14)
+                SetNum(dst, "Quantity", Scale(Num(src, "Quantity"), sourceArea, newArea));
             break;
         case 6:
         case 10: {

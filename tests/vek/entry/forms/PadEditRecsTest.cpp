@@ -38,7 +38,7 @@
 #include "vek/records/VineRows.h"
 #include "vek/db/Version.h"
 #include "vek/records/PABR.h"
-#include "vek/records/PadGlobals.h"
+#include "vek/records/WorkTables.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/forms/DiaryRows.h"
 #include "vek/records/forms/PadWizard.h"
@@ -980,6 +980,41 @@ TEST_F(JobEditRun, ConversionsNumberMarkAndKeepOrDeleteTheSourceRows)
                   QLatin1String(c.Planned));
         EXPECT_EQ(context.PABRConversion, 0) << "the editor's end leaves no conversion behind";
     }
+}
+
+// A plan converted to an actual job with a herbicide line (its type tracked) that names no batch: the save leaves
+// every page twice, and the user is asked once; Yes converts.
+TEST_F(JobEditRun, AConvertedPlansLineWithoutABatchIsAskedAboutOnce)
+{
+    PadGlobals::InventoryInUse = true;
+    PABR::TPABRContext &context = PABR::Context();
+    const auto reset = qScopeGuard([&context] {
+        PadGlobals::InventoryInUse = false;
+        context.PABRConversion = 0;
+    });
+    const QString job = MakeSprayJob(false);
+    ASSERT_FALSE(job.isEmpty());
+    ExecValues(QStringLiteral("UPDATE ChemRecs SET PABRID = -1, Applied = 0, BatchNo = NULL, BatchID = NULL"));
+    ExecValues(QStringLiteral("DELETE FROM ChemRecsBatch"));
+    const QString rows = Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE JobNo = %1").arg(job));
+    context.PABRConversion = 1;
+    Shell.MessageAnswers = {6, 6, 6};
+    const bool saved = RunEditorSteps({Save()}, [&job] {
+        TDiaryGridRowInfo row;
+        Fill(row, job);
+        row.PABRID = -1;
+        row.PabrType = PABR::ptPlan;
+        bool changed = false;
+        return PadEditRecs::EditJob(row, changed);
+    });
+    EXPECT_TRUE(saved);
+    QStringList asked;
+    for (const auto &m : Shell.Messages)
+        if (m.Text.contains(QLatin1String("require batch numbers")))
+            asked << m.Text;
+    EXPECT_EQ(asked.size(), 1) << asked.join(u'\n').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE PABRID = 0 AND JobNo <> %1").arg(job)), rows);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 
 // A recommendation saved in the editor writes its PABR row: the name and number kept, the end date the job date

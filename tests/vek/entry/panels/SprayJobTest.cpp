@@ -51,6 +51,32 @@ public:
         panel->OnPost = [](QObject *) { throw EDatabaseError(QStringLiteral("disk full")); };
     }
 };
+// The spray page's first line, made with the herbicide, its Rate cell opened for typing as a click on it opens it;
+// the cell's editor, nullptr (with a failure) when none opened.
+QLineEdit *HerbicideLineRateEditor(TChemPanelForm *Page)
+{
+    TovQuery *lines = Page->NewRecs.get();
+    lines->Append();
+    lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(SprayJob::ConHerbicide);
+    lines->Post();
+    TDBGrid *grid = Page->Selections;
+    int column = -1;
+    for (int i = 0; i < grid->Model()->columnCount(); ++i)
+        if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == QLatin1String("Rate"))
+            column = i;
+    EXPECT_GE(column, 0);
+    if (column < 0)
+        return nullptr;
+    const QModelIndex cell = grid->Model()->index(0, column);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto *editor = grid->findChild<QLineEdit *>();
+    EXPECT_TRUE(editor);
+    if (editor)
+        editor->selectAll();
+    return editor;
+}
 class SprayJobRun : public TSprayJobFixture {
 protected:
     void SetUp() override
@@ -103,10 +129,12 @@ TEST_F(SprayJobRun, TwoAreasTwoChemicalsWithTargetsBatchesWeatherBandAndNextSeas
                                     "t.ChemRecsKey WHERE r.TheDate = %1")
                          .arg(Day)),
               "4");
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT r.PdkID, b.BatchNo, b.BatchPC FROM ChemRecs r INNER JOIN ChemRecsBatch "
-                                       "b ON r.BatchID = b.BatchID WHERE r.TheDate = %1 ORDER BY r.PdkID, b.BatchNo")
+    // Each batch line names the job that used it.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT r.PdkID, b.BatchNo, b.BatchPC, b.JobNo FROM ChemRecs r INNER JOIN "
+                                       "ChemRecsBatch b ON r.BatchID = b.BatchID WHERE r.TheDate = %1 ORDER BY r.PdkID, "
+                                       "b.BatchNo")
                             .arg(Day)),
-              (QStringList{"10|G-17|60", "10|G-18|40", "11|G-17|60", "11|G-18|40"}));
+              (QStringList{"10|G-17|60|" + job, "10|G-18|40|" + job, "11|G-17|60|" + job, "11|G-18|40|" + job}));
     // Next season: 30 % of each area's whole cost.
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT r.PdkID, r.ConID, a.[Year], a.TotCst FROM ChemRecs r INNER JOIN "
                                        "YearAlloc a ON r.YearPCID = a.YearPCID WHERE r.TheDate = %1 ORDER BY r.PdkID, "
@@ -409,22 +437,8 @@ TEST_F(SprayJobRun, TheWaterRateBoxAndTheRateCellRefuseWhatCannotBeStored)
              QTest::keyClicks(water, QStringLiteral("80"));
 
              TovQuery *lines = page->NewRecs.get();
-             lines->Append();
-             lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(SprayJob::ConHerbicide);
-             lines->Post();
-             TDBGrid *grid = page->Selections;
-             int column = -1;
-             for (int i = 0; i < grid->Model()->columnCount(); ++i)
-                 if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == QLatin1String("Rate"))
-                     column = i;
-             ASSERT_GE(column, 0);
-             const QModelIndex cell = grid->Model()->index(0, column);
-             grid->setFocus();
-             grid->setCurrentIndex(cell);
-             grid->edit(cell);
-             auto *editor = grid->findChild<QLineEdit *>();
+             QLineEdit *editor = HerbicideLineRateEditor(page);
              ASSERT_TRUE(editor);
-             editor->selectAll();
              QTest::keyClicks(editor, QStringLiteral("1e300"));
              answer();
              QTest::keyClick(editor, Qt::Key_Tab);
@@ -435,6 +449,77 @@ TEST_F(SprayJobRun, TheWaterRateBoxAndTheRateCellRefuseWhatCannotBeStored)
     ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
     EXPECT_TRUE(said[0].contains(QLatin1String("WaterRate"))) << said[0].toStdString();
     EXPECT_TRUE(said[1].contains(QLatin1String("999999.999"))) << said[1].toStdString();
+}
+
+// The water rate typed and left with Tab, "+" adds a line and puts the focus in its first cell: what is typed next
+// goes into the new line, and the spray conditions keep their total water.
+TEST_F(SprayJobRun, PlusPutsTheFocusInTheNewLinesFirstCell)
+{
+    Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             QApplication::setActiveWindow(WizardForm);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+             TwwDBSpinEdit *water = page->edWaterHa;
+             water->setFocus();
+             water->selectAll();
+             QTest::keyClicks(water, QStringLiteral("80"));
+             QTest::keyClick(water, Qt::Key_Tab);
+             QApplication::processEvents();
+             const double total = page->ChemRecsSprayWork->FieldByName(QStringLiteral("TotalWater"))->AsFloat();
+             const QString shown = page->edTotalWater->text();
+             QWidget *plus = page->DBNavigator1->Button(TPickNavigator::nbInsert);
+             ASSERT_TRUE(plus->isVisible() && plus->isEnabled());
+             QTest::mouseClick(plus, Qt::LeftButton);
+             QApplication::processEvents();
+             TDBGrid *grid = page->Selections;
+             EXPECT_TRUE(grid->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                            : QString())
+                                                  .toStdString();
+             EXPECT_EQ(page->NewRecs->State(), dsInsert);
+             EXPECT_EQ(grid->currentIndex().row(), grid->model()->rowCount() - 1);
+             ASSERT_TRUE(grid->ColumnField(grid->currentIndex().column()));
+             EXPECT_EQ(grid->ColumnField(grid->currentIndex().column())->FieldName(), QStringLiteral("ConID"));
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Kil"));
+             QApplication::processEvents();
+             EXPECT_EQ(page->edTotalWater->text(), shown);
+             EXPECT_EQ(page->ChemRecsSprayWork->FieldByName(QStringLiteral("TotalWater"))->AsFloat(), total);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+             QApplication::processEvents();
+         }});
+}
+
+// A line's rate typed over and left with Tab, the line not yet saved: "Total Cost / ha" already reads what the line
+// costs now, the same as after the line's save with the navigator's tick.
+TEST_F(SprayJobRun, TheTotalCostPerAreaFollowsTheLineAsItIsTyped)
+{
+    Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             QApplication::setActiveWindow(WizardForm);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+             TovQuery *lines = page->NewRecs.get();
+             // The herbicide at 10 a unit: 1.5 units an area unit cost 15, 3 cost 30.
+             const auto shown = [](double Cost) {
+                 return SysUtils::Format(
+                     QStringLiteral("Total Cost / ") + Global::GetAreaUnitShortName() + QStringLiteral(" : %m"), Cost);
+             };
+             const QString before = shown(15);
+             QLineEdit *editor = HerbicideLineRateEditor(page);
+             ASSERT_TRUE(editor);
+             EXPECT_EQ(page->TotCostHa->text(), before);
+             QTest::keyClicks(editor, QStringLiteral("3"));
+             QTest::keyClick(editor, Qt::Key_Tab);
+             QApplication::processEvents();
+             ASSERT_EQ(lines->State(), dsEdit);
+             const QString typed = page->TotCostHa->text();
+             EXPECT_EQ(typed, shown(30));
+             QTest::mouseClick(page->DBNavigator1->Button(TPickNavigator::nbPost), Qt::LeftButton);
+             QApplication::processEvents();
+             EXPECT_EQ(lines->State(), dsBrowse);
+             EXPECT_EQ(page->TotCostHa->text(), typed);
+             EXPECT_DOUBLE_EQ(lines->FieldByName(QStringLiteral("Rate"))->AsFloat(), 3);
+         }});
 }
 
 // Where the line's chemical type is tracked, its batch cell is the batch picker's: a click on the cell's button, a

@@ -142,4 +142,41 @@ TEST_F(SOHReportTest, ThePagesByTypeByLocationByBatchAndAsSummary)
     EXPECT_TRUE(Recorder->ByName.value(QStringLiteral("lblGroupValue")).isEmpty());
 }
 
+// Sprays took 1 of G-17 from Shed A and 0.5 from no batch and no location: the report by location lists the 0.5
+// under "Un-specified", the report by batch under no batch, and both add up to the same 3.5 of glyphosate. The
+// "Totally Consumed" footnote is printed once a listed row is marked so, and only then.
+TEST_F(SOHReportTest, TheReportsByLocationAndByBatchAgreeAndTheFootnoteOnlyWithAMarkedRow)
+{
+    using namespace InvSOHReportForms;
+    ProgramOptions::Flags().InvLocationTracking = true;
+    ExecValues(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, TheDate, ConID, "
+                              "AmountToDeductFromInventory, BatchID, PABRID) VALUES (1, 900, 10, 46010, 301, 1, 900, 0), "
+                              "(1, 901, 10, 46011, 301, 0.5, NULL, 0)"));
+    ExecValues(QStringLiteral("INSERT INTO ChemRecsBatch (ClientID, JobNo, BatchID, BatchNo, BatchPC, LocID, Quantity) "
+                              "VALUES (1, 900, 900, 'G-17', 100, 3, 1)"));
+    const auto glyphosate = [this](const QString &Column) {
+        QStringList out;
+        const QStringList items = Recorder->Column(QStringLiteral("lblItem"));
+        const QStringList values = Recorder->Column(Column);
+        for (int i = 0; i < items.size() && i < values.size(); ++i)
+            if (items[i] == QLatin1String("Glyphosate"))
+                out << values[i];
+        return out;
+    };
+    ShowStockOnHandReport(128, {301}, {}, 46020);
+    EXPECT_EQ(Recorder->ByName.value(QStringLiteral("QRLabel22")), (QStringList{"Shed A", "Un-specified"}));
+    EXPECT_EQ(glyphosate(QStringLiteral("lblQuantity")), (QStringList{"4.000", "-0.500"}));
+    EXPECT_FALSE(Recorder->Texts.join(u'\n').contains(QLatin1String("Totally Consumed")));
+    ShowStockOnHandReport(2 + 64, {301}, {}, 46020);
+    EXPECT_EQ(Recorder->Column(QStringLiteral("lblBatch")), (QStringList{"", "G-17", "G-18"}));
+    EXPECT_EQ(glyphosate(QStringLiteral("lblQuantity")), (QStringList{"-0.500", "2.000", "2.000"}));
+    EXPECT_FALSE(Recorder->Texts.join(u'\n').contains(QLatin1String("Totally Consumed")));
+
+    ExecValues(QStringLiteral("UPDATE Inventory SET Finished = -1 WHERE InventoryID = 703"));
+    ShowStockOnHandReport(2 + 64, {301}, {}, 46020);
+    EXPECT_TRUE(Recorder->Texts.join(u'\n').contains(
+        QLatin1String("* One or more Batch Numbers for this Item has been marked as Totally Consumed")))
+        << Recorder->Texts.join(u'\n').toStdString();
+}
+
 } // namespace

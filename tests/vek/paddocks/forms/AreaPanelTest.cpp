@@ -36,6 +36,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QLabel>
+#include "vek/base/widgets/KeyForms.h"
+
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -832,6 +835,73 @@ TEST_F(AreaPage, EditedSeedingJobKeepsItsAreas)
     Registry::Entry<PadWizGlobals::TJobEditorHooks>().HasActivityPage = nullptr;
 }
 
+// Top picked as a whole paddock holds two crops in the season (wheat "A" on 60, barley "B" on 30): leaving the
+// page asks which the job is for. The crop chosen takes the row at its area, "the whole paddock" keeps the paddock,
+// and Cancel keeps the page with the row as it was; a sowing is never asked, it makes the paddock's crop.
+TEST_F(AreaPage, AWholePaddockWithTwoCropsAsksWhichCropTheJobIsFor)
+{
+    const struct {
+        const char *Name;
+        int Operation;
+        const char *Choice; // the list row's beginning; empty: Cancel; null: never asked
+        bool Leaves;
+        const char *Row; // the row's paddock and code
+    } cases[] = {
+        {"the barley", 1145, "Barley (B)", true, "10/B/30"},
+        {"the wheat", 1145, "Wheat Mace (A)", true, "10/A/60"},
+        {"the whole paddock", 1145, "The whole paddock", true, "10/#/"},
+        {"cancelled", 1145, "", false, "10/#/"},
+        {"a sowing", 1144, nullptr, true, "10/#/"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOp op;
+        op.ID = c.Operation;
+        if (c.Operation == 1144)
+            op.Activities = {0, 15};
+        Job(op);
+        QStringList offered;
+        int asked = 0;
+        KeyForms::SetModalRunner([&](QDialog *Form) {
+            ++asked;
+            auto *list = Form->findChild<QListWidget *>(QStringLiteral("lbCrops"));
+            if (!list)
+                return int(QDialog::Rejected);
+            for (int i = 0; i < list->count(); ++i)
+                offered << list->item(i)->text();
+            const QString choice = QLatin1String(c.Choice ? c.Choice : "");
+            if (choice.isEmpty()) {
+                Form->findChild<QPushButton *>(QStringLiteral("btCancel"))->click();
+                return Form->result();
+            }
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->text().startsWith(choice))
+                    list->setCurrentRow(i);
+            Form->findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+            return Form->result();
+        });
+        std::unique_ptr<TAreaPanelForm> page = Open();
+        page->AddSelection(Item(*page, CF::PdkTop));
+        bool left = true;
+        try {
+            page->PanelExit(true);
+        } catch (const EAbort &) {
+            left = false;
+        }
+        KeyForms::SetModalRunner(nullptr);
+        EXPECT_EQ(asked, c.Choice ? 1 : 0);
+        if (c.Choice) {
+            EXPECT_EQ(offered, (QStringList{"Wheat Mace (A)", "Barley (B)", "The whole paddock (no crop)"}));
+        }
+        EXPECT_EQ(left, c.Leaves);
+        ASSERT_EQ(page->SelectedRowCount(), 1);
+        const TAreaInfo *row = page->RowArea(1);
+        EXPECT_TRUE(QStringLiteral("%1/%2/%3").arg(row->PdkID).arg(row->CropCode).arg(row->WorkedArea).startsWith(
+            QLatin1String(c.Row)))
+            << row->CropCode.toStdString() << " " << row->WorkedArea;
+    }
+}
+
 TEST_F(AreaPage, DialogCancelPutsTheAreasAndTheMapSelectionBack)
 {
     WizardData().EditMode = true;
@@ -1109,7 +1179,9 @@ TEST_F(AreaPage, AsTheWizardsAreaPage)
     QTimer::singleShot(0, *next);
     ovWizard::ShowWizard(&first);
     EXPECT_EQ(shown, (QStringList{"AreaPanelForm", "Sundries", "AreaPanelForm", "AreaPanelForm", "First"}));
-    EXPECT_EQ(rowsOnLeaving, (QStringList{"10/A/60/60/-999", "11/#/50/50/-999"}));
+    // Creek picked as a whole paddock holds one crop in the season: leaving forward puts the job on it, at the
+    // crop's area.
+    EXPECT_EQ(rowsOnLeaving, (QStringList{"10/A/60/60/-999", "11/A/40/40/-999"}));
     ASSERT_EQ(Shell.Messages.size(), 1);
     EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Cropped Areas"));
     EXPECT_EQ(AreaPanel::AreaPanelForm(), nullptr);

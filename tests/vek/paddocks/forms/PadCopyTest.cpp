@@ -246,6 +246,22 @@ TEST_P(PadCopyLinking, JobNumbersSprayRowsAndMapLinks)
     // The options are kept for the next time.
     EXPECT_EQ(ConfigFiler::GetConfigBoolean(5, QStringLiteral("PadCopyLink"), !link), link);
 }
+// The source job's 800 L of water over its 10 area units: each new job's total water is that rate on the areas it
+// covers, one job over both areas when linked.
+TEST_P(PadCopyLinking, TotalWaterFollowsTheAreasOfTheNewJob)
+{
+    const bool link = GetParam();
+    Exec(QStringLiteral("INSERT INTO ChemRecsSpray (ClientID, SprayID, WaterRate, BandPc, ConfigPc, TotalWater, URI) "
+                        "VALUES (1, 77, 80, 100, 100, 800, 'SPRAY77')"));
+    Exec(QStringLiteral("UPDATE ChemRecs SET SprayID = 77 WHERE JobNo = %1").arg(CF::JobChemAndMach));
+    Targets = {{CF::PdkCreek, QStringLiteral("#"), 4}, {CF::PdkVines, QStringLiteral("#"), 5}};
+    ASSERT_TRUE(Copy(Items(3, QStringLiteral("JobNo = %1").arg(CF::JobChemAndMach)), CF::SeasonNew,
+                     [&](TPadCopyForm &F) { SelectAllAndApply(F, link); }));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT c.PdkID, s.WaterRate, s.TotalWater FROM ChemRecs c INNER JOIN "
+                                       "ChemRecsSpray s ON s.SprayID = c.SprayID WHERE c.JobNo > 1000 ORDER BY c.PdkID")),
+              link ? (QStringList{"11|80|720", "13|80|720"}) : (QStringList{"11|80|320", "13|80|400"}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT TotalWater FROM ChemRecsSpray WHERE SprayID = 77")), QStringLiteral("800"));
+}
 INSTANTIATE_TEST_SUITE_P(LinkOffAndOn, PadCopyLinking, testing::Bool());
 
 TEST_F(PadCopyTest, SprayRowKeepsItsSprayerOnlyWithTheSprayersMachinery)
@@ -274,20 +290,26 @@ TEST_F(PadCopyTest, SprayRowKeepsItsSprayerOnlyWithTheSprayersMachinery)
 
 TEST_F(PadCopyTest, CostsScaledPerKind)
 {
-    Exec(QStringLiteral("UPDATE ChemRecs SET TotCst = 100, YrPercent = 50 WHERE JobNo = %1").arg(CF::JobChemAndMach));
-    Exec(QStringLiteral("UPDATE SundRecs SET TotCst = 12.5 WHERE JobNo = %1").arg(CF::JobSundries));
+    Exec(QStringLiteral("UPDATE ChemRecs SET TotCst = 100, YrPercent = 50, AmountToDeductFromInventory = 30 WHERE "
+                        "JobNo = %1").arg(CF::JobChemAndMach));
+    Exec(QStringLiteral("UPDATE SundRecs SET TotCst = 12.5, Quantity = 20 WHERE JobNo = %1").arg(CF::JobSundries));
+    Exec(QStringLiteral("UPDATE IrriRecs SET TotOp = 1000 WHERE JobNo = %1").arg(CF::JobIrri));
     Exec(QStringLiteral("UPDATE ManuRecs SET Hours = 5, Labour = 20, Contract = 5 WHERE JobNo = %1").arg(CF::JobManual));
+    // Each source is of 10 area units; the total that follows the area is the stock deduction, the output or the
+    // quantity.
     const struct {
         const char *name;
         int recsID, job;
         double area;
-        const char *expected; // TotCst|YrPercent|Hours (- without hours)
+        const char *total;
+        const char *expected; // TotCst|YrPercent|Hours|total (- where the kind has none)
     } cases[] = {
-        {"chemical: full cost of a 50 % share", 3, CF::JobChemAndMach, 10, "200|100|-"},
-        {"fertiliser: 60 of 60 %", 5, CF::JobFert, 4, "40|100|-"},
-        {"irrigation", 4, CF::JobIrri, 4, "6|-|-"},
-        {"sundries: half away from zero", 14, CF::JobSundries, 0.1, "0.13|-|-"},
-        {"manual: rates per area, hours scaled", 6, CF::JobManual, 4, "100|100|2"},
+        {"chemical: full cost of a 50 % share", 3, CF::JobChemAndMach, 5, "AmountToDeductFromInventory",
+         "100|100|-|15"},
+        {"fertiliser: 60 of 60 %", 5, CF::JobFert, 4, nullptr, "40|100|-|-"},
+        {"irrigation", 4, CF::JobIrri, 4, "TotOp", "6|-|-|400"},
+        {"sundries: half away from zero", 14, CF::JobSundries, 0.1, "Quantity", "0.13|-|-|0.2"},
+        {"manual: rates per area, hours scaled", 6, CF::JobManual, 4, nullptr, "100|100|2|-"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,9 +320,10 @@ TEST_F(PadCopyTest, CostsScaledPerKind)
         const QString table = dbRecs::GetTableNameForRecsID(c.recsID);
         const bool hasYr = c.recsID == 3 || c.recsID == 5 || c.recsID == 6;
         const bool hasHours = c.recsID == 6;
-        EXPECT_EQ(Copies(table, QStringLiteral("TotCst, %1, %2")
+        EXPECT_EQ(Copies(table, QStringLiteral("TotCst, %1, %2, %3")
                                     .arg(hasYr ? QStringLiteral("YrPercent") : QStringLiteral("NULL"),
-                                         hasHours ? QStringLiteral("Hours") : QStringLiteral("NULL"))),
+                                         hasHours ? QStringLiteral("Hours") : QStringLiteral("NULL"),
+                                         c.total ? QLatin1String(c.total) : QLatin1String("NULL"))),
                   QStringList{QString::fromLatin1(c.expected)});
     }
 }
