@@ -158,8 +158,25 @@ QList<TInsert> IncomeAndExpenseInserts(int PABRID, bool VersusActuals, TDateTime
     SysUtils::DecodeDate(End, y, m, d);
     const TDateTime lastDay = SysUtils::EncodeDate(y, m, SysUtils::DaysInMonth(y, m));
     const QString in = InFileClause(ClientFile);
+    const QList<TSource> sources = IncomeAndExpenseSources(Horticulture);
+    // The actuals are those of the budget's paddocks, so that each month sets like against like.
+    QString paddocks;
+    if (VersusActuals) {
+        QStringList ids;
+        for (const TSource &source : sources) {
+            const auto q = dbUtil::OpenWorkQueryEx(QStringLiteral("SELECT DISTINCT PdkID FROM %1%2 WHERE (PABRID = %3)")
+                                                       .arg(source.Table, in)
+                                                       .arg(PABRID),
+                                                   dbUtil::ooReRaise);
+            for (; !q->Eof(); q->Next())
+                if (!ids.contains(q->Field(0)->AsString()))
+                    ids << q->Field(0)->AsString();
+        }
+        std::sort(ids.begin(), ids.end(), [](const QString &A, const QString &B) { return A.toInt() < B.toInt(); });
+        paddocks = QStringLiteral(" AND (PdkID IN (%1))").arg(ids.isEmpty() ? QStringLiteral("-1") : ids.join(u','));
+    }
     QList<TInsert> inserts;
-    for (const TSource &source : IncomeAndExpenseSources(Horticulture)) {
+    for (const TSource &source : sources) {
         const QString value = source.Kind == u'E' ? QStringLiteral("-SUM(TotCst)")
                                                   : QStringLiteral("SUM(UnitPrice * TotUnits)");
         for (const bool budget : VersusActuals ? QList<bool>{false, true} : QList<bool>{true}) {
@@ -173,7 +190,8 @@ QList<TInsert> IncomeAndExpenseInserts(int PABRID, bool VersusActuals, TDateTime
                               .arg(source.Extra);
             if (!budget)
                 sql += QStringLiteral(" AND ([TheDate] Between %1 AND %2)")
-                           .arg(dbUtil::DateToSQL(Start), dbUtil::DateToSQL(lastDay));
+                           .arg(dbUtil::DateToSQL(Start), dbUtil::DateToSQL(lastDay)) +
+                       paddocks;
             sql += QStringLiteral(" GROUP BY Year(TheDate), Month(TheDate)");
             inserts.append({source.Table, sql});
         }

@@ -129,7 +129,7 @@ void TBudgetedMonthlyIESpreadSheetForm::SetVersusActuals(bool On)
     lblBalance->SetEnabled(false);
     for (TQRCustomBand *band : {BudgetBalance, ActualsBalance, Variance})
         band->SetEnabled(true);
-    SetCaption(QStringLiteral("Paddock Budget vs Actuals - Income and Expediture by Month"));
+    SetCaption(QStringLiteral("Paddock Budget vs Actuals - Income and Expenditure by Month"));
 }
 
 void TBudgetedMonthlyIESpreadSheetForm::DetailsBeforePrint()

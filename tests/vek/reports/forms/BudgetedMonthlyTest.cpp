@@ -73,6 +73,8 @@ protected:
         Exec(QStringLiteral("INSERT INTO HarvRecs (ClientID, JobNo, PdkID, [Year], TheDate, PABRID, UnitPrice, TotUnits) "
                             "VALUES (1, 901, 10, '2024', #11/3/2024#, 600, 300, 100)"));
         Record(QStringLiteral("FertRecs"), 600, QStringLiteral("2/10/2025"), 700);
+        // A spray in the window on a paddock the budget does not hold: no actual of the budget's.
+        Record(QStringLiteral("ChemRecs"), 0, QStringLiteral("5/6/2024"), 5000, 0, 0, 11);
         QRPreview::RegisterPreviewHandler(Recorder);
         Errors::SetPresenter([this](const Errors::TErrorTrapRequest &R) {
             Traps << R.Routine;
@@ -90,11 +92,12 @@ protected:
         ResetReportOwners();
         TVekDataFixture::TearDown();
     }
-    void Record(const QString &Table, int PABRID, const QString &Date, double Cost, int ConID = 0, double Rate = 0)
+    void Record(const QString &Table, int PABRID, const QString &Date, double Cost, int ConID = 0, double Rate = 0,
+                int PdkID = 10)
     {
         static int job = 800;
         Exec(QStringLiteral("INSERT INTO %1 (ClientID, JobNo, PdkID, [Year], CropCode, TheDate, PABRID, TotCst%2) "
-                            "VALUES (1, %3, 10, '2024', 'A', #%4#, %5, %6%7)")
+                            "VALUES (1, %3, %8, '2024', 'A', #%4#, %5, %6%7)")
                  .arg(Table, !ConID ? QString()
                              : Table == QLatin1String("SundRecs") ? QStringLiteral(", ConID, Quantity, Area")
                                                                   : QStringLiteral(", ConID, Rate, Area"))
@@ -102,7 +105,8 @@ protected:
                  .arg(Date)
                  .arg(PABRID)
                  .arg(Cost)
-                 .arg(ConID ? QStringLiteral(", %1, %2, 10").arg(ConID).arg(Rate) : QString()));
+                 .arg(ConID ? QStringLiteral(", %1, %2, 10").arg(ConID).arg(Rate) : QString())
+                 .arg(PdkID));
     }
     // The IE work table: order, item, year, month, amount.
     QStringList IERows() const
@@ -260,7 +264,7 @@ TEST_F(BudgetedMonthlyTest, TheVersusActualsSpreadsheetPrintsThreeBalancesPerMon
     EXPECT_TRUE(Column("txtCol4").contains(QStringLiteral("200")));
     EXPECT_FALSE(Column("txtCol4").contains(QStringLiteral("-200")));
     const QString pdf = PdfText(Recorder->PdfFile);
-    for (const char *text : {"Paddock Budget vs Actuals - Income and Expediture by Month - Budget : Budget 2024",
+    for (const char *text : {"Paddock Budget vs Actuals - Income and Expenditure by Month - Budget : Budget 2024",
                              "January", "February", "Budget Balance", "Actuals Balance", "Variance"})
         EXPECT_TRUE(pdf.contains(QLatin1String(text))) << text;
     EXPECT_TRUE(pdf.contains(QString::number(actualMay))) << pdf.toStdString();
