@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace MonthlySpreadsheets {
 
@@ -177,8 +178,10 @@ QList<TInsert> IncomeAndExpenseInserts(int PABRID, bool VersusActuals, TDateTime
     }
     QList<TInsert> inserts;
     for (const TSource &source : sources) {
-        const QString value = source.Kind == u'E' ? QStringLiteral("-SUM(TotCst)")
-                                                  : QStringLiteral("SUM(UnitPrice * TotUnits)");
+        // Whole dollars, as the spreadsheet prints them: each month's figure is rounded before anything adds it
+        // up, so the balances and totals are the sums of the figures shown (and of a workbook's cells).
+        const QString value = source.Kind == u'E' ? QStringLiteral("-Round(SUM(TotCst), 0)")
+                                                  : QStringLiteral("Round(SUM(UnitPrice * TotUnits), 0)");
         for (const bool budget : VersusActuals ? QList<bool>{false, true} : QList<bool>{true}) {
             QString sql = QStringLiteral("INSERT INTO BudgetedMonthlyIESpreadSheet (ReportOrder, RecsID, Item, "
                                          "[Year], MonthNumber, TotCst) SELECT %1, %2, %3, Year(TheDate), "
@@ -197,6 +200,22 @@ QList<TInsert> IncomeAndExpenseInserts(int PABRID, bool VersusActuals, TDateTime
         }
     }
     return inserts;
+}
+
+QString UndatedBudgetItems(int PABRID)
+{
+    const auto q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT Sum(Nz(InsCst, 0)), Sum(Nz(Other1, 0)), Sum(Nz(CarriedCosts, 0)), "
+                       "Sum(Nz(OtherIncome, 0)) FROM FPYStats_Budget WHERE BudgetID = :B"),
+        {{QStringLiteral("B"), PABRID}});
+    if (q->IsEmpty())
+        return QString();
+    const char *const names[] = {"insurance", "other costs", "carried costs", "other income"};
+    QStringList items;
+    for (int i = 0; i < 4; ++i)
+        if (const double value = q->Field(i)->AsFloat(); std::abs(value) >= 0.005)
+            items << QLatin1String(names[i]) + QStringLiteral(" ") + SysUtils::FormatFloat(QStringLiteral("$#,##0.00"), value);
+    return items.join(QStringLiteral(", "));
 }
 
 QString IncomeAndExpensesSQL()

@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace CroppingFixture;
@@ -194,6 +196,25 @@ TEST_F(BudgetedMonthlyTest, IncomeAndExpensesOfTheBudgetBesideTheActualRecords)
     Exec(QStringLiteral("UPDATE PABR SET EndDate = 0 WHERE PABRID = 600"));
     EXPECT_EQ(ReadBudget(BudgetID).Start, SysUtils::EncodeDate(2024, 1, 1));
     EXPECT_EQ(ReadBudget(BudgetID).End, SysUtils::EncodeDate(2024, 12, 31));
+}
+
+// Figures print in whole dollars and are added up as printed: two months' sprays of $10.60 each are $11 a month and
+// $22 in all, not the $21 of the unrounded sum, so the balances, the total and a workbook's SUM agree. What the
+// budget holds without a date (its paddocks' insurance) is named, since no month can show it.
+TEST_F(BudgetedMonthlyTest, TheMonthsAreWholeDollarsThatAddUpAndTheUndatedCostsAreNamed)
+{
+    Record(QStringLiteral("ChemRecs"), 0, QStringLiteral("2/12/2024"), 10.6);
+    Record(QStringLiteral("ChemRecs"), 0, QStringLiteral("3/12/2024"), 10.6);
+    const TBudget budget = ReadBudget(BudgetID);
+    FillIncomeAndExpenses(BudgetID, true, budget.Start, budget.End, ClientDataFile(), false);
+    const QStringList rows = IERows();
+    EXPECT_TRUE(rows.contains(QStringLiteral("E04b|Chemical Applications|2024-2|-11"))) << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("E04b|Chemical Applications|2024-3|-11"))) << rows.join(u'\n').toStdString();
+    for (const QString &row : rows)
+        EXPECT_EQ(row.section(u'|', 3).toDouble(), std::round(row.section(u'|', 3).toDouble())) << row.toStdString();
+    EXPECT_EQ(UndatedBudgetItems(BudgetID), QString());
+    Exec(QStringLiteral("UPDATE FPYStats_Budget SET InsCst = 500 WHERE BudgetID = 600 AND PdkID = 10"));
+    EXPECT_EQ(UndatedBudgetItems(BudgetID), QStringLiteral("insurance $500.00"));
 }
 
 TEST_F(BudgetedMonthlyTest, AClientFolderNamedWithAnApostropheAndAFailureHalfWay)
