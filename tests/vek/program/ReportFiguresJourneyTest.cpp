@@ -461,4 +461,26 @@ TEST(ReportFiguresJourney, TheGrossMarginTotalsAddUpTheWholeDollarsAboveThem)
     }
 }
 
+// The stocked paddocks on 20 October 2026: the ewes came into the Back Run on 3 February, and keep that day though
+// their deaths of 14 July and the split of 15 October each began a stocking row of their own.
+TEST(ReportFiguresJourney, StockedPaddocksShowTheDayEachMobCameIn)
+{
+    QTemporaryDir home;
+    const QString pdf = home.filePath(QStringLiteral("stocked.pdf"));
+    const QString dialogs = QStringLiteral("MoreGeneralSettingsForm: btOK; StkdPdksRep: edFromDate=20/10/2026 btDoIt "
+                                           "btCancel; ") +
+                            PreviewToPdfSteps(pdf);
+    const TRun run = ScriptedJourney(home.path(), QStringLiteral("Customise,DemoSwitch,StockedPaddocksReports1"),
+                                     dialogs, QStringLiteral("stocked-%1.png"));
+    ASSERT_TRUE(ScriptedRunDone(run, 4));
+    const QString text = PdfLayoutText(pdf);
+    const QStringList ewes = LinesMatching(text, QStringLiteral("Merino Ewes"));
+    ASSERT_EQ(ewes.size(), 1) << text.toStdString();
+    EXPECT_TRUE(ewes[0].contains(QLatin1String("3/02/2026"))) << ewes[0].toStdString();
+    // The maidens came into the Home Paddock with the split.
+    const QStringList maidens = LinesMatching(text, QStringLiteral("Maiden Ewes"));
+    ASSERT_EQ(maidens.size(), 1) << text.toStdString();
+    EXPECT_TRUE(maidens[0].contains(QLatin1String("15/10/2026"))) << maidens[0].toStdString();
+}
+
 } // namespace
