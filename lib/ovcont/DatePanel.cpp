@@ -143,10 +143,12 @@ TDatePanel::TDatePanel(QWidget *parent) : QFrame(parent), m_items(std::make_uniq
     laStartingDate = new QLabel(QStringLiteral("Starting date"), this);
     laStartingDate->move(181, 10);
     edFromDate = new TwwDBDateEdit(this);
+    edFromDate->setObjectName(QStringLiteral("edFromDate"));
     edFromDate->setGeometry(181, 24, 102, 22);
     laEndingDate = new QLabel(QStringLiteral("Ending date"), this);
     laEndingDate->move(181, 54);
     edToDate = new TwwDBDateEdit(this);
+    edToDate->setObjectName(QStringLiteral("edToDate"));
     edToDate->setGeometry(181, 68, 102, 22);
     for (QLabel *l : {laDateSelection, laStartingDate, laEndingDate}) {
         QPalette pal = l->palette();

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -71,11 +72,11 @@ struct TRow {
 // Text items of a page grouped into rows, rows top to bottom, items left to right. An item joins the row above
 // when its top is less than half its height below the row's top, so texts of one band placed a unit or two
 // apart share a line.
-std::vector<TRow> Rows(const TQRPage &page, bool csvBands)
+std::vector<TRow> Rows(const TQRPage &page)
 {
     std::vector<TQRPageItem> items;
     for (const TQRPageItem &it : page.Items.Values())
-        if (it.Kind == ikText && (!csvBands || CsvIncluded(it)))
+        if (it.Kind == ikText)
             items.push_back(it);
     std::stable_sort(items.begin(), items.end(),
                      [](const TQRPageItem &a, const TQRPageItem &b) { return a.Rect.top() < b.Rect.top(); });
@@ -90,6 +91,43 @@ std::vector<TRow> Rows(const TQRPage &page, bool csvBands)
                          [](const TQRPageItem &a, const TQRPageItem &b) { return a.Rect.left() < b.Rect.left(); });
     return out;
 }
+
+// The columns of the CSV and the spreadsheet: the distinct left edges of the included texts, left to right.
+// Right-aligned texts that end at one edge are one column, however wide their boxes (a total under the figures
+// it adds up): they take the left edge of the leftmost of them.
+class TColumnGrid {
+public:
+    explicit TColumnGrid(const TPreparedReport &pages)
+    {
+        for (const TQRPage &page : pages.Pages)
+            for (const TQRPageItem &it : page.Items.Values())
+                if (CsvIncluded(it) && it.Alignment() == 1) {
+                    const long right = std::lround(it.Rect.right()), left = std::lround(it.Rect.left());
+                    const auto [at, added] = FRightColumn.emplace(right, left);
+                    if (!added)
+                        at->second = std::min(at->second, left);
+                }
+        for (const TQRPage &page : pages.Pages)
+            for (const TQRPageItem &it : page.Items.Values())
+                if (CsvIncluded(it))
+                    FLefts.push_back(Left(it));
+        std::sort(FLefts.begin(), FLefts.end());
+        FLefts.erase(std::unique(FLefts.begin(), FLefts.end()), FLefts.end());
+    }
+    int Column(const TQRPageItem &It) const
+    {
+        return int(std::lower_bound(FLefts.begin(), FLefts.end(), Left(It)) - FLefts.begin());
+    }
+    int Count() const { return int(FLefts.size()); }
+
+private:
+    long Left(const TQRPageItem &It) const
+    {
+        return It.Alignment() == 1 ? FRightColumn.at(std::lround(It.Rect.right())) : std::lround(It.Rect.left());
+    }
+    std::map<long, long> FRightColumn;
+    std::vector<long> FLefts;
+};
 
 QString CsvField(const QString &s)
 {
@@ -233,6 +271,22 @@ QString Extension(TQRExportFormat format)
     return QString();
 }
 
+bool FormatOfFileName(const QString &fileName, TQRExportFormat &format)
+{
+    const QString name = fileName.toLower();
+    for (int f = efPDF; f <= efJPEG; ++f)
+        if (name.endsWith(Extension(TQRExportFormat(f)))) {
+            format = TQRExportFormat(f);
+            return true;
+        }
+    for (const auto &[extension, f] : {std::pair{".html", efHTML}, std::pair{".jpeg", efJPEG}})
+        if (name.endsWith(QLatin1String(extension))) {
+            format = f;
+            return true;
+        }
+    return false;
+}
+
 QString FilterPattern(TQRExportFormat format)
 {
     return QStringLiteral("*") + Extension(format).toUpper();
@@ -270,41 +324,147 @@ void ExportPDF(const TPreparedReport &pages, const QString &fileName, const TQRD
     QRPrinters::PaintPages(writer, pages);
 }
 
-QString CSVText(const TPreparedReport &pages)
+namespace {
+
+// The lines of the CSV and the spreadsheet: a list of cells per line, one per column, blank where the line prints
+// nothing.
+std::vector<QStringList> TableLines(const TPreparedReport &pages)
 {
-    // Keyed by band print, in the order bands first appear: a band split between pages stays one line.
-    std::vector<std::pair<QString, std::vector<TValue>>> lines;
+    const TColumnGrid grid(pages);
+    struct TCell {
+        size_t Page;
+        double Left, Top, Height;
+        int Column;
+        QString Text;
+    };
+    struct TBandPrint {
+        QString Band;
+        int BandType, Print;
+        std::vector<TCell> Cells;
+    };
+    // Keyed by band print, in the order bands first appear: a band split between pages stays together.
+    std::vector<TBandPrint> prints;
     std::map<QString, size_t> index;
-    for (const TQRPage &page : pages.Pages) {
-        for (const TQRPageItem &it : page.Items.Values()) {
+    for (size_t p = 0; p < pages.Pages.size(); ++p) {
+        for (const TQRPageItem &it : pages.Pages[p].Items.Values()) {
             if (!CsvIncluded(it))
                 continue;
             const QString key = it.Band() + QLatin1Char('\x1f') + QString::number(it.BandPrint);
             auto found = index.find(key);
             if (found == index.end()) {
-                found = index.emplace(key, lines.size()).first;
-                lines.push_back({key, {}});
+                found = index.emplace(key, prints.size()).first;
+                prints.push_back({it.Band(), it.BandType(), it.BandPrint, {}});
             }
-            auto &values = lines[found->second].second;
-            if (it.LineKind != 0 && !values.empty()) {
+            auto &cells = prints[found->second].Cells;
+            if (it.LineKind != 0 && !cells.empty()) {
                 // A further line of the printable just before.
-                values.back().Text += (it.LineKind == 1 ? QStringLiteral(" ") : QStringLiteral("\n")) + it.Text;
+                cells.back().Text += (it.LineKind == 1 ? QStringLiteral(" ") : QStringLiteral("\n")) + it.Text;
                 continue;
             }
-            values.push_back({it.Rect.left(), it.Rect.top(), it.Text});
+            cells.push_back({p, it.Rect.left(), it.Rect.top(), it.Rect.height(), grid.Column(it), it.Text});
         }
     }
-    QString out;
-    for (auto &[key, values] : lines) {
-        std::stable_sort(values.begin(), values.end(), [](const TValue &a, const TValue &b) {
+    // Each text line of a band print is a row with a cell per column, blank where the line prints nothing. The
+    // part of a band that ran over to the next page stays on its line.
+    struct TLine {
+        const TBandPrint *Of;
+        int LineInBand;
+        QStringList Cells;
+    };
+    std::vector<TLine> lines;
+    for (TBandPrint &print : prints) {
+        std::stable_sort(print.Cells.begin(), print.Cells.end(), [](const TCell &a, const TCell &b) {
+            if (a.Page != b.Page)
+                return a.Page < b.Page;
             return std::lround(a.Top) != std::lround(b.Top) ? a.Top < b.Top : a.Left < b.Left;
         });
-        QStringList fields;
-        for (const TValue &v : values)
-            fields << CsvField(v.Text);
-        out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        std::vector<std::vector<const TCell *>> rows;
+        size_t rowPage = 0;
+        double rowTop = 0;
+        for (const TCell &cell : print.Cells) {
+            if (rows.empty() || (cell.Page == rowPage && cell.Top >= rowTop + cell.Height / 2)) {
+                rows.emplace_back();
+                rowPage = cell.Page;
+                rowTop = cell.Top;
+            }
+            rows.back().push_back(&cell);
+        }
+        for (size_t r = 0; r < rows.size(); ++r) {
+            std::stable_sort(rows[r].begin(), rows[r].end(),
+                             [](const TCell *a, const TCell *b) { return a->Column < b->Column; });
+            QStringList cells;
+            int last = -1;
+            for (const TCell *cell : rows[r]) {
+                const int column = std::max(cell->Column, last + 1);
+                while (cells.size() < column)
+                    cells << QString();
+                cells << cell->Text;
+                last = column;
+            }
+            lines.push_back({&print, int(r), cells});
+        }
     }
+    // Column headings a group header prints above each group's lines (the same words on every print beside the
+    // group's own line) are the headings of the whole listing: they come once, above its first line.
+    std::map<std::pair<QString, int>, std::pair<int, bool>> headings; // line: prints seen, same words each time
+    std::map<std::pair<QString, int>, QStringList> firstWords;
+    std::map<QString, std::set<int>> bandPrints;
+    std::map<QString, int> bandLines;
+    for (const TLine &line : lines) {
+        if (line.Of->BandType != rbGroupHeader)
+            continue;
+        const auto key = std::make_pair(line.Of->Band, line.LineInBand);
+        auto [at, added] = headings.emplace(key, std::make_pair(0, true));
+        if (added)
+            firstWords[key] = line.Cells;
+        else if (firstWords[key] != line.Cells)
+            at->second.second = false;
+        ++at->second.first;
+        bandPrints[line.Of->Band].insert(line.Of->Print);
+        bandLines[line.Of->Band] = std::max(bandLines[line.Of->Band], line.LineInBand + 1);
+    }
+    const auto isHeading = [&](const TLine &Line) {
+        if (Line.Of->BandType != rbGroupHeader || bandLines[Line.Of->Band] < 2 || bandPrints[Line.Of->Band].size() < 2)
+            return false;
+        const auto &seen = headings.at(std::make_pair(Line.Of->Band, Line.LineInBand));
+        return seen.second && seen.first == int(bandPrints[Line.Of->Band].size());
+    };
+    std::vector<QStringList> out;
+    size_t firstBody = 0;
+    while (firstBody < lines.size() && lines[firstBody].Of->BandType == rbTitle)
+        ++firstBody;
+    std::vector<QStringList> moved;
+    std::set<std::pair<QString, int>> placed;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (isHeading(lines[i])) {
+            if (placed.insert(std::make_pair(lines[i].Of->Band, lines[i].LineInBand)).second)
+                moved.push_back(lines[i].Cells);
+            continue;
+        }
+        out.push_back(lines[i].Cells);
+    }
+    out.insert(out.begin() + qsizetype(std::min(firstBody, out.size())), moved.begin(), moved.end());
+    qsizetype width = grid.Count();
+    for (const QStringList &cells : out)
+        width = std::max(width, cells.size());
+    for (QStringList &cells : out)
+        while (cells.size() < width)
+            cells << QString();
     return out;
+}
+
+} // namespace
+
+QString CSVText(const TPreparedReport &pages)
+{
+    QString text;
+    for (const QStringList &cells : TableLines(pages)) {
+        QStringList fields;
+        for (const QString &cell : cells)
+            fields << CsvField(cell);
+        text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return text;
 }
 
 void ExportCSV(const TPreparedReport &pages, const QString &fileName)
@@ -318,7 +478,7 @@ QString PlainText(const TPreparedReport &pages)
     for (size_t p = 0; p < pages.Pages.size(); ++p) {
         if (p > 0)
             out += QStringLiteral("\f\r\n");
-        for (const TRow &row : Rows(pages.Pages[p], false)) {
+        for (const TRow &row : Rows(pages.Pages[p])) {
             QString line;
             for (const TQRPageItem &it : row.Items) {
                 const int column = std::max(0, int(std::lround(TextLeft(it) / 7.0)));
@@ -348,55 +508,30 @@ void ExportWMF(const TPreparedReport &, const QString &)
 
 void ExportXLSX(const TPreparedReport &pages, const QString &fileName)
 {
-    // Columns: the distinct left edges of the included texts, left to right. Right-aligned texts that end at one
-    // edge are one column, however wide their boxes (a total under the figures it adds up): they take the left
-    // edge of the leftmost of them.
-    std::map<long, long> rightColumn;
-    for (const TQRPage &page : pages.Pages)
-        for (const TQRPageItem &it : page.Items.Values())
-            if (CsvIncluded(it) && it.Alignment() == 1) {
-                const long right = std::lround(it.Rect.right()), left = std::lround(it.Rect.left());
-                const auto [at, added] = rightColumn.emplace(right, left);
-                if (!added)
-                    at->second = std::min(at->second, left);
-            }
-    const auto columnLeft = [&rightColumn](const TQRPageItem &It) {
-        return It.Alignment() == 1 ? rightColumn.at(std::lround(It.Rect.right())) : std::lround(It.Rect.left());
-    };
-    std::vector<long> lefts;
-    for (const TQRPage &page : pages.Pages)
-        for (const TQRPageItem &it : page.Items.Values())
-            if (CsvIncluded(it))
-                lefts.push_back(columnLeft(it));
-    std::sort(lefts.begin(), lefts.end());
-    lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
-
     QString sheet = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                                    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
                                    "<sheetData>");
+    // The rows and columns of the CSV: a cell for each text, in the column of its heading.
     int rowNo = 0;
-    for (const TQRPage &page : pages.Pages) {
-        for (const TRow &row : Rows(page, true)) {
-            ++rowNo;
-            sheet += QStringLiteral("<row r=\"%1\">").arg(rowNo);
-            int lastColumn = -1;
-            for (const TQRPageItem &it : row.Items) {
-                int column = int(std::lower_bound(lefts.begin(), lefts.end(), columnLeft(it)) - lefts.begin());
-                column = std::max(column, lastColumn + 1);
-                lastColumn = column;
-                const QString ref = ColumnName(column) + QString::number(rowNo);
-                double number = 0;
-                if (PlainNumber(it.Text, number))
-                    sheet += QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(ref, QString::number(number, 'g', 15));
-                else if (PlainDate(it.Text, number))
-                    // A date cell: the day number (the same count of days as the program's) in the date style.
-                    sheet += QStringLiteral("<c r=\"%1\" s=\"1\"><v>%2</v></c>").arg(ref, QString::number(number, 'g', 15));
-                else
-                    sheet += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">%2</t></is></c>")
-                                 .arg(ref, XmlEscape(it.Text));
-            }
-            sheet += QStringLiteral("</row>");
+    for (const QStringList &cells : TableLines(pages)) {
+        ++rowNo;
+        sheet += QStringLiteral("<row r=\"%1\">").arg(rowNo);
+        for (qsizetype column = 0; column < cells.size(); ++column) {
+            const QString &text = cells[column];
+            if (text.isEmpty())
+                continue;
+            const QString ref = ColumnName(int(column)) + QString::number(rowNo);
+            double number = 0;
+            if (PlainNumber(text, number))
+                sheet += QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(ref, QString::number(number, 'g', 15));
+            else if (PlainDate(text, number))
+                // A date cell: the day number (the same count of days as the program's) in the date style.
+                sheet += QStringLiteral("<c r=\"%1\" s=\"1\"><v>%2</v></c>").arg(ref, QString::number(number, 'g', 15));
+            else
+                sheet += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">%2</t></is></c>")
+                             .arg(ref, XmlEscape(text));
         }
+        sheet += QStringLiteral("</row>");
     }
     sheet += QStringLiteral("</sheetData></worksheet>");
 
@@ -534,7 +669,7 @@ void ExportRTF(const TPreparedReport &pages, const QString &fileName)
         const TQRPage &page = pages.Pages[p];
         if (p > 0)
             out += QStringLiteral("\\page\n");
-        for (const TRow &row : Rows(page, false)) {
+        for (const TRow &row : Rows(page)) {
             QString tabs, text;
             const int size = row.Items.empty() ? 16 : int(std::lround(row.Items.front().Font().pointSizeF() * 2));
             bool first = true;

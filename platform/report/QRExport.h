@@ -3,12 +3,13 @@
 // Formats, in the order of the preview's save filters (index 1 to 9):
 //   PDF   QPdfWriter at 96 dpi, no margins; creator and title in the document information, author and subject
 //         (which QPdfWriter has no setter for) with them in the XMP metadata.
-//   CSV   one line per printed band, page header and footer left out, the column header once, group headers
-//         printed again on a new page left out; fields in left
-//         to right order, quoted when they hold a comma, a quote or a line break; the lines of a wrapped text
-//         are joined by a blank, those of a multi-line text by a line break.
-//   Excel an .xlsx workbook (written through libzip), one row per text line with the bands of the CSV, cells
-//         in columns by their left edge; plain numbers become number cells. (No old-format writer exists.)
+//   CSV   one line per text line of a printed band, page header and footer left out, the column header once,
+//         group headers printed again on a new page left out; a cell per column of the spreadsheet's columns
+//         (blank where the line prints nothing), quoted when it holds a comma, a quote or a line break; the lines
+//         of a wrapped text are joined by a blank, those of a multi-line text by a line break. Headings that a
+//         group header prints above every group come once, under the title.
+//   Excel an .xlsx workbook (written through libzip) of the CSV's rows and cells; plain numbers become number
+//         cells, dates date cells in the short date format. (No old-format writer exists.)
 //   Text  one line per text row of a page (items sharing a top), each item at column left / 7; a line holding
 //         only a form feed between pages.
 //   WMF   refused: "Windows Meta File (WMF) export is not available on this system."
@@ -48,6 +49,8 @@ QString FilterPattern(TQRExportFormat format);
 QString FilterList();
 // ".pdf", ".csv", ".xlsx", ".txt", ".wmf", ".htm", ".qrp", ".rtf", ".jpg".
 QString Extension(TQRExportFormat format);
+// The format whose extension a file name ends in (any case; ".html" and ".jpeg" too); False when none is.
+bool FormatOfFileName(const QString &fileName, TQRExportFormat &format);
 
 void ExportPDF(const TPreparedReport &pages, const QString &fileName, const TQRDocumentInfo &info);
 void ExportCSV(const TPreparedReport &pages, const QString &fileName);

@@ -702,9 +702,14 @@ void TQuickRep::RunDataset()
                         changed = i;
                         break;
                     }
-            if (!first)
+            if (!first && changed < n) {
+                // The footers close the group that has ended: they print on its last record, as the report's
+                // last footers do, so a field they show is their group's and not the next one's.
+                ds->Prior();
                 for (size_t i = n; i-- > changed;)
                     PrintGroupFooter(i);
+                ds->Next();
+            }
             for (size_t i = changed; i < n; ++i) {
                 FGroupValues[i] = values[i];
                 PrintGroupHeader(i);

@@ -670,7 +670,21 @@ int ExportToFile(int Kind, const TExportColumns &Columns, const TExportSettings 
 {
     int count = 0;
     const QStringList lines = BuildExportLines(Kind, Columns, Settings, Progress, count, Today);
-    TextFiles::WriteExportLines(Settings.FileName, lines);
+    // A mob code's soft hyphen (its marker between sex and year, which no screen shows) is left out, so the code
+    // reads as it is shown.
+    QStringList shown;
+    for (const QString &line : lines)
+        shown << QString(line).remove(QChar(0x00AD));
+    if (Kind == ekDelimited) {
+        // UTF-8 after a byte-order mark, as the program's other CSV files (the reports').
+        QString text;
+        for (const QString &line : shown)
+            text += line + QStringLiteral("\r\n");
+        TextFiles::WriteFileWhole(Settings.FileName, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+    } else {
+        // The breeding programs' and fixed-width files keep the encoding their readers take.
+        TextFiles::WriteExportLines(Settings.FileName, shown);
+    }
     return count;
 }
 

@@ -15,8 +15,14 @@ void Narrow(QString &SQL, QString &Suffix, const QString &Table, int BudgetID, c
                         .arg(Table));
     }
     if (TwoDates) {
-        Suffix += QStringLiteral(" ") + SysUtils::Format(QStringLiteral("Between %s and %s"),
-                                                         {SysUtils::DateToStr(FromDate), SysUtils::DateToStr(ToDate)});
+        const QString between = SysUtils::Format(QStringLiteral("Between %s and %s"),
+                                                 {SysUtils::DateToStr(FromDate), SysUtils::DateToStr(ToDate)});
+        // "9999" is the selector's word for no single season: the dates take its place (the title puts the blank
+        // before a season text), never beside it.
+        if (Suffix == QLatin1String("9999"))
+            Suffix = between;
+        else
+            Suffix += QStringLiteral(" ") + between;
         dbUtil::InsertSQLWhere(SQL, QStringLiteral("(%1.TheDate >= %2) AND (%1.TheDate <= %3)")
                                         .arg(Table, dbUtil::DateToSQL(FromDate), dbUtil::DateToSQL(ToDate)));
     }

@@ -123,7 +123,7 @@ int EndingRow(TDataSet *DataSet)
 {
     if (!DataSet || DataSet->IsEmpty())
         return -1;
-    return DataSet->Eof() ? DataSet->RecNo() - 1 : DataSet->RecNo() - 2;
+    return DataSet->RecNo() - 1;
 }
 
 } // namespace MachineryReports

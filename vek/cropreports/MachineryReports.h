@@ -60,8 +60,7 @@ private:
     double FOperation = 0, FReport = 0;
 };
 
-// The row whose group a footer printing now ends: the report moves on to the next group's first row before its
-// footers print, and stays on the last row at the end.
+// The row whose group a footer printing now ends: footers print on their group's last row.
 int EndingRow(TDataSet *DataSet);
 
 } // namespace MachineryReports

@@ -219,8 +219,9 @@ void AddChemicalLines(TChemLines &Lines, double Rate, double RowQty, double JobT
     const QString mask = QStringLiteral("#########0.###");
     const QString rate = SysUtils::FormatFloat(mask, Rate), qty = SysUtils::FormatFloat(mask, RowQty);
     if (!Batched || Batches.empty()) {
+        // Under "Total Quantity" the product's quantity over the whole job, all its paddocks.
         Lines.Rates << rate;
-        Lines.Qty << qty;
+        Lines.Qty << SysUtils::FormatFloat(mask, JobTotal > 0 ? JobTotal : RowQty);
         return;
     }
     for (const TBatch &b : Batches) {

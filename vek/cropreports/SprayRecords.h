@@ -65,8 +65,9 @@ struct TBatch {
     QString BatchNo;
     double BatchPC = 0;
 };
-// The rate, batch number and quantity lines of one chemical of a job: without batches one line with the row's
-// quantity; each batch's share of the job total at the same rate; a batch number listed before adds nothing.
+// The rate, batch number and quantity lines of one chemical of a job: without batches one line with the job's
+// total (the row's quantity when the total is none); each batch's share of the job total at the same rate; a batch
+// number listed before adds nothing.
 struct TChemLines {
     QStringList Rates, BatchNos, Qty;
 };

@@ -10,6 +10,17 @@
 
 namespace ChemPanel {
 
+bool TakesTargets(const QString &ChemType)
+{
+    const QString t = ChemType.trimmed().toUpper();
+    return t.size() == 1 && QStringLiteral("FIHTG").contains(t);
+}
+
+QString NoTargetText(const QString &ChemType)
+{
+    return TakesTargets(ChemType) ? QStringLiteral("(space)") : QStringLiteral("N/A");
+}
+
 namespace {
 
 // A division whose divisor is 0 is a failed step, as the conversion of incompatible units is.

@@ -32,6 +32,10 @@ struct TChemLine {
 };
 
 // BandPc/100 x ConfigPc/100 when the band option is on and the two do not add up to 200; else 1.
+// Chemical types whose lines name their targets (fungicides, insecticides, herbicides, attractants, organics).
+bool TakesTargets(const QString &ChemType);
+// What a line's Target shows before any is picked: "(space)" where the type takes targets, "N/A" otherwise.
+QString NoTargetText(const QString &ChemType);
 double BandFactor(const TSprayContext &Context);
 bool BandRuleApplies(const TSprayContext &Context);
 

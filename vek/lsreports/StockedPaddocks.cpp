@@ -6,6 +6,8 @@
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSData.h"
 
+#include <cmath>
+
 namespace StockedPaddocks {
 
 namespace {
@@ -80,6 +82,25 @@ void TStockingTotals::PaddockFooter(double PaddockUnits)
     PaddockLU = PaddockUnits;
     FarmLU += PaddockUnits;
     ReportLU += PaddockUnits;
+}
+
+TDateTime DateIntoPaddock(int MobID, int PdkID, TDateTime RowDate)
+{
+    TDateTime start = RowDate;
+    // Each step goes back a row; a mob's stay has no more rows than its history has days.
+    for (int step = 0; step < 10000; ++step) {
+        const auto before = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT Min(TheDate) FROM LS_StkdPdks WHERE (MobId = :M) AND (PdkID = :P) AND "
+                           "(Int(OutDate) = :D) AND (TheDate < :S)"),
+            {{QStringLiteral("M"), MobID},
+             {QStringLiteral("P"), PdkID},
+             {QStringLiteral("D"), int(std::floor(double(start)))},
+             {QStringLiteral("S"), double(start)}});
+        if (before->IsEmpty() || before->Field(0)->IsNull())
+            break;
+        start = before->Field(0)->AsDateTime();
+    }
+    return start;
 }
 
 } // namespace StockedPaddocks

@@ -3,6 +3,8 @@
 // rule (livestock units per area, or area per livestock unit) and its heading, and the running figures of the full
 // listing: a paddock's area and livestock units added into its farm's and the report's.
 
+#include "platform/rtl/SysUtils.h"
+
 #include <QString>
 
 namespace StockedPaddocks {
@@ -22,6 +24,11 @@ bool AreaPerLU();
 QString RateHeading();
 // The rate of an area and its livestock units in the direction AreaPerLU gives; 0 with nothing to divide by.
 double StockingRate(double Area, double LU, bool PerArea);
+
+// The day the mob came into the paddock of a stocking row that starts on RowDate: a change of the mob's tally (a
+// death, a split) closes its row and opens another on that day, so the stay is followed back through the rows of
+// the mob in the paddock that end on the day the next one starts.
+TDateTime DateIntoPaddock(int MobID, int PdkID, TDateTime RowDate);
 
 // The full listing's accumulators, as its bands meet them.
 struct TStockingTotals {

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace MonthlySpreadsheets {
 
@@ -158,10 +159,29 @@ QList<TInsert> IncomeAndExpenseInserts(int PABRID, bool VersusActuals, TDateTime
     SysUtils::DecodeDate(End, y, m, d);
     const TDateTime lastDay = SysUtils::EncodeDate(y, m, SysUtils::DaysInMonth(y, m));
     const QString in = InFileClause(ClientFile);
+    const QList<TSource> sources = IncomeAndExpenseSources(Horticulture);
+    // The actuals are those of the budget's paddocks, so that each month sets like against like.
+    QString paddocks;
+    if (VersusActuals) {
+        QStringList ids;
+        for (const TSource &source : sources) {
+            const auto q = dbUtil::OpenWorkQueryEx(QStringLiteral("SELECT DISTINCT PdkID FROM %1%2 WHERE (PABRID = %3)")
+                                                       .arg(source.Table, in)
+                                                       .arg(PABRID),
+                                                   dbUtil::ooReRaise);
+            for (; !q->Eof(); q->Next())
+                if (!ids.contains(q->Field(0)->AsString()))
+                    ids << q->Field(0)->AsString();
+        }
+        std::sort(ids.begin(), ids.end(), [](const QString &A, const QString &B) { return A.toInt() < B.toInt(); });
+        paddocks = QStringLiteral(" AND (PdkID IN (%1))").arg(ids.isEmpty() ? QStringLiteral("-1") : ids.join(u','));
+    }
     QList<TInsert> inserts;
-    for (const TSource &source : IncomeAndExpenseSources(Horticulture)) {
-        const QString value = source.Kind == u'E' ? QStringLiteral("-SUM(TotCst)")
-                                                  : QStringLiteral("SUM(UnitPrice * TotUnits)");
+    for (const TSource &source : sources) {
+        // Whole dollars, as the spreadsheet prints them: each month's figure is rounded before anything adds it
+        // up, so the balances and totals are the sums of the figures shown (and of a workbook's cells).
+        const QString value = source.Kind == u'E' ? QStringLiteral("-Round(SUM(TotCst), 0)")
+                                                  : QStringLiteral("Round(SUM(UnitPrice * TotUnits), 0)");
         for (const bool budget : VersusActuals ? QList<bool>{false, true} : QList<bool>{true}) {
             QString sql = QStringLiteral("INSERT INTO BudgetedMonthlyIESpreadSheet (ReportOrder, RecsID, Item, "
                                          "[Year], MonthNumber, TotCst) SELECT %1, %2, %3, Year(TheDate), "
@@ -173,12 +193,29 @@ QList<TInsert> IncomeAndExpenseInserts(int PABRID, bool VersusActuals, TDateTime
                               .arg(source.Extra);
             if (!budget)
                 sql += QStringLiteral(" AND ([TheDate] Between %1 AND %2)")
-                           .arg(dbUtil::DateToSQL(Start), dbUtil::DateToSQL(lastDay));
+                           .arg(dbUtil::DateToSQL(Start), dbUtil::DateToSQL(lastDay)) +
+                       paddocks;
             sql += QStringLiteral(" GROUP BY Year(TheDate), Month(TheDate)");
             inserts.append({source.Table, sql});
         }
     }
     return inserts;
+}
+
+QString UndatedBudgetItems(int PABRID)
+{
+    const auto q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT Sum(Nz(InsCst, 0)), Sum(Nz(Other1, 0)), Sum(Nz(CarriedCosts, 0)), "
+                       "Sum(Nz(OtherIncome, 0)) FROM FPYStats_Budget WHERE BudgetID = :B"),
+        {{QStringLiteral("B"), PABRID}});
+    if (q->IsEmpty())
+        return QString();
+    const char *const names[] = {"insurance", "other costs", "carried costs", "other income"};
+    QStringList items;
+    for (int i = 0; i < 4; ++i)
+        if (const double value = q->Field(i)->AsFloat(); std::abs(value) >= 0.005)
+            items << QLatin1String(names[i]) + QStringLiteral(" ") + SysUtils::FormatFloat(QStringLiteral("$#,##0.00"), value);
+    return items.join(QStringLiteral(", "));
 }
 
 QString IncomeAndExpensesSQL()

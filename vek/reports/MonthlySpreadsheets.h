@@ -58,6 +58,9 @@ struct TInsert {
 };
 QList<TInsert> IncomeAndExpenseInserts(int PABRID, bool VersusActuals, TDateTime Start, TDateTime End,
                                        const QString &ClientFile, bool Horticulture);
+// What the budget holds that no month can show, for the spreadsheet's note: its paddocks' insurance, other and
+// carried costs and other income (kept per paddock, without a date), e.g. "insurance $500"; empty when none.
+QString UndatedBudgetItems(int PABRID);
 // "DELETE FROM BudgetedMonthlyIESpreadSheet", errors ignored.
 void ClearIncomeAndExpenses();
 QString IncomeAndExpensesSQL();

@@ -328,7 +328,7 @@ const PadWizGlobals::TYearPercents AllThisSeason{100, 0, 0, 0, 0};
 
 void ClearEntryRows()
 {
-    for (const char *table : {"ChemRecsWork", "ChemRecsSprayWork", "ChemRecsWeatherWork", "FertRecsWork",
+    for (const char *table : {"ChemRecsWork", "ChemRecsSprayWork", "ChemRecsTgtWork", "ChemRecsWeatherWork", "FertRecsWork",
                               "CropRecsWork", "HarvRecsWork", "LabrRecsWork", "IrriRecsWork"})
         dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + QLatin1String(table));
 }
@@ -374,6 +374,7 @@ std::unique_ptr<TovQuery> SprayLines(const QList<TChemEntry> &Entries, double Wa
     ChemPanel::TSprayContext context;
     context.JobArea = WizardData().TotalWorkedArea;
     context.WaterRate = WaterRate;
+    int lineKey = 0;
     for (const TChemEntry &e : Entries) {
         const auto con = dbUtil::OpenBoundQuery(
             QStringLiteral("SELECT ChemType, ApplUnits, PurchUnits, Cost FROM Consumables WHERE ConID = :c"),
@@ -384,12 +385,34 @@ std::unique_ptr<TovQuery> SprayLines(const QList<TChemEntry> &Entries, double Wa
         line.PurchUnits = con->FieldByName(QStringLiteral("PurchUnits"))->AsInteger();
         line.Cost = con->FieldByName(QStringLiteral("Cost"))->AsFloat();
         ChemPanel::RateChanged(line, context);
+        // A target picked as the targets picker keeps it: a row of the line's key in the work table, the line
+        // showing the target's name. The key only joins the two work rows (the page draws it from the key
+        // counter; a line number here keeps the dataset's other record numbers).
+        ++lineKey;
+        const QString chemType = con->FieldByName(QStringLiteral("ChemType"))->AsString();
+        QString target = ChemPanel::NoTargetText(chemType);
+        if (*e.Target) {
+            const auto picked = dbUtil::OpenBoundQuery(
+                QStringLiteral("SELECT ItemID, ItemName FROM TargetsList WHERE ItemName = :n"),
+                {{QStringLiteral("n"), QString::fromLatin1(e.Target)}});
+            if (picked->Eof())
+                throw Exception(QStringLiteral("The target ") + QString::fromLatin1(e.Target) +
+                                QStringLiteral(" is not in the targets list"));
+            dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO ChemRecsTgtWork (ClientID, ChemRecsKey, TargetID) "
+                                                "VALUES (:cl, :k, :t)"),
+                                 {{QStringLiteral("cl"), ClientID},
+                                  {QStringLiteral("k"), lineKey},
+                                  {QStringLiteral("t"), picked->FieldByName(QStringLiteral("ItemID"))->AsInteger()}},
+                                 Work);
+            target = picked->FieldByName(QStringLiteral("ItemName"))->AsString();
+        }
         dbUtil::ExecBoundSQL(
             QStringLiteral("INSERT INTO ChemRecsWork (ConID, ChemType, Rate, PcWater, ConcentrationFactor, TotUnits, "
                            "AmountToDeductFromInventory, Cost, TotCst, ApplUnits, PurchUnits, Target, BatchNo, "
-                           "Applied) VALUES (:c, :t, :r, :w, 1, :u, :a, :p, :tc, :au, :pu, :tg, '', -1)"),
+                           "Applied, ChemRecsKey) VALUES (:c, :t, :r, :w, 1, :u, :a, :p, :tc, :au, :pu, :tg, '', -1, "
+                           ":k)"),
             {{QStringLiteral("c"), e.ConID},
-             {QStringLiteral("t"), con->FieldByName(QStringLiteral("ChemType"))->AsString()},
+             {QStringLiteral("t"), chemType},
              {QStringLiteral("r"), line.Rate},
              {QStringLiteral("w"), line.PcWater},
              {QStringLiteral("u"), line.TotUnits},
@@ -398,7 +421,8 @@ std::unique_ptr<TovQuery> SprayLines(const QList<TChemEntry> &Entries, double Wa
              {QStringLiteral("tc"), line.TotCst},
              {QStringLiteral("au"), line.ApplUnits},
              {QStringLiteral("pu"), line.PurchUnits},
-             {QStringLiteral("tg"), QString::fromLatin1(e.Target)}},
+             {QStringLiteral("tg"), target},
+             {QStringLiteral("k"), lineKey}},
             Work);
     }
     dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO ChemRecsSprayWork (SprayID, WaterRate, TotalWater, BandPc, "

@@ -309,8 +309,12 @@ void Project(const TOptions &O)
     dbUtil::ExecWorkSQL(defaults);
     if (O.ReportType == rtDaysToWeight) {
         const QString tw = dbUtil::FloatToSQL(O.TargetWeight);
+        // The day the target is reached: the days it takes rounded up, so that on the target's date the animal
+        // weighs the target (rounded down it would still be short of it). A whole number of days that division
+        // leaves a hair above stays whole.
         dbUtil::ExecWorkSQL(S("UPDATE SA_DLWG ") + S("SET TargetDate = IIF((NOT IsNull(DLWG)) AND ") +
-                            S("(DLWG <> 0), Int(EndDate + ((") + tw + S(" - EndWeight) / DLWG)),NULL)"));
+                            S("(DLWG <> 0), Int(EndDate) - Int(0.000001 - ((") + tw +
+                            S(" - EndWeight) / DLWG)),NULL)"));
         dbUtil::ExecWorkSQL(S("UPDATE SA_DLWG SET DaysToTarget = Int(TargetDate - EndDate)"));
         dbUtil::ExecWorkSQL(S("UPDATE SA_DLWG SET DaysToTarget = 0, TargetDate = NULL WHERE ((EndWeight > ") + tw +
                             S(") AND (DLWG > 0)) OR ") + S("((EndWeight < ") + tw + S(") AND (DLWG < 0))"));

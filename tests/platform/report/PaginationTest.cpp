@@ -122,11 +122,13 @@ TEST(ReportPagination, EventOrderOfADatasetDrivenReport)
         // Record 1: headers outermost first, then the detail and its child.
         "before FarmHeader @P1", "after FarmHeader", "before PdkHeader @P1", "after PdkHeader", "before Detail @P1",
         "after Detail", "before DetailChild @P1", "after DetailChild",
-        // Record 2: the paddock changed: its footer, its header, the refused detail.
-        "before PdkFooter @P2", "after PdkFooter", "before PdkHeader @P2", "after PdkHeader", "before Detail @P2",
+        // Record 2: the paddock changed: its footer on the record its group ended with, its header, the refused
+        // detail.
+        "before PdkFooter @P1", "after PdkFooter", "before PdkHeader @P2", "after PdkHeader", "before Detail @P2",
         "after Detail refused",
-        // Record 3: both changed: footers innermost first, headers outermost first.
-        "before PdkFooter @P3", "after PdkFooter", "before FarmFooter @P3", "after FarmFooter", "before FarmHeader @P3",
+        // Record 3: both changed: footers innermost first, on the last record of their groups, headers outermost
+        // first.
+        "before PdkFooter @P2", "after PdkFooter", "before FarmFooter @P2", "after FarmFooter", "before FarmHeader @P3",
         "after FarmHeader", "before PdkHeader @P3", "after PdkHeader", "before Detail @P3", "after Detail",
         "before DetailChild @P3", "after DetailChild",
         // After the last record: all footers, the summary, the page footer, the page end.

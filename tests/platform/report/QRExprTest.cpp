@@ -241,6 +241,9 @@ struct TFarmTotals {
         running = new TQRExpr(footer, QStringLiteral("Running"));
         running->SetExpression(QStringLiteral("Sum(Area)"));
         running->SetLeft(200);
+        auto *pdk = new TQRDBText(footer, QStringLiteral("FooterPdk"));
+        pdk->SetDataField(QStringLiteral("Pdk"));
+        pdk->SetLeft(400);
         auto *summary = new TQRBand(&report, rbSummary, QStringLiteral("Summary"));
         auto *count = new TQRExpr(summary, QStringLiteral("Count"));
         count->SetExpression(QStringLiteral("COUNT"));
@@ -278,6 +281,8 @@ TEST(ReportExpressions, ResetAfterPrintAndAggregatesWithTheDetailDisabledOrHidde
         EXPECT_EQ(t.Printed(QStringLiteral("PerFarm")), QStringList({"30", "0"}));
         EXPECT_EQ(t.Printed(QStringLiteral("Running")), QStringList({"30", "30"}));
         EXPECT_EQ(t.Printed(QStringLiteral("Count")), QStringList({"3"}));
+        // A footer's field is its own group's last record, not the first of the group after it.
+        EXPECT_EQ(t.Printed(QStringLiteral("FooterPdk")), QStringList({"P2", "P3"}));
         EXPECT_EQ(t.Printed(QStringLiteral("AreaText")), variant == 0 ? QStringList({"10", "20", "0"}) : QStringList());
     }
     // A report refuses to prepare with an unknown name, naming the expression, and leaves no pages.

@@ -395,9 +395,13 @@ TEST_F(SampleListingTest, CsvAndTextExportsMatchTheExpectedFiles)
     EXPECT_FALSE(csv.mid(3).replace("\r\n", "").contains('\n'));
     EXPECT_TRUE(ReportTest::MatchesExpectedFile(csv, QStringLiteral("sample.csv")));
     EXPECT_TRUE(ReportTest::MatchesExpectedFile(text, QStringLiteral("sample.txt")));
-    // CSV: one line per printed band without page furniture, the column header once.
+    // CSV: one line per printed band without page furniture, the column header once; every line has a cell per
+    // column, blank where the line prints nothing, so each figure is under its heading.
     const QString csvText = QRExport::CSVText(pages);
-    EXPECT_EQ(csvText.count(QStringLiteral("Paddock,Rain (mm)")), 1);
+    EXPECT_EQ(csvText.count(QStringLiteral(",Paddock,,,Rain (mm),Yield (t/ha),Running Yield\r\n")), 1);
+    EXPECT_EQ(csvText.count(QStringLiteral("\r\n,Season Totals :,,,,")), kFarms * kSeasons);
+    for (const QString &line : csvText.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        EXPECT_EQ(line.count(u','), 6) << line.toStdString();
     EXPECT_FALSE(csvText.contains(QStringLiteral("Sample Farms")));
     EXPECT_EQ(csvText.count(QStringLiteral("\r\n")),
               1 + 1 + kFarms + kFarms * kSeasons + kFarms * kSeasons * kPaddocks + kFarms * kSeasons + kFarms + 1);
@@ -431,9 +435,50 @@ TEST(ReportWriters, CsvQuotingAndJoinedLines)
     add("Details", 2, "A", 10, 44, "wrapped", 1);
     add("Details", 2, "A", 10, 58, "next", 2);
     pages.Pages.push_back(page);
-    EXPECT_EQ(QRExport::CSVText(pages), QStringLiteral("\"say \"\"hi\"\"\",\"1,5\"\r\n\"first wrapped\nnext\"\r\n"));
+    EXPECT_EQ(QRExport::CSVText(pages), QStringLiteral("\"say \"\"hi\"\"\",\"1,5\"\r\n\"first wrapped\nnext\",\r\n"));
     EXPECT_EQ(QRExport::PlainText(pages),
               QStringLiteral(" say \"hi\"                    1,5\r\n first\r\n wrapped\r\n next\r\n"));
+}
+
+// The CSV as a reader that wants a cell per column takes it: a line without a crop leaves its crop cell blank,
+// the total sits under the figures it adds up, and headings a group header prints above each group come once,
+// under the title.
+TEST(ReportWriters, CsvCellsStayUnderTheirColumns)
+{
+    TPreparedReport pages;
+    TQRPage page;
+    page.Size = QSizeF(794, 1123);
+    auto add = [&](const char *Band, int Type, int Print, double Left, double Width, double Top, const char *Text,
+                   int Alignment = 0) {
+        TQRItemStyle style;
+        style.Band = QLatin1String(Band);
+        style.BandType = Type;
+        style.Font = QRPaint::DefaultFont();
+        style.Alignment = Alignment;
+        TQRPageItem it;
+        it.Rect = QRectF(Left, Top, Width, 14);
+        it.Text = QLatin1String(Text);
+        it.BandPrint = Print;
+        it.Style = std::make_shared<const TQRItemStyle>(style);
+        page.Items.push_back(it);
+    };
+    add("Title", rbTitle, 1, 10, 300, 10, "Chemical Listing");
+    double top = 40;
+    for (int group = 1; group <= 2; ++group) {
+        add("PdkGroup", rbGroupHeader, group, 10, 80, top, group == 1 ? "Paddock : A" : "Paddock : B");
+        add("PdkGroup", rbGroupHeader, group, 100, 80, top + 16, "Crop");
+        add("PdkGroup", rbGroupHeader, group, 200, 60, top + 16, "Rate", 1);
+        if (group == 1)
+            add("Details", rbDetail, 1, 100, 80, top + 32, "Wheat");
+        add("Details", rbDetail, group, 200, 60, top + 32, group == 1 ? "1.5" : "2", 1);
+        top += 60;
+    }
+    add("Summary", rbSummary, 1, 10, 80, top, "Totals :");
+    add("Summary", rbSummary, 1, 150, 110, top, "3.5", 1);
+    pages.Pages.push_back(page);
+    EXPECT_EQ(QRExport::CSVText(pages).split(QStringLiteral("\r\n")),
+              (QStringList{"Chemical Listing,,", ",Crop,Rate", "Paddock : A,,", ",Wheat,1.5", "Paddock : B,,", ",,2",
+                           "Totals :,,3.5", ""}));
 }
 
 // The spreadsheet: a total right-aligned under the figures it adds up shares their column whatever its box's width,

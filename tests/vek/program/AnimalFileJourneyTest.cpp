@@ -106,7 +106,7 @@ TEST(AnimalFileJourney, AFileImportedFromTheMenuIsStoredAndAnExportWritesTheAnim
     EXPECT_EQ(exportRun.Lines.filter(QStringLiteral("Export Finished | Records: 1")).size(), 1) << All(exportRun);
     QFile written(out);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << All(exportRun);
-    EXPECT_EQ(written.readAll(), QByteArray("Visual ID,NickName\r\nJR001,\"Boss, the ram\"\r\n"));
+    EXPECT_EQ(written.readAll(), QByteArray("\xEF\xBB\xBFVisual ID,NickName\r\nJR001,\"Boss, the ram\"\r\n"));
     EXPECT_EQ(Rows(data, QStringLiteral("SELECT FormatName, IsExport, CSVType FROM SA_CSVFormats")),
               QStringList{"Journey format|-1|0"});
 }

@@ -145,7 +145,7 @@ TEST(PaddockReportsJourney, BudgetSpreadsheetsFromThePaddockBudgetViewThenTheAct
     const QString pdf = home.filePath(QStringLiteral("monthly.pdf"));
     const QString csv = home.filePath(QStringLiteral("consumables.csv"));
     const QStringList dialogs{
-        QStringLiteral("ovPreviewForm: ovPreview?=Paddock%20Budget%20vs%20Actuals%20-%20Income%20and%20Expediture "
+        QStringLiteral("ovPreviewForm: ovPreview?=Paddock%20Budget%20vs%20Actuals%20-%20Income%20and%20Expenditure "
                        "ovPreview?=Actuals%20Balance grab ExportBtn CloseBtn"),
         QStringLiteral("ExportReportDialog: fileNameEdit=") + Escaped(pdf) + QStringLiteral(" buttonBox"),
         QStringLiteral("ovPreviewForm: ovPreview?=Paddock%20Budget%20-%20Income%20and%20Expenditure%20by%20Month "

@@ -97,7 +97,8 @@ TEST_F(LiveweightGainTest, TheWorkedCasesFillTheWorkTable)
         {"all records, target 400",
          all,
          {S("A1|300|") + d1 + S("|330|") + d31 + S("|1|70|") + DayText(9, 6) + S("|"),
-          S("A2|300|") + d1 + S("|330|") + d20 + S("|1.579|44|") + DayText(3, 5) + S("|"),
+          // 70 kg at 1.579 kg a day: 44.3 days, the target reached on the 45th.
+          S("A2|300|") + d1 + S("|330|") + d20 + S("|1.579|45|") + DayText(4, 5) + S("|"),
           S("A3|300|") + d1 + S("|315|") + d10 + S("|1.667|51|") + DayText(30, 4) + S("|"), S("A4|||||0.5|||")}},
         // Ending above the target while gaining: reached already.
         {"target passed",

@@ -69,7 +69,7 @@ public:
 protected:
     // The cost per area a footer or the summary prints for its sum of costs.
     virtual QString CostPerArea(TQRCustomBand *Band, double Costs) = 0;
-    // The ending group's last row's value (footers print once the next group's first row is current).
+    // The ending group's last row's value: the row its footers print on.
     double EndingValue(const QString &Field) const;
 
 private:

@@ -585,7 +585,8 @@ void TPesticideApplReport::PrintJob(int ClientID, int JobNo)
         const int key = int(Num(r, QStringLiteral("ChemRecsKey")));
         if (key > 0)
             for (const TRow &t : Rows(qryTargets.get(), {{QStringLiteral("ClientID"), ClientID}, {QStringLiteral("ChemRecsKey"), key}}))
-                targets << Str(t, QStringLiteral("Target"));
+                if (const QString target = Str(t, QStringLiteral("Target")); !targets.contains(target))
+                    targets << target;
     }
     Chems->SetLines(chems);
     BatchNos->SetLines(lines.BatchNos);

@@ -65,12 +65,7 @@ constexpr int MachineryActivity = 12, ManualActivity = 9;
 constexpr int LitreUnit = 6;
 constexpr int SprayerSetByTotalWater = 4;
 
-// Chemical types whose rows name their targets.
-bool TakesTargets(const QString &ChemType)
-{
-    const QString t = ChemType.trimmed().toUpper();
-    return t.size() == 1 && QStringLiteral("FIHTG").contains(t);
-}
+using ChemPanel::TakesTargets;
 
 bool Loading()
 {
@@ -642,10 +637,8 @@ void TChemPanelForm::ConIDChange()
         q->FieldByName(rateType != 0 ? QStringLiteral("PcWater") : QStringLiteral("Rate"))->SetAsFloat(rate);
         q->FieldByName(QStringLiteral("Cost"))->SetAsFloat(chem->FieldByName(QStringLiteral("Cost"))->AsFloat());
     }
-    if (TakesTargets(chemType))
-        q->FieldByName(QStringLiteral("Target"))->SetAsString(QStringLiteral("(space)"));
-    else {
-        q->FieldByName(QStringLiteral("Target"))->SetAsString(QStringLiteral("N/A"));
+    q->FieldByName(QStringLiteral("Target"))->SetAsString(ChemPanel::NoTargetText(chemType));
+    if (!TakesTargets(chemType)) {
         const int key = q->FieldByName(QStringLiteral("ChemRecsKey"))->AsInteger();
         if (key > 0)
             dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ChemRecsTgtWork WHERE ChemRecsKey = %1").arg(key));

@@ -39,6 +39,19 @@ QString Text(TDataSet *Q, const QString &Field)
     return f && !f->IsNull() ? f->AsString() : QString();
 }
 
+// "Date In" prints the day the mob came into the paddock, not the day its row began (a tally change starts a row).
+void PrintDateIntoPaddock(TQRDBText *Text, TDataSet *Q)
+{
+    Text->OnPrint = [Q](TQRPrintable *, QString &Value) {
+        TField *date = Q->FindField(QStringLiteral("TheDate"));
+        if (!date || date->IsNull())
+            return;
+        Value = SysUtils::DateToStr(StockedPaddocks::DateIntoPaddock(int(Num(Q, QStringLiteral("MobID"))),
+                                                                      int(Num(Q, QStringLiteral("PdkID"))),
+                                                                      date->AsDateTime()));
+    };
+}
+
 QString Fixed1(double Value)
 {
     return SysUtils::Format(QStringLiteral("%.1f"), {Value});
@@ -114,6 +127,8 @@ void TStkdPdksRepForm::FormCreate()
                                  QString::fromLatin1(c.Field), c.Left, 1, c.Width - 2);
         if (*c.Mask)
             t->SetMask(QString::fromLatin1(c.Mask));
+        if (QLatin1String(c.Field) == QLatin1String("TheDate"))
+            PrintDateIntoPaddock(t, Qry);
     }
     heading(QStringLiteral("lblTotalLU"), QStringLiteral("Total L.U. Units"), 594, 70);
     lblLU = AddLabel(Details, QStringLiteral("txtTotalLU"), QString(), 594, 1, 70);
@@ -265,6 +280,8 @@ void TStkdPdksRepFrm::FormCreate()
                                  QString::fromLatin1(c.Field), c.Left, 1, c.Width - 2);
         if (*c.Mask)
             t->SetMask(QString::fromLatin1(c.Mask));
+        if (QLatin1String(c.Field) == QLatin1String("TheDate"))
+            PrintDateIntoPaddock(t, Qry);
     }
     heading(QStringLiteral("lblTotalLU"), QStringLiteral("Total L.U.'s"), 580, 70);
     heading(QStringLiteral("lblKm"), QStringLiteral("L.U. / Km²"), 652, 70)->SetEnabled(PerKm);

@@ -129,7 +129,7 @@ void TBudgetedMonthlyIESpreadSheetForm::SetVersusActuals(bool On)
     lblBalance->SetEnabled(false);
     for (TQRCustomBand *band : {BudgetBalance, ActualsBalance, Variance})
         band->SetEnabled(true);
-    SetCaption(QStringLiteral("Paddock Budget vs Actuals - Income and Expediture by Month"));
+    SetCaption(QStringLiteral("Paddock Budget vs Actuals - Income and Expenditure by Month"));
 }
 
 void TBudgetedMonthlyIESpreadSheetForm::DetailsBeforePrint()
@@ -295,6 +295,15 @@ void ShowBudgetedMonthlyIESpreadsheet(int PABRID, bool VersusActuals)
     const TBudget budget = ReadBudget(PABRID);
     form->SetCaption(form->Caption() + QStringLiteral(" - Budget : ") + budget.Name);
     form->QRTitle->SetCaption(form->Caption());
+    // What the budget's gross margin counts and no month can show is named under the title, so that the two nets
+    // are seen to differ by it.
+    if (const QString undated = UndatedBudgetItems(PABRID); !undated.isEmpty()) {
+        const int top = form->Title->Height();
+        form->Title->SetHeight(top + 18);
+        T_StdListingForm::AddLabel(form->Title, QStringLiteral("lblUndated"),
+                                   QStringLiteral("Not in the months (the budget holds no date for them): ") + undated,
+                                   0, top, 700);
+    }
     FillIncomeAndExpenses(PABRID, VersusActuals, budget.Start, budget.End, ClientDataFile(),
                           Version::Flags().Horticulture);
     form->WorkTable = QStringLiteral("BudgetedMonthlyIESpreadSheet");

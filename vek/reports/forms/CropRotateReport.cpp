@@ -135,22 +135,17 @@ void TCropRotateFrom::QRPreview()
         return; // printing prepares the report again over the same columns
     FColumnsMade = true;
     int x = ColumnsRight();
-    int width = 120, headingShift = 90;
-    if (SpanIndex == CropRotations::spThree) {
+    int width = 120;
+    if (SpanIndex == CropRotations::spThree || SpanIndex == CropRotations::spFive)
         x -= 20;
-    } else if (SpanIndex == CropRotations::spFive) {
-        x -= 20;
-        headingShift = 50;
-    } else {
+    else
         width = 70;
-        headingShift = 35;
-    }
     const int start = SysUtils::StrToInt(StartSeason);
     const int count = CropRotations::SeasonCount(SpanIndex);
     for (int i = 0; i < count; ++i) {
         const QString season = QString::number(start + i);
-        TQRLabel *heading = AddLabel(ColHead, QStringLiteral("lblSeason") + season, season, x + headingShift,
-                                     lblPaddock->Top(), 40);
+        // The season's heading starts where its entries start, so that each entry stands under its own season.
+        TQRLabel *heading = AddLabel(ColHead, QStringLiteral("lblSeason") + season, season, x, lblPaddock->Top(), 40);
         heading->SetFont(lblPaddock->Font());
         TQRDBText *cell = AddDBText(Details, QStringLiteral("dbSeason") + season, season, x, dbPaddock->Top(), width);
         cell->SetFont(dbPaddock->Font());

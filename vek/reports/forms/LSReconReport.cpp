@@ -64,6 +64,13 @@ TLS_ReconRep::TLS_ReconRep() : T_StdListingForm(QStringLiteral("Livestock Reconc
     MobGroup->SetHeight(0);
     MobGroup->SetFooterBand(MobFooter);
 
+    // A detail line is the mob's head in one paddock: it names the mob and the paddock it counts.
+    AddDBText(Details, QStringLiteral("txtDetailMobCode"), QStringLiteral("MobCode"), 0, 1, 100);
+    auto *detailPdk = AddLabel(Details, QStringLiteral("txtDetailPdk"), QString(), 105, 1, 300);
+    Details->BeforePrint = [this, detailPdk](TQRCustomBand *, bool &) {
+        TField *pdk = Qry->FindField(QStringLiteral("Pdk"));
+        detailPdk->SetCaption(QStringLiteral("Paddock : ") + (pdk ? pdk->AsString() : QString()));
+    };
     for (TQRDBText *t :
          {AddDBText(Details, QStringLiteral("txtDSETally"), QStringLiteral("DSETally"), kDSELeft, 1, kSumWidth),
           AddDBText(Details, QStringLiteral("txtSumOfTally"), QStringLiteral("SumOfTally"), kTallyLeft, 1,

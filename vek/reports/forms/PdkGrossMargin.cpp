@@ -61,6 +61,12 @@ QString Plain(double X)
     return SysUtils::FloatToStr(X);
 }
 
+// A figure in whole dollars as a mask of whole digits prints it.
+double WholeDollars(double X)
+{
+    return SysUtils::StrToFloat(SysUtils::FormatFloat(QStringLiteral("0"), X));
+}
+
 double Field(TDataSet *Set, const char *Name)
 {
     return Set->FieldByName(QString::fromLatin1(Name))->AsFloat();
@@ -401,9 +407,10 @@ TPdk_GM::TPdk_GM() : TPdkGMListing(QStringLiteral("Paddock Income and Expenditur
             t->SetAutoSize(false);
             t->SetAlignment(taRightJustify);
             t->SetMask(QString::fromLatin1(c.Sum));
-            const QString sum = QStringLiteral("sum(%1)").arg(QString::fromLatin1(c.Field));
-            AddExpr(Footer, QStringLiteral("farm") + name, sum, QStringLiteral("#######"), left, width);
-            AddExpr(Summary, QStringLiteral("sum") + name, sum, QStringLiteral("#######"), left, width);
+            // The farm's and the report's totals add up the whole dollars the lines print.
+            FShownColumns.push_back({QString::fromLatin1(c.Field),
+                                     {AddValue(Footer, QStringLiteral("farm") + name, left, width),
+                                      AddValue(Summary, QStringLiteral("sum") + name, left, width)}});
         } else {
             TQRLabel **slots = name == u"OtherCosts" ? Other : name == u"TotCst" ? TotCst : name == u"Net" ? Net : NetHa;
             slots[0] = AddValue(Details, QStringLiteral("lbl") + name + QStringLiteral("Value"), left, width);
@@ -415,15 +422,25 @@ TPdk_GM::TPdk_GM() : TPdkGMListing(QStringLiteral("Paddock Income and Expenditur
     Details->BeforePrint = [this](TQRCustomBand *, bool &) {
         AddRowSums();
         const double a = Allocate ? Allocation.Allocated : 0;
+        // A line's whole dollars as printed, added into the farm's and the report's totals.
+        const auto shown = [this](const QString &Column, double Whole) {
+            for (TSums &s : FSums)
+                s.Shown[Column] += Whole;
+            return Whole;
+        };
+        for (const TShownColumn &c : FShownColumns) {
+            TField *f = Qry->FindField(c.Field);
+            shown(c.Field, WholeDollars(f && !f->IsNull() ? f->AsFloat() : 0));
+        }
         if (Allocate) {
-            Other[0]->SetCaption(Plain(RoundTo(0, Field(Qry, "OtherCosts") + a)));
-            TotCst[0]->SetCaption(Plain(RoundTo(0, Field(Qry, "Total") + a)));
-            Net[0]->SetCaption(Plain(RoundTo(0, Field(Qry, "Net") - a)));
+            Other[0]->SetCaption(Plain(shown(QStringLiteral("Other"), RoundTo(0, Field(Qry, "OtherCosts") + a))));
+            TotCst[0]->SetCaption(Plain(shown(QStringLiteral("Total"), RoundTo(0, Field(Qry, "Total") + a))));
+            Net[0]->SetCaption(Plain(shown(QStringLiteral("Net"), RoundTo(0, Field(Qry, "Net") - a))));
             NetHa[0]->SetCaption(Plain(RoundTo(2, Field(Qry, "NetPerHa (Arable)") - Allocation.PerArea)));
         } else {
-            Other[0]->SetCaption(SysUtils::FormatFloat(QStringLiteral("######0"), Field(Qry, "OtherCosts")));
-            TotCst[0]->SetCaption(SysUtils::FormatFloat(QStringLiteral("######0"), Field(Qry, "Total")));
-            Net[0]->SetCaption(SysUtils::FormatFloat(QStringLiteral("######0"), Field(Qry, "Net")));
+            Other[0]->SetCaption(Plain(shown(QStringLiteral("Other"), WholeDollars(Field(Qry, "OtherCosts")))));
+            TotCst[0]->SetCaption(Plain(shown(QStringLiteral("Total"), WholeDollars(Field(Qry, "Total")))));
+            Net[0]->SetCaption(Plain(shown(QStringLiteral("Net"), WholeDollars(Field(Qry, "Net")))));
             NetHa[0]->SetCaption(SysUtils::FormatFloat(QStringLiteral("#####.##"), Field(Qry, "NetPerHa (Arable)")));
         }
     };
@@ -431,17 +448,23 @@ TPdk_GM::TPdk_GM() : TPdkGMListing(QStringLiteral("Paddock Income and Expenditur
         const TSums &s = FSums[Level];
         const double a = Allocate ? (Level == 0 ? Allocation.FarmSum : Allocation.ReportSum) : 0;
         TQRLabel *other = Other[Level + 1], *total = TotCst[Level + 1], *net = Net[Level + 1], *perArea = NetHa[Level + 1];
+        const auto sum = [&s](const QString &Column) {
+            const auto at = s.Shown.find(Column);
+            return at == s.Shown.end() ? 0.0 : at->second;
+        };
+        for (const TShownColumn &c : FShownColumns)
+            c.Totals[Level]->SetCaption(SysUtils::FormatFloat(QStringLiteral("#######"), sum(c.Field)));
         if (Allocate) {
-            other->SetCaption(SysUtils::FormatFloat(QStringLiteral("##########"), RoundTo(0, s.Other + a)));
-            total->SetCaption(SysUtils::FormatFloat(QStringLiteral("##########"), RoundTo(0, s.Total + a)));
-            net->SetCaption(SysUtils::FormatFloat(QStringLiteral("##########"), RoundTo(2, s.Net - a)));
+            other->SetCaption(SysUtils::FormatFloat(QStringLiteral("##########"), sum(QStringLiteral("Other"))));
+            total->SetCaption(SysUtils::FormatFloat(QStringLiteral("##########"), sum(QStringLiteral("Total"))));
+            net->SetCaption(SysUtils::FormatFloat(QStringLiteral("##########"), sum(QStringLiteral("Net"))));
             perArea->SetCaption(s.Area == 0 ? QString()
                                             : SysUtils::FormatFloat(QStringLiteral("##########.00"),
                                                                     s.Net / s.Area - a / s.Area));
         } else {
-            other->SetCaption(SysUtils::FormatFloat(QStringLiteral("#######0"), s.Other));
-            total->SetCaption(SysUtils::FormatFloat(QStringLiteral("#######0"), s.Total));
-            net->SetCaption(SysUtils::FormatFloat(QStringLiteral("#######;-#######; "), s.Net));
+            other->SetCaption(SysUtils::FormatFloat(QStringLiteral("#######0"), sum(QStringLiteral("Other"))));
+            total->SetCaption(SysUtils::FormatFloat(QStringLiteral("#######0"), sum(QStringLiteral("Total"))));
+            net->SetCaption(SysUtils::FormatFloat(QStringLiteral("#######;-#######; "), sum(QStringLiteral("Net"))));
             perArea->SetCaption(s.Area == 0 ? QString()
                                             : SysUtils::FormatFloat(QStringLiteral("######.00;-######.00; "),
                                                                     s.Net / s.Area));

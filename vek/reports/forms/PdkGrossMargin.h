@@ -9,6 +9,9 @@
 #include "vek/reports/forms/SelectReport.h"
 #include "vek/reports/forms/StdListReport.h"
 
+#include <map>
+#include <vector>
+
 class TREP_PdkIncExp : public T_ReportSelector {
     Q_OBJECT
 public:
@@ -42,6 +45,9 @@ protected:
     // Sums of the allocation columns over the farm (0) and the report (1).
     struct TSums {
         double Total = 0, Net = 0, Area = 0, Other = 0;
+        // The whole-dollar figures of a column as its lines print them, added up: a total that the figures above
+        // it add up to.
+        std::map<QString, double> Shown;
     };
     TSums FSums[2];
     void AddRowSums();
@@ -67,6 +73,14 @@ public:
     void Setup() override;
     TQRLabel *lblNote;
     TQRLabel *Other[3], *TotCst[3], *Net[3], *NetHa[3];
+
+private:
+    // A column of the data's figures with its farm (0) and report (1) totals.
+    struct TShownColumn {
+        QString Field;
+        TQRLabel *Totals[2];
+    };
+    std::vector<TShownColumn> FShownColumns;
 };
 
 class TPdk_GM1 : public TPdkGMListing {

@@ -292,6 +292,8 @@ T_ReportSelector::T_ReportSelector(QWidget *Parent) : QDialog(Parent)
         {QStringLiteral("Generate Report for Selected Season(s)"), QStringLiteral("Generate Report between Two Dates")},
         pnlBack);
     GrpReportDateType->setObjectName(QStringLiteral("GrpReportDateType"));
+    GrpReportDateType->Item(0)->setObjectName(QStringLiteral("rbSeasons"));
+    GrpReportDateType->Item(1)->setObjectName(QStringLiteral("rbTwoDates"));
     GrpReportDateType->setGeometry(8, 254, 330, 68);
     grpYearSelection = new QGroupBox(QStringLiteral("Season Selection"), pnlBack);
     grpYearSelection->setObjectName(QStringLiteral("grpYearSelection"));

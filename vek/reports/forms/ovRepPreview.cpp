@@ -678,7 +678,10 @@ void TovPreviewForm::ExportBtnClick()
         fileName = dialog.selectedFiles().front();
         filter = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
     }
-    const auto format = TQRExportFormat(std::clamp(filter, 1, 9));
+    auto format = TQRExportFormat(std::clamp(filter, 1, 9));
+    // A name typed with the extension of a format the dialog offers is written in that format, whatever type was
+    // left chosen: a file called .xlsx is a workbook.
+    QRExport::FormatOfFileName(fileName, format);
     // 2. Buttons off while exporting, back on whatever happens.
     const TExportingScope exporting(*this);
     // 3. CSV and saved reports take their own extension; the engine formats write to the name as typed.

@@ -313,7 +313,7 @@ TEST_F(AnimalFileScreens, TheExportPagesCheckBeforeMovingOn)
     f.ExportClick();
     EXPECT_EQ(f.result(), int(QDialog::Accepted));
     EXPECT_EQ(Shell.Messages.back().Heading, QStringLiteral("Export Finished"));
-    EXPECT_TRUE(FileBytes(Dir() + QStringLiteral("/out.csv")).startsWith("Score\r\n"));
+    EXPECT_TRUE(FileBytes(Dir() + QStringLiteral("/out.csv")).startsWith("\xEF\xBB\xBFScore\r\n"));
 
     TfmCSVExport fixed(CSVExport::ekFixedWidth);
     EXPECT_EQ(fixed.windowTitle(), QStringLiteral("Export to Fixed Width File"));

@@ -208,7 +208,8 @@ TEST_F(FertiliserReportsTest, BudgetAndDatesNarrowTheQuery)
     in.FromDate = SysUtils::EncodeDate(2024, 5, 1);
     in.ToDate = SysUtils::EncodeDate(2024, 5, 31);
     const TGenerated dated = BuildRun(in);
-    EXPECT_TRUE(dated.Suffix.startsWith(QLatin1String("9999 Between "))) << dated.Suffix.toStdString();
+    // The no-season marker is no part of the title: the dates are.
+    EXPECT_EQ(dated.Suffix, QStringLiteral("Between 1/05/2024 and 31/05/2024"));
     const QStringList may = QueryRows(dated.SQL);
     EXPECT_EQ(may.filter(QStringLiteral("Mix 10")).size(), 1) << may.join('\n').toStdString();
     EXPECT_TRUE(may.filter(QStringLiteral("Blend 20")).isEmpty());

@@ -199,7 +199,7 @@ TEST_F(IrrigationReportsTest, BudgetDatesAndTheValveReportNarrowTheQuery)
     in.FromDate = SysUtils::EncodeDate(2024, 5, 1);
     in.ToDate = SysUtils::EncodeDate(2024, 5, 31);
     run = BuildRun(in);
-    EXPECT_TRUE(run.Suffix.startsWith(QLatin1String("9999 Between "))) << run.Suffix.toStdString();
+    EXPECT_EQ(run.Suffix, QStringLiteral("Between 1/05/2024 and 31/05/2024"));
     // The fixture's own record of 6 May and the river's of 20 May.
     EXPECT_EQ(Volumes(run.SQL, QStringLiteral("WaterVolumeInReportUnits")).keys(),
               (QStringList{QStringLiteral("4"), QStringLiteral("91")}));

@@ -349,10 +349,10 @@ TEST_F(SprayRecordsTest, TheRecordSheetSplitsTheJobTotalByBatch)
     });
     ASSERT_NE(row, Recorder->Rows.end());
     // The glyphosate's job total 1.5 x 45 = 67.5: 40 % and 60 % of it, each at the same rate; the unbatched
-    // insecticide's quantity is its first listed row's (Creek, 0.5 x 15).
+    // insecticide's total quantity is the job's over its three areas, 0.5 x 45 (not its first listed row's 7.5).
     EXPECT_EQ(row->value(QStringLiteral("Rates")).split(u'\n'), (QStringList{QStringLiteral("0.5"), QStringLiteral("1.5"),
                                                                          QStringLiteral("1.5")}));
-    EXPECT_EQ(row->value(QStringLiteral("Qty")).split(u'\n'), (QStringList{QStringLiteral("7.5"), QStringLiteral("27"),
+    EXPECT_EQ(row->value(QStringLiteral("Qty")).split(u'\n'), (QStringList{QStringLiteral("22.5"), QStringLiteral("27"),
                                                                        QStringLiteral("40.5")}));
     EXPECT_EQ(row->value(QStringLiteral("BatchNos")).split(u'\n'),
               (QStringList{QString(), QStringLiteral("B-40"), QStringLiteral("B-60")}));
@@ -417,6 +417,10 @@ TEST_F(SprayRecordsTest, RecordSheetLinesCutsBatchesAndOperators)
     EXPECT_EQ(lines.Rates, (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2")}));
     EXPECT_EQ(lines.Qty, (QStringList{QStringLiteral("15"), QStringLiteral("9"), QStringLiteral("9")}));
     EXPECT_EQ(lines.BatchNos, (QStringList{QStringLiteral("X"), QStringLiteral("Y")}));
+    // Without batches the line's quantity is the product's over the whole job, not its first paddock's.
+    TChemLines unbatched;
+    AddChemicalLines(unbatched, 1.5, 180, 276.75, false, {});
+    EXPECT_EQ(unbatched.Qty, QStringList{QStringLiteral("276.75")});
     // A machine with three operators: its line followed by two blanks; a nameless machine is skipped.
     QStringList methods, operators;
     MachinesAndOperators({{QString(), QStringLiteral("Nobody")},

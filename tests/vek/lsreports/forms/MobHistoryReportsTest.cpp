@@ -150,21 +150,26 @@ TEST_F(MobHistoryReportsTest, TheOperationsAndTransactionsOfTheRamsInDateOrder)
     MobHistoryReports::RunMobHistoryReport(TitleSuffix(heOperations, from, to), EntrySQL(heOperations, from, to));
     ASSERT_EQ(Recorder->Calls, 1);
     EXPECT_EQ(Recorder->Title, QStringLiteral("Mob Histories Report  Between 1/07/2024 and 31/07/2024"));
-    // The treatment, the two shown moves, the weighing and the fixture's number changes by date; the hidden move
-    // is not listed. A number change without an activity name is named by the count it changed.
+    // The treatment, the two shown moves, the weighing, the fixture's number changes and its split by date; the
+    // hidden move is not listed. A number change without an activity name is named by the count it changed.
+    const QString ewes =
+        Column(QStringLiteral("SELECT MobCode FROM LS_MobsList WHERE MobID = :m"), {{QStringLiteral("m"), MobEwes}}).value(0);
     EXPECT_EQ(Named(QStringLiteral("txtItem")),
               (QStringList{QStringLiteral("Drenching: Drench"), QStringLiteral("Moved from Top"),
                            QStringLiteral("Moved from *Yards*"), QStringLiteral("Births"),
                            QStringLiteral("Weighed O'Neil"), QStringLiteral("Sales"), QStringLiteral("Transfers"),
-                           QStringLiteral("Transfers")}));
+                           QStringLiteral("Transfers"), QStringLiteral("Split off to ") + ewes}));
     EXPECT_EQ(Named(QStringLiteral("txtDate")),
               (QStringList{QStringLiteral("2/07/2024"), QStringLiteral("3/07/2024 10:30 AM"),
                            QStringLiteral("4/07/2024"), QStringLiteral("5/07/2024"), QStringLiteral("6/07/2024"),
-                           QStringLiteral("6/07/2024"), QStringLiteral("7/07/2024"), QStringLiteral("8/07/2024")}));
-    const QStringList tallies = Named(QStringLiteral("txtTally"));
-    ASSERT_GE(tallies.size(), 4) << tallies.join(u'|').toStdString();
-    EXPECT_EQ(tallies.mid(0, 3), (QStringList{QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("40")}));
-    EXPECT_TRUE(tallies.contains(QStringLiteral("39"))) << tallies.join(u'|').toStdString();
+                           QStringLiteral("6/07/2024"), QStringLiteral("7/07/2024"), QStringLiteral("8/07/2024"),
+                           QStringLiteral("10/07/2024")}));
+    // A line's tally is the head it counts: the mob's for a treatment, a move or a weighing, the change's own for a
+    // number change (the fixture's births, sale and transfers), the head split off.
+    EXPECT_EQ(Named(QStringLiteral("txtTally")),
+              (QStringList{QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("5"),
+                           QStringLiteral("39"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("6"),
+                           QStringLiteral("3")}));
 }
 
 TEST_F(MobHistoryReportsTest, TheSelectorsEntriesAndTheTallyHistoryKeyThroughTheProgramsWiring)

@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace CroppingFixture;
@@ -73,6 +75,8 @@ protected:
         Exec(QStringLiteral("INSERT INTO HarvRecs (ClientID, JobNo, PdkID, [Year], TheDate, PABRID, UnitPrice, TotUnits) "
                             "VALUES (1, 901, 10, '2024', #11/3/2024#, 600, 300, 100)"));
         Record(QStringLiteral("FertRecs"), 600, QStringLiteral("2/10/2025"), 700);
+        // A spray in the window on a paddock the budget does not hold: no actual of the budget's.
+        Record(QStringLiteral("ChemRecs"), 0, QStringLiteral("5/6/2024"), 5000, 0, 0, 11);
         QRPreview::RegisterPreviewHandler(Recorder);
         Errors::SetPresenter([this](const Errors::TErrorTrapRequest &R) {
             Traps << R.Routine;
@@ -90,11 +94,12 @@ protected:
         ResetReportOwners();
         TVekDataFixture::TearDown();
     }
-    void Record(const QString &Table, int PABRID, const QString &Date, double Cost, int ConID = 0, double Rate = 0)
+    void Record(const QString &Table, int PABRID, const QString &Date, double Cost, int ConID = 0, double Rate = 0,
+                int PdkID = 10)
     {
         static int job = 800;
         Exec(QStringLiteral("INSERT INTO %1 (ClientID, JobNo, PdkID, [Year], CropCode, TheDate, PABRID, TotCst%2) "
-                            "VALUES (1, %3, 10, '2024', 'A', #%4#, %5, %6%7)")
+                            "VALUES (1, %3, %8, '2024', 'A', #%4#, %5, %6%7)")
                  .arg(Table, !ConID ? QString()
                              : Table == QLatin1String("SundRecs") ? QStringLiteral(", ConID, Quantity, Area")
                                                                   : QStringLiteral(", ConID, Rate, Area"))
@@ -102,7 +107,8 @@ protected:
                  .arg(Date)
                  .arg(PABRID)
                  .arg(Cost)
-                 .arg(ConID ? QStringLiteral(", %1, %2, 10").arg(ConID).arg(Rate) : QString()));
+                 .arg(ConID ? QStringLiteral(", %1, %2, 10").arg(ConID).arg(Rate) : QString())
+                 .arg(PdkID));
     }
     // The IE work table: order, item, year, month, amount.
     QStringList IERows() const
@@ -192,6 +198,25 @@ TEST_F(BudgetedMonthlyTest, IncomeAndExpensesOfTheBudgetBesideTheActualRecords)
     EXPECT_EQ(ReadBudget(BudgetID).End, SysUtils::EncodeDate(2024, 12, 31));
 }
 
+// Figures print in whole dollars and are added up as printed: two months' sprays of $10.60 each are $11 a month and
+// $22 in all, not the $21 of the unrounded sum, so the balances, the total and a workbook's SUM agree. What the
+// budget holds without a date (its paddocks' insurance) is named, since no month can show it.
+TEST_F(BudgetedMonthlyTest, TheMonthsAreWholeDollarsThatAddUpAndTheUndatedCostsAreNamed)
+{
+    Record(QStringLiteral("ChemRecs"), 0, QStringLiteral("2/12/2024"), 10.6);
+    Record(QStringLiteral("ChemRecs"), 0, QStringLiteral("3/12/2024"), 10.6);
+    const TBudget budget = ReadBudget(BudgetID);
+    FillIncomeAndExpenses(BudgetID, true, budget.Start, budget.End, ClientDataFile(), false);
+    const QStringList rows = IERows();
+    EXPECT_TRUE(rows.contains(QStringLiteral("E04b|Chemical Applications|2024-2|-11"))) << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("E04b|Chemical Applications|2024-3|-11"))) << rows.join(u'\n').toStdString();
+    for (const QString &row : rows)
+        EXPECT_EQ(row.section(u'|', 3).toDouble(), std::round(row.section(u'|', 3).toDouble())) << row.toStdString();
+    EXPECT_EQ(UndatedBudgetItems(BudgetID), QString());
+    Exec(QStringLiteral("UPDATE FPYStats_Budget SET InsCst = 500 WHERE BudgetID = 600 AND PdkID = 10"));
+    EXPECT_EQ(UndatedBudgetItems(BudgetID), QStringLiteral("insurance $500.00"));
+}
+
 TEST_F(BudgetedMonthlyTest, AClientFolderNamedWithAnApostropheAndAFailureHalfWay)
 {
     // The client file read from a folder whose name holds a quote.
@@ -260,7 +285,7 @@ TEST_F(BudgetedMonthlyTest, TheVersusActualsSpreadsheetPrintsThreeBalancesPerMon
     EXPECT_TRUE(Column("txtCol4").contains(QStringLiteral("200")));
     EXPECT_FALSE(Column("txtCol4").contains(QStringLiteral("-200")));
     const QString pdf = PdfText(Recorder->PdfFile);
-    for (const char *text : {"Paddock Budget vs Actuals - Income and Expediture by Month - Budget : Budget 2024",
+    for (const char *text : {"Paddock Budget vs Actuals - Income and Expenditure by Month - Budget : Budget 2024",
                              "January", "February", "Budget Balance", "Actuals Balance", "Variance"})
         EXPECT_TRUE(pdf.contains(QLatin1String(text))) << text;
     EXPECT_TRUE(pdf.contains(QString::number(actualMay))) << pdf.toStdString();

@@ -7,6 +7,7 @@
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/reports/forms/NamedRecorder.h"
+#include "platform/report/QRExport.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -185,6 +186,24 @@ TEST_F(CropRotateReportTest, TheConciseReportInAPdf)
     for (const char *cell : {"No Crop", "Shi/Clone 1654 [2.0]", "Shi/Clone 1654 [0.0]", "Hill", "Vines"})
         EXPECT_TRUE(south.contains(QString::fromLatin1(cell))) << cell;
     EXPECT_FALSE(north.contains(QStringLiteral("Vines")));
+    // Each entry stands under its season's heading: in the spreadsheet's columns, which follow the texts' left
+    // edges, an entry is in the column of its season's heading.
+    QStringList headings;
+    int entries = 0;
+    for (const QString &line : QRExport::CSVText(Recorder->Prepared).split(QStringLiteral("\r\n"))) {
+        const QStringList cells = line.split(u',');
+        if (cells.contains(QStringLiteral("2022"))) {
+            headings = cells;
+            continue;
+        }
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            if (cells[c].startsWith(QLatin1String("Whe/Mace"))) {
+                ++entries;
+                EXPECT_TRUE(c < headings.size() && headings[c].size() == 4 && headings[c].startsWith(u'2'))
+                    << line.toStdString() << "\n" << headings.join(u',').toStdString();
+            }
+    }
+    EXPECT_GE(entries, 3);
     EXPECT_TRUE(ReportTest::MatchesControl(ReportTest::RenderPdfPage(Recorder->PdfFile, 1, 72),
                                            QStringLiteral("crop-rotation.png"), 0.01));
 }

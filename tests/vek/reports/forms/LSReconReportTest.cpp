@@ -84,6 +84,12 @@ TEST_F(ReconReport, NumbersByFarmCategorySexAndMobAsAtTheDay)
         (QStringList{QStringLiteral("U-22-005-02A"), QStringLiteral("N-22-003-01B"), QStringLiteral("F-22-002-01A"),
                      QStringLiteral("M-22-001-01A"), QStringLiteral("X-MX-004-01B")}));
     EXPECT_EQ(Named(QStringLiteral("txtNickname")).first(), QStringLiteral("Mob U-22-005-02A"));
+    // Each detail line names the mob and the paddock whose head it counts.
+    EXPECT_EQ(Named(QStringLiteral("txtDetailMobCode")), Named(QStringLiteral("txtMobCode")));
+    const QStringList paddocks = Named(QStringLiteral("txtDetailPdk"));
+    ASSERT_EQ(paddocks.size(), 5);
+    for (const QString &p : paddocks)
+        EXPECT_TRUE(p.startsWith(QLatin1String("Paddock : ")) && p.size() > 10) << p.toStdString();
     EXPECT_EQ(Named(QStringLiteral("txtSexName")),
               (QStringList{QStringLiteral("Others"), QStringLiteral("Others"), QStringLiteral("Females"),
                            QStringLiteral("Males"), QStringLiteral("Others")}));

@@ -14,6 +14,7 @@ public:
     {
         TReportRecorder::Preview(Report);
         ByName.clear();
+        Prepared = Report.PreparedPages();
         const auto &pages = Report.PreparedPages().Pages;
         for (const TQRPage &p : pages)
             for (const TQRPageItem &item : p.Items)
@@ -25,6 +26,8 @@ public:
     }
     QMap<QString, QStringList> ByName;
     QString Shot;
+    // The pages shown, for the writers.
+    TPreparedReport Prepared;
 };
 
 // Every page's texts joined by "|", and the same read again after a second preparation (every report may be

@@ -226,8 +226,15 @@ TEST_F(PreviewTest, ExportWritesEachFormatUnderTheRightName)
         const char *Note;
     } cases[] = {
         {"PDF", efPDF, "report.pdf", "report.pdf", "%PDF", "Process Complete"},
-        {"text typed as .pdf keeps the name", efText, "listing.pdf", "listing.pdf", "\xEF\xBB\xBF", "Process Complete"},
-        {"CSV replaces the extension", efCSV, "listing.pdf", "listing.csv", "\xEF\xBB\xBF", "Process Complete"},
+        {"text typed under a name of its own keeps it", efText, "listing.dat", "listing.dat", "\xEF\xBB\xBF",
+         "Process Complete"},
+        {"CSV replaces an extension no type has", efCSV, "listing.dat", "listing.csv", "\xEF\xBB\xBF",
+         "Process Complete"},
+        // A typed extension of a type the dialog offers decides the type, whatever type was left chosen.
+        {"PDF chosen, .xlsx typed: a workbook", efPDF, "book.XLSX", "book.XLSX", "PK", "Process Complete"},
+        {"text chosen, .pdf typed: a PDF", efText, "typed.pdf", "typed.pdf", "%PDF", "Process Complete"},
+        {"PDF chosen, .csv typed: comma separated", efPDF, "listing.csv", "listing.csv", "\xEF\xBB\xBF",
+         "Process Complete"},
         {"saved report takes .qrp", efQRP, "saved", "saved.qrp", "", "Process Complete"},
         {"HTML", efHTML, "page.htm", "page.htm", "<", "Process Complete"},
         {"WMF is refused", efWMF, "pic.wmf", "", "", "Windows Meta File (WMF) export is not available on this system."},
@@ -278,7 +285,7 @@ TEST_F(PreviewTest, ExportWritesEachFormatUnderTheRightName)
         EXPECT_EQ(f.Report().PreparedPages().Pages, seen.Pages);
     });
     const QString csv = QString::fromUtf8(TestSupport::FileBytes(dir + QStringLiteral("/listing.csv")));
-    EXPECT_TRUE(csv.contains(QStringLiteral("Season,Area (ha),Running Area\r\n"))) << csv.left(300).toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral(",Season,,Area (ha),Running Area\r\n"))) << csv.left(300).toStdString();
 }
 
 TEST_F(PreviewTest, PrintingChecksPrintersAndRecordsThatTheReportWasPrinted)
