@@ -27,21 +27,27 @@ protected:
               shots.isEmpty() ? QString() : shots + QStringLiteral("/harvest-delivery-%1.png")}});
         ASSERT_TRUE(ScriptedRunDone(run, int(Dialogs.size())));
     }
+    // The demonstration data made, with the season's stored match of the file's commodity, variety and paddock to
+    // the demonstration's wheat on River Flat in 2026.
+    void StoreRiverFlatMatch()
+    {
+        Run(QStringLiteral("DemoSwitch"), {});
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(Rows(Data(),
+                       QStringLiteral("INSERT INTO ImportInfo (ImportType, SourceField, IncomingValue, MappedValue, "
+                                      "Season) VALUES (10, 'Commodity,Variety,Paddock', 'WHEAT,Scepter,River 1', "
+                                      "'Wheat,Scepter,River Flat,A', '2026')"),
+                       true),
+                  QStringList());
+    }
 };
 
 TEST_F(HarvestDeliveryJourney, ADeliveryFileIsImportedFromTheMainWindowAndImportedAgain)
 {
-    Run(QStringLiteral("DemoSwitch"), {});
+    StoreRiverFlatMatch();
     if (HasFatalFailure())
         return;
-    // The season's stored match of the file's commodity, variety and paddock to the demonstration's wheat on River
-    // Flat in 2026.
-    ASSERT_EQ(Rows(Data(),
-                   QStringLiteral("INSERT INTO ImportInfo (ImportType, SourceField, IncomingValue, MappedValue, Season) "
-                                  "VALUES (10, 'Commodity,Variety,Paddock', 'WHEAT,Scepter,River 1', 'Wheat,Scepter,River "
-                                  "Flat,A', '2026')"),
-                   true),
-              QStringList());
     const QString file = Home.path() + QStringLiteral("/loads.xml");
     {
         QFile f(file);
@@ -94,15 +100,9 @@ TEST_F(HarvestDeliveryJourney, ADeliveryFileIsImportedFromTheMainWindowAndImport
 // import reads, whatever the file holds).
 TEST_F(HarvestDeliveryJourney, ADownloadWithoutPricesOrTestsIsImported)
 {
-    Run(QStringLiteral("DemoSwitch"), {});
+    StoreRiverFlatMatch();
     if (HasFatalFailure())
         return;
-    ASSERT_EQ(Rows(Data(),
-                   QStringLiteral("INSERT INTO ImportInfo (ImportType, SourceField, IncomingValue, MappedValue, Season) "
-                                  "VALUES (10, 'Commodity,Variety,Paddock', 'WHEAT,Scepter,River 1', 'Wheat,Scepter,River "
-                                  "Flat,A', '2026')"),
-                   true),
-              QStringList());
     const QString file = Home.path() + QStringLiteral("/bare.xml");
     {
         QFile f(file);

@@ -49,16 +49,21 @@ QString Esc(QString Text)
     return Text.replace(QLatin1Char('%'), QStringLiteral("%25")).replace(QLatin1Char(' '), QStringLiteral("%20"));
 }
 
+// The demonstration's Creek Block recommendation chosen in the export's list and written to Chosen.
+TRun ExportCreekRecommendation(const QString &Home, const QString &Chosen)
+{
+    return ScriptedJourney(Home, QStringLiteral("DemoSwitch,ExportRecommendations1"),
+                           QStringLiteral("fmExportDataset: grdRecmd=Alpha-Cypermethrin%20100 grab btnSelectFile; "
+                                          "sd: fileNameEdit=%1 buttonBox; fmExportDataset: btOK")
+                               .arg(Esc(Chosen)),
+                           QStringLiteral("rexc-export-%1.png"));
+}
+
 TEST(RecmdExchangeJourney, ARecommendationExportedFromTheDemonstrationIsImportedIntoAFreshClient)
 {
     QTemporaryDir from, to, out;
     const QString chosen = out.path() + QStringLiteral("/Creek advice.zip");
-    const TRun exported = ScriptedJourney(
-        from.path(), QStringLiteral("DemoSwitch,ExportRecommendations1"),
-        QStringLiteral("fmExportDataset: grdRecmd=Alpha-Cypermethrin%20100 grab btnSelectFile; "
-                       "sd: fileNameEdit=%1 buttonBox; fmExportDataset: btOK")
-            .arg(Esc(chosen)),
-        QStringLiteral("rexc-export-%1.png"));
+    const TRun exported = ExportCreekRecommendation(from.path(), chosen);
     ASSERT_TRUE(ScriptedRunDone(exported, 3));
     EXPECT_EQ(Matching(exported.Lines, QStringLiteral("Message: Export Data...")),
               QStringList{QStringLiteral("Message: Export Data... | Please Note | Process Complete -> 6")})
@@ -122,13 +127,7 @@ TEST(RecmdExchangeJourney, AChemicalTheClientLacksComesWithTheFile)
 {
     QTemporaryDir from, to, out;
     const QString chosen = out.path() + QStringLiteral("/Creek advice.zip");
-    const TRun exported = ScriptedJourney(
-        from.path(), QStringLiteral("DemoSwitch,ExportRecommendations1"),
-        QStringLiteral("fmExportDataset: grdRecmd=Alpha-Cypermethrin%20100 btnSelectFile; "
-                       "sd: fileNameEdit=%1 buttonBox; fmExportDataset: btOK")
-            .arg(Esc(chosen)),
-        QString());
-    ASSERT_TRUE(ScriptedRunDone(exported, 3));
+    ASSERT_TRUE(ScriptedRunDone(ExportCreekRecommendation(from.path(), chosen), 3));
     const QString zip = out.path() + QStringLiteral("/Creek advice.ZIP");
     ASSERT_TRUE(ScriptedRunDone(ScriptedJourney(to.path(), QStringLiteral("DemoSwitch"), QString(), QString()), 0));
     const QString file = to.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
