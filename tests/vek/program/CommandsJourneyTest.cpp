@@ -459,6 +459,33 @@ TEST(CommandsJourney, EditingABudgetsCommencingMonthKeepsItsEndingMonth)
 }
 
 
+// Budget Costs and Income lists the budget's paddocks in its default view by paddocks (the river flat's budgeted
+// sowing and fertiliser), and by crops takes an insurance cost, stored on the budget's crop and in the paddock's
+// total.
+TEST(CommandsJourney, BudgetCostsAndIncomeListsThePaddocksAndTakesInsuranceByCrops)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(FirstStart(home.path()));
+    const QString demo = home.path() + kDemoData;
+    const QStringList total =
+        Rows(demo, QStringLiteral("SELECT Total FROM FPYStats_Budget WHERE PdkID = (SELECT PdkID FROM PdkStats WHERE "
+                                  "Pdk = 'River Flat')"));
+    ASSERT_EQ(total.size(), 1);
+    const TRun run = ScriptedJourney(
+        home.path(), kBudgetView + QStringLiteral("@PdkYearForm: moPdkYearList=Riverside\\River%20Flat btnTools>ShowCosts"),
+        QStringLiteral("YearCostsForm: rbByPaddocks?= pnlTitle?=Riverside%20:%20River%20Flat pnlSeed?=2,302.65 "
+                       "pnlFertiliser?=9,042.90 rbByCrops pnlTitle?=Scepter Insurance=500 BtnClose"),
+        QString());
+    ASSERT_TRUE(ScriptedRunDone(run, 1)) << Transcript(run);
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT InsCost FROM CropStats_Budget WHERE PdkID = (SELECT PdkID FROM PdkStats "
+                                        "WHERE Pdk = 'River Flat')")),
+              QStringList{QStringLiteral("500.0")});
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT Total - %1 FROM FPYStats_Budget WHERE PdkID = (SELECT PdkID FROM "
+                                        "PdkStats WHERE Pdk = 'River Flat')")
+                             .arg(total.first())),
+              QStringList{QStringLiteral("500.0")});
+}
+
 // Copy Activities to Budget with the timing "None" puts each copied line in the budget period of its own day (the
 // demonstration budget's sowing and fertiliser of 10 May into May), and "Up by 1 Month" one period later.
 TEST(CommandsJourney, CopyActivitiesToBudgetKeepsEachLinesPeriodWithTheTimingNone)
