@@ -486,6 +486,31 @@ TEST(CommandsJourney, BudgetCostsAndIncomeListsThePaddocksAndTakesInsuranceByCro
               QStringList{QStringLiteral("500.0")});
 }
 
+// Convert on a selected budget line offers the conversions of a budget activity; "to Actual" opens the conversion
+// of its job, whose Convert stores the job as actual records beside the budget's own, which stay.
+TEST(CommandsJourney, ConvertOnABudgetLineMakesItsJobActual)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(FirstStart(home.path()));
+    const QString demo = home.path() + kDemoData;
+    const QString fertiliser = QStringLiteral("SELECT PABRID, date(TheDate + 2415018.5), TotCst FROM FertRecs WHERE "
+                                              "PdkID = (SELECT PdkID FROM PdkStats WHERE Pdk = 'River Flat') AND "
+                                              "date(TheDate + 2415018.5) = '2026-05-10' ORDER BY PABRID, TotCst");
+    const QStringList before = Rows(demo, fertiliser);
+    ASSERT_EQ(before.size(), 2);
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Fertiliser Applications=6"),
+        {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          kBudgetView + QStringLiteral("@PdkYearForm: moPdkYearList=Riverside\\River%20Flat RecommendationsGrid=MAP "
+                                       "btnConvert>ConvertXXToActual1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("PadEditRecsForm: PadEditRecsForm?=Convert Save")}});
+    ASSERT_TRUE(ScriptedRunDone(run, 1)) << Transcript(run);
+    EXPECT_EQ(Rows(demo, fertiliser),
+              (QStringList{QStringLiteral("0|2026-05-10|3354.0"), QStringLiteral("0|2026-05-10|5688.9")} + before))
+        << Transcript(run);
+}
+
 // Copy Activities to Budget with the timing "None" puts each copied line in the budget period of its own day (the
 // demonstration budget's sowing and fertiliser of 10 May into May), and "Up by 1 Month" one period later.
 TEST(CommandsJourney, CopyActivitiesToBudgetKeepsEachLinesPeriodWithTheTimingNone)
