@@ -47,9 +47,9 @@ TEST(CommandsJourney, TheRebuildsShowTheirProgressAndSayWhenTheyAreComplete)
                QStringLiteral("INSERT INTO LS_MobRecs (AutoRecID, ClientID, ConID, UnitID, RateHd, Tally, Cost, Labour, "
                               "TtlCst, TheDate, [Group]) VALUES (99001, 2, 101, 1, 1, 10, 9, 10, 40, 46300, 'Ewes')")}));
 
-    // The start's own rebuild question is answered No, the commands' Yes.
     const TRun run = RunProgram(
-        home.path(), QStringLiteral("Backup Data=7,Livestock Activities=6,7,6"), {QStringLiteral("/nosplash")},
+        home.path(), QStringLiteral("Backup Data=7,Update Financials=6,Livestock Activities=6"),
+        {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
           QStringLiteral("DemoSwitch,UpdatePaddockandCropFinancials1,UpdateLivestockActivitiesCosts1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("CalcTotalsForm:;CalcTotalsForm:")}});
