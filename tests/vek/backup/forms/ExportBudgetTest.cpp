@@ -52,7 +52,8 @@ class ExportBudget : public TVekDataFixture {
         PABR::ResetPABRContext();
         ProgramOptions::Flags().CattleStation = false;
         SysUtils::FormatSettings() = Saved;
-        SysUtils::SetProgramClock(nullptr);
+        // Back to the program's own clock, which the data services set at start-up.
+        SysUtils::SetProgramClock(&dbUtil::GetCurrentDateTime);
         ConfigFiler::FinaliseConfigFiler();
         TVekDataFixture::TearDown();
     }
