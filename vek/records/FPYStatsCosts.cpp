@@ -95,6 +95,10 @@ void UpdateFPYCosts(int PdkID, const QString &Year, const dbRecs::TRecsIDSet &Ki
             q->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(MultiClient::CurrentClientID);
             q->FieldByName(QStringLiteral("PdkID"))->SetAsInteger(PdkID);
             q->FieldByName(QStringLiteral("Year"))->SetAsString(Year);
+            // The paddock's farm, which the summaries' views and the overheads' totals read from the row.
+            if (TField *farm = q->FindField(QStringLiteral("FarmID")))
+                farm->SetAsInteger(dbUtil::GetSQLIntegerDef(
+                    QStringLiteral("SELECT FarmID FROM PdkStats WHERE PdkID = %1").arg(PdkID), 0));
             if (budget)
                 q->FieldByName(QStringLiteral("BudgetID"))->SetAsInteger(budgetID);
             try {

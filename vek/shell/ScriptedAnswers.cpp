@@ -243,7 +243,14 @@ QWidget *Reachable(QWidget *Widget, QPoint Point)
     const QPoint global = Widget->mapToGlobal(Point);
     QWidget *at = QApplication::widgetAt(global);
     if (!at && !QGuiApplication::screenAt(global)) {
-        Fail(Named(Widget) + QStringLiteral(" lies off the screen"));
+        const QRect window = Widget->window()->frameGeometry();
+        Fail(Named(Widget) + QStringLiteral(" lies off the screen (at %1,%2 in its window at %3,%4, %5 by %6)")
+                                 .arg(global.x())
+                                 .arg(global.y())
+                                 .arg(window.x())
+                                 .arg(window.y())
+                                 .arg(window.width())
+                                 .arg(window.height()));
         return nullptr;
     }
     if (!at || (at != Widget && !Widget->isAncestorOf(at))) {

@@ -15,8 +15,7 @@ bool TToolWindowEsc::eventFilter(QObject *Watched, QEvent *Event)
         return false;
     // A key a control did not take goes on to its parents: the window itself sees it last.
     auto *window = qobject_cast<QWidget *>(Watched);
-    if (!window || !window->isWindow() || qobject_cast<QDialog *>(window) ||
-        window->windowType() != Qt::Tool)
+    if (!window || !window->isWindow() || qobject_cast<QDialog *>(window) || window->windowType() != Qt::Tool)
         return false;
     window->close();
     return true;

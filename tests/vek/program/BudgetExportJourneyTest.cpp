@@ -1,8 +1,8 @@
 // The paddock budget view's "Export Budget to Accounting Software..." through the program itself on the
-// demonstration data: the window opens on the budget's season and proposes a file in the user's documents; on the
+// demonstration data: the window opens on the budget's periods and proposes a file in the user's documents; on the
 // schema's empty ExportAgrimaster query it says that the query maps none of the budget's records; with an
 // installation's query (here a view over literal rows for every budget) the file holds the header, the heading line
-// and the budget's rows of the season.
+// and the budget's rows of its periods.
 
 #include "tests/vek/support/ProgramRun.h"
 
@@ -26,15 +26,15 @@ TRun Export(const QString &Home, const QString &File)
 
 } // namespace
 
-// The demonstration budget is of the 2026 season: the range is that season, whatever today is, and the file is
-// proposed in the documents folder; the schema's query maps nothing, and the note says so.
-TEST(BudgetExportJourney, TheWindowOpensOnTheBudgetsSeasonAndSaysWhyThereIsNothingToExport)
+// The demonstration budget runs by months from March 2026 to February 2027: the range is those months, whatever
+// today is, and the file is proposed in the documents folder; the schema's query maps nothing, and the note says so.
+TEST(BudgetExportJourney, TheWindowOpensOnTheBudgetsPeriodsAndSaysWhyThereIsNothingToExport)
 {
     QTemporaryDir home;
     const QString file = home.path() + QStringLiteral("/Documents/VEK Budget Export for 2026 Paddock Budget.CSV");
     const TRun run = ScriptedJourney(
         home.path(), kExport,
-        QStringLiteral("fmExportDataset: edFromDate?=1/01/2026 edToDate?=31/12/2026 stFName?=") + ScriptedText(file) +
+        QStringLiteral("fmExportDataset: edFromDate?=1/03/2026 edToDate?=28/02/2027 stFName?=") + ScriptedText(file) +
             QStringLiteral(" btOK btCancel"),
         QString());
     ASSERT_TRUE(ScriptedRunDone(run, 1)) << Transcript(run);
@@ -54,10 +54,10 @@ TEST(BudgetExportJourney, TheBudgetViewsCommandWritesTheAccountingFile)
     const QString csv = home.filePath(QStringLiteral("budget.csv"));
     ASSERT_TRUE(ScriptedJourney(home.path(), QString(), QString(), QString()).Finished);
 
-    // A row in the budget's season for every budget (the view's budget condition keeps the chosen one), and one of
-    // the next season, outside the range the window opens on.
+    // A row in the budget's periods for every budget (the view's budget condition keeps the chosen one), and one of
+    // the month after its last, outside the range the window opens on.
     const int inSeason = int(QDate(1899, 12, 30).daysTo(QDate(2026, 7, 1)));
-    const int nextSeason = int(QDate(1899, 12, 30).daysTo(QDate(2027, 2, 1)));
+    const int nextSeason = int(QDate(1899, 12, 30).daysTo(QDate(2027, 3, 1)));
     ASSERT_EQ(Rows(data, QStringLiteral("DROP VIEW ExportAgrimaster"), true), QStringList());
     ASSERT_EQ(Rows(data,
                    QStringLiteral("CREATE VIEW ExportAgrimaster AS SELECT %1.0 AS [Date], 'P3' AS Code, '1' AS Item, "

@@ -19,7 +19,8 @@ const QString kDemoData = QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
 // The first start on a fresh home: the data folder made from the templates.
 bool FirstStart(const QString &Home)
 {
-    const TRun first = RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")});
+    const TRun first =
+        RunProgram(Home, QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")});
     EXPECT_TRUE(first.Finished && first.ExitCode == 0) << Transcript(first);
     return first.Finished && first.ExitCode == 0;
 }
@@ -43,16 +44,17 @@ TEST(CommandsJourney, TheRebuildsShowTheirProgressAndSayWhenTheyAreComplete)
     // A crop total gone stale, and a livestock record whose unit cost makes far more than its stored total (10 head
     // at 9 with 10 labour against 40: the unit cost is 3).
     ASSERT_NO_FATAL_FAILURE(Prepare(
-        demo, {QStringLiteral("UPDATE CropStats SET ChemCost = 999 WHERE AutoID = 2"),
-               QStringLiteral("INSERT INTO LS_MobRecs (AutoRecID, ClientID, ConID, UnitID, RateHd, Tally, Cost, Labour, "
-                              "TtlCst, TheDate, [Group]) VALUES (99001, 2, 101, 1, 1, 10, 9, 10, 40, 46300, 'Ewes')")}));
+        demo,
+        {QStringLiteral("UPDATE CropStats SET ChemCost = 999 WHERE AutoID = 2"),
+         QStringLiteral("INSERT INTO LS_MobRecs (AutoRecID, ClientID, ConID, UnitID, RateHd, Tally, Cost, Labour, "
+                        "TtlCst, TheDate, [Group]) VALUES (99001, 2, 101, 1, 1, 10, 9, 10, 40, 46300, 'Ewes')")}));
 
-    // The start's own rebuild question is answered No, the commands' Yes.
-    const TRun run = RunProgram(
-        home.path(), QStringLiteral("Backup Data=7,Livestock Activities=6,7,6"), {QStringLiteral("/nosplash")},
-        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-          QStringLiteral("DemoSwitch,UpdatePaddockandCropFinancials1,UpdateLivestockActivitiesCosts1")},
-         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("CalcTotalsForm:;CalcTotalsForm:")}});
+    const TRun run =
+        RunProgram(home.path(), QStringLiteral("Backup Data=7,Update Financials=6,Livestock Activities=6"),
+                   {QStringLiteral("/nosplash")},
+                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+                     QStringLiteral("DemoSwitch,UpdatePaddockandCropFinancials1,UpdateLivestockActivitiesCosts1")},
+                    {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("CalcTotalsForm:;CalcTotalsForm:")}});
     ASSERT_TRUE(ScriptedRunDone(run, 2)) << Transcript(run);
     const QStringList messages = Matching(run.Lines, QStringLiteral("Message: "));
     const auto after = [&](const QString &Question) {
@@ -65,9 +67,10 @@ TEST(CommandsJourney, TheRebuildsShowTheirProgressAndSayWhenTheyAreComplete)
                   "faster access. /  / Do you wish to proceed? -> 6")),
               QStringLiteral("Message: Update Financials | Please Note | Process Complete -> 6"))
         << Transcript(run);
-    EXPECT_EQ(after(QStringLiteral("Message: Livestock Activities | Confirmation | This process will recalculate the "
-                                   "\"costs\" field for all your Livestock records. /  / Do you wish to proceed? -> 6")),
-              QStringLiteral("Message: Livestock Activities | Please Note | Process Complete -> 6"))
+    EXPECT_EQ(
+        after(QStringLiteral("Message: Livestock Activities | Confirmation | This process will recalculate the "
+                             "\"costs\" field for all your Livestock records. /  / Do you wish to proceed? -> 6")),
+        QStringLiteral("Message: Livestock Activities | Please Note | Process Complete -> 6"))
         << Transcript(run);
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT ChemCost FROM CropStats WHERE AutoID = 2")), chemicals);
     EXPECT_EQ(Rows(demo, QStringLiteral("SELECT Cost FROM LS_MobRecs WHERE AutoRecID = 99001")),
@@ -79,11 +82,11 @@ TEST(CommandsJourney, ARebuildAnsweredNoSaysNothingMore)
 {
     QTemporaryDir home;
     ASSERT_TRUE(FirstStart(home.path()));
-    const TRun run = RunProgram(
-        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Livestock Activities=7"),
-        {QStringLiteral("/nosplash")},
-        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-          QStringLiteral("DemoSwitch,UpdatePaddockandCropFinancials1,UpdateLivestockActivitiesCosts1")}});
+    const TRun run =
+        RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Livestock Activities=7"),
+                   {QStringLiteral("/nosplash")},
+                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+                     QStringLiteral("DemoSwitch,UpdatePaddockandCropFinancials1,UpdateLivestockActivitiesCosts1")}});
     ASSERT_TRUE(ScriptedRunDone(run, 0)) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: ")).filter(QStringLiteral("Process Complete")),
               QStringList())
@@ -114,10 +117,10 @@ TEST(CommandsJourney, TheDemoDateShiftOutsideTheAcceptanceModeMovesNothingAsTheR
                                          "FROM CropStats)");
     const QStringList before = Rows(demo, dates);
     ASSERT_EQ(before.size(), 1);
-    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
-                                {QStringLiteral("/nosplash")},
-                                {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-                                  QStringLiteral("DemoSwitch,SetDemoDates1,@ScafoldForm: {Ctrl+Shift+F4}")}});
+    const TRun run =
+        RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+                     QStringLiteral("DemoSwitch,SetDemoDates1,@ScafoldForm: {Ctrl+Shift+F4}")}});
     ASSERT_TRUE(ScriptedRunDone(run, 0)) << Transcript(run);
     QStringList after;
     bool started = false;
@@ -126,8 +129,9 @@ TEST(CommandsJourney, TheDemoDateShiftOutsideTheAcceptanceModeMovesNothingAsTheR
         if (started && (line.startsWith(QStringLiteral("Message: ")) || line.startsWith(QStringLiteral("Shown: "))))
             after << line;
     }
-    EXPECT_EQ(after, QStringList{QStringLiteral("Message: Backup Data | Confirmation |  / Would you like to backup your "
-                                                "data now? -> 7")})
+    EXPECT_EQ(after,
+              QStringList{QStringLiteral("Message: Backup Data | Confirmation |  / Would you like to backup your "
+                                         "data now? -> 7")})
         << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Window: ")),
               QStringList{QStringLiteral("Window: ScafoldForm: {Ctrl+Shift+F4} -> done")});
@@ -162,8 +166,10 @@ TEST(CommandsJourney, EnableFixupMenuShowsWhichWayItSwitched)
     QTemporaryDir home;
     const TRun run = ScriptedJourney(
         home.path(),
-        QStringLiteral("DemoSwitch,@list,@ScafoldForm: EnableFixupMenu1?=[%20]%20Enable%20Fixup%20Menu,EnableFixupMenu1,@list,"
-                       "@ScafoldForm: EnableFixupMenu1?=[x]%20Enable%20Fixup%20Menu,EnableFixupMenu1,@list,@ScafoldForm: EnableFixupMenu1?=[%20]%20Enable%20Fixup%20Menu"),
+        QStringLiteral(
+            "DemoSwitch,@list,@ScafoldForm: EnableFixupMenu1?=[%20]%20Enable%20Fixup%20Menu,EnableFixupMenu1,@list,"
+            "@ScafoldForm: EnableFixupMenu1?=[x]%20Enable%20Fixup%20Menu,EnableFixupMenu1,@list,@ScafoldForm: "
+            "EnableFixupMenu1?=[%20]%20Enable%20Fixup%20Menu"),
         QString(), QString());
     ASSERT_TRUE(ScriptedRunDone(run, 0)) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Window: ")).filter(QStringLiteral(" -> done")).size(), 3)
@@ -172,8 +178,9 @@ TEST(CommandsJourney, EnableFixupMenuShowsWhichWayItSwitched)
                       off = MaintenanceItems(run.Lines, 2);
     ASSERT_TRUE(before.contains(QStringLiteral("DataMaintenance2"))) << Transcript(run);
     EXPECT_EQ(off, before);
-    const QStringList fixes = {"FixP2PCropDups1", "FixP2PLSDups1", "FixInvalidCropCodes1", "FixLabourCosts1",
-                               "FixLivestockLegacyRecords1", "LivestockTraceUtil1", "RecreateURIs1"};
+    const QStringList fixes = {
+        "FixP2PCropDups1",     "FixP2PLSDups1", "FixInvalidCropCodes1", "FixLabourCosts1", "FixLivestockLegacyRecords1",
+        "LivestockTraceUtil1", "RecreateURIs1"};
     for (const QString &fix : fixes) {
         EXPECT_FALSE(before.contains(fix)) << fix.toStdString();
         EXPECT_TRUE(on.contains(fix)) << fix.toStdString();
@@ -188,8 +195,8 @@ TEST(CommandsJourney, EnableFixupMenuShowsWhichWayItSwitched)
     ASSERT_EQ(notes.size(), 2) << Transcript(run);
     EXPECT_TRUE(notes[0].contains(QStringLiteral("\"DataFixesAndUpdates\" and \"Dataset Maintenance\" are hidden")))
         << notes[0].toStdString();
-    EXPECT_TRUE(notes[1].contains(QStringLiteral(
-        "The fix-up items are off: Database Maintenance shows \"DataFixesAndUpdates\" and \"Dataset Maintenance\" again.")))
+    EXPECT_TRUE(notes[1].contains(QStringLiteral("The fix-up items are off: Database Maintenance shows "
+                                                 "\"DataFixesAndUpdates\" and \"Dataset Maintenance\" again.")))
         << notes[1].toStdString();
 }
 
@@ -209,7 +216,8 @@ TEST(CommandsJourney, StaffHoursRecordsShowTheirDayBetweenTheDayButtons)
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
         {DemoSeasonDay(),
-         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,ToggleStaffHoursRecording1,StaffRecords1")},
+         {QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DemoSwitch,ToggleStaffHoursRecording1,StaffRecords1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
           QStringLiteral("StaffHoursMain: lbDate?=Thu%20%2031%20%20Dec%20%202026 btAddSingle grdHours[0,0]=Kim%20Lee "
                          "grdHours[1,0]=07:00 btFirst lbDate?=Thu%20%2031%20%20Dec%20%202026")}});
@@ -230,9 +238,10 @@ TEST(CommandsJourney, BothImageManagerCommandsOpenTheMapsImagesPane)
 {
     QTemporaryDir home;
     ASSERT_TRUE(FirstStart(home.path()));
-    ASSERT_NO_FATAL_FAILURE(Prepare(home.path() + QStringLiteral("/Documents/VEK/Mapping.mdb"),
-                                    {QStringLiteral("INSERT INTO Images (ImageID, ClientID, Description, ImagePath, Generated) "
-                                                    "VALUES (9001, NULL, 'Aerial 2026', '/nowhere/aerial.tif', 0)")}));
+    ASSERT_NO_FATAL_FAILURE(
+        Prepare(home.path() + QStringLiteral("/Documents/VEK/Mapping.mdb"),
+                {QStringLiteral("INSERT INTO Images (ImageID, ClientID, Description, ImagePath, Generated) "
+                                "VALUES (9001, NULL, 'Aerial 2026', '/nowhere/aerial.tif', 0)")}));
     const QString unticked = QStringLiteral("@FarmMapPanel: ShowImageManager?=[%20]%20Image%20Manager"),
                   ticked = QStringLiteral("@FarmMapPanel: ShowImageManager?=[x]%20Image%20Manager");
     const QStringList commands = {QStringLiteral("DisplayFarmMap1"),
@@ -268,11 +277,12 @@ namespace {
 TEST(CommandsJourney, EscClosesTheMapsDrawingToolsAndCheckpoints)
 {
     QTemporaryDir home;
-    const TRun run = ScriptedJourney(home.path(),
-                                     QStringLiteral("DisplayFarmMap1,@FarmMapPanel: DrawingTools,@MapDrawBarForm: {Esc},"
-                                                    "@FarmMapPanel: Checkpoints,@MapCheckpointsForm: {Esc},"
-                                                    "@FarmMapPanel: DrawingTools,@MapDrawBarForm: laHint?="),
-                                     QString(), QString());
+    const TRun run =
+        ScriptedJourney(home.path(),
+                        QStringLiteral("DisplayFarmMap1,@FarmMapPanel: DrawingTools,@MapDrawBarForm: {Esc},"
+                                       "@FarmMapPanel: Checkpoints,@MapCheckpointsForm: {Esc},"
+                                       "@FarmMapPanel: DrawingTools,@MapDrawBarForm: laHint?="),
+                        QString(), QString());
     ASSERT_TRUE(ScriptedRunDone(run, 0)) << Transcript(run);
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Window: ")).filter(QStringLiteral(" -> done")).size(), 6)
         << Transcript(run);
@@ -301,7 +311,8 @@ TEST(CommandsJourney, AReportsExportChooserOpensInTheDocumentsThenWhereTheLastFi
 {
     QTemporaryDir home;
     ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("Reports out"))));
-    const QString documents = home.filePath(QStringLiteral("Documents")), out = home.filePath(QStringLiteral("Reports out"));
+    const QString documents = home.filePath(QStringLiteral("Documents")),
+                  out = home.filePath(QStringLiteral("Reports out"));
     const TRun run = ScriptedJourney(
         home.path(), QStringLiteral("DemoSwitch,AnnualPaddockSummaryReport1"),
         QStringLiteral("REP_PdkIncExp2: Select3 btDoIt btDoIt btCancel; ovPreviewForm: ExportBtn CloseBtn; "
@@ -361,8 +372,8 @@ TEST(CommandsJourney, TheStartTipsShowAsTheReadmeSaysAndOfferNothingOutOfReach)
     QTemporaryDir home;
     for (int start = 1; start <= 8; ++start) {
         SCOPED_TRACE(start);
-        const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
-                                    {QStringLiteral("/nosplash")});
+        const TRun run =
+            RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")});
         ASSERT_TRUE(run.Finished && run.ExitCode == 0) << Transcript(run);
         QStringList before;
         for (const QString &line : run.Lines) {
@@ -396,15 +407,15 @@ namespace {
 TEST(CommandsJourney, ReportCommandsThatShareAWindowOpenItOnTheirOwnReport)
 {
     QTemporaryDir home;
-    const TRun run = ScriptedJourney(
-        home.path(), QStringLiteral("DemoSwitch,CropRep4,CombinedRep1,LivestockGrossMarginReports1"),
-        QStringLiteral("REP_PdkIncExp2: REP_PdkIncExp2?=Annual%20Paddock%20Summary%20Reports "
-                       "cbReportList?=Annual%20Paddock%20Crop%20Summary btCancel; "
-                       "LSGrossMarginForm: LSGrossMarginForm?=Livestock%20Gross%20Margin%20Reports "
-                       "ReportTitle?=Combined%20Income%20and%20Expenditure btCancel; "
-                       "LSGrossMarginForm: LSGrossMarginForm?=Livestock%20Gross%20Margin%20Reports "
-                       "cbReportList?=Livestock%20Gross%20Margins%20by%20Mobs btCancel"),
-        QString());
+    const TRun run =
+        ScriptedJourney(home.path(), QStringLiteral("DemoSwitch,CropRep4,CombinedRep1,LivestockGrossMarginReports1"),
+                        QStringLiteral("REP_PdkIncExp2: REP_PdkIncExp2?=Annual%20Paddock%20Summary%20Reports "
+                                       "cbReportList?=Annual%20Paddock%20Crop%20Summary btCancel; "
+                                       "LSGrossMarginForm: LSGrossMarginForm?=Livestock%20Gross%20Margin%20Reports "
+                                       "ReportTitle?=Combined%20Income%20and%20Expenditure btCancel; "
+                                       "LSGrossMarginForm: LSGrossMarginForm?=Livestock%20Gross%20Margin%20Reports "
+                                       "cbReportList?=Livestock%20Gross%20Margins%20by%20Mobs btCancel"),
+                        QString());
     ASSERT_TRUE(ScriptedRunDone(run, 3)) << Transcript(run);
 }
 
@@ -430,10 +441,10 @@ TEST(CommandsJourney, AddOnTheDemonstrationBudgetOpensOnItsFirstPeriod)
                                      QStringLiteral("WizardForm: cbDates?=March%202026 Cancel"), QString());
     ASSERT_TRUE(ScriptedRunDone(run, 1)) << Transcript(run);
 
-    ASSERT_NO_FATAL_FAILURE(
-        Prepare(demo, {QStringLiteral("UPDATE PABR SET StartOrRecheckedDate = 0 WHERE PABRName = '2026 Paddock Budget'")}));
-    const TRun unset = ScriptedJourney(home.path(), kBudgetView + QStringLiteral("@PdkYearForm: btnAdd"), QString(),
-                                       QString());
+    ASSERT_NO_FATAL_FAILURE(Prepare(
+        demo, {QStringLiteral("UPDATE PABR SET StartOrRecheckedDate = 0 WHERE PABRName = '2026 Paddock Budget'")}));
+    const TRun unset =
+        ScriptedJourney(home.path(), kBudgetView + QStringLiteral("@PdkYearForm: btnAdd"), QString(), QString());
     ASSERT_TRUE(ScriptedRunDone(unset, 0)) << Transcript(unset);
     EXPECT_EQ(Matching(unset.Lines, QStringLiteral("Message: ")).filter(QStringLiteral("Starting and Ending")),
               QStringList{QStringLiteral("Message: VEK | Please Note | Please configure your Budget's Starting and "
@@ -446,10 +457,11 @@ TEST(CommandsJourney, EditingABudgetsCommencingMonthKeepsItsEndingMonth)
 {
     QTemporaryDir home;
     ASSERT_TRUE(FirstStart(home.path()));
-    const TRun run = ScriptedJourney(home.path(), kBudgetView + QStringLiteral("@PdkYearForm: btnBudgets>EditExistingBudget1"),
-                                     QStringLiteral("PdkBudgetsForm: cbStartDate?=March%202026 cbEndDate?=February%202027 "
-                                                    "cbStartDate=April%202026 btOK"),
-                                     QString());
+    const TRun run =
+        ScriptedJourney(home.path(), kBudgetView + QStringLiteral("@PdkYearForm: btnBudgets>EditExistingBudget1"),
+                        QStringLiteral("PdkBudgetsForm: cbStartDate?=March%202026 cbEndDate?=February%202027 "
+                                       "cbStartDate=April%202026 btOK"),
+                        QString());
     ASSERT_TRUE(ScriptedRunDone(run, 1)) << Transcript(run);
     EXPECT_EQ(Rows(home.path() + kDemoData, QStringLiteral("SELECT StartOrRecheckedDate, EndDate, Season FROM PABR "
                                                            "WHERE PABRName = '2026 Paddock Budget'")),
@@ -458,6 +470,59 @@ TEST(CommandsJourney, EditingABudgetsCommencingMonthKeepsItsEndingMonth)
                               .arg(QDate(1899, 12, 30).daysTo(QDate(2027, 2, 1)))});
 }
 
+// Budget Costs and Income lists the budget's paddocks in its default view by paddocks (the river flat's budgeted
+// sowing and fertiliser), and by crops takes an insurance cost, stored on the budget's crop and in the paddock's
+// total.
+TEST(CommandsJourney, BudgetCostsAndIncomeListsThePaddocksAndTakesInsuranceByCrops)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(FirstStart(home.path()));
+    const QString demo = home.path() + kDemoData;
+    const QStringList total =
+        Rows(demo, QStringLiteral("SELECT Total FROM FPYStats_Budget WHERE PdkID = (SELECT PdkID FROM PdkStats WHERE "
+                                  "Pdk = 'River Flat')"));
+    ASSERT_EQ(total.size(), 1);
+    const TRun run = ScriptedJourney(
+        home.path(),
+        kBudgetView + QStringLiteral("@PdkYearForm: moPdkYearList=Riverside\\River%20Flat btnTools>ShowCosts"),
+        QStringLiteral("YearCostsForm: rbByPaddocks?= pnlTitle?=Riverside%20:%20River%20Flat pnlSeed?=2,302.65 "
+                       "pnlFertiliser?=9,042.90 rbByCrops pnlTitle?=Scepter Insurance=500 BtnClose"),
+        QString());
+    ASSERT_TRUE(ScriptedRunDone(run, 1)) << Transcript(run);
+    EXPECT_EQ(
+        Rows(demo, QStringLiteral("SELECT InsCost FROM CropStats_Budget WHERE PdkID = (SELECT PdkID FROM PdkStats "
+                                  "WHERE Pdk = 'River Flat')")),
+        QStringList{QStringLiteral("500.0")});
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT Total - %1 FROM FPYStats_Budget WHERE PdkID = (SELECT PdkID FROM "
+                                        "PdkStats WHERE Pdk = 'River Flat')")
+                             .arg(total.first())),
+              QStringList{QStringLiteral("500.0")});
+}
+
+// Convert on a selected budget line offers the conversions of a budget activity; "to Actual" opens the conversion
+// of its job, whose Convert stores the job as actual records beside the budget's own, which stay.
+TEST(CommandsJourney, ConvertOnABudgetLineMakesItsJobActual)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(FirstStart(home.path()));
+    const QString demo = home.path() + kDemoData;
+    const QString fertiliser = QStringLiteral("SELECT PABRID, date(TheDate + 2415018.5), TotCst FROM FertRecs WHERE "
+                                              "PdkID = (SELECT PdkID FROM PdkStats WHERE Pdk = 'River Flat') AND "
+                                              "date(TheDate + 2415018.5) = '2026-05-10' ORDER BY PABRID, TotCst");
+    const QStringList before = Rows(demo, fertiliser);
+    ASSERT_EQ(before.size(), 2);
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,Fertiliser Applications=6"),
+        {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          kBudgetView + QStringLiteral("@PdkYearForm: moPdkYearList=Riverside\\River%20Flat RecommendationsGrid=MAP "
+                                       "btnConvert>ConvertXXToActual1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("PadEditRecsForm: PadEditRecsForm?=Convert Save")}});
+    ASSERT_TRUE(ScriptedRunDone(run, 1)) << Transcript(run);
+    EXPECT_EQ(Rows(demo, fertiliser),
+              (QStringList{QStringLiteral("0|2026-05-10|3354.0"), QStringLiteral("0|2026-05-10|5688.9")} + before))
+        << Transcript(run);
+}
 
 // Copy Activities to Budget with the timing "None" puts each copied line in the budget period of its own day (the
 // demonstration budget's sowing and fertiliser of 10 May into May), and "Up by 1 Month" one period later.
@@ -466,11 +531,13 @@ TEST(CommandsJourney, CopyActivitiesToBudgetKeepsEachLinesPeriodWithTheTimingNon
     QTemporaryDir home;
     ASSERT_TRUE(FirstStart(home.path()));
     const QString demo = home.path() + kDemoData;
-    const QString copies = QStringLiteral("SELECT 'Crop', date(TheDate + 2415018.5), [Year] FROM CropRecs WHERE "
-                                          "PABRID = %1 AND PdkID = %2 UNION ALL SELECT 'Fert', date(TheDate + 2415018.5), "
-                                          "[Year] FROM FertRecs WHERE PABRID = %1 AND PdkID = %2 ORDER BY "
-                                          "1, 2");
-    const QStringList budget = Rows(demo, QStringLiteral("SELECT PABRID FROM PABR WHERE PABRName = '2026 Paddock Budget'"));
+    const QString copies =
+        QStringLiteral("SELECT 'Crop', date(TheDate + 2415018.5), [Year] FROM CropRecs WHERE "
+                       "PABRID = %1 AND PdkID = %2 UNION ALL SELECT 'Fert', date(TheDate + 2415018.5), "
+                       "[Year] FROM FertRecs WHERE PABRID = %1 AND PdkID = %2 ORDER BY "
+                       "1, 2");
+    const QStringList budget =
+        Rows(demo, QStringLiteral("SELECT PABRID FROM PABR WHERE PABRName = '2026 Paddock Budget'"));
     const QStringList paddocks = Rows(demo, QStringLiteral("SELECT PdkID FROM PdkStats WHERE Pdk IN ('Home Paddock', "
                                                            "'Lucerne Flat') ORDER BY Pdk"));
     ASSERT_EQ(budget.size(), 1);

@@ -131,12 +131,12 @@ TEST(ReadmeEditionsJourney, TheVineyardModelsOpenFromThePathTheReadmeGivesInItsV
     }
     const QString buttonName = Offered(again.Lines, QStringLiteral("Toolbar"), hint);
     ASSERT_FALSE(buttonName.isEmpty()) << Transcript(again);
-    const TRun models_ = RunProgram(
-        home.path(), answers, {QStringLiteral("/nosplash")},
-        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-          QStringLiteral("@ScafoldForm: %1?=%2,%3,DemoSwitch,@list,@ScafoldForm: btnGAP?=%4")
-              .arg(buttonName, button, commands.join(u','), demoButton)}},
-        program);
+    const TRun models_ =
+        RunProgram(home.path(), answers, {QStringLiteral("/nosplash")},
+                   {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+                     QStringLiteral("@ScafoldForm: %1?=%2,%3,DemoSwitch,@list,@ScafoldForm: btnGAP?=%4")
+                         .arg(buttonName, button, commands.join(u','), demoButton)}},
+                   program);
     ASSERT_TRUE(models_.Finished) << Transcript(models_);
     EXPECT_EQ(Matching(models_.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(models_);
     EXPECT_EQ(Matching(models_.Lines, QStringLiteral("Window: ")),
@@ -144,9 +144,10 @@ TEST(ReadmeEditionsJourney, TheVineyardModelsOpenFromThePathTheReadmeGivesInItsV
                            QStringLiteral("Window: ScafoldForm: btnGAP?=%1 -> done").arg(demoButton)}))
         << Transcript(models_);
     // Each model's own window, titled as the model is.
-    EXPECT_EQ(Matching(models_.Lines, QStringLiteral("Dialog: ")),
-              (QStringList{QStringLiteral("Dialog: WizardForm | Pests and Diseases Models -> closed"),
-                           QStringLiteral("Dialog: fmMeradoIrriSched | Vine Growth and Irrigation Scheduling -> closed")}))
+    EXPECT_EQ(
+        Matching(models_.Lines, QStringLiteral("Dialog: ")),
+        (QStringList{QStringLiteral("Dialog: WizardForm | Pests and Diseases Models -> closed"),
+                     QStringLiteral("Dialog: fmMeradoIrriSched | Vine Growth and Irrigation Scheduling -> closed")}))
         << Transcript(models_);
     for (const QString &name : commands)
         EXPECT_EQ(Matching(models_.Lines, QStringLiteral("Command: ") + name + QStringLiteral(" -> ")),

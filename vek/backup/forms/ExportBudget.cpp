@@ -104,14 +104,22 @@ void TfmExportBudget::Prepare()
 {
     DatasetName = ExportDataset::CurrentBudgetName();
     pnlTitle->setText(DatasetName);
-    // The budget's own season: a budget for another season than the current one has nothing in this year.
+    // The budget's own periods, else its season: a budget of another season than the current one has nothing in
+    // this year.
+    const QString budget = PABR::BuildPABRIDWhere(PABR::Context().CurrentPABRID);
+    const double firstPeriod = PABR::GetPABRValue(S("StartOrRecheckedDate"), budget, 0, true).toDouble();
+    const double lastPeriod = PABR::GetPABRValue(S("EndDate"), budget, 0, true).toDouble();
     bool isSeason = false;
-    const int season = PABR::GetPABRValue(S("Season"), PABR::BuildPABRIDWhere(PABR::Context().CurrentPABRID),
-                                          QVariant(), true)
-                           .toString()
-                           .trimmed()
-                           .toInt(&isSeason);
-    if (isSeason && season > 0) {
+    const int season = PABR::GetPABRValue(S("Season"), budget, QVariant(), true).toString().trimmed().toInt(&isSeason);
+    if (firstPeriod > 0 && lastPeriod >= firstPeriod) {
+        // The last period runs to its month's end, or a week on for a budget by weeks.
+        const bool monthly = PABR::GetPABRValue(S("BudgetType"), budget, 0, true).toInt() == 0;
+        const TDateTime last = SysUtils::DateOf(TDateTime(lastPeriod));
+        DatePanel1->SetFromDate(SysUtils::DateOf(TDateTime(firstPeriod)));
+        DatePanel1->SetToDate(monthly ? SysUtils::EncodeDate(SysUtils::YearOf(last), SysUtils::MonthOf(last),
+                                                             SysUtils::DaysInMonth(last))
+                                      : last + 6);
+    } else if (isSeason && season > 0) {
         TDateTime first, last;
         PadGlobals::GetSeasonRange(season, first, last);
         DatePanel1->SetFromDate(first);

@@ -301,9 +301,10 @@ void FillPdkYear(QObject *Control, const QString &Year)
         } else {
             const bool budget = PABR::InBudgetMode();
             const QString stats = budget ? QStringLiteral("FPYStats_Budget") : QStringLiteral("FPYStats");
+            // The paddock's own farm: a season row's FarmID is a copy that budget rows may lack.
             sql = QStringLiteral("SELECT IIF(PdkStats.FarmID = -20, 99, 1) AS ItemOrder, Farms.Farm, Farms.FarmID, "
                                  "PdkStats.Pdk, %1.*, PdkStats.[Size], PdkStats.AArea, PdkStats.Code, PdkStats.IsCode "
-                                 "FROM (Farms INNER JOIN %1 ON Farms.FarmID = %1.FarmID) INNER JOIN PdkStats ON "
+                                 "FROM (Farms INNER JOIN PdkStats ON Farms.FarmID = PdkStats.FarmID) INNER JOIN %1 ON "
                                  "%1.PdkID = PdkStats.PdkID WHERE %1.[Year] = %2 ORDER BY IIF(PdkStats.FarmID = -20, "
                                  "99, 1), Farms.Farm, PdkStats.Pdk")
                       .arg(stats, dbUtil::QuoteSQLString(Year));

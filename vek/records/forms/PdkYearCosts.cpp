@@ -118,6 +118,8 @@ TYearCostsForm::TYearCostsForm(QWidget *Parent) : QDialog(Parent)
     lblBreakDown = new QLabel(QStringLiteral("Break down by :"), this);
     rbByPaddocks = new QRadioButton(QStringLiteral("View by %1").arg(Global::FarmPaddockTerms().PaddockPlural), this);
     rbByCrops = new QRadioButton(QStringLiteral("View by Crops"), this);
+    rbByPaddocks->setObjectName(QStringLiteral("rbByPaddocks"));
+    rbByCrops->setObjectName(QStringLiteral("rbByCrops"));
     Outline = new QTreeWidget(this);
     Outline->setObjectName(QStringLiteral("Outline"));
     Outline->setHeaderHidden(true);
@@ -128,6 +130,7 @@ TYearCostsForm::TYearCostsForm(QWidget *Parent) : QDialog(Parent)
     pnlValues->setAutoFillBackground(true);
     auto *grid = new QGridLayout(pnlValues);
     pnlTitle = new QLabel(pnlValues);
+    pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
     pnlTitle->setAlignment(Qt::AlignCenter);
     pnlTitle->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; padding: 3px; }"));
     grid->addWidget(pnlTitle, 0, 0, 1, 4);
@@ -135,6 +138,7 @@ TYearCostsForm::TYearCostsForm(QWidget *Parent) : QDialog(Parent)
     auto value = [&](const QString &Caption, QLabel *&Panel, QLabel **CaptionLabel = nullptr) {
         auto *label = new QLabel(Caption, pnlValues);
         Panel = new QLabel(pnlValues);
+        Panel->setObjectName(QStringLiteral("pnl") + QString(Caption).remove(QLatin1Char(' ')));
         Panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Panel->setFrameShape(QFrame::StyledPanel);
         Panel->setMinimumWidth(130);
@@ -197,6 +201,7 @@ TYearCostsForm::TYearCostsForm(QWidget *Parent) : QDialog(Parent)
     Tools = new QPushButton(QStringLiteral("Tools"), this);
     BtnHelp = new QPushButton(QStringLiteral("Help"), this);
     BtnClose = new QPushButton(QStringLiteral("Close"), this);
+    BtnClose->setObjectName(QStringLiteral("BtnClose"));
     mnuTools = new QMenu(this);
     actBrowse = mnuTools->addAction(QStringLiteral("Browse..."));
     actPrint = mnuTools->addAction(QStringLiteral("Print..."));

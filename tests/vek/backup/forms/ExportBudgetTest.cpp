@@ -52,7 +52,8 @@ class ExportBudget : public TVekDataFixture {
         PABR::ResetPABRContext();
         ProgramOptions::Flags().CattleStation = false;
         SysUtils::FormatSettings() = Saved;
-        SysUtils::SetProgramClock(nullptr);
+        // Back to the program's own clock, which the data services set at start-up.
+        SysUtils::SetProgramClock(&dbUtil::GetCurrentDateTime);
         ConfigFiler::FinaliseConfigFiler();
         TVekDataFixture::TearDown();
     }
@@ -100,8 +101,30 @@ TEST_F(ExportBudget, TheBudgetsRowsAreWrittenWithTheAccountingCodesRules)
         form.Prepare();
         EXPECT_EQ(form.DatePanel1->FromDate(), SysUtils::EncodeDate(2025, 1, 1));
         EXPECT_EQ(form.DatePanel1->ToDate(), SysUtils::EncodeDate(2025, 12, 31));
-        Exec(S("UPDATE PABR SET Season = NULL WHERE PABRID = 77"));
     }
+    // A budget with its periods opens on them: from its first period's start to its last period's end.
+    struct TPeriods {
+        int Type;
+        TDateTime First, Last, From, To;
+    };
+    const TPeriods periods[] = {
+        {0, SysUtils::EncodeDate(2025, 3, 1), SysUtils::EncodeDate(2026, 2, 1), SysUtils::EncodeDate(2025, 3, 1),
+         SysUtils::EncodeDate(2026, 2, 28)},
+        {1, SysUtils::EncodeDate(2025, 1, 6), SysUtils::EncodeDate(2025, 12, 29), SysUtils::EncodeDate(2025, 1, 6),
+         SysUtils::EncodeDate(2026, 1, 4)},
+    };
+    for (const TPeriods &p : periods) {
+        SCOPED_TRACE(p.Type);
+        Exec(S("UPDATE PABR SET BudgetType = %1, StartOrRecheckedDate = %2, EndDate = %3 WHERE PABRID = 77")
+                 .arg(p.Type)
+                 .arg(double(p.First))
+                 .arg(double(p.Last)));
+        TfmExportBudget form;
+        form.Prepare();
+        EXPECT_EQ(form.DatePanel1->FromDate(), p.From);
+        EXPECT_EQ(form.DatePanel1->ToDate(), p.To);
+    }
+    Exec(S("UPDATE PABR SET Season = NULL, BudgetType = 0, StartOrRecheckedDate = 0, EndDate = 0 WHERE PABRID = 77"));
 
     const QStringList header{S("$Source:VEK"), S("$Version:1.0"), S("$ExportDate:15/12/2026"),
                              S("$TradingName:\"Smith & Sons\""), S("$BudgetName:\"North/South & Co\""),

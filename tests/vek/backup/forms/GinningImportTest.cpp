@@ -139,7 +139,8 @@ protected:
     {
         GR::FaultHook() = nullptr;
         Errors::SetPresenter(nullptr);
-        SysUtils::SetProgramClock(nullptr);
+        // Back to the program's own clock, which the data services set at start-up.
+        SysUtils::SetProgramClock(&dbUtil::GetCurrentDateTime);
         GlobalFileIO::FreeGlobalFileIO();
         TVekDataFixture::TearDown();
     }

@@ -327,7 +327,7 @@ TEST_F(Databases, DatasetsAreDescribedForErrorReports)
 TEST_F(Databases, TraceFileMatchesItsFormatToTheCharacter)
 {
     Registry::Entry<dbUtil::TClock>() = [] {
-        return SysUtils::EncodeDate(2026, 12, 17) + SysUtils::EncodeTime(3, 4, 5, 0);
+        return SysUtils::EncodeDate(2026, 12, 17) + SysUtils::EncodeTime(3, 4, 5, 67);
     };
     // Fixed formats write "/" and ":" whatever the locale's separators are.
     SysUtils::FormatSettings().DateSeparator = QLatin1Char('-');
