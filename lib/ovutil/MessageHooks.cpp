@@ -53,28 +53,32 @@ QString ExceptionMessage(std::exception_ptr e)
     return QString();
 }
 
-bool IsAbort(std::exception_ptr e)
+namespace {
+
+// True when e holds an exception of class T.
+template <class T>
+bool Holds(std::exception_ptr e)
 {
     try {
         if (e)
             std::rethrow_exception(e);
-    } catch (const EAbort &) {
+    } catch (const T &) {
         return true;
     } catch (...) {
     }
     return false;
 }
 
+} // namespace
+
+bool IsAbort(std::exception_ptr e)
+{
+    return Holds<EAbort>(e);
+}
+
 bool IsNotice(std::exception_ptr e)
 {
-    try {
-        if (e)
-            std::rethrow_exception(e);
-    } catch (const ENotice &) {
-        return true;
-    } catch (...) {
-    }
-    return false;
+    return Holds<ENotice>(e);
 }
 
 } // namespace MessageHooks

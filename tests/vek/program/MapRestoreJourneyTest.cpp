@@ -170,21 +170,24 @@ TEST(MapRestoreJourney, WithTheMapOpenTheRestoredMapIsShownAndWhatIsDrawnAfterTa
     const QStringList archived = MapRows(store);
     const int archivedHighest = Rows(store, QStringLiteral("SELECT Max(ObjectID) FROM Objects")).value(0).toInt();
 
-    // After the backup a polygon P is drawn and saved, and a paddock of the dataset is linked to it.
-    const TRun drawn = ScriptedJourney(home.path(),
-                                       QStringLiteral("DisplayFarmMap1,@FarmMapPanel: DrawingTools,") +
-                                           DrawnPolygon(300, 500) + QStringLiteral(",@FarmMapPanel: SaveMap"),
-                                       QString(), QString());
-    ASSERT_TRUE(ScriptedRunDone(drawn, 0));
+    // After the backup a polygon P is drawn and saved, selected and assigned to the first paddock (added to the
+    // objects it has), and saved again.
+    const TRun drawn = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,VEK=6"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("DisplayFarmMap1,@FarmMapPanel: DrawingTools,") + DrawnPolygon(300, 500) +
+              QStringLiteral(",@FarmMapPanel: SaveMap,@MapDrawBarForm: Tool99,@FarmMapPanel: MapView@400x520 "
+                             "AssignToPaddock SaveMap")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("MapPickPdkForm: btPaddock")}});
+    ASSERT_TRUE(ScriptedRunDone(drawn, 1));
     const QStringList p = Rows(store, QStringLiteral("SELECT ObjectID, LayerID FROM Objects WHERE ObjectID > %1")
                                           .arg(archivedHighest));
     ASSERT_EQ(p.size(), 1) << Transcript(drawn);
     const int pID = p[0].section(u'|', 0, 0).toInt();
     const QString main = data + QStringLiteral("VEK.mdb");
-    ASSERT_EQ(Rows(main, QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, SubArea) SELECT "
-                                        "1, 990001, %1, Min(PdkID), 0 FROM PdkStats").arg(pID),
-                   true),
-              QStringList());
+    ASSERT_EQ(Rows(main, QStringLiteral("SELECT Count(*) FROM MapLinks WHERE ObjectID = %1").arg(pID)),
+              QStringList{QStringLiteral("1")})
+        << Transcript(drawn);
 
     // The map open, the maps alone restored (the dataset keeps its link to P); the map shown again (the restore
     // leaves the main window's panel empty), a polygon Q drawn, moved 10 m east with Map Relocate inside a

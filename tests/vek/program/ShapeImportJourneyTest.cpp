@@ -14,23 +14,30 @@
 
 namespace {
 
+// "dams.shp" of one named polygon in Folder, made by GDAL's converter; empty when it cannot be made.
+QString MadeDams(const QString &Folder)
+{
+    const QString csv = Folder + QStringLiteral("/dams.csv");
+    QFile f(csv);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write("WKT,NAME\n\"POLYGON ((150.1 -30.1,150.2 -30.1,150.2 -30.2,150.1 -30.1))\",Top dam\n");
+    f.close();
+    const QString shp = Folder + QStringLiteral("/dams.shp");
+    QProcess ogr;
+    ogr.start(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), shp, csv,
+                                          QStringLiteral("-oo"), QStringLiteral("GEOM_POSSIBLE_NAMES=WKT"),
+                                          QStringLiteral("-oo"), QStringLiteral("KEEP_GEOM_COLUMNS=NO")});
+    return ogr.waitForFinished(60000) && ogr.exitCode() == 0 ? shp : QString();
+}
+
 TEST(ShapeImportJourney, AShapefileImportedFromTheFarmMapIsStored)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("ogr2ogr")).isEmpty())
         GTEST_SKIP() << "gdal-bin not installed";
     QTemporaryDir home;
-    const QString csv = home.path() + QStringLiteral("/dams.csv");
-    QFile f(csv);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("WKT,NAME\n\"POLYGON ((150.1 -30.1,150.2 -30.1,150.2 -30.2,150.1 -30.1))\",Top dam\n");
-    f.close();
-    const QString shp = home.path() + QStringLiteral("/dams.shp");
-    QProcess ogr;
-    ogr.start(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), shp, csv,
-                                          QStringLiteral("-oo"), QStringLiteral("GEOM_POSSIBLE_NAMES=WKT"),
-                                          QStringLiteral("-oo"), QStringLiteral("KEEP_GEOM_COLUMNS=NO")});
-    ASSERT_TRUE(ogr.waitForFinished(60000));
-    ASSERT_EQ(ogr.exitCode(), 0);
+    const QString shp = MadeDams(home.path());
+    ASSERT_FALSE(shp.isEmpty());
 
     QString path = shp;
     path.replace(QLatin1Char('%'), QStringLiteral("%25")).replace(QLatin1Char(' '), QStringLiteral("%20"));
@@ -138,18 +145,8 @@ TEST(ShapeImportJourney, AShapefileWithoutItsTableAndAnEmptyOneAreRefusedAndLeav
     if (QStandardPaths::findExecutable(QStringLiteral("ogr2ogr")).isEmpty())
         GTEST_SKIP() << "gdal-bin not installed";
     QTemporaryDir home;
-    const QString csv = home.path() + QStringLiteral("/dams.csv");
-    QFile f(csv);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("WKT,NAME\n\"POLYGON ((150.1 -30.1,150.2 -30.1,150.2 -30.2,150.1 -30.1))\",Top dam\n");
-    f.close();
-    const QString shp = home.path() + QStringLiteral("/dams.shp");
-    QProcess ogr;
-    ogr.start(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), shp, csv,
-                                          QStringLiteral("-oo"), QStringLiteral("GEOM_POSSIBLE_NAMES=WKT"),
-                                          QStringLiteral("-oo"), QStringLiteral("KEEP_GEOM_COLUMNS=NO")});
-    ASSERT_TRUE(ogr.waitForFinished(60000));
-    ASSERT_EQ(ogr.exitCode(), 0);
+    const QString shp = MadeDams(home.path());
+    ASSERT_FALSE(shp.isEmpty());
     ASSERT_TRUE(QFile::remove(home.path() + QStringLiteral("/dams.dbf")));
     const QString empty = home.path() + QStringLiteral("/empty.shp");
     {

@@ -68,6 +68,23 @@ TEST(MessageBox, FormShowsTheButtonsOfItsKindAndEscAnswersAsThePlatformDid)
     EXPECT_EQ(question.result(), mrNo);
 }
 
+// A custom box whose captions are longer than a standard button widens its buttons and itself: no caption is cut,
+// and a box of standard captions keeps its size.
+TEST(MessageBox, LongCustomCaptionsWidenTheButtonsAndTheBox)
+{
+    TfmVekMessage plain({QStringLiteral("C"), QStringLiteral("H"), QStringLiteral("T"), 4, 2, TMsgButtons::Custom, mrYes,
+                         QStringLiteral("&Save"), QStringLiteral("&Undo")});
+    TfmVekMessage wide({QStringLiteral("C"), QStringLiteral("H"), QStringLiteral("T"), 4, 2, TMsgButtons::Custom, mrYes,
+                        QStringLiteral("Add to the existing objects already assigned to this paddock"),
+                        QStringLiteral("Clear existing assignments to this paddock and replace with this object only")});
+    for (QPushButton *b : {wide.btOK(), wide.btno(), wide.btCancel()}) {
+        EXPECT_GT(b->width(), b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&'))) << b->text().toStdString();
+        EXPECT_LE(b->geometry().right() + b->parentWidget()->x(), wide.width()) << b->text().toStdString();
+    }
+    EXPECT_GT(wide.width(), plain.width());
+    EXPECT_EQ(plain.btOK()->width(), plain.btCancel()->width());
+}
+
 TEST(ErrorTrap, AbortEndsInASilentAbortIgnoreReturnsAndAbortsAreNeverShown)
 {
     TScriptedShell shell;

@@ -130,6 +130,18 @@ TfmVekMessage::TfmVekMessage(const TMessageRequest &request, QWidget *parent)
     m_no->setVisible(m_buttons != TMsgButtons::OK);
     m_cancel->setVisible(m_buttons == TMsgButtons::YesNoCancel || m_buttons == TMsgButtons::Custom);
     (m_okDefault ? m_ok : m_no)->setDefault(true);
+    // Captions longer than a standard button (a custom box's) widen the buttons and the box, never cut.
+    int width = kButtonWidth;
+    for (QPushButton *button : {m_ok, m_no, m_cancel})
+        if (!button->isHidden())
+            width = qMax(width, button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&'))) +
+                                    12);
+    m_wider = width - kButtonWidth;
+    if (m_wider > 0) {
+        buttonColumn->setGeometry(kClientWidth - kButtonColumnWidth, 0, kButtonColumnWidth + m_wider, 300);
+        for (QPushButton *button : {m_ok, m_no, m_cancel})
+            button->setGeometry(buttonLeft, button->y(), width, kButtonHeight);
+    }
 
     Layout();
 }
@@ -144,7 +156,7 @@ void TfmVekMessage::Layout()
     const int buttonBottom = (m_buttons == TMsgButtons::OK ? kOKTop : kCancelTop) + kButtonHeight;
     const int pnlHeight = qMax(m_text->y() + m_text->height(), buttonBottom) + 10;
     m_pnl->resize(kPnlWidth, pnlHeight);
-    setFixedSize(kClientWidth, kPnlTop + pnlHeight + 10);
+    setFixedSize(kClientWidth + m_wider, kPnlTop + pnlHeight + 10);
 }
 
 void TfmVekMessage::showEvent(QShowEvent *event)

@@ -42,6 +42,8 @@ private:
     QPushButton *m_cancel;
     VekMessage::TMsgButtons m_buttons;
     bool m_okDefault;
+    // How much wider than the standard column the buttons are, for captions that need it.
+    int m_wider = 0;
 
     void Layout();
 };

@@ -277,6 +277,8 @@ void TFarmMapViewForm::SaveClick()
 
 void TFarmMapViewForm::ReloadView()
 {
+    // Nothing is selected on the maps read again: no measure of an object that went is left showing.
+    StatusPanel1->clear();
     ShowSelectedArea();
     RefreshLayerList();
 }

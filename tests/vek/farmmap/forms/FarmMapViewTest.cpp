@@ -244,6 +244,9 @@ TEST_F(FarmMapViewTest, TheSaveQuestionSavesDropsOrCancels)
         TMapLayer *paddocks = form->MapView->GetDefaultMap()->FindLayer(QStringLiteral("Paddocks"));
         paddocks->ForceLoad();
         EXPECT_EQ(paddocks->Objects().Count(), c.Answer == 7 ? 0 : 1) << c.Answer;
+        if (c.Answer == 7) {
+            EXPECT_EQ(form->StatusPanel1->text(), QString()) << "the dropped drawing's measure goes with it";
+        }
         // Closing: Cancel stops the caller silently and keeps the window; otherwise the window goes.
         Shell.MessageAnswers = {2};
         if (c.StillModified) {
