@@ -237,6 +237,12 @@ TEST(ReportFiguresJourney, TheChemicalListingExportsToCsvAndExcelCellByCell)
         }
         if (line[0].toString() == QLatin1String("Report Totals :"))
             reportTotal = line[cost].toString();
+        // Every cost per arable area in money: the paddocks' as the farms' and the report's.
+        for (const QJsonValue &cell : line) {
+            if (cell.toString().endsWith(QLatin1String("/Arable Ha."))) {
+                EXPECT_TRUE(cell.toString().startsWith(u'$')) << cell.toString().toStdString();
+            }
+        }
     }
     EXPECT_EQ(headingLines, 1) << dump;
     EXPECT_EQ(sprayLines, 1) << dump;
@@ -481,6 +487,8 @@ TEST(ReportFiguresJourney, StockedPaddocksShowTheDayEachMobCameIn)
     const QStringList maidens = LinesMatching(text, QStringLiteral("Maiden Ewes"));
     ASSERT_EQ(maidens.size(), 1) << text.toStdString();
     EXPECT_TRUE(maidens[0].contains(QLatin1String("15/10/2026"))) << maidens[0].toStdString();
+    // The demonstration records no body weights: no paddock prints "Avg :" with no average after it.
+    EXPECT_FALSE(text.contains(QLatin1String("Avg :"))) << text.toStdString();
 }
 
 } // namespace

@@ -226,7 +226,9 @@ void TChemsByPdksForm::PdkFooterBeforePrint()
     FReportArea += FPdkArea;
     // A paddock without arable area has no cost per arable area: the figure is left blank.
     const double cost = sumPdkCost->Value(QR).Num;
-    lblPdkPerArea->SetCaption(FPdkArea > 0 ? SysUtils::FormatFloat(Money, cost / FPdkArea) + QStringLiteral("/Arable Ha.")
+    // In money, as the farm's and the report's.
+    lblPdkPerArea->SetCaption(FPdkArea > 0 ? SysUtils::Format(QStringLiteral("%m"), {cost / FPdkArea}) +
+                                                 QStringLiteral("/Arable Ha.")
                                            : QString());
 }
 
