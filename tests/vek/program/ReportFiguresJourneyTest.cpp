@@ -491,4 +491,36 @@ TEST(ReportFiguresJourney, StockedPaddocksShowTheDayEachMobCameIn)
     EXPECT_FALSE(text.contains(QLatin1String("Avg :"))) << text.toStdString();
 }
 
+// The spraying conditions by paddocks print their headings, paddocks and varieties whole at their small font, and
+// their rates as the other chemical listings do (0.5, not .5).
+TEST(ReportFiguresJourney, SprayingConditionsPrintWholeWordsAndOneNumberFormat)
+{
+    QTemporaryDir home;
+    const QString byPaddocks = home.filePath(QStringLiteral("conditions.pdf")),
+                  byChemicals = home.filePath(QStringLiteral("conditions-chemicals.pdf"));
+    const QString dialogs = QStringLiteral("REP_Chemicals: cbReportList=") +
+                            ScriptedText(QStringLiteral("Application Conditions : Grouped by Paddocks")) +
+                            QStringLiteral(" btDoIt cbReportList=") +
+                            ScriptedText(QStringLiteral("Application Conditions : Grouped by Chemicals")) +
+                            QStringLiteral(" btDoIt btCancel; ") + PreviewToPdfSteps(byPaddocks) + QStringLiteral("; ") +
+                            PreviewToPdfSteps(byChemicals);
+    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
+                                {QStringLiteral("/nosplash")},
+                                {DemoSeasonDay(),
+                                 {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Chemreps0")},
+                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
+    ASSERT_TRUE(ScriptedRunDone(run, 5));
+    const QString paddocks = PdfLayoutText(byPaddocks), chemicals = PdfLayoutText(byChemicals);
+    ASSERT_FALSE(paddocks.isEmpty() || chemicals.isEmpty()) << Transcript(run);
+    for (const QString &text : {paddocks, chemicals}) {
+        for (const char *word : {"Season", "Pressure", "Nozzle"})
+            EXPECT_TRUE(text.contains(QLatin1String(word))) << word << "\n" << text.toStdString();
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("(^|\\s)\\.\\d")).match(text).hasMatch()) << text.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\s0\\.5\\s")).match(text).hasMatch()) << text.toStdString();
+    }
+    // The variety on each of the canola's lines; by chemicals, the paddock on each line whole.
+    EXPECT_EQ(LinesMatching(paddocks, QStringLiteral("15/06/2026.*Hyola 559TT")).size(), 2) << paddocks.toStdString();
+    EXPECT_EQ(LinesMatching(chemicals, QStringLiteral("Creek Block.*15/06/2026")).size(), 2) << chemicals.toStdString();
+}
+
 } // namespace
