@@ -465,6 +465,16 @@ TEST(ReportFiguresJourney, TheGrossMarginTotalsAddUpTheWholeDollarsAboveThem)
         EXPECT_EQ(farmTotals, 2) << heading.toStdString() << "\n" << dump;
         EXPECT_DOUBLE_EQ(report, farms) << heading.toStdString() << "\n" << dump;
     }
+    // A paddock's nothing is a blank in every column alike (the other costs printed 0 where the rest were blank).
+    for (const QJsonValue &value : sheet) {
+        const QJsonObject cells = value.toObject();
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            const QJsonArray cell = it.value().toArray();
+            if (cell.size() > 1 && cell[0].toString() == QLatin1String("n")) {
+                EXPECT_NE(cell[1].toDouble(), 0.0) << it.key().toStdString() << "\n" << dump;
+            }
+        }
+    }
 }
 
 // The stocked paddocks on 20 October 2026: the ewes came into the Back Run on 3 February, and keep that day though
