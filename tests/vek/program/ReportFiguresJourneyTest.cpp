@@ -32,6 +32,30 @@ QStringList LinesMatching(const QString &Text, const QString &Pattern)
     return out;
 }
 
+// The steps that choose a selector's report entry, run it and export its preview to the PDF file Pdf.
+QString EntryToPdf(const QString &Selector, const QString &Entry, const QString &Pdf)
+{
+    return Selector + QStringLiteral(": cbReportList=") + ScriptedText(Entry) + QStringLiteral(" btDoIt btCancel; ") +
+           PreviewToPdfSteps(Pdf);
+}
+
+// The steps that export the report preview open now to the CSV file Csv and close it.
+QString PreviewToCsvSteps(const QString &Csv)
+{
+    return QStringLiteral("ovPreviewForm: ExportBtn CloseBtn; ExportReportDialog: fileTypeCombo=") +
+           ScriptedText(QStringLiteral("Comma Separated (CSV) (*.CSV)")) + QStringLiteral(" fileNameEdit=") +
+           ScriptedText(Csv) + QStringLiteral(" buttonBox");
+}
+
+// A scripted run of the commands and dialog steps on the demonstration data, on a day of its season.
+TRun OnTheDemonstrationSeason(const QTemporaryDir &Home, const QString &Commands, const QString &Dialogs)
+{
+    return RunProgram(Home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                      {DemoSeasonDay(),
+                       {QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+                       {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs}});
+}
+
 TEST(ReportFiguresJourney, MobHistoriesCountTheHeadOfEachChangeAndListTheSplit)
 {
     QTemporaryDir home;
@@ -62,14 +86,8 @@ TEST(ReportFiguresJourney, RankedGrossMarginsNameEachGroupsOwnCropInItsFooter)
 {
     QTemporaryDir home;
     const QString pdf = home.filePath(QStringLiteral("ranked.pdf"));
-    const QString dialogs = QStringLiteral("REP_PdkIncExp1: cbReportList=") +
-                            ScriptedText(QStringLiteral("Ranked Crop Gross Margins   : Grouped by Crops")) +
-                            QStringLiteral(" btDoIt btCancel; ") + PreviewToPdfSteps(pdf);
-    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
-                                {QStringLiteral("/nosplash")},
-                                {DemoSeasonDay(),
-                                 {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,CropRep3")},
-                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
+    const QString dialogs = EntryToPdf(QStringLiteral("REP_PdkIncExp1"), QStringLiteral("Ranked Crop Gross Margins   : Grouped by Crops"), pdf);
+    const TRun run = OnTheDemonstrationSeason(home, QStringLiteral("DemoSwitch,CropRep3"), dialogs);
     ASSERT_TRUE(ScriptedRunDone(run, 3));
     const QString text = PdfLayoutText(pdf);
     // A footer line starts with its crop (a detail line with its farm): the canola's 80 ha, the wheat's 64.5 + 118.
@@ -82,14 +100,8 @@ TEST(ReportFiguresJourney, TheSprayedTargetsAreThoseTheSprayLinesPicked)
 {
     QTemporaryDir home;
     const QString pdf = home.filePath(QStringLiteral("targets.pdf"));
-    const QString dialogs = QStringLiteral("REP_Chemicals: cbReportList=") +
-                            ScriptedText(QStringLiteral("Chemical Targets Sprayed : Grouped by Targets")) +
-                            QStringLiteral(" btDoIt btCancel; ") + PreviewToPdfSteps(pdf);
-    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
-                                {QStringLiteral("/nosplash")},
-                                {DemoSeasonDay(),
-                                 {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Chemreps0")},
-                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
+    const QString dialogs = EntryToPdf(QStringLiteral("REP_Chemicals"), QStringLiteral("Chemical Targets Sprayed : Grouped by Targets"), pdf);
+    const TRun run = OnTheDemonstrationSeason(home, QStringLiteral("DemoSwitch,Chemreps0"), dialogs);
     ASSERT_TRUE(ScriptedRunDone(run, 3));
     // The targets the demonstration's spray lines picked, as the picker stores them for each paddock's record.
     const QString demo = home.filePath(QStringLiteral("Documents/VEK/Budgets/Budget1.mdb"));
@@ -200,11 +212,7 @@ TEST(ReportFiguresJourney, TheChemicalListingExportsToCsvAndExcelCellByCell)
         ScriptedText(csv) + QStringLiteral(" buttonBox; ExportReportDialog: fileTypeCombo=") +
         ScriptedText(QStringLiteral("Excel (XLSX) (*.XLSX)")) + QStringLiteral(" fileNameEdit=") + ScriptedText(xlsx) +
         QStringLiteral(" buttonBox");
-    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
-                                {QStringLiteral("/nosplash")},
-                                {DemoSeasonDay(),
-                                 {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Chemreps0")},
-                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
+    const TRun run = OnTheDemonstrationSeason(home, QStringLiteral("DemoSwitch,Chemreps0"), dialogs);
     ASSERT_TRUE(ScriptedRunDone(run, 4));
     const QJsonArray lines = ReadExport(QStringLiteral("csv"), csv).array();
     const QJsonArray sheet = ReadExport(QStringLiteral("xlsx"), xlsx).array();
@@ -281,11 +289,7 @@ TEST(ReportFiguresJourney, ATypedExtensionChoosesTheExportsType)
     const QString dialogs = QStringLiteral("REP_Chemicals: btDoIt btCancel; ovPreviewForm: ExportBtn CloseBtn; "
                                            "ExportReportDialog: fileNameEdit=") +
                             ScriptedText(xlsx) + QStringLiteral(" buttonBox");
-    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
-                                {QStringLiteral("/nosplash")},
-                                {DemoSeasonDay(),
-                                 {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Chemreps0")},
-                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
+    const TRun run = OnTheDemonstrationSeason(home, QStringLiteral("DemoSwitch,Chemreps0"), dialogs);
     ASSERT_TRUE(ScriptedRunDone(run, 3));
     const QJsonArray sheet = ReadExport(QStringLiteral("xlsx"), xlsx).array();
     ASSERT_FALSE(sheet.isEmpty()) << Transcript(run);
@@ -307,11 +311,7 @@ TEST(ReportFiguresJourney, ListingsBetweenTwoDatesNameTheDatesInTheirTitles)
     };
     const QString dialogs = between("REP_Fertilisers") + PreviewToPdfSteps(fertiliser) + QStringLiteral("; ") +
                             between("IrriRepsForm") + PreviewToPdfSteps(irrigation);
-    const TRun run = RunProgram(
-        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
-        {DemoSeasonDay(),
-         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,FertReps1,IrrigationReports3")},
-         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
+    const TRun run = OnTheDemonstrationSeason(home, QStringLiteral("DemoSwitch,FertReps1,IrrigationReports3"), dialogs);
     ASSERT_TRUE(ScriptedRunDone(run, 6));
     for (const QString &pdf : {fertiliser, irrigation}) {
         const QString text = PdfLayoutText(pdf);
@@ -329,10 +329,9 @@ TEST(ReportFiguresJourney, TheDaysToATargetWeightEndOnTheDayTheTargetIsReached)
     const QString csv = home.filePath(QStringLiteral("target.csv"));
     const QString dialogs =
         QStringLiteral("fmSARep_DLWG: cbReportList=Days%20to%20reach%20a%20target%20Weight%20Report "
-                       "btnShowAnimals>AllNeuter1 lbxAnimals=S002 edTargetWeight=500 edDefaultGain=1.2 btnGenerateReport btnCancel; "
-                       "ovPreviewForm: ExportBtn CloseBtn; ExportReportDialog: fileTypeCombo=") +
-        ScriptedText(QStringLiteral("Comma Separated (CSV) (*.CSV)")) + QStringLiteral(" fileNameEdit=") +
-        ScriptedText(csv) + QStringLiteral(" buttonBox");
+                       "btnShowAnimals>AllNeuter1 lbxAnimals=S002 edTargetWeight=500 edDefaultGain=1.2 "
+                       "btnGenerateReport btnCancel; ") +
+        PreviewToCsvSteps(csv);
     const TRun run = ScriptedJourney(home.path(), QStringLiteral("DemoSwitch,SADLGainRepSel1"), dialogs,
                                      QStringLiteral("target-%1.png"));
     ASSERT_TRUE(ScriptedRunDone(run, 3));
@@ -354,15 +353,8 @@ TEST(ReportFiguresJourney, TheRecordSheetTotalsEachJobOverItsPaddocksAndShowsIts
 {
     QTemporaryDir home;
     const QString csv = home.filePath(QStringLiteral("sheet.csv"));
-    const QString dialogs = QStringLiteral("REP_Chemicals: btDoIt btCancel; ovPreviewForm: ExportBtn CloseBtn; "
-                                           "ExportReportDialog: fileTypeCombo=") +
-                            ScriptedText(QStringLiteral("Comma Separated (CSV) (*.CSV)")) +
-                            QStringLiteral(" fileNameEdit=") + ScriptedText(csv) + QStringLiteral(" buttonBox");
-    const TRun run = RunProgram(
-        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
-        {DemoSeasonDay(),
-         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,PesticidesApplicationRecordSheet1")},
-         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
+    const QString dialogs = QStringLiteral("REP_Chemicals: btDoIt btCancel; ") + PreviewToCsvSteps(csv);
+    const TRun run = OnTheDemonstrationSeason(home, QStringLiteral("DemoSwitch,PesticidesApplicationRecordSheet1"), dialogs);
     ASSERT_TRUE(ScriptedRunDone(run, 3));
     QStringList cells;
     for (const QJsonValue &line : ReadExport(QStringLiteral("csv"), csv).array())
@@ -419,11 +411,7 @@ TEST(ReportFiguresJourney, TheGrossMarginTotalsAddUpTheWholeDollarsAboveThem)
                             QStringLiteral(" btDoIt btCancel; ovPreviewForm: ExportBtn CloseBtn; "
                                            "ExportReportDialog: fileNameEdit=") +
                             ScriptedText(xlsx) + QStringLiteral(" buttonBox");
-    const TRun run = RunProgram(
-        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
-        {DemoSeasonDay(),
-         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Paddockgrossmarginreports1")},
-         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
+    const TRun run = OnTheDemonstrationSeason(home, QStringLiteral("DemoSwitch,Paddockgrossmarginreports1"), dialogs);
     ASSERT_TRUE(ScriptedRunDone(run, 3));
     const QJsonArray sheet = ReadExport(QStringLiteral("xlsx"), xlsx).array();
     const std::string dump = QJsonDocument(sheet).toJson(QJsonDocument::Compact).toStdString();
@@ -514,11 +502,7 @@ TEST(ReportFiguresJourney, SprayingConditionsPrintWholeWordsAndOneNumberFormat)
                             ScriptedText(QStringLiteral("Application Conditions : Grouped by Chemicals")) +
                             QStringLiteral(" btDoIt btCancel; ") + PreviewToPdfSteps(byPaddocks) + QStringLiteral("; ") +
                             PreviewToPdfSteps(byChemicals);
-    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
-                                {QStringLiteral("/nosplash")},
-                                {DemoSeasonDay(),
-                                 {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Chemreps0")},
-                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
+    const TRun run = OnTheDemonstrationSeason(home, QStringLiteral("DemoSwitch,Chemreps0"), dialogs);
     ASSERT_TRUE(ScriptedRunDone(run, 5));
     const QString paddocks = PdfLayoutText(byPaddocks), chemicals = PdfLayoutText(byChemicals);
     ASSERT_FALSE(paddocks.isEmpty() || chemicals.isEmpty()) << Transcript(run);
