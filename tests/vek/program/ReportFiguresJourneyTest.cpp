@@ -32,6 +32,30 @@ QStringList LinesMatching(const QString &Text, const QString &Pattern)
     return out;
 }
 
+// The steps that choose a selector's report entry, run it and export its preview to the PDF file Pdf.
+QString EntryToPdf(const QString &Selector, const QString &Entry, const QString &Pdf)
+{
+    return Selector + QStringLiteral(": cbReportList=") + ScriptedText(Entry) + QStringLiteral(" btDoIt btCancel; ") +
+           PreviewToPdfSteps(Pdf);
+}
+
+// The steps that export the report preview open now to the CSV file Csv and close it.
+QString PreviewToCsvSteps(const QString &Csv)
+{
+    return QStringLiteral("ovPreviewForm: ExportBtn CloseBtn; ExportReportDialog: fileTypeCombo=") +
+           ScriptedText(QStringLiteral("Comma Separated (CSV) (*.CSV)")) + QStringLiteral(" fileNameEdit=") +
+           ScriptedText(Csv) + QStringLiteral(" buttonBox");
+}
+
+// A scripted run of the commands and dialog steps on the demonstration data, on a day of its season.
+TRun OnTheDemonstrationSeason(const QTemporaryDir &Home, const QString &Commands, const QString &Dialogs)
+{
+    return RunProgram(Home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+                      {DemoSeasonDay(),
+                       {QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+                       {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs}});
+}
+
 TEST(ReportFiguresJourney, MobHistoriesCountTheHeadOfEachChangeAndListTheSplit)
 {
     QTemporaryDir home;
@@ -62,14 +86,8 @@ TEST(ReportFiguresJourney, RankedGrossMarginsNameEachGroupsOwnCropInItsFooter)
 {
     QTemporaryDir home;
     const QString pdf = home.filePath(QStringLiteral("ranked.pdf"));
-    const QString dialogs = QStringLiteral("REP_PdkIncExp1: cbReportList=") +
-                            ScriptedText(QStringLiteral("Ranked Crop Gross Margins   : Grouped by Crops")) +
-                            QStringLiteral(" btDoIt btCancel; ") + PreviewToPdfSteps(pdf);
-    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
-                                {QStringLiteral("/nosplash")},
-                                {DemoSeasonDay(),
-                                 {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,CropRep3")},
-                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
+    const QString dialogs = EntryToPdf(QStringLiteral("REP_PdkIncExp1"), QStringLiteral("Ranked Crop Gross Margins   : Grouped by Crops"), pdf);
+    const TRun run = OnTheDemonstrationSeason(home, QStringLiteral("DemoSwitch,CropRep3"), dialogs);
     ASSERT_TRUE(ScriptedRunDone(run, 3));
     const QString text = PdfLayoutText(pdf);
     // A footer line starts with its crop (a detail line with its farm): the canola's 80 ha, the wheat's 64.5 + 118.
@@ -82,14 +100,8 @@ TEST(ReportFiguresJourney, TheSprayedTargetsAreThoseTheSprayLinesPicked)
 {
     QTemporaryDir home;
     const QString pdf = home.filePath(QStringLiteral("targets.pdf"));
-    const QString dialogs = QStringLiteral("REP_Chemicals: cbReportList=") +
-                            ScriptedText(QStringLiteral("Chemical Targets Sprayed : Grouped by Targets")) +
-                            QStringLiteral(" btDoIt btCancel; ") + PreviewToPdfSteps(pdf);
-    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
-                                {QStringLiteral("/nosplash")},
-                                {DemoSeasonDay(),
-                                 {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Chemreps0")},
-                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
+    const QString dialogs = EntryToPdf(QStringLiteral("REP_Chemicals"), QStringLiteral("Chemical Targets Sprayed : Grouped by Targets"), pdf);
+    const TRun run = OnTheDemonstrationSeason(home, QStringLiteral("DemoSwitch,Chemreps0"), dialogs);
     ASSERT_TRUE(ScriptedRunDone(run, 3));
     // The targets the demonstration's spray lines picked, as the picker stores them for each paddock's record.
     const QString demo = home.filePath(QStringLiteral("Documents/VEK/Budgets/Budget1.mdb"));
@@ -200,11 +212,7 @@ TEST(ReportFiguresJourney, TheChemicalListingExportsToCsvAndExcelCellByCell)
         ScriptedText(csv) + QStringLiteral(" buttonBox; ExportReportDialog: fileTypeCombo=") +
         ScriptedText(QStringLiteral("Excel (XLSX) (*.XLSX)")) + QStringLiteral(" fileNameEdit=") + ScriptedText(xlsx) +
         QStringLiteral(" buttonBox");
-    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
-                                {QStringLiteral("/nosplash")},
-                                {DemoSeasonDay(),
-                                 {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Chemreps0")},
-                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
+    const TRun run = OnTheDemonstrationSeason(home, QStringLiteral("DemoSwitch,Chemreps0"), dialogs);
     ASSERT_TRUE(ScriptedRunDone(run, 4));
     const QJsonArray lines = ReadExport(QStringLiteral("csv"), csv).array();
     const QJsonArray sheet = ReadExport(QStringLiteral("xlsx"), xlsx).array();
@@ -237,6 +245,12 @@ TEST(ReportFiguresJourney, TheChemicalListingExportsToCsvAndExcelCellByCell)
         }
         if (line[0].toString() == QLatin1String("Report Totals :"))
             reportTotal = line[cost].toString();
+        // Every cost per arable area in money: the paddocks' as the farms' and the report's.
+        for (const QJsonValue &cell : line) {
+            if (cell.toString().endsWith(QLatin1String("/Arable Ha."))) {
+                EXPECT_TRUE(cell.toString().startsWith(u'$')) << cell.toString().toStdString();
+            }
+        }
     }
     EXPECT_EQ(headingLines, 1) << dump;
     EXPECT_EQ(sprayLines, 1) << dump;
@@ -275,11 +289,7 @@ TEST(ReportFiguresJourney, ATypedExtensionChoosesTheExportsType)
     const QString dialogs = QStringLiteral("REP_Chemicals: btDoIt btCancel; ovPreviewForm: ExportBtn CloseBtn; "
                                            "ExportReportDialog: fileNameEdit=") +
                             ScriptedText(xlsx) + QStringLiteral(" buttonBox");
-    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"),
-                                {QStringLiteral("/nosplash")},
-                                {DemoSeasonDay(),
-                                 {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Chemreps0")},
-                                 {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
+    const TRun run = OnTheDemonstrationSeason(home, QStringLiteral("DemoSwitch,Chemreps0"), dialogs);
     ASSERT_TRUE(ScriptedRunDone(run, 3));
     const QJsonArray sheet = ReadExport(QStringLiteral("xlsx"), xlsx).array();
     ASSERT_FALSE(sheet.isEmpty()) << Transcript(run);
@@ -301,11 +311,7 @@ TEST(ReportFiguresJourney, ListingsBetweenTwoDatesNameTheDatesInTheirTitles)
     };
     const QString dialogs = between("REP_Fertilisers") + PreviewToPdfSteps(fertiliser) + QStringLiteral("; ") +
                             between("IrriRepsForm") + PreviewToPdfSteps(irrigation);
-    const TRun run = RunProgram(
-        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
-        {DemoSeasonDay(),
-         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,FertReps1,IrrigationReports3")},
-         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
+    const TRun run = OnTheDemonstrationSeason(home, QStringLiteral("DemoSwitch,FertReps1,IrrigationReports3"), dialogs);
     ASSERT_TRUE(ScriptedRunDone(run, 6));
     for (const QString &pdf : {fertiliser, irrigation}) {
         const QString text = PdfLayoutText(pdf);
@@ -323,10 +329,9 @@ TEST(ReportFiguresJourney, TheDaysToATargetWeightEndOnTheDayTheTargetIsReached)
     const QString csv = home.filePath(QStringLiteral("target.csv"));
     const QString dialogs =
         QStringLiteral("fmSARep_DLWG: cbReportList=Days%20to%20reach%20a%20target%20Weight%20Report "
-                       "btnShowAnimals>AllNeuter1 lbxAnimals=S002 edTargetWeight=500 edDefaultGain=1.2 btnGenerateReport btnCancel; "
-                       "ovPreviewForm: ExportBtn CloseBtn; ExportReportDialog: fileTypeCombo=") +
-        ScriptedText(QStringLiteral("Comma Separated (CSV) (*.CSV)")) + QStringLiteral(" fileNameEdit=") +
-        ScriptedText(csv) + QStringLiteral(" buttonBox");
+                       "btnShowAnimals>AllNeuter1 lbxAnimals=S002 edTargetWeight=500 edDefaultGain=1.2 "
+                       "btnGenerateReport btnCancel; ") +
+        PreviewToCsvSteps(csv);
     const TRun run = ScriptedJourney(home.path(), QStringLiteral("DemoSwitch,SADLGainRepSel1"), dialogs,
                                      QStringLiteral("target-%1.png"));
     ASSERT_TRUE(ScriptedRunDone(run, 3));
@@ -348,15 +353,8 @@ TEST(ReportFiguresJourney, TheRecordSheetTotalsEachJobOverItsPaddocksAndShowsIts
 {
     QTemporaryDir home;
     const QString csv = home.filePath(QStringLiteral("sheet.csv"));
-    const QString dialogs = QStringLiteral("REP_Chemicals: btDoIt btCancel; ovPreviewForm: ExportBtn CloseBtn; "
-                                           "ExportReportDialog: fileTypeCombo=") +
-                            ScriptedText(QStringLiteral("Comma Separated (CSV) (*.CSV)")) +
-                            QStringLiteral(" fileNameEdit=") + ScriptedText(csv) + QStringLiteral(" buttonBox");
-    const TRun run = RunProgram(
-        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
-        {DemoSeasonDay(),
-         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,PesticidesApplicationRecordSheet1")},
-         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
+    const QString dialogs = QStringLiteral("REP_Chemicals: btDoIt btCancel; ") + PreviewToCsvSteps(csv);
+    const TRun run = OnTheDemonstrationSeason(home, QStringLiteral("DemoSwitch,PesticidesApplicationRecordSheet1"), dialogs);
     ASSERT_TRUE(ScriptedRunDone(run, 3));
     QStringList cells;
     for (const QJsonValue &line : ReadExport(QStringLiteral("csv"), csv).array())
@@ -413,11 +411,7 @@ TEST(ReportFiguresJourney, TheGrossMarginTotalsAddUpTheWholeDollarsAboveThem)
                             QStringLiteral(" btDoIt btCancel; ovPreviewForm: ExportBtn CloseBtn; "
                                            "ExportReportDialog: fileNameEdit=") +
                             ScriptedText(xlsx) + QStringLiteral(" buttonBox");
-    const TRun run = RunProgram(
-        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
-        {DemoSeasonDay(),
-         {QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,Paddockgrossmarginreports1")},
-         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs}});
+    const TRun run = OnTheDemonstrationSeason(home, QStringLiteral("DemoSwitch,Paddockgrossmarginreports1"), dialogs);
     ASSERT_TRUE(ScriptedRunDone(run, 3));
     const QJsonArray sheet = ReadExport(QStringLiteral("xlsx"), xlsx).array();
     const std::string dump = QJsonDocument(sheet).toJson(QJsonDocument::Compact).toStdString();
@@ -459,6 +453,16 @@ TEST(ReportFiguresJourney, TheGrossMarginTotalsAddUpTheWholeDollarsAboveThem)
         EXPECT_EQ(farmTotals, 2) << heading.toStdString() << "\n" << dump;
         EXPECT_DOUBLE_EQ(report, farms) << heading.toStdString() << "\n" << dump;
     }
+    // A paddock's nothing is a blank in every column alike (the other costs printed 0 where the rest were blank).
+    for (const QJsonValue &value : sheet) {
+        const QJsonObject cells = value.toObject();
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            const QJsonArray cell = it.value().toArray();
+            if (cell.size() > 1 && cell[0].toString() == QLatin1String("n")) {
+                EXPECT_NE(cell[1].toDouble(), 0.0) << it.key().toStdString() << "\n" << dump;
+            }
+        }
+    }
 }
 
 // The stocked paddocks on 20 October 2026: the ewes came into the Back Run on 3 February, and keep that day though
@@ -481,6 +485,36 @@ TEST(ReportFiguresJourney, StockedPaddocksShowTheDayEachMobCameIn)
     const QStringList maidens = LinesMatching(text, QStringLiteral("Maiden Ewes"));
     ASSERT_EQ(maidens.size(), 1) << text.toStdString();
     EXPECT_TRUE(maidens[0].contains(QLatin1String("15/10/2026"))) << maidens[0].toStdString();
+    // The demonstration records no body weights: no paddock prints "Avg :" with no average after it.
+    EXPECT_FALSE(text.contains(QLatin1String("Avg :"))) << text.toStdString();
+}
+
+// The spraying conditions by paddocks print their headings, paddocks and varieties whole at their small font, and
+// their rates as the other chemical listings do (0.5, not .5).
+TEST(ReportFiguresJourney, SprayingConditionsPrintWholeWordsAndOneNumberFormat)
+{
+    QTemporaryDir home;
+    const QString byPaddocks = home.filePath(QStringLiteral("conditions.pdf")),
+                  byChemicals = home.filePath(QStringLiteral("conditions-chemicals.pdf"));
+    const QString dialogs = QStringLiteral("REP_Chemicals: cbReportList=") +
+                            ScriptedText(QStringLiteral("Application Conditions : Grouped by Paddocks")) +
+                            QStringLiteral(" btDoIt cbReportList=") +
+                            ScriptedText(QStringLiteral("Application Conditions : Grouped by Chemicals")) +
+                            QStringLiteral(" btDoIt btCancel; ") + PreviewToPdfSteps(byPaddocks) + QStringLiteral("; ") +
+                            PreviewToPdfSteps(byChemicals);
+    const TRun run = OnTheDemonstrationSeason(home, QStringLiteral("DemoSwitch,Chemreps0"), dialogs);
+    ASSERT_TRUE(ScriptedRunDone(run, 5));
+    const QString paddocks = PdfLayoutText(byPaddocks), chemicals = PdfLayoutText(byChemicals);
+    ASSERT_FALSE(paddocks.isEmpty() || chemicals.isEmpty()) << Transcript(run);
+    for (const QString &text : {paddocks, chemicals}) {
+        for (const char *word : {"Season", "Pressure", "Nozzle"})
+            EXPECT_TRUE(text.contains(QLatin1String(word))) << word << "\n" << text.toStdString();
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("(^|\\s)\\.\\d")).match(text).hasMatch()) << text.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\s0\\.5\\s")).match(text).hasMatch()) << text.toStdString();
+    }
+    // The variety on each of the canola's lines; by chemicals, the paddock on each line whole.
+    EXPECT_EQ(LinesMatching(paddocks, QStringLiteral("15/06/2026.*Hyola 559TT")).size(), 2) << paddocks.toStdString();
+    EXPECT_EQ(LinesMatching(chemicals, QStringLiteral("Creek Block.*15/06/2026")).size(), 2) << chemicals.toStdString();
 }
 
 } // namespace

@@ -48,7 +48,8 @@ const char *const HeadingNames[9] = {"chDate", "chArea", "chItem", "chRate", "co
 constexpr int kDate = 0, kArea = 62, kItem = 112, kRate = 262, kUnit = 322, kCost = 372, kCostHa = 442,
               kTotCost = 512, kTotInc = 602, kVine = 660;
 constexpr int kHeadingLeft[9] = {kDate, kArea, kItem, kRate, kCostHa, kCost, kTotCost, kTotInc, kVine};
-constexpr int kHeadingWidth[9] = {60, 48, 148, 58, 68, 68, 88, 88, 56};
+// The rate heading reaches over the unit column beside it, which has none, so "Rate or Yield" prints whole.
+constexpr int kHeadingWidth[9] = {60, 48, 148, kCost - kRate - 2, 68, 68, 88, 88, 56};
 
 TQRLabel *Text(TQRCustomBand *Band, const QString &Name, const QString &Caption, int Left, int Top, int Width,
                bool Right = false, int Tag = 0)

@@ -38,7 +38,8 @@ const char *const HeadingNames[8] = {"QRLabel2", "QRLabel3", "QRLabel4", "QRLabe
 constexpr int kDate = 0, kArea = 62, kItem = 112, kRate = 262, kUnit = 322, kCost = 372, kCostHa = 442,
               kTotCost = 512, kTotInc = 602;
 constexpr int kHeadingLeft[8] = {kDate, kArea, kItem, kRate, kCostHa, kCost, kTotCost, kTotInc};
-constexpr int kHeadingWidth[8] = {60, 48, 148, 58, 68, 68, 88, 88};
+// The rate heading reaches over the unit column beside it, which has none, so "Rate or Yield" prints whole.
+constexpr int kHeadingWidth[8] = {60, 48, 148, kCost - kRate - 2, 68, 68, 88, 88};
 
 TQRLabel *Text(TQRCustomBand *Band, const QString &Name, const QString &Caption, int Left, int Top, int Width,
                bool Right = false)

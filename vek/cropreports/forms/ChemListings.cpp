@@ -226,7 +226,9 @@ void TChemsByPdksForm::PdkFooterBeforePrint()
     FReportArea += FPdkArea;
     // A paddock without arable area has no cost per arable area: the figure is left blank.
     const double cost = sumPdkCost->Value(QR).Num;
-    lblPdkPerArea->SetCaption(FPdkArea > 0 ? SysUtils::FormatFloat(Money, cost / FPdkArea) + QStringLiteral("/Arable Ha.")
+    // In money, as the farm's and the report's.
+    lblPdkPerArea->SetCaption(FPdkArea > 0 ? SysUtils::Format(QStringLiteral("%m"), {cost / FPdkArea}) +
+                                                 QStringLiteral("/Arable Ha.")
                                            : QString());
 }
 
@@ -499,36 +501,38 @@ TSprayingCondForm::TSprayingCondForm(TKind Kind)
         break;
     }
     head->SetHeight(56);
+    // Widths that hold their headings and the names of the data (a paddock, a variety) whole at the small font;
+    // the figures in one number format with a leading zero, as the other chemical listings.
     std::vector<TCondColumn> columns;
-    const TCondColumn season{"Season", "Year", 28, {}}, date{"Date", "TheDate", 52, {}},
-        rate{"Rate", "Rate", 34, QStringLiteral("#########.###")}, stage{"Growth Stage", "Growth Stage", 44, {}},
+    const TCondColumn season{"Season", "Year", 34, {}}, date{"Date", "TheDate", 52, {}},
+        rate{"Rate", "Rate", 34, QStringLiteral("#########0.###")}, stage{"Growth Stage", "Growth Stage", 44, {}},
         vigour{"Vigour", "Vigour", 30, {}}, windDir{"Wind Dir.", "", 30, {}}, windStr{"Wind Speed", "", 30, {}},
-        temp{"Temp", "", 26, {}}, hum{"Hum. %", "", 26, {}}, water{"Water Rate", "WaterRate", 34, QStringLiteral("#########.##")},
-        ground{"Ground Speed", "GroundSpd", 34, QStringLiteral("#########.##")}, batch{"Batch Number", "BatchNo", 44, {}},
-        start{"Start Time", "", 84, {}}, stop{"Stop Time", "", 84, {}}, nozzle{"Nozzle", "Nozzle", 34, QStringLiteral("#########.##")},
-        pressure{"Pressure", "Pressure", 34, QStringLiteral("#########.##")}, delta{"Delta T", "", 26, {}};
-    const TCondColumn areaCol{"Area", crops ? "AreaTreated" : "Area", 34, QStringLiteral("#########.##")};
+        temp{"Temp", "", 26, {}}, hum{"Hum. %", "", 26, {}}, water{"Water Rate", "WaterRate", 34, QStringLiteral("#########0.##")},
+        ground{"Ground Speed", "GroundSpd", 34, QStringLiteral("#########0.##")}, batch{"Batch Number", "BatchNo", 44, {}},
+        start{"Start Time", "", 84, {}}, stop{"Stop Time", "", 84, {}}, nozzle{"Nozzle", "Nozzle", 42, QStringLiteral("#########0.##")},
+        pressure{"Pressure", "Pressure", 42, QStringLiteral("#########0.##")}, delta{"Delta T", "", 26, {}};
+    const TCondColumn areaCol{"Area", crops ? "AreaTreated" : "Area", 34, QStringLiteral("#########0.##")};
     switch (Kind) {
     case ByPaddock:
-        columns = {season, areaCol, date, rate, {"Chemical", "Chemical", 80, {}}, {"Variety", "Variety", 44, {}}, stage,
+        columns = {season, areaCol, date, rate, {"Chemical", "Chemical", 80, {}}, {"Variety", "Variety", 60, {}}, stage,
                    vigour, windDir, windStr, temp, hum, water, ground, batch, start, stop, nozzle, pressure, delta};
         break;
     case ByChemical:
-        columns = {{"Farm", "Farm", 40, {}}, {"Paddock", "Pdk", 44, {}}, season, areaCol, date, rate,
-                   {"Variety", "Variety", 44, {}}, stage, vigour, windDir, windStr, {"Temp.", "", 26, {}}, hum,
-                   {"Water Rate %", "WaterRate", 34, QStringLiteral("#########.##")}, ground, batch,
-                   {"Nozzle", "Nozzle", 34, QStringLiteral("#########")},
-                   {"Pressure", "Pressure", 34, QStringLiteral("#########")}, start, stop, delta};
+        columns = {{"Farm", "Farm", 40, {}}, {"Paddock", "Pdk", 60, {}}, season, areaCol, date, rate,
+                   {"Variety", "Variety", 60, {}}, stage, vigour, windDir, windStr, {"Temp.", "", 26, {}}, hum,
+                   {"Water Rate %", "WaterRate", 34, QStringLiteral("#########0.##")}, ground, batch,
+                   {"Nozzle", "Nozzle", 42, QStringLiteral("#########")},
+                   {"Pressure", "Pressure", 42, QStringLiteral("#########")}, start, stop, delta};
         break;
     case CropByCrop:
-        columns = {season, areaCol, date, rate, {"Paddock", "Pdk", 44, {}}, {"Farm", "Farm", 40, {}},
-                   {"Crop Variety", "Variety", 44, {}}, stage, vigour, windDir, windStr, temp, hum, water, ground,
+        columns = {season, areaCol, date, rate, {"Paddock", "Pdk", 60, {}}, {"Farm", "Farm", 40, {}},
+                   {"Crop Variety", "Variety", 60, {}}, stage, vigour, windDir, windStr, temp, hum, water, ground,
                    {"Chemical", "Consumable", 60, {}}, batch, start, stop, nozzle, pressure, delta};
         break;
     case CropByChemical:
-        columns = {season, areaCol, date, rate, {"Paddock", "Pdk", 44, {}}, {"Farm", "Farm", 40, {}},
-                   {"Variety", "Variety", 44, {}}, stage, vigour, windDir, windStr, temp, hum, water, ground,
-                   {"Crop", "CropName", 44, {}}, batch, start, stop, {"Nozzle", "Nozzle", 34, {}}, pressure, delta};
+        columns = {season, areaCol, date, rate, {"Paddock", "Pdk", 60, {}}, {"Farm", "Farm", 40, {}},
+                   {"Variety", "Variety", 60, {}}, stage, vigour, windDir, windStr, temp, hum, water, ground,
+                   {"Crop", "CropName", 44, {}}, batch, start, stop, {"Nozzle", "Nozzle", 42, {}}, pressure, delta};
         break;
     }
     int left = 0;

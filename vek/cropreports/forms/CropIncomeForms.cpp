@@ -272,8 +272,10 @@ void TREP_PdkIncExp1::FormCreate()
     SelectReport::SelectorFilling = true;
     const auto filled = qScopeGuard([] { SelectReport::SelectorFilling = false; });
     SelectorKind = 0;
-    // No item step: the report list chooses the figures.
+    // No item step: the report list chooses the figures, and the steps after the crops or paddocks count on from 3.
     grpSelect_1->setVisible(false);
+    GrpReportDateType->Box()->setTitle(QStringLiteral("Step &3 : Report Date Selection"));
+    FullorSummary->Box()->setTitle(QStringLiteral("Step &4 : Select Report Style"));
     if (Family == fPhenology) {
         // One season's growth stages of the chosen paddocks, by long or short stage names.
         SelectorKind = 1;
@@ -291,6 +293,7 @@ void TREP_PdkIncExp1::FormCreate()
         GrpReportDateType->SetItemIndex(0);
         GrpReportDateType->setEnabled(false);
         GrpReportDateType->Box()->setTitle(QStringLiteral("Step &4 : Report Date Selection"));
+        FullorSummary->Box()->setTitle(QStringLiteral("Step &5 : Select Report Style"));
         FullorSummary->Item(0)->setText(QStringLiteral("Long Names"));
         FullorSummary->Item(1)->setText(QStringLiteral("Short Names"));
         YearList->setSelectionMode(QAbstractItemView::SingleSelection);

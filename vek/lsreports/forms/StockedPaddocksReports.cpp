@@ -192,8 +192,10 @@ void TStkdPdksRepForm::FormCreate()
         lblPdkName->SetCaption(PdkName);
         lblPdkTally->SetCaption(SysUtils::FormatFloat(QStringLiteral("######"), PdkTally));
         lblPdkLU->SetCaption(SysUtils::FormatFloat(QStringLiteral("######.0; ; "), PdkLU));
-        lblPdkWeight->SetCaption(QStringLiteral("Avg : ") + SysUtils::FormatFloat(QStringLiteral("######.0; ; "),
-                                                                                  Global::SafeDivide(PdkWeight, PdkTally)));
+        // No weights recorded: no average, and no "Avg :" with nothing after it.
+        const QString average =
+            SysUtils::FormatFloat(QStringLiteral("######.0; ; "), Global::SafeDivide(PdkWeight, PdkTally)).trimmed();
+        lblPdkWeight->SetCaption(average.isEmpty() ? QString() : QStringLiteral("Avg : ") + average);
         lblPdkKm->SetCaption(
             SysUtils::FormatFloat(QStringLiteral("######.0; ;0"), Global::SafeDivide(PdkLU, Totals.PaddockArea * 0.01)));
         lblPdkRate->SetCaption(

@@ -101,6 +101,8 @@ TMonthTotRepForm::TMonthTotRepForm() : T_StdListingForm(QStringLiteral("Rainfall
     AddDBText(QRGroup2, QStringLiteral("txtGauge"), QStringLiteral("Gauge"), 62, 2, 300);
     AddLabel(ColHead, QStringLiteral("lblYear"), QStringLiteral("Year"), 0, 3, 45);
     AddDBText(Details, QStringLiteral("txtYear"), QStringLiteral("Year"), 0, 1, 45);
+    // The station's row of monthly averages says what it is, under the years.
+    AddLabel(Footer, QStringLiteral("lblMean"), QStringLiteral("Mean :"), 0, 3, FirstColumn - 2);
     const TFormatSettings &fs = SysUtils::FormatSettings();
     for (int m = 0; m < 13; ++m) {
         const int left = FirstColumn + m * ColumnWidth;

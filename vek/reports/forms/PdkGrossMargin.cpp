@@ -438,9 +438,11 @@ TPdk_GM::TPdk_GM() : TPdkGMListing(QStringLiteral("Paddock Income and Expenditur
             Net[0]->SetCaption(Plain(shown(QStringLiteral("Net"), RoundTo(0, Field(Qry, "Net") - a))));
             NetHa[0]->SetCaption(Plain(RoundTo(2, Field(Qry, "NetPerHa (Arable)") - Allocation.PerArea)));
         } else {
-            Other[0]->SetCaption(Plain(shown(QStringLiteral("Other"), WholeDollars(Field(Qry, "OtherCosts")))));
-            TotCst[0]->SetCaption(Plain(shown(QStringLiteral("Total"), WholeDollars(Field(Qry, "Total")))));
-            Net[0]->SetCaption(Plain(shown(QStringLiteral("Net"), WholeDollars(Field(Qry, "Net")))));
+            // Whole dollars in the columns' own mask, a nothing left blank as in the data's columns beside them.
+            const auto whole = [](double V) { return SysUtils::FormatFloat(QStringLiteral("######"), V); };
+            Other[0]->SetCaption(whole(shown(QStringLiteral("Other"), WholeDollars(Field(Qry, "OtherCosts")))));
+            TotCst[0]->SetCaption(whole(shown(QStringLiteral("Total"), WholeDollars(Field(Qry, "Total")))));
+            Net[0]->SetCaption(whole(shown(QStringLiteral("Net"), WholeDollars(Field(Qry, "Net")))));
             NetHa[0]->SetCaption(SysUtils::FormatFloat(QStringLiteral("#####.##"), Field(Qry, "NetPerHa (Arable)")));
         }
     };
@@ -462,8 +464,8 @@ TPdk_GM::TPdk_GM() : TPdkGMListing(QStringLiteral("Paddock Income and Expenditur
                                             : SysUtils::FormatFloat(QStringLiteral("##########.00"),
                                                                     s.Net / s.Area - a / s.Area));
         } else {
-            other->SetCaption(SysUtils::FormatFloat(QStringLiteral("#######0"), sum(QStringLiteral("Other"))));
-            total->SetCaption(SysUtils::FormatFloat(QStringLiteral("#######0"), sum(QStringLiteral("Total"))));
+            other->SetCaption(SysUtils::FormatFloat(QStringLiteral("#######"), sum(QStringLiteral("Other"))));
+            total->SetCaption(SysUtils::FormatFloat(QStringLiteral("#######"), sum(QStringLiteral("Total"))));
             net->SetCaption(SysUtils::FormatFloat(QStringLiteral("#######;-#######; "), sum(QStringLiteral("Net"))));
             perArea->SetCaption(s.Area == 0 ? QString()
                                             : SysUtils::FormatFloat(QStringLiteral("######.00;-######.00; "),

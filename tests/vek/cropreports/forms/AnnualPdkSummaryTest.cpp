@@ -490,6 +490,8 @@ TEST_F(AnnualPdkSummaryTest, ThroughTheProgramIntoPdf)
     ASSERT_EQ(blocks.size(), 1u);
     const std::vector<QStringList> pages = ReportTest::PdfPageTexts(Recorder->PdfFile);
     ASSERT_EQ(pages.size(), Recorder->Pages.size());
+    // The headings print whole.
+    EXPECT_TRUE(pages.at(0).join(u'\n').contains(QLatin1String("Rate or Yield"))) << pages.at(0).join(u'\n').toStdString();
     // The footer's page: the one whose prepared items hold the paddock footer.
     size_t footerPage = 0;
     for (size_t p = 0; p < Recorder->Pages.size(); ++p)

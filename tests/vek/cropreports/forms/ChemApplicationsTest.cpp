@@ -122,8 +122,8 @@ TEST_F(ChemApplicationsTest, ApplicationsByPaddockFiguresAndCostPerArableArea)
     // Paddock totals: Top 120 + 40 + 40 over 90 arable, Creek 40 over 50, the Office 25 without arable area (blank).
     const QStringList pdk = pages->BandTexts(QStringLiteral("PdkFooter"));
     EXPECT_TRUE(pdk.contains(M(200))) << pdk.join('|').toStdString();
-    EXPECT_TRUE(pdk.contains(M(200.0 / 90) + QStringLiteral("/Arable Ha.")));
-    EXPECT_TRUE(pdk.contains(M(40.0 / 50) + QStringLiteral("/Arable Ha.")));
+    EXPECT_TRUE(pdk.contains(SysUtils::Format(QStringLiteral("%m"), {200.0 / 90}) + QStringLiteral("/Arable Ha.")));
+    EXPECT_TRUE(pdk.contains(SysUtils::Format(QStringLiteral("%m"), {40.0 / 50}) + QStringLiteral("/Arable Ha.")));
     EXPECT_TRUE(pdk.contains(M(25)));
     EXPECT_EQ(pdk.filter(QStringLiteral("/Arable Ha.")).size(), 3); // Top, Creek, Vines; not the Office
     // Farms: North 240 over 140, South (Vines) 40 over 18, the overheads 25 over nothing (0).

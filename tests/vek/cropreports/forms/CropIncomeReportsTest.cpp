@@ -249,6 +249,10 @@ TEST_F(CropIncomeReportsTest, TheSelectorRunsEveryEntryOfBothFamiliesAndABudget)
                                                          : QStringLiteral("Cropped Areas Reports"));
         ASSERT_EQ(form->cbReportList->count(), 6);
         EXPECT_FALSE(form->chkClientGrouping->isVisibleTo(form.get()));
+        // The steps a person sees count 1 to 4: report, crops or paddocks, dates, style.
+        EXPECT_FALSE(form->grpSelect_1->isVisibleTo(form.get()));
+        EXPECT_TRUE(form->GrpReportDateType->Box()->title().startsWith(QLatin1String("Step &3 ")));
+        EXPECT_TRUE(form->FullorSummary->Box()->title().startsWith(QLatin1String("Step &4 ")));
         SaveShot(form.get(), family == fIncome ? QStringLiteral("crop-income-selector.png")
                                                : QStringLiteral("crop-yields-selector.png"));
         for (int entry = 0; entry < form->cbReportList->count(); ++entry) {

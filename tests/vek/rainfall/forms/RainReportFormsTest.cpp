@@ -111,6 +111,8 @@ TEST_F(RainReportFormsTest, MonthlyTotalsAverageOnlyTheMonthsWithValues)
     ASSERT_GE(footer, 0);
     EXPECT_EQ(texts.mid(footer, 13), (QStringList{"20.0", "0.0", "35.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0",
                                                    "0.0", "0.0", "0.0", "55.0"}));
+    // The row says what it is.
+    EXPECT_EQ(texts.value(footer - 1), QStringLiteral("Mean :"));
 }
 
 TEST_F(RainReportFormsTest, GrowingSeasonRainfallOfTheChosenStationAndYears)
