@@ -412,11 +412,27 @@ int TfmGlobalFileIO::Extract()
 {
     ArchiveSpanned = false;
     LastExtractedXML.clear();
+    DamagedMember.clear();
+    DamagedReason.clear();
     QList<Zip::TZipMember> members;
     try {
         members = Zip::ListMembers(UnZip.ArchiveFile);
     } catch (const Zip::EZipError &e) {
-        ZipError(UnZip.ArchiveFile, e.ZipCode, e.Message(), QString());
+        // Nothing can be read from it, so no "continue" is offered: one plain message.
+        Beep();
+        Global::ResetBusyCursor();
+        const bool cut = e.ZipCode == ZIP_ER_NOZIP || e.ZipCode == ZIP_ER_INCONS || e.ZipCode == ZIP_ER_EOF ||
+                         e.ZipCode == ZIP_ER_CRC || e.ZipCode == ZIP_ER_SEEK;
+        VekMessage::ShowMessageBox(
+            OperationCaption.isEmpty() ? QCoreApplication::applicationName() : OperationCaption, QStringLiteral("Problem"),
+            Parts({UnZip.ArchiveFile,
+                   cut ? QStringLiteral("This file is not a whole %1: it is damaged or was cut short, and nothing can "
+                                        "be read from it.")
+                             .arg(ArchiveWord)
+                       : QStringLiteral("This %1 cannot be opened.").arg(ArchiveWord),
+                   e.Message()}),
+            VekMessage::mkError, VekMessage::taCenter);
+        Cancelled = true;
         return -1;
     }
     const QString folder = WithSlash(UnZip.ExtractDir.isEmpty() ? PrivateFolder() : UnZip.ExtractDir);
@@ -427,6 +443,12 @@ int TfmGlobalFileIO::Extract()
     int written = 0;
     // What this extraction wrote, removed again when a member proves hostile.
     QStringList unpacked;
+    const auto dropUnpacked = [&] {
+        for (const QString &file : unpacked)
+            QFile::remove(file);
+        LastExtractedXML.clear();
+        Cancelled = true;
+    };
     for (const Zip::TZipMember &m : members) {
         if (Cancelled)
             break;
@@ -462,11 +484,20 @@ int TfmGlobalFileIO::Extract()
             Zip::ExtractMember(UnZip.ArchiveFile, m.Index, target, options);
         } catch (const EAbort &) {
             break;
-        } catch (const Zip::EZipTooLarge &e) {
+        } catch (const Zip::EZipError &e) {
+            if (RefuseDamaged && (e.Damaged || !dynamic_cast<const Zip::EZipTooLarge *>(&e))) {
+                dropUnpacked();
+                DamagedMember = m.Name;
+                DamagedReason = e.Message();
+                return -1;
+            }
+            if (!dynamic_cast<const Zip::EZipTooLarge *>(&e)) {
+                if (!UnZipCorruptZipHeader(UnZip.ArchiveFile))
+                    break;
+                continue;
+            }
             // An archive that lies about its sizes is refused whole: nothing of it stays.
-            for (const QString &file : unpacked)
-                QFile::remove(file);
-            LastExtractedXML.clear();
+            dropUnpacked();
             Beep();
             Global::ResetBusyCursor();
             VekMessage::ShowMessageBox(OperationCaption.isEmpty() ? QCoreApplication::applicationName()
@@ -478,6 +509,11 @@ int TfmGlobalFileIO::Extract()
             Cancelled = true;
             return -1;
         } catch (const Exception &) {
+            if (RefuseDamaged) {
+                // A file that cannot be written is no damage of the archive: the caller's to report.
+                dropUnpacked();
+                throw;
+            }
             if (!UnZipCorruptZipHeader(UnZip.ArchiveFile))
                 break;
             continue;

@@ -444,6 +444,13 @@ QString CopyErrorText(const QString &Source, const QString &Destination, int Err
            QStringLiteral("\n\nError Code : ") + QString::number(ErrorCode);
 }
 
+QString DamagedBackupText(const QString &ZipFile, const QString &Member, const QString &Reason)
+{
+    return QStringLiteral("The backup file is damaged: its part \"%1\" fails its check.\n\n").arg(Member) + ZipFile +
+           QStringLiteral("\n\n") + Reason +
+           QStringLiteral("\n\nNothing has been restored: your data is as it was. Restore from another backup file.");
+}
+
 QString MemberNameOfPath(const QString &FullPath)
 {
     QString name = FullPath.mid(std::max(FullPath.lastIndexOf(QLatin1Char('/')), FullPath.lastIndexOf(QLatin1Char('\\'))) + 1);
@@ -1260,7 +1267,14 @@ bool TRestoreRun::DoRestore()
             io->UnZip.ArchiveFile = FileName;
             io->UnZip.ExtractDir = folder;
             io->UnZip.FileList = entries;
-            if (io->Extract() <= 0 || io->Cancelled) {
+            // Every dataset asked for comes out whole, or the restore stops here, before anything is replaced.
+            io->RefuseDamaged = true;
+            const auto whole = qScopeGuard([io] { io->RefuseDamaged = false; });
+            io->ArchiveWord = QStringLiteral("backup");
+            const int extracted = io->Extract();
+            if (!io->DamagedMember.isEmpty())
+                ShowProblem(DamagedBackupText(FileName, io->DamagedMember, io->DamagedReason));
+            if (extracted <= 0 || io->Cancelled) {
                 io->Cancelled = true;
                 return false;
             }
@@ -1276,9 +1290,12 @@ bool TRestoreRun::DoRestore()
             const int block = Datasets[i].second;
             const QString xml = FindExtracted(folder, entries[i]);
             if (xml.isEmpty()) {
+                // A restore puts back all it was asked or nothing: the run ends before any file is replaced.
                 ShowProblem(QStringLiteral("Restore process cannot locate extracted dataset! ...\n\n") + folder + entries[i] +
-                            QStringLiteral("\n\nClient : ") + name + QStringLiteral("\n\nAttempting to continue..."));
-                continue;
+                            QStringLiteral("\n\nClient : ") + name +
+                            QStringLiteral("\n\nNothing has been restored: your data is as it was."));
+                io->Cancelled = true;
+                return false;
             }
             const QString mdb = xml.left(xml.size() - 4) + QStringLiteral(".mdb");
             QFile::remove(mdb);
@@ -1297,8 +1314,10 @@ bool TRestoreRun::DoRestore()
                 // No template folder: the schema is applied below.
             }
             if (made.isEmpty() || !QFileInfo::exists(made) || DBFiles::CopyDatabaseFile(made, mdb) != 0) {
-                if (!Global::CreateBlankMDB(mdb, true))
-                    continue;
+                if (!Global::CreateBlankMDB(mdb, true)) {
+                    io->Cancelled = true;
+                    return false;
+                }
                 ApplySchema(mdb, maps);
             }
             if (CheckCancelled())

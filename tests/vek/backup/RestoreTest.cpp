@@ -828,11 +828,14 @@ TEST_F(RestoreRun, AHostileArchiveWritesNothingOutsideTheServicesFolderNorThroug
     run.FileName = hostile;
     run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
     run.AutoReplaceCreate = true;
-    // A missing dataset only skips its pair.
-    EXPECT_TRUE(run.DoRestore()) << Shell.TrapTexts().join(u'\n').toStdString();
-    EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("Canola \"7\"")}));
+    // A dataset that cannot be extracted ends the run: a restore puts back all it was asked or nothing.
+    EXPECT_FALSE(run.DoRestore()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("changed")}));
     ASSERT_EQ(Shell.Messages.size(), 1);
     EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("Restore process cannot locate extracted dataset! ...")))
+        << Shell.Messages[0].Text.toStdString();
+    EXPECT_TRUE(Shell.Messages[0].Text.endsWith(QStringLiteral("Nothing has been restored: your data is as it was.")))
         << Shell.Messages[0].Text.toStdString();
     EXPECT_EQ(FileBytes(maps7), mapBytes);
     EXPECT_EQ(FileBytes(victim), victimBytes);
@@ -844,7 +847,6 @@ TEST_F(RestoreRun, AHostileArchiveWritesNothingOutsideTheServicesFolderNorThroug
     for (const QString &line : before)
         if (!after.contains(line) && !changed.contains(line.section(u'=', 0, 0)))
             changed << line.section(u'=', 0, 0) + QStringLiteral(" (gone)");
-    changed.removeAll(client7);
     EXPECT_EQ(changed, QStringList());
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
@@ -982,6 +984,45 @@ TEST_F(RestoreRun, AMemberInflatingPastItsDeclaredSizeIsRefusedAndRemoved)
     EXPECT_EQ(FileBytes(client7), clientBytes);
     EXPECT_EQ(FileBytes(maps7), mapBytes);
     EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+}
+
+// A backup with one byte flipped inside a dataset's part is refused before anything is replaced, whichever part
+// it is: the message names the part, and the client's data and its maps stay byte for byte as they were.
+TEST_F(RestoreRun, AnArchiveWithADamagedPartRestoresNothingAndNamesThePart)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
+    RunSql(client7, "UPDATE CropNames SET CropName = 'changed'");
+    const QByteArray clientBytes = FileBytes(client7), mapBytes = FileBytes(maps7);
+    for (const char *member : {"KRN client7.xml", "KRN map7.xml"}) {
+        SCOPED_TRACE(member);
+        const QString damaged = Dir() + QStringLiteral("/damaged.zip");
+        QFile::remove(damaged);
+        ASSERT_TRUE(QFile::copy(Zip, damaged));
+        ASSERT_TRUE(TestSupport::FlipMemberByte(damaged, member));
+        Shell.Messages.clear();
+        Switches.clear();
+        Restore::TRestoreRun run;
+        run.FileName = damaged;
+        run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+        run.AutoReplaceCreate = true;
+        EXPECT_FALSE(run.DoRestore());
+        EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+        ASSERT_EQ(Shell.Messages.size(), 1);
+        EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Restore Data from Backup"));
+        const QString text = Shell.Messages[0].Text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The backup file is damaged: its part \"%1\" fails its check.\n\n%2\n\n")
+                                        .arg(QLatin1String(member), damaged)))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("Nothing has been restored: your data is as it was. Restore from "
+                                                 "another backup file.")))
+            << text.toStdString();
+        EXPECT_EQ(run.Restored, (QList<QPair<QString, int>>()));
+        EXPECT_EQ(Switches, QList<int>());
+        EXPECT_EQ(FileBytes(client7), clientBytes);
+        EXPECT_EQ(FileBytes(maps7), mapBytes);
+        EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+    }
 }
 
 } // namespace
