@@ -256,6 +256,12 @@ QList<TValidatedDatabase> DoValidate(TProgress *Progress)
     }
     QList<TValidatedDatabase> validated;
     const int remembered = CurrentClientID;
+    // Without a client open (an unattended validation at start), the aliases each switch moved go back to where
+    // they were: checking another database never changes which one the next start opens.
+    const QList<QPair<Global::TVekAlias, QString>> aliases = {
+        {Global::TVekAlias::VEK, Global::GetAliasPath(Global::TVekAlias::VEK)},
+        {Global::TVekAlias::MappingData, Global::GetAliasPath(Global::TVekAlias::MappingData)},
+        {Global::TVekAlias::Mapping, Global::GetAliasPath(Global::TVekAlias::Mapping)}};
     for (int i = 0; i < list.Count() && !(Progress && Progress->isCancelled()); ++i) {
         const TClientInfo *info = list.GetItem(i);
         const QString text = list.Count() == 1
@@ -284,8 +290,14 @@ QList<TValidatedDatabase> DoValidate(TProgress *Progress)
         }
         g_problems = nullptr;
     }
-    if (remembered != 0)
+    if (remembered != 0) {
         SwitchToDB(remembered, {}, {}, nullptr);
+    } else {
+        dbUtil::CloseAllDatabases();
+        for (const auto &[alias, path] : aliases)
+            if (!path.isEmpty() && Global::GetAliasPath(alias) != path)
+                Global::SetVekDBPath(alias, path);
+    }
     Trace(kDoValidate, QStringLiteral("End"));
     return validated;
 }

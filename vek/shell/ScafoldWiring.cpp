@@ -90,7 +90,9 @@ void Register()
     };
     startup.ValidateAllClientDatabases = [](bool Force) {
         const QList<MultiClient::TValidatedDatabase> validated =
-            MultiClient::ValidateAllClientDatabases(Force ? TValidateOptions{vdForceDDF} : TValidateOptions{});
+            // Run unattended (/ddfall): no progress window, its findings go to standard output.
+            MultiClient::ValidateAllClientDatabases(Force ? TValidateOptions{vdForceDDF, vdNoDDFProgressDisplay}
+                                                          : TValidateOptions{vdNoDDFProgressDisplay});
         QTextStream out(stdout);
         int failed = 0;
         for (const MultiClient::TValidatedDatabase &database : validated) {
