@@ -5,6 +5,7 @@
 #include "lib/ovutil/MessageHooks.h"
 #include "lib/ovxml/ovXMLDB.h"
 #include "platform/db/FileCheck.h"
+#include "platform/db/FileReplace.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/PostDDFRoutines.h"
@@ -215,8 +216,76 @@ void ApplyMappingSchema(TDDFOptions SchemaOptions)
     Trace(kValidate, QStringLiteral("End Applying Mapping Database Schema"));
 }
 
-// SQLite's check of the database behind Alias before validation writes to it: a damaged file is named to the user
-// and left as it is. True when the file is sound (or not there yet).
+bool g_foundDamage = false;
+
+// The program's template a damaged file behind Alias can be made again from, or empty: the main dataset, the
+// demonstration data and every map store; another client's records exist nowhere but in its file and a backup.
+QString RenewalTemplate(Global::TVekAlias Alias)
+{
+    QString name;
+    if (Alias == Global::TVekAlias::Mapping)
+        name = Global::MappingFileName;
+    else if (Alias == Global::TVekAlias::VEK && CurrentClientID == 1)
+        name = Global::VekFileName;
+    else if (Alias == Global::TVekAlias::VEK && CurrentClientID == 2)
+        name = Global::BudgetFileName;
+    if (name.isEmpty())
+        return QString();
+    // As the program's own first start leaves it, where the program folder has that copy.
+    try {
+        for (const QString &folder : {Global::GetStartedTemplatePath(), Global::GetTemplatePath()})
+            if (const QString file = Global::ResolveDatabaseFileName(folder, name); QFileInfo::exists(file))
+                return file;
+    } catch (const std::exception &) {
+    }
+    return QString();
+}
+
+// Offers to put the damaged file aside (kept beside it as "<name>.damaged") and go on with a new one made from
+// Template; True once the new file is in place. Unattended, the question is answered No and nothing is replaced.
+bool RenewDamagedFile(const QString &Path, const TFileCheck &Check, const QString &Template, bool Demonstration,
+                      const QString &Routine)
+{
+    QString aside = Path + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = Path + QStringLiteral(".damaged%1").arg(n);
+    const QString title = QCoreApplication::applicationName();
+    const QString offer =
+        Demonstration
+            ? FileCheck::DamageText(Path, Check) +
+                  QStringLiteral("\n\nThe demonstration data can be made again as it was installed (the damaged "
+                                 "file is kept as \"%1\"), or mended by the data integrity check and repair "
+                                 "(Utilities > Database Maintenance).\n\nMake the demonstration data again?")
+                      .arg(QFileInfo(aside).fileName())
+            : DamagedFileMessage(Path, Check) +
+                  QStringLiteral("\n\n%1 can put the damaged file aside (kept as \"%2\") and go on with a new, empty "
+                                 "one, into which you can restore your data from a backup.\n\nPut the damaged file "
+                                 "aside and go on?")
+                      .arg(title, QFileInfo(aside).fileName());
+    if (VekMessage::AskYesNoNoDefault(QStringLiteral("Damaged Data File"), QStringLiteral("Problem"), offer,
+                                      VekMessage::mkError, VekMessage::taCenter) != VekMessage::mrYes)
+        return false;
+    // The damaged bytes are kept as they are; the new file goes in place as every replaced database file does.
+    dbUtil::CloseAllDatabases();
+    DBFiles::TReplaceResult replaced;
+    if (QFile::copy(Path, aside))
+        replaced = DBFiles::ReplaceDatabaseFile(Template, Path);
+    if (!replaced.Ok) {
+        QFile::remove(aside);
+        Trace(Routine, QStringLiteral("Not renewed: ") + replaced.Message);
+        VekMessage::ShowMessageBox(title, QStringLiteral("Problem"),
+                                   QStringLiteral("The damaged file could not be put aside.\n\n%1").arg(Path),
+                                   VekMessage::mkError, VekMessage::taCenter);
+        return false;
+    }
+    DBFiles::FinishReplacement(replaced, Path, false);
+    Trace(Routine, QStringLiteral("Damaged file put aside as ") + aside + QStringLiteral(", made again from ") + Template);
+    return true;
+}
+
+// SQLite's check of the database behind Alias before validation writes to it: a damaged file is named to the user,
+// with the offer to make it again where the program has its template, and otherwise left as it is. True when the
+// file is sound (or not there yet, or made again).
 bool SoundFile(Global::TVekAlias Alias, const QString &Routine = kValidate)
 {
     const QString path = Global::GetAliasPath(Alias);
@@ -228,6 +297,8 @@ bool SoundFile(Global::TVekAlias Alias, const QString &Routine = kValidate)
     Trace(Routine, path + QStringLiteral(": ") + check.Problem);
     if (g_problems)
         *g_problems << FileCheck::DamageText(path, check);
+    if (const QString made = Routine == kValidate ? RenewalTemplate(Alias) : QString(); !made.isEmpty())
+        return RenewDamagedFile(path, check, made, Alias == Global::TVekAlias::VEK && CurrentClientID == 2, Routine);
     VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Damaged Data File"),
                                DamagedFileMessage(path, check), VekMessage::mkError, VekMessage::taCenter);
     return false;
@@ -464,6 +535,7 @@ void ValidateGlobalDatabases(TValidateOptions Options)
 
 void ValidateDatabases(TValidateOptions Options, TProgress *Progress)
 {
+    g_foundDamage = false;
     if (!MayValidate())
         return;
     Trace(kValidate, QStringLiteral("Start"));
@@ -485,6 +557,7 @@ void ValidateDatabases(TValidateOptions Options, TProgress *Progress)
         // Each file is checked before anything is written to it; a damaged one is named and left alone.
         const bool clientSound = !(all || vekData) || SoundFile(Global::TVekAlias::VEK);
         const bool mappingSound = !(all || mappingData) || SoundFile(Global::TVekAlias::Mapping);
+        g_foundDamage = !clientSound || !mappingSound;
         if (!Options.Contains(vdBypassDDF)) {
             if ((all || vekData) && clientSound)
                 ApplyClientSchema(Options, schemaOptions);
@@ -533,6 +606,11 @@ QList<TValidatedDatabase> ValidateAllClientDatabases(TValidateOptions Options)
     }
     Trace(kAll, QStringLiteral("End"));
     return validated;
+}
+
+bool ValidationFoundDamage()
+{
+    return g_foundDamage;
 }
 
 QString DamagedFileMessage(const QString &Path, const TFileCheck &Check)

@@ -1,4 +1,6 @@
 #include "vek/shell/Initialise.h"
+
+#include "lib/ovutil/MessageHooks.h"
 #include "platform/rtl/ProgramClock.h"
 #include "vek/paddocks/CalculateTotals.h"
 
@@ -1153,7 +1155,8 @@ bool Init()
     FreeSplash();
     dbUtil::DebugLog(kInit, QStringLiteral("End"));
     Global::EndBusyCursor();
-    if (failure) {
+    // A stop the user chose (a damaged file kept as it is) was told where it happened.
+    if (failure && !MessageHooks::IsAbort(failure)) {
         const QString title = QCoreApplication::applicationName();
         const QString message = AppHooks::ExceptionMessage(failure);
         VekMessage::ShowMessageBox(

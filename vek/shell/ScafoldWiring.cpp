@@ -107,9 +107,13 @@ void Register()
         return !validated.isEmpty() && failed == 0;
     };
     startup.SwitchToDB = [](int ClientID) {
-        // At start-up there is no client to fall back on.
-        if (!MultiClient::SwitchToDB(ClientID, {}, {}, nullptr))
+        // At start-up there is no client to fall back on. A damaged file the user was told of and chose to keep
+        // ends the start quietly.
+        if (!MultiClient::SwitchToDB(ClientID, {}, {}, nullptr)) {
+            if (MultiClient::ValidationFoundDamage())
+                throw EAbort();
             throw Exception(QStringLiteral("Unable to open the client dataset (ID %1).").arg(ClientID));
+        }
     };
     startup.PrepareVEKMapping = [] { FarmMap::PrepareVEKMapping(); };
     startup.CompleteInterruptedRestore = [] { Restore::CompleteInterruptedRestore(); };
