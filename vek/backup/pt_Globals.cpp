@@ -145,6 +145,9 @@ void WriteBackupInf(const QList<TClientObj> &Datasets, QString &Path)
         // UTF-8 behind its byte-order mark, so that no name loses a character; the reader takes catalogues of
         // earlier versions, without the mark, in the code page.
         TextFiles::WriteFileWhole(Path, QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    } catch (const EInOutError &e) {
+        // The disk's own reason stays with it: a full disk is told in plain words.
+        throw EInOutError(QStringLiteral("Unable to make ") + Path + QStringLiteral("...") + e.Message(), e.ErrorCode);
     } catch (const std::exception &e) {
         throw Exception(QStringLiteral("Unable to make ") + Path + QStringLiteral("...") +
                         QString::fromLocal8Bit(e.what()));
