@@ -26,10 +26,12 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +54,7 @@ const QString kMediaHint =
 const QString kRemoveHint = QStringLiteral(
     "Please remove some files off this Media or insert another Removable Media into the drive.");
 const QString kPrivatePrefix = QStringLiteral(".vekzip-");
+const QString kOwnerSuffix = QStringLiteral(".lock");
 
 void Beep()
 {
@@ -217,12 +220,84 @@ TfmGlobalFileIO::TfmGlobalFileIO()
     ArchiveSpanned = false;
     if (!m_private->isValid())
         throw EInOutError(QStringLiteral("Unable to make the archive folder: ") + m_private->errorString());
+    m_ownerFile = m_private->path() + kOwnerSuffix;
+    m_ownerFd = ::open(QFile::encodeName(m_ownerFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_ownerFd >= 0)
+        ::flock(m_ownerFd, LOCK_EX | LOCK_NB);
     Zip.TempDir = UnZip.TempDir = PrivateFolder();
     XMLHandler = std::make_shared<TXMLSimpleDocHandler>();
     XMLParser = std::make_unique<TSAXDelphiParser>(XMLHandler, XMLHandler, nullptr, XMLHandler);
 }
 
-TfmGlobalFileIO::~TfmGlobalFileIO() = default;
+TfmGlobalFileIO::~TfmGlobalFileIO()
+{
+    if (m_ownerFd >= 0) {
+        ::unlink(QFile::encodeName(m_ownerFile).constData());
+        ::close(m_ownerFd);
+    }
+}
+
+int RemoveLeftoversOfDeadRuns(const QStringList &ArchiveFolders)
+{
+    int removed = 0;
+    // A lock file no process holds (taken here and let go at once).
+    const auto unheld = [](const QString &File) {
+        const int fd = ::open(QFile::encodeName(File).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            return false;
+        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        return free;
+    };
+    try {
+        const QDir temp(Global::ReportTempFolder());
+        static const QRegularExpression service(QStringLiteral("^archive-[A-Za-z0-9]{6}$"));
+        for (const QFileInfo &entry : temp.entryInfoList({QStringLiteral("archive-*")},
+                                                          QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QString name = entry.fileName();
+            if (entry.isSymLink())
+                continue;
+            if (entry.isDir() && service.match(name).hasMatch()) {
+                const QString lock = entry.absoluteFilePath() + kOwnerSuffix;
+                // A folder without its lock is a live run's in the moment before it takes it, or an older run's.
+                const bool dead = QFileInfo::exists(lock)
+                                      ? unheld(lock)
+                                      : entry.lastModified().secsTo(QDateTime::currentDateTime()) > 600;
+                if (dead && QDir(entry.absoluteFilePath()).removeRecursively()) {
+                    ++removed;
+                    if (QFile::remove(lock))
+                        ++removed;
+                }
+            } else if (entry.isFile() && name.endsWith(kOwnerSuffix) &&
+                       service.match(name.chopped(kOwnerSuffix.size())).hasMatch() &&
+                       !QFileInfo::exists(entry.absoluteFilePath().chopped(kOwnerSuffix.size())) &&
+                       unheld(entry.absoluteFilePath()) && QFile::remove(entry.absoluteFilePath())) {
+                ++removed;
+            }
+        }
+        static const QRegularExpression part(QStringLiteral("^\\.vekzip-(\\d+)-\\d+\\.part(\\.[A-Za-z0-9]+)?$"));
+        for (const QString &folder : ArchiveFolders) {
+            for (const QFileInfo &entry : QDir(folder).entryInfoList({kPrivatePrefix + QLatin1Char('*')},
+                                                                     QDir::Files | QDir::Hidden | QDir::System)) {
+                const QRegularExpressionMatch m = part.match(entry.fileName());
+                if (!m.hasMatch() || entry.isSymLink())
+                    continue;
+                const pid_t pid = pid_t(m.captured(1).toLongLong());
+                // Kept while its process runs (or another one now has that number: it is then left for later).
+                if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)
+                    continue;
+                if (QFile::remove(entry.absoluteFilePath()))
+                    ++removed;
+            }
+        }
+    } catch (...) {
+        // Leftovers are harmless; the start must not fail over them.
+    }
+    if (removed > 0)
+        dbUtil::DebugLog(QStringLiteral("GlobalFileIO.RemoveLeftoversOfDeadRuns()"),
+                         QStringLiteral("%1 leftovers of runs that died removed").arg(removed));
+    return removed;
+}
 
 QString TfmGlobalFileIO::PrivateFolder() const
 {

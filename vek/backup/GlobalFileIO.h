@@ -152,11 +152,21 @@ class TfmGlobalFileIO {
     std::unique_ptr<TSAXDelphiParser> XMLParser;
 
   private:
+    // The lock beside the service's folder ("archive-XXXXXX.lock"), held while the service lives: a folder whose
+    // lock no one holds was left by a run that died.
+    int m_ownerFd = -1;
+    QString m_ownerFile;
     void Progress(double Fraction);
     // Drops and makes the work table; false on any SQL error.
     bool MakeWorkTable(const QString &ATableName, const QStringList &Columns);
     std::unique_ptr<QTemporaryDir> m_private;
 };
+
+// A start-up step: removes what archive work of runs that died left behind (the program's own names only, and
+// only what no running copy holds): service folders "archive-XXXXXX" in the temporary folder whose lock is free,
+// and the partial archives ".vekzip-<pid>-<n>.part" (with libzip's own temporary files beside them) in
+// ArchiveFolders whose process is gone. The number of files and folders removed.
+int RemoveLeftoversOfDeadRuns(const QStringList &ArchiveFolders);
 
 void CreateGlobalFileIO();
 void FreeGlobalFileIO();

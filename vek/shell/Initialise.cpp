@@ -895,6 +895,10 @@ bool RunSteps()
         Trace(QStringLiteral("Completing an interrupted restore"));
         complete();
     }
+    if (const auto &remove = Registry::Entry<TStartupServices>().RemoveLeftovers) {
+        Trace(QStringLiteral("Removing the temporary files of runs that died"));
+        remove();
+    }
     Trace(QStringLiteral("Creating Data Modules and Opening Databases"));
     dBLists::OpenDatabases();
     Version::TVersionFlags &f = Version::Flags();

@@ -16,7 +16,9 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/base/MenuCommandNumbers.h"
 #include "vek/backup/Backup.h"
+#include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/Restore.h"
+#include "vek/backup/pt_Globals.h"
 #include "vek/base/Registry.h"
 #include "vek/base/Scafold.h"
 #include "vek/base/Screens.h"
@@ -117,6 +119,9 @@ void Register()
     };
     startup.PrepareVEKMapping = [] { FarmMap::PrepareVEKMapping(); };
     startup.CompleteInterruptedRestore = [] { Restore::CompleteInterruptedRestore(); };
+    // A backup writes its partial archive beside the archive it makes; the default folder is where a person's
+    // backups go.
+    startup.RemoveLeftovers = [] { GlobalFileIO::RemoveLeftoversOfDeadRuns({pt_Globals::DefaultBackupFolder()}); };
 
     // The deletion engines and the consumable dialogs read the main window's feature flags.
     auto &deletions = Registry::Entry<RecDeleteServices::TServices>();
