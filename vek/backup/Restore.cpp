@@ -1179,7 +1179,10 @@ bool TRestoreRun::RestoreMaps(const QString &Name, int Block, const QString &XML
         });
         if (screens.PrepareVEKMapping)
             screens.PrepareVEKMapping();
-        if (const TMapFixUps &fixUps = Registry::Entry<TMapFixUps>())
+        // The one-off fix-ups mend what older versions wrote; maps this version backed up are put back as the
+        // archive holds them, and no more.
+        if (const TMapFixUps &fixUps = Registry::Entry<TMapFixUps>();
+            fixUps && pt_Globals::BackupInfVersion() != Version::ProgramVersion)
             fixUps();
         if (screens.UnPrepareVEKMapping)
             screens.UnPrepareVEKMapping();

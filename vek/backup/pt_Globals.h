@@ -43,6 +43,8 @@ struct TBackupInfLine {
     int Entry = 0;
 };
 QList<TBackupInfLine> &BackupInfLines();
+// The program version that wrote the catalogue last loaded ("Version="; empty when it names none).
+QString &BackupInfVersion();
 // Empties the loaded catalogue (tests).
 void ResetBackupInfLines();
 void ReadBackupInf(const QString &FileName, TDateTime &TimeDate, bool &IsClientArchive, bool &IsMultiClientArchive,

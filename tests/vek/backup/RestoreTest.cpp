@@ -700,42 +700,55 @@ TEST_F(CropQAImport, AnExportWithoutItsSeasonOrAFailedWorkCopyCancelsLeavingTheT
 namespace {
 
 // Restored maps get their one-off fix-ups while the map store is open on the restored file, before it goes in place.
-TEST_F(RestoreRun, RestoredMapsAreFixedUpOnTheRestoredFileBeforeTheyGoInPlace)
+// Maps backed up by an older version get that version's one-off fix-ups, run on the restored file while the map
+// store is open on it, before it goes in place; maps this version backed up come back as the archive holds them.
+TEST_F(RestoreRun, RestoredMapsOfAnOlderVersionAreFixedUpOnTheRestoredFileAndThisVersionsAreNot)
 {
-    QStringList calls;
     MultiClient::TSwitchScreens &screens = Registry::Entry<MultiClient::TSwitchScreens>();
     const MultiClient::TSwitchScreens saved = screens;
     const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
     ASSERT_TRUE(Global::SetVekDBPath(Global::TVekAlias::Mapping, Data + QStringLiteral("Mapping.mdb")));
     const QString mappingBefore = Global::GetAliasPath(Global::TVekAlias::Mapping);
-    screens.PrepareVEKMapping = [&] {
-        calls << QStringLiteral("prepare ") + QFileInfo(Global::GetAliasPath(Global::TVekAlias::Mapping)).fileName();
-    };
-    screens.UnPrepareVEKMapping = [&] { calls << QStringLiteral("unprepare"); };
-    Registry::Entry<Restore::TMapFixUps>() = [&] {
-        const QString mapping = Global::GetAliasPath(Global::TVekAlias::Mapping);
-        // Still the old target in place while the fix-ups run on the restored file.
-        calls << QStringLiteral("fix-ups ") + QFileInfo(mapping).fileName() +
-                     (QFileInfo(mapping).absolutePath() == QFileInfo(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).absolutePath()
-                          ? QStringLiteral(" in the private folder")
-                          : QString());
-        sqlite3 *db = nullptr;
-        sqlite3_open(mapping.toUtf8().constData(), &db);
-        sqlite3_exec(db, "CREATE TABLE FixedUp (x)", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    };
-    Restore::TRestoreRun run;
-    run.FileName = Zip;
-    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
-    run.AutoReplaceCreate = true;
-    const bool done = run.DoRestore();
-    screens = saved;
-    Registry::Entry<Restore::TMapFixUps>() = nullptr;
-    ASSERT_TRUE(done) << Shell.TrapTexts().join(u'\n').toStdString();
-    EXPECT_EQ(calls, QStringList({QStringLiteral("prepare KRN map7.mdb"), QStringLiteral("fix-ups KRN map7.mdb in the private folder"),
-                                  QStringLiteral("unprepare")}));
-    EXPECT_EQ(FileRows(maps7, "SELECT name FROM sqlite_master WHERE name = 'FixedUp'"), QStringList({QStringLiteral("FixedUp")}));
-    EXPECT_EQ(Global::GetAliasPath(Global::TVekAlias::Mapping), mappingBefore);
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older ? "older" : "this version");
+        if (older)
+            ASSERT_TRUE(BackUp(Zip, {{QStringLiteral("c"), 7, pt_Globals::dkClient}, {QStringLiteral("d"), 7, pt_Globals::dkMapping}},
+                               [](QStringList &Lines) { Lines.replaceInStrings(QStringLiteral("Version=7.2.9"), QStringLiteral("Version=7.1.0")); }));
+        else
+            ASSERT_TRUE(BackUp(Zip, {{QStringLiteral("c"), 7, pt_Globals::dkClient}, {QStringLiteral("d"), 7, pt_Globals::dkMapping}}));
+        QStringList calls;
+        screens.PrepareVEKMapping = [&] {
+            calls << QStringLiteral("prepare ") + QFileInfo(Global::GetAliasPath(Global::TVekAlias::Mapping)).fileName();
+        };
+        screens.UnPrepareVEKMapping = [&] { calls << QStringLiteral("unprepare"); };
+        Registry::Entry<Restore::TMapFixUps>() = [&] {
+            const QString mapping = Global::GetAliasPath(Global::TVekAlias::Mapping);
+            // Still the old target in place while the fix-ups run on the restored file.
+            calls << QStringLiteral("fix-ups ") + QFileInfo(mapping).fileName() +
+                         (QFileInfo(mapping).absolutePath() == QFileInfo(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).absolutePath()
+                              ? QStringLiteral(" in the private folder")
+                              : QString());
+            sqlite3 *db = nullptr;
+            sqlite3_open(mapping.toUtf8().constData(), &db);
+            sqlite3_exec(db, "CREATE TABLE FixedUp (x)", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        };
+        Restore::TRestoreRun run;
+        run.FileName = Zip;
+        run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+        run.AutoReplaceCreate = true;
+        const bool done = run.DoRestore();
+        screens = saved;
+        Registry::Entry<Restore::TMapFixUps>() = nullptr;
+        ASSERT_TRUE(done) << Shell.TrapTexts().join(u'\n').toStdString();
+        EXPECT_EQ(calls, older ? QStringList({QStringLiteral("prepare KRN map7.mdb"),
+                                              QStringLiteral("fix-ups KRN map7.mdb in the private folder"),
+                                              QStringLiteral("unprepare")})
+                               : QStringList({QStringLiteral("prepare KRN map7.mdb"), QStringLiteral("unprepare")}));
+        EXPECT_EQ(FileRows(maps7, "SELECT name FROM sqlite_master WHERE name = 'FixedUp'"),
+                  older ? QStringList({QStringLiteral("FixedUp")}) : QStringList());
+        EXPECT_EQ(Global::GetAliasPath(Global::TVekAlias::Mapping), mappingBefore);
+    }
 }
 
 } // namespace
