@@ -7,6 +7,7 @@
 #include "lib/ovmapbase/MapViewRows.h"
 #include "lib/ovmapbase/dbMapUtil.h"
 #include "lib/ovutil/ovColors.h"
+#include "platform/db/DBErrors.h"
 
 
 namespace {
@@ -183,8 +184,11 @@ bool TMapView::SaveViewToFile()
     } catch (...) {
         if (db.InTransaction())
             db.Rollback();
-        AppHooks::ShowMessage(QStringLiteral("Error Saving View .. ") +
-                              AppHooks::ExceptionMessage(std::current_exception()) + QStringLiteral(" .. aborted"));
+        const QString plain = DBErrors::PlainMessage(std::current_exception());
+        AppHooks::ShowMessage(plain.isEmpty() ? QStringLiteral("Error Saving View .. ") +
+                                                    AppHooks::ExceptionMessage(std::current_exception()) +
+                                                    QStringLiteral(" .. aborted")
+                                              : plain);
         return false;
     }
     if (ViewType == vtUserView)

@@ -80,4 +80,9 @@ QString PlainMessage(TFileFault Fault)
     return QString();
 }
 
+QString PlainMessage(std::exception_ptr E)
+{
+    return PlainMessage(FileFault(E));
+}
+
 } // namespace DBErrors

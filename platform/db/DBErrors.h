@@ -28,5 +28,7 @@ TFileFault FileFault(const EDBEngineError &E);
 TFileFault FileFault(std::exception_ptr E);
 // What a person is told of the fault, in plain words; empty for ffNone.
 QString PlainMessage(TFileFault Fault);
+// The plain words for the exception's file fault; empty when it is none (the caller then tells its own text).
+QString PlainMessage(std::exception_ptr E);
 
 } // namespace DBErrors
