@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovddf/ProcDDFAccess.h"
+#include "platform/db/DBErrors.h"
 #include "platform/db/DBTables.h"
 #include "platform/db/FileReplace.h"
 #include "platform/rtl/Random.h"
@@ -33,6 +34,7 @@
 #include <QScopeGuard>
 #include <QUuid>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -101,7 +103,7 @@ TovDatabase &OpenSource(const QString &Path)
     TovDatabase &db = pt_Globals::pt_Tools()->VekSrcDatabase;
     db.Close();
     if (!Global::SetVekDBPath(Global::TVekAlias::VekSrcTemp, Path))
-        throw Exception(QStringLiteral("Unable to open ") + Path);
+        throw EAbort(); // the failure has been told
     db.Open();
     return db;
 }
@@ -285,7 +287,7 @@ TovDatabase &OpenWorkCopy(const QString &Path)
     TovDatabase &db = pt_Globals::pt_Tools()->VekDstDatabase;
     db.Close();
     if (!Global::SetVekDBPath(Global::TVekAlias::VEKDstTemp, Path))
-        throw Exception(QStringLiteral("Unable to open ") + Path);
+        throw EAbort(); // the failure has been told
     db.Open();
     return db;
 }
@@ -1316,7 +1318,13 @@ bool TRestoreRun::DoRestore()
             } catch (const std::exception &) {
                 // No template folder: the schema is applied below.
             }
-            if (made.isEmpty() || !QFileInfo::exists(made) || DBFiles::CopyDatabaseFile(made, mdb) != 0) {
+            const int copied = made.isEmpty() || !QFileInfo::exists(made) ? ENOENT : DBFiles::CopyDatabaseFile(made, mdb);
+            if (copied == ENOSPC || copied == EDQUOT) {
+                ShowProblem(DBErrors::PlainMessage(DBErrors::ffDiskFull));
+                io->Cancelled = true;
+                return false;
+            }
+            if (copied != 0) {
                 if (!Global::CreateBlankMDB(mdb, true)) {
                     io->Cancelled = true;
                     return false;

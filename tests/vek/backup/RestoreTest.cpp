@@ -5,6 +5,7 @@
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "platform/rtl/TextFiles.h"
 #include "platform/rtl/Win1252.h"
+#include "platform/db/WriteFaults.h"
 #include "tests/support/LyingZip.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/KilledChild.h"
@@ -993,6 +994,32 @@ TEST_F(RestoreRun, AMemberInflatingPastItsDeclaredSizeIsRefusedAndRemoved)
     EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Restore Data from Backup"));
     EXPECT_TRUE(Shell.Messages[0].Text.contains(QStringLiteral("\"KRN CLIENT7.xml\" holds more than the 1000 bytes it declares")))
         << Shell.Messages[0].Text.toStdString();
+    EXPECT_EQ(Switches, QList<int>());
+    EXPECT_EQ(FileBytes(client7), clientBytes);
+    EXPECT_EQ(FileBytes(maps7), mapBytes);
+    EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+}
+
+// A restore on a full disk says so in the plain words every save gives, once, with no error trap; nothing is
+// replaced and nothing of the run is left.
+TEST_F(RestoreRun, OnAFullDiskARestoreSaysSoPlainlyAndReplacesNothing)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
+    const QByteArray clientBytes = FileBytes(client7), mapBytes = FileBytes(maps7);
+    Restore::TRestoreRun run;
+    run.FileName = Zip;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+    run.AutoReplaceCreate = true;
+    bool done = true;
+    {
+        const WriteFaults::TDiskFull full;
+        done = run.DoRestore();
+    }
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.TakeMessageTexts(),
+              QStringList{QStringLiteral("There is not enough disk space to save. Free some space and save again.")});
     EXPECT_EQ(Switches, QList<int>());
     EXPECT_EQ(FileBytes(client7), clientBytes);
     EXPECT_EQ(FileBytes(maps7), mapBytes);
