@@ -252,18 +252,58 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
     });
 }
 
+// The program's switch Name among the arguments ("/ddfall" or "ddfall", without regard to case), as the start-up
+// reads its switches.
+bool HasSwitch(int argc, char *argv[], const char *Name)
+{
+    for (int i = 1; i < argc; ++i) {
+        QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(QLatin1Char('/')))
+            argument = argument.mid(1);
+        if (argument.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// An unattended run (/ddfall, a validation started by a script or a schedule) waits for no one: what a box or the
+// error trap would have shown goes to standard error, a box answered as its default button answers and the trap
+// as Ignore, so that the run goes on to the next database and ends by itself.
+void InstallUnattended()
+{
+    const auto line = [](QString Text) {
+        return Text.replace(QLatin1Char('\r'), QString()).replace(QLatin1Char('\n'), QStringLiteral(" / "));
+    };
+    VekMessage::SetPresenter([line](const VekMessage::TMessageRequest &Request) {
+        const int answer = Request.Buttons == VekMessage::TMsgButtons::OK ? int(VekMessage::mrYes) : Request.DefaultResult;
+        QTextStream(stderr) << "Message: " << line(Request.Caption) << " | " << line(Request.Heading) << " | "
+                            << line(Request.Text) << " -> " << answer << '\n';
+        return answer;
+    });
+    Errors::SetPresenter([line](const Errors::TErrorTrapRequest &Request) {
+        QTextStream(stderr) << "Trap: " << line(Request.Routine) << " | " << line(Request.Message) << '\n';
+        return int(Errors::trIgnore);
+    });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
+    // It shows no window either, so it needs no display.
+    const bool unattended = HasSwitch(argc, argv, "ddfall");
+    if (unattended)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     TVekApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VEK"));
     // The standard icons from their pictures as they are first drawn (a proxy of the platform's style).
     QApplication::setStyle(new TStandardIconStyle);
     ShellHooks::InstallShellHooks();
     const bool scripted = ScriptedAnswers::InstallFromEnvironment();
+    if (unattended && !scripted)
+        InstallUnattended();
     // A scripted run may fix the program's day (VEK_SCRIPTED_TODAY, yyyy-mm-dd), the time of day going on as the
     // machine's: a journey on the demonstration data then finds its season current whatever day it runs on.
     if (const QDate today = QDate::fromString(qEnvironmentVariable("VEK_SCRIPTED_TODAY"), Qt::ISODate);

@@ -8,6 +8,7 @@
 #include "lib/ovmapbase/MapViewRows.h"
 #include "lib/ovmapbase/dbMapUtil.h"
 #include "lib/ovutil/ovColors.h"
+#include "platform/db/DBErrors.h"
 
 #include <QScopeGuard>
 
@@ -192,8 +193,11 @@ bool TMapView::SaveViewToFile()
     } catch (...) {
         if (db.InTransaction())
             db.Rollback();
-        AppHooks::ShowMessage(QStringLiteral("Error Saving View .. ") +
-                              AppHooks::ExceptionMessage(std::current_exception()) + QStringLiteral(" .. aborted"));
+        const QString plain = DBErrors::PlainMessage(std::current_exception());
+        AppHooks::ShowMessage(plain.isEmpty() ? QStringLiteral("Error Saving View .. ") +
+                                                    AppHooks::ExceptionMessage(std::current_exception()) +
+                                                    QStringLiteral(" .. aborted")
+                                              : plain);
         return false;
     }
     if (ViewType == vtUserView)

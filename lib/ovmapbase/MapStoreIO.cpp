@@ -11,6 +11,7 @@
 #include "lib/ovmapbase/MapStoreIntern.h"
 #include "lib/ovmapbase/MapViews.h"
 #include "lib/ovmapbase/dbMapUtil.h"
+#include "platform/db/DBErrors.h"
 #include "platform/db/Engine.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -330,8 +331,12 @@ void TMap::SaveToFile()
                 // Rolled back when the transaction goes: the map stays modified either way.
             }
         }
-        AppHooks::ShowMessage(QStringLiteral("Error during save at stage \"") + SaveStage + QStringLiteral("\"\r\r") +
-                              message);
+        // A full disk, a file another program holds, ... is told in plain words; the map stays modified in the
+        // window, to be saved again once it is mended.
+        const QString plain = DBErrors::PlainMessage(std::current_exception());
+        AppHooks::ShowMessage(plain.isEmpty() ? QStringLiteral("Error during save at stage \"") + SaveStage +
+                                                    QStringLiteral("\"\r\r") + message
+                                              : plain);
         FModified = true;
     }
     Progress(this, psFinished, 0);

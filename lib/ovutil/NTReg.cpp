@@ -372,7 +372,8 @@ void TNTRegistry::PutData(const QString &name, const void *buffer, int bufSize, 
     value.Type = RegTypeOf(regData);
     value.Data = QByteArray(static_cast<const char *>(buffer), bufSize);
     if (!Registry::SetValue(m_currentKey, name, value))
-        throw ERegistryException(SysUtils::Format("TNTRegistry.PutData failed .. %s", name));
+        throw ERegistryException(SysUtils::Format("TNTRegistry.PutData failed .. %s", name),
+                                 Registry::LastSetValueErrno());
 }
 
 TRegValue TNTRegistry::FetchValue(const QString &name)

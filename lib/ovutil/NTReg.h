@@ -27,9 +27,11 @@ struct TRegDataInfo {
     int DataSize = 0;
 };
 
-class ERegistryException : public Exception {
+// A registry write the store's file refused carries the disk's reason (ENOSPC for a full disk), so that it is
+// told as every full disk is.
+class ERegistryException : public EInOutError {
 public:
-    using Exception::Exception;
+    using EInOutError::EInOutError;
 };
 
 class TNTRegistry {

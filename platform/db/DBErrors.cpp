@@ -1,5 +1,7 @@
 #include "platform/db/DBErrors.h"
 
+#include <cerrno>
+
 #include <sqlite3.h>
 
 namespace DBErrors {
@@ -55,6 +57,12 @@ TFileFault FileFault(std::exception_ptr E)
         std::rethrow_exception(E);
     } catch (const EDBEngineError &e) {
         return FileFault(e);
+    } catch (const EInOutError &e) {
+        // A file the program writes beside its databases (a catalogue, a setting of the registry).
+        if (e.ErrorCode == ENOSPC || e.ErrorCode == EDQUOT)
+            return ffDiskFull;
+        if (e.ErrorCode == EROFS)
+            return ffReadOnly;
     } catch (...) {
     }
     return ffNone;
@@ -78,6 +86,11 @@ QString PlainMessage(TFileFault Fault)
         break;
     }
     return QString();
+}
+
+QString PlainMessage(std::exception_ptr E)
+{
+    return PlainMessage(FileFault(E));
 }
 
 } // namespace DBErrors

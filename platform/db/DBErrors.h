@@ -24,9 +24,12 @@ QList<TDBError> Entries(const EDBEngineError &E);
 // Failures of the files rather than of the statement: what a person can mend outside the program.
 enum TFileFault { ffNone, ffDiskFull, ffInUse, ffReadOnly, ffDamaged };
 TFileFault FileFault(const EDBEngineError &E);
-// The engine error's fault; ffNone for any other exception (or none).
+// The engine error's fault, or an I/O error's (a full disk, a read-only file system); ffNone for any other
+// exception (or none).
 TFileFault FileFault(std::exception_ptr E);
 // What a person is told of the fault, in plain words; empty for ffNone.
 QString PlainMessage(TFileFault Fault);
+// The plain words for the exception's file fault; empty when it is none (the caller then tells its own text).
+QString PlainMessage(std::exception_ptr E);
 
 } // namespace DBErrors

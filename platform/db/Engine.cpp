@@ -35,7 +35,9 @@ namespace {
 
 // Debian's SQLite allows 10 attachments.
 constexpr int MaxAttached = 10;
-int BusyTimeoutMs = 10000;
+// Another program's lock is waited for two seconds: the question whether to try again follows that soon, and each
+// try again waits as long.
+int BusyTimeoutMs = 2000;
 
 // Reset explicitly when the statics go at exit: a plain static pointer may keep its dangling value (the compiler
 // may drop the store after the deletion), and databases destroyed later would then reach a freed engine.
@@ -267,9 +269,31 @@ std::function<bool()>& BusyQuestion() {
 
 void TEngine::SetBusyQuestion(std::function<bool()> ask) { BusyQuestion() = std::move(ask); }
 
-void TEngine::SetBusyTimeout(int ms) {
-  BusyTimeoutMs = ms;
-  if (const auto& e = EngineInstance(); e && e->FDb) sqlite3_busy_timeout(e->FDb, ms);
+namespace {
+std::function<void()>& BusyWaitShown() {
+  static std::function<void()> shown;
+  return shown;
+}
+}  // namespace
+
+void TEngine::SetBusyWaitShown(std::function<void()> shown) { BusyWaitShown() = std::move(shown); }
+
+void TEngine::SetBusyTimeout(int ms) { BusyTimeoutMs = ms; }
+
+int TEngine::BusyTimeout() { return BusyTimeoutMs; }
+
+int TEngine::OnBusy(void*, int count) {
+  constexpr int StepMs = 10;
+  if (count == 0 && BusyWaitShown()) {
+    try {
+      BusyWaitShown()();
+    } catch (...) {
+      // The wait goes on whether or not it could be shown.
+    }
+  }
+  if (count * StepMs >= BusyTimeoutMs) return 0;
+  ::usleep(StepMs * 1000);
+  return 1;
 }
 
 TEngine::TEngine() : FTranslationGeneration(NewStatementGeneration()), FStatementGeneration(NewStatementGeneration()) {}
@@ -458,7 +482,7 @@ void TEngine::Open() {
   // More lookaside than the default: the engine's functions, attached schemas and kept statements of this one
   // connection would otherwise fill it, and every trigger run of a write would then go to malloc.
   sqlite3_db_config(FDb, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 1200, 1000);
-  sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+  sqlite3_busy_handler(FDb, &TEngine::OnBusy, this);
   sqlite3_extended_result_codes(FDb, 1);
   JetFunctions::Register(FDb);
   sqlite3_set_authorizer(FDb, &TEngine::WatchShapes, this);

@@ -60,11 +60,17 @@ class TEngine : public ICatalogInfo {
   static bool Running();
   // How long a statement waits for another program's lock on a file before it fails as busy (tests shorten it).
   static void SetBusyTimeout(int ms);
+  static int BusyTimeout();
   // Asked when another program still holds the write lock after that wait, as a write transaction begins (before
   // anything of it is done): true waits and tries again, false gives the work up silently (EAbort). Without a
   // question the engine's error is raised.
   static void SetBusyQuestion(std::function<bool()> ask);
+  // Told once as a statement starts to wait for another program's lock, so that the wait shows at once (the
+  // program's busy cursor); the wait then lasts the busy timeout at most.
+  static void SetBusyWaitShown(std::function<void()> shown);
   ~TEngine() override;
+  // SQLite's busy handler: sleeps in short steps up to the busy timeout, telling the wait's start.
+  static int OnBusy(void* ctx, int count);
 
   sqlite3* Handle() const { return FDb; }
   // The private folder of the connection's main database (see EngineFolder.h).

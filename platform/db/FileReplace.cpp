@@ -446,6 +446,7 @@ int CopyDatabaseFile(const QString& Source, const QString& Dest, QString* Messag
   sqlite3* from = nullptr;
   sqlite3* to = nullptr;
   QString why;
+  bool full = false;
   if (sqlite3_open_v2(Native(Source).constData(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
     why = QString::fromUtf8(sqlite3_errmsg(from));
   else if (sqlite3_open_v2(Native(part).constData(), &to, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -464,13 +465,15 @@ int CopyDatabaseFile(const QString& Source, const QString& Dest, QString* Messag
       } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
       sqlite3_backup_finish(backup);
       if (rc != SQLITE_DONE) why = QString::fromUtf8(sqlite3_errstr(rc));
+      full = (rc & 0xff) == SQLITE_FULL;
     }
   }
   sqlite3_close(from);
   sqlite3_close(to);
   if (!why.isEmpty()) {
     ::unlink(Native(part).constData());
-    return fail(EIO, why);
+    // A full disk is the disk's own reason, told as every full disk is.
+    return fail(full ? ENOSPC : EIO, why);
   }
   if (const int e = TextFiles::PutFileInPlace(part, Dest); e != 0) {
     ::unlink(Native(part).constData());

@@ -71,7 +71,8 @@ int FinishReplacements(const QString& Journal, bool PutOldBack);
 bool RecoverReplacements(const QString& Journal);
 
 // A consistent copy of a database file that another process may be writing (SQLite's online backup), written
-// beside Dest and renamed over it. 0, or an errno (EIO for an SQLite failure); Message says what failed.
+// beside Dest and renamed over it. 0, or an errno (ENOSPC for a full disk, EIO for another SQLite failure);
+// Message says what failed.
 int CopyDatabaseFile(const QString& Source, const QString& Dest, QString* Message = nullptr);
 
 }  // namespace DBFiles

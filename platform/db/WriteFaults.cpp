@@ -1,7 +1,10 @@
 #include "platform/db/WriteFaults.h"
 
+#include "platform/rtl/TextFiles.h"
+
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace WriteFaults {
@@ -135,6 +138,8 @@ void Install()
 void SetDiskFull(bool on)
 {
     Full = on;
+    // Whole files the program writes beside its databases (catalogues, exports) fill up with them.
+    TextFiles::WriteFault() = on ? std::function<int()>([] { return ENOSPC; }) : std::function<int()>();
 }
 
 bool DiskFull()

@@ -1,5 +1,8 @@
 #include "platform/registry/Registry.h"
 
+#include <sqlite3.h>
+
+#include <cerrno>
 #include <map>
 #include <mutex>
 
@@ -128,11 +131,22 @@ bool QueryValue(HKEY key, const QString &name, TRegValue &value)
     return found.has_value();
 }
 
+namespace {
+thread_local int g_lastSetValueErrno = 0;
+} // namespace
+
 bool SetValue(HKEY key, const QString &name, const TRegValue &value)
 {
     QString path;
     TRegistryStore *store = Resolve(key, KEY_SET_VALUE, path);
-    return store && store->WriteValue(path, name, value);
+    const bool written = store && store->WriteValue(path, name, value);
+    g_lastSetValueErrno = written || !store ? 0 : store->LastErrorCode() == SQLITE_FULL ? ENOSPC : 0;
+    return written;
+}
+
+int LastSetValueErrno()
+{
+    return g_lastSetValueErrno;
 }
 
 bool DeleteValue(HKEY key, const QString &name)

@@ -30,6 +30,9 @@ void CloseKey(HKEY key);
 bool DeleteKey(HKEY base, const QString &subKey);
 bool QueryValue(HKEY key, const QString &name, TRegValue &value);
 bool SetValue(HKEY key, const QString &name, const TRegValue &value);
+// The operating system's reason a SetValue of this thread last failed on its store's file (ENOSPC for a full
+// disk), or 0 when it gave none.
+int LastSetValueErrno();
 bool DeleteValue(HKEY key, const QString &name);
 bool EnumKeys(HKEY key, QStringList &names);
 bool EnumValues(HKEY key, QStringList &names);

@@ -440,6 +440,11 @@ bool TRegistryStore::CreateSchema(bool seedShellFolders)
     return Exec(m_db, "PRAGMA user_version = 1") && tx.Commit();
 }
 
+int TRegistryStore::LastErrorCode() const
+{
+    return m_db ? sqlite3_errcode(m_db) : 0;
+}
+
 QString TRegistryStore::LastError() const
 {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("The registry file cannot be opened");

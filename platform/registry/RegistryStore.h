@@ -106,6 +106,8 @@ public:
     bool ReadOnly() const { return m_readOnly; }
     // The last SQLite error text, for diagnostics.
     QString LastError() const;
+    // The last SQLite error code (SQLITE_FULL: the disk of the file is full); 0 when the file is not open.
+    int LastErrorCode() const;
 
     bool KeyExists(const QString &path);
     // Creates the key and any missing keys above it; true when it exists afterwards.

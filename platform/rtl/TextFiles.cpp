@@ -87,6 +87,12 @@ int PutFileInPlace(const QString &part, const QString &fileName)
     return SyncFolderOf(fileName) ? 0 : errno;
 }
 
+std::function<int()> &WriteFault()
+{
+    static std::function<int()> fault;
+    return fault;
+}
+
 void WriteFileWhole(const QString &fileName, const QByteArray &bytes)
 {
     const QString part = fileName + QStringLiteral(".vekpart-") + QString::number(::getpid());
@@ -98,7 +104,7 @@ void WriteFileWhole(const QString &fileName, const QByteArray &bytes)
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
                                 .arg(fileName, QString::fromLocal8Bit(std::strerror(errno))),
                             errno);
-    int error = 0;
+    int error = WriteFault() ? WriteFault()() : 0;
     for (qsizetype done = 0; done < bytes.size() && error == 0;) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno != EINTR)

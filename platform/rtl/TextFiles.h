@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace TextFiles {
@@ -82,6 +83,9 @@ void WriteExportLines(const QString &fileName, const QStringList &lines);
 // A failure or a kill part-way leaves the old file (or none) whole, never a file cut short. Raises EInOutError
 // (EFCreateError when the temporary file cannot be made) and removes the temporary file.
 void WriteFileWhole(const QString &fileName, const QByteArray &bytes);
+// Test hook: while set, its errno (when not 0) fails every WriteFileWhole as the disk would, before anything is
+// written; none by default.
+std::function<int()> &WriteFault();
 // The last step of that: the finished file part (in fileName's folder, its mode already set) is synced, renamed
 // over fileName and the folder synced. 0, or the errno of the step that failed (part is then left to the caller).
 int PutFileInPlace(const QString &part, const QString &fileName);

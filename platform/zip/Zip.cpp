@@ -172,16 +172,20 @@ void ExtractMember(const QString &Archive, int Index, const QString &Target, con
             EZipError error(QStringLiteral("Cannot read the archive member \"%1\": %2")
                                 .arg(name, QString::fromUtf8(zip_file_strerror(in.get()))));
             error.ZipCode = zip_error_code_zip(zip_file_get_error(in.get()));
+            error.Damaged = true;
             throw error;
         }
         if (got == 0)
             break;
         done += got;
         // The declared size bounds every unpacking: the space checks above trusted it.
-        if (done > declared)
-            throw EZipTooLarge(QStringLiteral("The archive member \"%1\" holds more than the %2 bytes it declares")
+        if (done > declared) {
+            EZipTooLarge error(QStringLiteral("The archive member \"%1\" holds more than the %2 bytes it declares")
                                    .arg(name)
                                    .arg(declared));
+            error.Damaged = true;
+            throw error;
+        }
         if (out.write(buffer.constData(), got) != got)
             throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(Target, out.errorString()));
         if (Options.Progress)

@@ -20,6 +20,8 @@ public:
     using Exception::Exception;
     // libzip's error code when libzip reported the failure; 0 otherwise.
     int ZipCode = 0;
+    // The member's stored data proved damaged while read: its check failed, or it inflated past its declared size.
+    bool Damaged = false;
 };
 
 // A member larger than the caller's cap, than the free space of the target's volume, or than it declares (found

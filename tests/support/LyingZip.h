@@ -1,6 +1,7 @@
 #pragma once
 // A hostile archive: a member whose recorded uncompressed size is patched (in its local header and in the central
-// directory) to less than the data it inflates to, as a zip bomb would declare itself.
+// directory) to less than the data it inflates to, as a zip bomb would declare itself; and a member whose stored data
+// has one byte flipped, as a disk or a copy damages it (its check then fails).
 
 #include <QByteArray>
 #include <QFile>
@@ -39,6 +40,38 @@ inline bool DeclareMemberSize(const QString &Path, const QByteArray &Name, quint
     if (patched != 2 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(bytes) == bytes.size();
+}
+
+// Flips one byte in the middle of the stored data of the member Name (without regard to case) of the archive at
+// Path; false when the member is not found.
+inline bool FlipMemberByte(const QString &Path, const QByteArray &Name)
+{
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    file.close();
+    const auto word = [&](qsizetype At, int Size) {
+        quint32 value = 0;
+        for (int i = 0; i < Size; ++i)
+            value |= quint32(quint8(bytes[At + i])) << (8 * i);
+        return value;
+    };
+    // The central directory's entry: the stored size at 20, the name's length at 28, the local header's offset at
+    // 42, the name at 46; the local header: the name's and the extra field's lengths at 26 and 28, the name at 30.
+    const QByteArray signature("PK\x01\x02", 4);
+    for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 4)) {
+        const quint32 nameLength = word(at + 28, 2), stored = word(at + 20, 4), local = word(at + 42, 4);
+        if (QString::fromUtf8(bytes.mid(at + 46, nameLength)).compare(QString::fromUtf8(Name), Qt::CaseInsensitive) != 0 ||
+            stored == 0)
+            continue;
+        const qsizetype data = local + 30 + word(local + 26, 2) + word(local + 28, 2);
+        bytes[data + stored / 2] = char(bytes[data + stored / 2] ^ 0x20);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        return file.write(bytes) == bytes.size();
+    }
+    return false;
 }
 
 } // namespace TestSupport

@@ -26,10 +26,12 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +54,7 @@ const QString kMediaHint =
 const QString kRemoveHint = QStringLiteral(
     "Please remove some files off this Media or insert another Removable Media into the drive.");
 const QString kPrivatePrefix = QStringLiteral(".vekzip-");
+const QString kOwnerSuffix = QStringLiteral(".lock");
 
 void Beep()
 {
@@ -217,12 +220,84 @@ TfmGlobalFileIO::TfmGlobalFileIO()
     ArchiveSpanned = false;
     if (!m_private->isValid())
         throw EInOutError(QStringLiteral("Unable to make the archive folder: ") + m_private->errorString());
+    m_ownerFile = m_private->path() + kOwnerSuffix;
+    m_ownerFd = ::open(QFile::encodeName(m_ownerFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_ownerFd >= 0)
+        ::flock(m_ownerFd, LOCK_EX | LOCK_NB);
     Zip.TempDir = UnZip.TempDir = PrivateFolder();
     XMLHandler = std::make_shared<TXMLSimpleDocHandler>();
     XMLParser = std::make_unique<TSAXDelphiParser>(XMLHandler, XMLHandler, nullptr, XMLHandler);
 }
 
-TfmGlobalFileIO::~TfmGlobalFileIO() = default;
+TfmGlobalFileIO::~TfmGlobalFileIO()
+{
+    if (m_ownerFd >= 0) {
+        ::unlink(QFile::encodeName(m_ownerFile).constData());
+        ::close(m_ownerFd);
+    }
+}
+
+int RemoveLeftoversOfDeadRuns(const QStringList &ArchiveFolders)
+{
+    int removed = 0;
+    // A lock file no process holds (taken here and let go at once).
+    const auto unheld = [](const QString &File) {
+        const int fd = ::open(QFile::encodeName(File).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            return false;
+        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        return free;
+    };
+    try {
+        const QDir temp(Global::ReportTempFolder());
+        static const QRegularExpression service(QStringLiteral("^archive-[A-Za-z0-9]{6}$"));
+        for (const QFileInfo &entry : temp.entryInfoList({QStringLiteral("archive-*")},
+                                                          QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QString name = entry.fileName();
+            if (entry.isSymLink())
+                continue;
+            if (entry.isDir() && service.match(name).hasMatch()) {
+                const QString lock = entry.absoluteFilePath() + kOwnerSuffix;
+                // A folder without its lock is a live run's in the moment before it takes it, or an older run's.
+                const bool dead = QFileInfo::exists(lock)
+                                      ? unheld(lock)
+                                      : entry.lastModified().secsTo(QDateTime::currentDateTime()) > 600;
+                if (dead && QDir(entry.absoluteFilePath()).removeRecursively()) {
+                    ++removed;
+                    if (QFile::remove(lock))
+                        ++removed;
+                }
+            } else if (entry.isFile() && name.endsWith(kOwnerSuffix) &&
+                       service.match(name.chopped(kOwnerSuffix.size())).hasMatch() &&
+                       !QFileInfo::exists(entry.absoluteFilePath().chopped(kOwnerSuffix.size())) &&
+                       unheld(entry.absoluteFilePath()) && QFile::remove(entry.absoluteFilePath())) {
+                ++removed;
+            }
+        }
+        static const QRegularExpression part(QStringLiteral("^\\.vekzip-(\\d+)-\\d+\\.part(\\.[A-Za-z0-9]+)?$"));
+        for (const QString &folder : ArchiveFolders) {
+            for (const QFileInfo &entry : QDir(folder).entryInfoList({kPrivatePrefix + QLatin1Char('*')},
+                                                                     QDir::Files | QDir::Hidden | QDir::System)) {
+                const QRegularExpressionMatch m = part.match(entry.fileName());
+                if (!m.hasMatch() || entry.isSymLink())
+                    continue;
+                const pid_t pid = pid_t(m.captured(1).toLongLong());
+                // Kept while its process runs (or another one now has that number: it is then left for later).
+                if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)
+                    continue;
+                if (QFile::remove(entry.absoluteFilePath()))
+                    ++removed;
+            }
+        }
+    } catch (...) {
+        // Leftovers are harmless; the start must not fail over them.
+    }
+    if (removed > 0)
+        dbUtil::DebugLog(QStringLiteral("GlobalFileIO.RemoveLeftoversOfDeadRuns()"),
+                         QStringLiteral("%1 leftovers of runs that died removed").arg(removed));
+    return removed;
+}
 
 QString TfmGlobalFileIO::PrivateFolder() const
 {
@@ -412,11 +487,27 @@ int TfmGlobalFileIO::Extract()
 {
     ArchiveSpanned = false;
     LastExtractedXML.clear();
+    DamagedMember.clear();
+    DamagedReason.clear();
     QList<Zip::TZipMember> members;
     try {
         members = Zip::ListMembers(UnZip.ArchiveFile);
     } catch (const Zip::EZipError &e) {
-        ZipError(UnZip.ArchiveFile, e.ZipCode, e.Message(), QString());
+        // Nothing can be read from it, so no "continue" is offered: one plain message.
+        Beep();
+        Global::ResetBusyCursor();
+        const bool cut = e.ZipCode == ZIP_ER_NOZIP || e.ZipCode == ZIP_ER_INCONS || e.ZipCode == ZIP_ER_EOF ||
+                         e.ZipCode == ZIP_ER_CRC || e.ZipCode == ZIP_ER_SEEK;
+        VekMessage::ShowMessageBox(
+            OperationCaption.isEmpty() ? QCoreApplication::applicationName() : OperationCaption, QStringLiteral("Problem"),
+            Parts({UnZip.ArchiveFile,
+                   cut ? QStringLiteral("This file is not a whole %1: it is damaged or was cut short, and nothing can "
+                                        "be read from it.")
+                             .arg(ArchiveWord)
+                       : QStringLiteral("This %1 cannot be opened.").arg(ArchiveWord),
+                   e.Message()}),
+            VekMessage::mkError, VekMessage::taCenter);
+        Cancelled = true;
         return -1;
     }
     const QString folder = WithSlash(UnZip.ExtractDir.isEmpty() ? PrivateFolder() : UnZip.ExtractDir);
@@ -427,6 +518,12 @@ int TfmGlobalFileIO::Extract()
     int written = 0;
     // What this extraction wrote, removed again when a member proves hostile.
     QStringList unpacked;
+    const auto dropUnpacked = [&] {
+        for (const QString &file : unpacked)
+            QFile::remove(file);
+        LastExtractedXML.clear();
+        Cancelled = true;
+    };
     for (const Zip::TZipMember &m : members) {
         if (Cancelled)
             break;
@@ -462,11 +559,20 @@ int TfmGlobalFileIO::Extract()
             Zip::ExtractMember(UnZip.ArchiveFile, m.Index, target, options);
         } catch (const EAbort &) {
             break;
-        } catch (const Zip::EZipTooLarge &e) {
+        } catch (const Zip::EZipError &e) {
+            if (RefuseDamaged && (e.Damaged || !dynamic_cast<const Zip::EZipTooLarge *>(&e))) {
+                dropUnpacked();
+                DamagedMember = m.Name;
+                DamagedReason = e.Message();
+                return -1;
+            }
+            if (!dynamic_cast<const Zip::EZipTooLarge *>(&e)) {
+                if (!UnZipCorruptZipHeader(UnZip.ArchiveFile))
+                    break;
+                continue;
+            }
             // An archive that lies about its sizes is refused whole: nothing of it stays.
-            for (const QString &file : unpacked)
-                QFile::remove(file);
-            LastExtractedXML.clear();
+            dropUnpacked();
             Beep();
             Global::ResetBusyCursor();
             VekMessage::ShowMessageBox(OperationCaption.isEmpty() ? QCoreApplication::applicationName()
@@ -478,6 +584,11 @@ int TfmGlobalFileIO::Extract()
             Cancelled = true;
             return -1;
         } catch (const Exception &) {
+            if (RefuseDamaged) {
+                // A file that cannot be written is no damage of the archive: the caller's to report.
+                dropUnpacked();
+                throw;
+            }
             if (!UnZipCorruptZipHeader(UnZip.ArchiveFile))
                 break;
             continue;

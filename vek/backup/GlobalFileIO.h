@@ -66,8 +66,9 @@ class TfmGlobalFileIO {
     // Writes Zip.ArchiveFile whole: under a temporary name beside it, flushed and renamed over it. False when
     // cancelled or failed (the earlier archive is then as it was, and the temporary file gone).
     bool Compress();
-    // Extracts the matching members; the number written. Members are written under their base names only,
-    // inside ExtractDir, never through an existing link.
+    // Extracts the matching members; the number written, -1 when the archive was refused (and the user told, unless
+    // DamagedMember names why). Members are written under their base names only, inside ExtractDir, never through an
+    // existing link. A file that is no readable archive is told once, plainly: nothing can go on from it.
     int Extract();
     // Deletes everything inside the private folder; nothing anywhere else.
     void CleanUpArchiveTempFiles();
@@ -115,6 +116,14 @@ class TfmGlobalFileIO {
     bool OutOfSpace = false;
     // "Corrupted File Header.": true to go on (the member is skipped), false cancels.
     bool UnZipCorruptZipHeader(const QString &ArchiveFile);
+    // Set by a caller that needs every matching member whole (a restore): a member that fails its check ends the
+    // extraction at once, without the question above, everything it wrote removed, Cancelled set and -1 returned;
+    // DamagedMember and DamagedReason then name the member and the failure, for the caller to tell.
+    bool RefuseDamaged = false;
+    QString DamagedMember;
+    QString DamagedReason;
+    // What the plain message of an unreadable file calls it ("archive", "backup").
+    QString ArchiveWord = QStringLiteral("archive");
 
     bool Cancelled = false;
     QString DestinationFolder;
@@ -143,11 +152,21 @@ class TfmGlobalFileIO {
     std::unique_ptr<TSAXDelphiParser> XMLParser;
 
   private:
+    // The lock beside the service's folder ("archive-XXXXXX.lock"), held while the service lives: a folder whose
+    // lock no one holds was left by a run that died.
+    int m_ownerFd = -1;
+    QString m_ownerFile;
     void Progress(double Fraction);
     // Drops and makes the work table; false on any SQL error.
     bool MakeWorkTable(const QString &ATableName, const QStringList &Columns);
     std::unique_ptr<QTemporaryDir> m_private;
 };
+
+// A start-up step: removes what archive work of runs that died left behind (the program's own names only, and
+// only what no running copy holds): service folders "archive-XXXXXX" in the temporary folder whose lock is free,
+// and the partial archives ".vekzip-<pid>-<n>.part" (with libzip's own temporary files beside them) in
+// ArchiveFolders whose process is gone. The number of files and folders removed.
+int RemoveLeftoversOfDeadRuns(const QStringList &ArchiveFolders);
 
 void CreateGlobalFileIO();
 void FreeGlobalFileIO();

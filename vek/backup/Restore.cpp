@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovddf/ProcDDFAccess.h"
+#include "platform/db/DBErrors.h"
 #include "platform/db/DBTables.h"
 #include "platform/db/FileReplace.h"
 #include "platform/rtl/Random.h"
@@ -33,6 +34,7 @@
 #include <QScopeGuard>
 #include <QUuid>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -101,7 +103,7 @@ TovDatabase &OpenSource(const QString &Path)
     TovDatabase &db = pt_Globals::pt_Tools()->VekSrcDatabase;
     db.Close();
     if (!Global::SetVekDBPath(Global::TVekAlias::VekSrcTemp, Path))
-        throw Exception(QStringLiteral("Unable to open ") + Path);
+        throw EAbort(); // the failure has been told
     db.Open();
     return db;
 }
@@ -285,7 +287,7 @@ TovDatabase &OpenWorkCopy(const QString &Path)
     TovDatabase &db = pt_Globals::pt_Tools()->VekDstDatabase;
     db.Close();
     if (!Global::SetVekDBPath(Global::TVekAlias::VEKDstTemp, Path))
-        throw Exception(QStringLiteral("Unable to open ") + Path);
+        throw EAbort(); // the failure has been told
     db.Open();
     return db;
 }
@@ -442,6 +444,13 @@ QString CopyErrorText(const QString &Source, const QString &Destination, int Err
 {
     return QStringLiteral("Unable to copy file ...\n\n") + Source + QStringLiteral("\n\nto\n\n") + Destination +
            QStringLiteral("\n\nError Code : ") + QString::number(ErrorCode);
+}
+
+QString DamagedBackupText(const QString &ZipFile, const QString &Member, const QString &Reason)
+{
+    return QStringLiteral("The backup file is damaged: its part \"%1\" fails its check.\n\n").arg(Member) + ZipFile +
+           QStringLiteral("\n\n") + Reason +
+           QStringLiteral("\n\nNothing has been restored: your data is as it was. Restore from another backup file.");
 }
 
 QString MemberNameOfPath(const QString &FullPath)
@@ -1172,7 +1181,10 @@ bool TRestoreRun::RestoreMaps(const QString &Name, int Block, const QString &XML
         });
         if (screens.PrepareVEKMapping)
             screens.PrepareVEKMapping();
-        if (const TMapFixUps &fixUps = Registry::Entry<TMapFixUps>())
+        // The one-off fix-ups mend what older versions wrote; maps this version backed up are put back as the
+        // archive holds them, and no more.
+        if (const TMapFixUps &fixUps = Registry::Entry<TMapFixUps>();
+            fixUps && pt_Globals::BackupInfVersion() != Version::ProgramVersion)
             fixUps();
         if (screens.UnPrepareVEKMapping)
             screens.UnPrepareVEKMapping();
@@ -1260,7 +1272,14 @@ bool TRestoreRun::DoRestore()
             io->UnZip.ArchiveFile = FileName;
             io->UnZip.ExtractDir = folder;
             io->UnZip.FileList = entries;
-            if (io->Extract() <= 0 || io->Cancelled) {
+            // Every dataset asked for comes out whole, or the restore stops here, before anything is replaced.
+            io->RefuseDamaged = true;
+            const auto whole = qScopeGuard([io] { io->RefuseDamaged = false; });
+            io->ArchiveWord = QStringLiteral("backup");
+            const int extracted = io->Extract();
+            if (!io->DamagedMember.isEmpty())
+                ShowProblem(DamagedBackupText(FileName, io->DamagedMember, io->DamagedReason));
+            if (extracted <= 0 || io->Cancelled) {
                 io->Cancelled = true;
                 return false;
             }
@@ -1276,9 +1295,12 @@ bool TRestoreRun::DoRestore()
             const int block = Datasets[i].second;
             const QString xml = FindExtracted(folder, entries[i]);
             if (xml.isEmpty()) {
+                // A restore puts back all it was asked or nothing: the run ends before any file is replaced.
                 ShowProblem(QStringLiteral("Restore process cannot locate extracted dataset! ...\n\n") + folder + entries[i] +
-                            QStringLiteral("\n\nClient : ") + name + QStringLiteral("\n\nAttempting to continue..."));
-                continue;
+                            QStringLiteral("\n\nClient : ") + name +
+                            QStringLiteral("\n\nNothing has been restored: your data is as it was."));
+                io->Cancelled = true;
+                return false;
             }
             const QString mdb = xml.left(xml.size() - 4) + QStringLiteral(".mdb");
             QFile::remove(mdb);
@@ -1296,9 +1318,17 @@ bool TRestoreRun::DoRestore()
             } catch (const std::exception &) {
                 // No template folder: the schema is applied below.
             }
-            if (made.isEmpty() || !QFileInfo::exists(made) || DBFiles::CopyDatabaseFile(made, mdb) != 0) {
-                if (!Global::CreateBlankMDB(mdb, true))
-                    continue;
+            const int copied = made.isEmpty() || !QFileInfo::exists(made) ? ENOENT : DBFiles::CopyDatabaseFile(made, mdb);
+            if (copied == ENOSPC || copied == EDQUOT) {
+                ShowProblem(DBErrors::PlainMessage(DBErrors::ffDiskFull));
+                io->Cancelled = true;
+                return false;
+            }
+            if (copied != 0) {
+                if (!Global::CreateBlankMDB(mdb, true)) {
+                    io->Cancelled = true;
+                    return false;
+                }
                 ApplySchema(mdb, maps);
             }
             if (CheckCancelled())

@@ -48,6 +48,9 @@ QString CopyErrorText(const QString &Source, const QString &Destination, int Err
 // A date, time or date-time text of a backup: "dd/mm/yyyy[ hh:nn:ss]" by its fixed positions (day first whatever
 // the locale), "yyyy-mm-ddThh:nn:ss", "hh:nn:ss", else through the program's date normaliser. False when unreadable.
 bool ReadBackupDate(const QString &Text, int FieldType, TDateTime &Value);
+// The refusal of a backup whose member fails its check: the file, the member and why, and that nothing of the
+// backup has been restored.
+QString DamagedBackupText(const QString &ZipFile, const QString &Member, const QString &Reason);
 // The archive member of a catalogue block's FullPath ("KRN " + its file name, split at "\" or "/", with ".xml").
 QString MemberNameOfPath(const QString &FullPath);
 // The members of an archive with the sizes they declare (none when it cannot be read).

@@ -9,6 +9,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/GlobalText.h"
+#include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 
 #include <QDir>
@@ -109,7 +110,7 @@ void WriteBackupInf(const QList<TClientObj> &Datasets, QString &Path)
 {
     Path = Global::GetWorkPath() + QStringLiteral("Backup.inf");
     const TDateTime now = dbUtil::GetCurrentDateTime();
-    QStringList lines{QStringLiteral("Version=7.2.9"), QStringLiteral("FileVersion=2"),
+    QStringList lines{QStringLiteral("Version=") + Version::ProgramVersion, QStringLiteral("FileVersion=2"),
                       QStringLiteral("TimeDate=") + SysUtils::FloatToStr(now),
                       QStringLiteral("TimeDateText=") + SysUtils::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), now),
                       QString()};
@@ -145,6 +146,9 @@ void WriteBackupInf(const QList<TClientObj> &Datasets, QString &Path)
         // UTF-8 behind its byte-order mark, so that no name loses a character; the reader takes catalogues of
         // earlier versions, without the mark, in the code page.
         TextFiles::WriteFileWhole(Path, QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    } catch (const EInOutError &e) {
+        // The disk's own reason stays with it: a full disk is told in plain words.
+        throw EInOutError(QStringLiteral("Unable to make ") + Path + QStringLiteral("...") + e.Message(), e.ErrorCode);
     } catch (const std::exception &e) {
         throw Exception(QStringLiteral("Unable to make ") + Path + QStringLiteral("...") +
                         QString::fromLocal8Bit(e.what()));
@@ -157,9 +161,16 @@ QList<TBackupInfLine> &BackupInfLines()
     return lines;
 }
 
+QString &BackupInfVersion()
+{
+    static QString version;
+    return version;
+}
+
 void ResetBackupInfLines()
 {
     BackupInfLines().clear();
+    BackupInfVersion().clear();
 }
 
 void GetBackupInfValue(const QString &Key, int Entry, QString &Value)
@@ -199,6 +210,7 @@ void ReadBackupInf(const QString &FileName, TDateTime &TimeDate, bool &IsClientA
     IsClientArchive = IsMultiClientArchive = false;
     QList<TBackupInfLine> &lines = BackupInfLines();
     lines.clear();
+    BackupInfVersion().clear();
     if (!QFileInfo::exists(FileName))
         throw Exception(QStringLiteral("Unable to find file %1").arg(FileName));
     QStringList text;
@@ -247,6 +259,8 @@ void ReadBackupInf(const QString &FileName, TDateTime &TimeDate, bool &IsClientA
         const QString value = eq < 0 ? QString() : line.mid(eq + 1);
         if (key == QStringLiteral("fileversion"))
             FileVersion = SysUtils::StrToInt(value);
+        else if (key == QStringLiteral("version"))
+            BackupInfVersion() = value.trimmed();
         else if (key == QStringLiteral("backupversion"))
             BackupVersion = SysUtils::StrToFloatDef(value, 0);
         else if (key == QStringLiteral("client") || key == QStringLiteral("multiclient"))

@@ -32,7 +32,8 @@ QString GetDatasetDescription(const QString &ChildMDB, const QString &ChildName,
 // The register's datasets: the main dataset first and its mapping dataset second, then the others.
 void FillBackupDatasetList(QList<TClientObj> &List);
 
-// The work folder + "Backup.inf" for the datasets; raises "Unable to make ..." when it cannot be written, and the
+// The work folder + "Backup.inf" for the datasets; raises "Unable to make ..." when it cannot be written (an
+// EInOutError with the disk's errno when the write failed there), and the
 // register's client-not-found error for a dataset without its row.
 void WriteBackupInf(const QList<TClientObj> &Datasets, QString &Path);
 
@@ -42,6 +43,8 @@ struct TBackupInfLine {
     int Entry = 0;
 };
 QList<TBackupInfLine> &BackupInfLines();
+// The program version that wrote the catalogue last loaded ("Version="; empty when it names none).
+QString &BackupInfVersion();
 // Empties the loaded catalogue (tests).
 void ResetBackupInfLines();
 void ReadBackupInf(const QString &FileName, TDateTime &TimeDate, bool &IsClientArchive, bool &IsMultiClientArchive,

@@ -148,8 +148,13 @@ void SwitchSteps(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions Va
 
     if (!SwitchOptions.Contains(soFastSwitch) && !SwitchOptions.Contains(soAppIsClosing)) {
         const TSwitchServices &services = Registry::Entry<MultiClient::TSwitchServices>();
-        if (!SwitchOptions.Contains(soBypassValidate))
+        if (!SwitchOptions.Contains(soBypassValidate)) {
             ValidateDatabases(ValidateOptions, Progress);
+            // A damaged file of this client, named to the user and left as it is: the switch stops here and the
+            // client open before comes back, so that nothing is shown or written as this client's.
+            if (ValidationFoundDamage())
+                throw EDamagedDataFile();
+        }
         if (!SwitchOptions.Contains(soBypassSetMainFormCaption) && Scafold::ScafoldForm())
             Scafold::ScafoldForm()->SetCaption(Global::GetMainFormCaption(true, true));
         if (!SwitchOptions.Contains(soBypassRefreshUnits))

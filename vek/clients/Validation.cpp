@@ -5,6 +5,7 @@
 #include "lib/ovutil/MessageHooks.h"
 #include "lib/ovxml/ovXMLDB.h"
 #include "platform/db/FileCheck.h"
+#include "platform/db/FileReplace.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/PostDDFRoutines.h"
@@ -140,6 +141,73 @@ public:
     TBusy &operator=(const TBusy &) = delete;
 };
 
+bool g_foundDamage = false;
+
+// The program's template a damaged file behind Alias can be made again from, or empty: the main dataset, the
+// demonstration data and every map store; another client's records exist nowhere but in its file and a backup.
+QString RenewalTemplate(Global::TVekAlias Alias)
+{
+    QString name;
+    if (Alias == Global::TVekAlias::Mapping)
+        name = Global::MappingFileName;
+    else if (Alias == Global::TVekAlias::VEK && CurrentClientID == 1)
+        name = Global::VekFileName;
+    else if (Alias == Global::TVekAlias::VEK && CurrentClientID == 2)
+        name = Global::BudgetFileName;
+    if (name.isEmpty())
+        return QString();
+    // As the program's own first start leaves it, where the program folder has that copy.
+    try {
+        for (const QString &folder : {Global::GetStartedTemplatePath(), Global::GetTemplatePath()})
+            if (const QString file = Global::ResolveDatabaseFileName(folder, name); QFileInfo::exists(file))
+                return file;
+    } catch (const std::exception &) {
+    }
+    return QString();
+}
+
+// Offers to put the damaged file aside (kept beside it as "<name>.damaged") and go on with a new one made from
+// Template; True once the new file is in place. Unattended, the question is answered No and nothing is replaced.
+bool RenewDamagedFile(const QString &Path, const TFileCheck &Check, const QString &Template, bool Demonstration,
+                      const QString &Routine)
+{
+    QString aside = Path + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = Path + QStringLiteral(".damaged%1").arg(n);
+    const QString title = QCoreApplication::applicationName();
+    const QString offer =
+        Demonstration
+            ? FileCheck::DamageText(Path, Check) +
+                  QStringLiteral("\n\nThe demonstration data can be made again as it was installed (the damaged "
+                                 "file is kept as \"%1\"), or mended by the data integrity check and repair "
+                                 "(Utilities > Database Maintenance).\n\nMake the demonstration data again?")
+                      .arg(QFileInfo(aside).fileName())
+            : DamagedFileMessage(Path, Check) +
+                  QStringLiteral("\n\n%1 can put the damaged file aside (kept as \"%2\") and go on with a new, empty "
+                                 "one, into which you can restore your data from a backup.\n\nPut the damaged file "
+                                 "aside and go on?")
+                      .arg(title, QFileInfo(aside).fileName());
+    if (VekMessage::AskYesNoNoDefault(QStringLiteral("Damaged Data File"), QStringLiteral("Problem"), offer,
+                                      VekMessage::mkError, VekMessage::taCenter) != VekMessage::mrYes)
+        return false;
+    // The damaged bytes are kept as they are; the new file goes in place as every replaced database file does.
+    dbUtil::CloseAllDatabases();
+    DBFiles::TReplaceResult replaced;
+    if (QFile::copy(Path, aside))
+        replaced = DBFiles::ReplaceDatabaseFile(Template, Path);
+    if (!replaced.Ok) {
+        QFile::remove(aside);
+        Trace(Routine, QStringLiteral("Not renewed: ") + replaced.Message);
+        VekMessage::ShowMessageBox(title, QStringLiteral("Problem"),
+                                   QStringLiteral("The damaged file could not be put aside.\n\n%1").arg(Path),
+                                   VekMessage::mkError, VekMessage::taCenter);
+        return false;
+    }
+    DBFiles::FinishReplacement(replaced, Path, false);
+    Trace(Routine, QStringLiteral("Damaged file put aside as ") + aside + QStringLiteral(", made again from ") + Template);
+    return true;
+}
+
 // The check of the database file behind Alias as validation opens it: its header read on the program's own
 // connection (the file neither opened again nor its schema read a second time), or, Thorough, SQLite's quick
 // integrity check of every page, as validation is about to write the file's structure. A damaged file is named to
@@ -156,6 +224,8 @@ bool SoundFile(Global::TVekAlias Alias, bool Thorough, const QString &Routine = 
     Trace(Routine, path + QStringLiteral(": ") + check.Problem);
     if (g_problems)
         *g_problems << FileCheck::DamageText(path, check);
+    if (const QString made = Routine == kValidate ? RenewalTemplate(Alias) : QString(); !made.isEmpty())
+        return RenewDamagedFile(path, check, made, Alias == Global::TVekAlias::VEK && CurrentClientID == 2, Routine);
     VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Damaged Data File"),
                                DamagedFileMessage(path, check), VekMessage::mkError, VekMessage::taCenter);
     return false;
@@ -292,6 +362,12 @@ QList<TValidatedDatabase> DoValidate(TProgress *Progress)
     }
     QList<TValidatedDatabase> validated;
     const int remembered = CurrentClientID;
+    // Without a client open (an unattended validation at start), the aliases each switch moved go back to where
+    // they were: checking another database never changes which one the next start opens.
+    const QList<QPair<Global::TVekAlias, QString>> aliases = {
+        {Global::TVekAlias::VEK, Global::GetAliasPath(Global::TVekAlias::VEK)},
+        {Global::TVekAlias::MappingData, Global::GetAliasPath(Global::TVekAlias::MappingData)},
+        {Global::TVekAlias::Mapping, Global::GetAliasPath(Global::TVekAlias::Mapping)}};
     for (int i = 0; i < list.Count() && !(Progress && Progress->isCancelled()); ++i) {
         const TClientInfo *info = list.GetItem(i);
         const QString text = list.Count() == 1
@@ -320,8 +396,14 @@ QList<TValidatedDatabase> DoValidate(TProgress *Progress)
         }
         g_problems = nullptr;
     }
-    if (remembered != 0)
+    if (remembered != 0) {
         SwitchToDB(remembered, {}, {}, nullptr);
+    } else {
+        dbUtil::CloseAllDatabases();
+        for (const auto &[alias, path] : aliases)
+            if (!path.isEmpty() && Global::GetAliasPath(alias) != path)
+                Global::SetVekDBPath(alias, path);
+    }
     Trace(kDoValidate, QStringLiteral("End"));
     return validated;
 }
@@ -497,6 +579,7 @@ void ValidateGlobalDatabases(TValidateOptions Options)
 
 void ValidateDatabases(TValidateOptions Options, TProgress *Progress)
 {
+    g_foundDamage = false;
     if (!MayValidate())
         return;
     Trace(kValidate, QStringLiteral("Start"));
@@ -521,11 +604,14 @@ void ValidateDatabases(TValidateOptions Options, TProgress *Progress)
         const bool thorough = Options.Contains(vdForceDDF) || Options.Contains(vdDoDBUpgrade);
         bool clientSound = !(all || vekData) || SoundFile(Global::TVekAlias::VEK, thorough);
         const bool mappingSound = !(all || mappingData) || SoundFile(Global::TVekAlias::Mapping, thorough);
+        g_foundDamage = !clientSound || !mappingSound;
         if (!Options.Contains(vdBypassDDF)) {
             if ((all || vekData) && clientSound)
                 clientSound = ApplyClientSchema(Options, schemaOptions, thorough);
             if ((all || mappingData) && mappingSound)
                 ApplyMappingSchema(schemaOptions, thorough);
+            // A file found damaged as its structure was about to be written counts as found.
+            g_foundDamage = g_foundDamage || !clientSound;
         }
         Trace(kValidate, QStringLiteral("Preparing Default System Data"));
         if (!Options.Contains(vdBypassSystemDataUpdates) && clientSound) {
@@ -569,6 +655,11 @@ QList<TValidatedDatabase> ValidateAllClientDatabases(TValidateOptions Options)
     }
     Trace(kAll, QStringLiteral("End"));
     return validated;
+}
+
+bool ValidationFoundDamage()
+{
+    return g_foundDamage;
 }
 
 QString DamagedFileMessage(const QString &Path, const TFileCheck &Check)

@@ -61,6 +61,14 @@ struct TValidationScreens {
 
 // What a person is told of a damaged data file: the file, its damaged tables, and what the program offers.
 QString DamagedFileMessage(const QString &Path, const TFileCheck &Check);
+// The last ValidateDatabases found the open client's data file or map store damaged and left it as it was (the
+// user was told): nothing more is to be done with that client.
+bool ValidationFoundDamage();
+// A switch that stopped at a damaged file of the client it opened; the user has been told, so it is silent.
+class EDamagedDataFile : public EAbort {
+public:
+    using EAbort::EAbort;
+};
 
 // A schema processor with this program's log and progress handlers.
 std::unique_ptr<TAccessDDF> CreateDDFProcessor();

@@ -90,14 +90,26 @@ int PopulateDateFilterTable(TDateTime FromDate, TDateTime ToDate)
     return tables;
 }
 
+namespace {
+
+// A filter table is emptied only when it holds rows: clearing an empty one writes nothing, so that opening a
+// screen (the livestock diary resets its filters) needs no room on the disk.
+void ClearWorkTable(const QString &Table)
+{
+    if (!dbUtil::OpenWorkQuery(QStringLiteral("SELECT 1 FROM ") + Table)->IsEmpty())
+        dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + Table);
+}
+
+} // namespace
+
 void ClearDateFilterTable()
 {
-    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM DateFilter"));
+    ClearWorkTable(QStringLiteral("DateFilter"));
 }
 
 void ClearMobIDFilterTable()
 {
-    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM MobIDFilter"));
+    ClearWorkTable(QStringLiteral("MobIDFilter"));
 }
 
 void ClearMobFilterTables()

@@ -1,4 +1,6 @@
 #include "vek/shell/Initialise.h"
+
+#include "lib/ovutil/MessageHooks.h"
 #include "platform/rtl/ProgramClock.h"
 #include "vek/paddocks/CalculateTotals.h"
 
@@ -642,7 +644,8 @@ bool ShowSplash()
     bool result = false;
     try {
         result = true;
-        for (const char *name : {"nosplash", "lsrebuild", "rebuildvek", "remoteddf", "axexport", "snoexport"})
+        // An unattended validation shows no window.
+        for (const char *name : {"nosplash", "lsrebuild", "rebuildvek", "remoteddf", "axexport", "snoexport", "ddfall"})
             if (Global::HasCommandLineSwitch(QString::fromLatin1(name)))
                 result = false;
         if (result)
@@ -810,20 +813,28 @@ void AskUpdateFinancials()
         UpdateFinancials();
 }
 
-// On a machine's first start no installer has pointed the main client's aliases anywhere yet, while the units
-// and settings read before the client switch need them: they go to the main dataset of the data folder, which
-// the switch confirms.
-void FirstStartAliases()
+// The start opens the main dataset (the switch to client 1 below), and the units and settings read before that
+// switch come from the files the main client's aliases name: on a machine's first start no installer has pointed
+// them anywhere yet, and a run that ended while it had another dataset open (a validation of every client stopped
+// part-way) left them on that one. They go to the main dataset of the data folder, which the switch confirms:
+// another dataset, damaged or not, never decides how the program starts.
+void StartAliases(bool MainClient)
 {
     if (Global::DatabasePath.isEmpty())
         return;
+    const QString main = Global::ResolveDatabaseFileName(Global::DatabasePath, Global::VekFileName);
+    const QString left = Global::GetAliasPath(Global::TVekAlias::VEK);
+    const bool elsewhere = MainClient && !left.isEmpty() &&
+                           QFileInfo(Global::ResolveDatabaseFilePath(left)).absoluteFilePath() != QFileInfo(main).absoluteFilePath();
+    if (elsewhere)
+        Trace(QStringLiteral("The last run left the main client's aliases on ") + Quoted(left) +
+              QStringLiteral(": the start opens the main dataset"));
     const QList<QPair<Global::TVekAlias, QString>> aliases = {{Global::TVekAlias::VEK, Global::VekFileName},
                                                              {Global::TVekAlias::Mapping, Global::MappingFileName}};
     for (const auto &[alias, file] : aliases)
-        if (Global::GetAliasPath(alias).isEmpty()) {
+        if (elsewhere || Global::GetAliasPath(alias).isEmpty()) {
             const QString path = Global::ResolveDatabaseFileName(Global::DatabasePath, file);
-            Trace(QStringLiteral("First start: alias ") + Global::AliasName(alias) + QStringLiteral(" set to ") +
-                  Quoted(path));
+            Trace(QStringLiteral("Start: alias ") + Global::AliasName(alias) + QStringLiteral(" set to ") + Quoted(path));
             Global::SetVekDBPath(alias, path);
         }
 }
@@ -879,10 +890,14 @@ bool RunSteps()
     Trace(QStringLiteral("AutoQA = ") + TrueFalse(AutoQA));
     Trace(QStringLiteral("Initialising Database Alias Paths"));
     Global::AdjustDBAliasPaths();
-    FirstStartAliases();
+    StartAliases(!Version::Flags().EnterpriseOrMidTier && !AutoQA);
     if (const auto &complete = Registry::Entry<TStartupServices>().CompleteInterruptedRestore) {
         Trace(QStringLiteral("Completing an interrupted restore"));
         complete();
+    }
+    if (const auto &remove = Registry::Entry<TStartupServices>().RemoveLeftovers) {
+        Trace(QStringLiteral("Removing the temporary files of runs that died"));
+        remove();
     }
     Trace(QStringLiteral("Creating Data Modules and Opening Databases"));
     dBLists::OpenDatabases();
@@ -1144,7 +1159,8 @@ bool Init()
     FreeSplash();
     dbUtil::DebugLog(kInit, QStringLiteral("End"));
     Global::EndBusyCursor();
-    if (failure) {
+    // A stop the user chose (a damaged file kept as it is) was told where it happened.
+    if (failure && !MessageHooks::IsAbort(failure)) {
         const QString title = QCoreApplication::applicationName();
         const QString message = AppHooks::ExceptionMessage(failure);
         VekMessage::ShowMessageBox(

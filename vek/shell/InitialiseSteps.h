@@ -24,6 +24,8 @@ struct TStartupServices {
     // Completes or rolls back the files of a restore a kill interrupted, before any database is opened (optional:
     // a program without restore has none to complete).
     std::function<void()> CompleteInterruptedRestore;
+    // Removes the temporary files of earlier runs that died (optional).
+    std::function<void()> RemoveLeftovers;
 
     // Runs a connected step; raises "The start-up step ... is not available" otherwise.
     static void Run(const std::function<void()> &Step, const char *Name);

@@ -16,7 +16,9 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/base/MenuCommandNumbers.h"
 #include "vek/backup/Backup.h"
+#include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/Restore.h"
+#include "vek/backup/pt_Globals.h"
 #include "vek/base/Registry.h"
 #include "vek/base/Scafold.h"
 #include "vek/base/Screens.h"
@@ -90,7 +92,9 @@ void Register()
     };
     startup.ValidateAllClientDatabases = [](bool Force) {
         const QList<MultiClient::TValidatedDatabase> validated =
-            MultiClient::ValidateAllClientDatabases(Force ? TValidateOptions{vdForceDDF} : TValidateOptions{});
+            // Run unattended (/ddfall): no progress window, its findings go to standard output.
+            MultiClient::ValidateAllClientDatabases(Force ? TValidateOptions{vdForceDDF, vdNoDDFProgressDisplay}
+                                                          : TValidateOptions{vdNoDDFProgressDisplay});
         QTextStream out(stdout);
         int failed = 0;
         for (const MultiClient::TValidatedDatabase &database : validated) {
@@ -105,12 +109,19 @@ void Register()
         return !validated.isEmpty() && failed == 0;
     };
     startup.SwitchToDB = [](int ClientID) {
-        // At start-up there is no client to fall back on.
-        if (!MultiClient::SwitchToDB(ClientID, {}, {}, nullptr))
+        // At start-up there is no client to fall back on. A damaged file the user was told of and chose to keep
+        // ends the start quietly.
+        if (!MultiClient::SwitchToDB(ClientID, {}, {}, nullptr)) {
+            if (MultiClient::ValidationFoundDamage())
+                throw EAbort();
             throw Exception(QStringLiteral("Unable to open the client dataset (ID %1).").arg(ClientID));
+        }
     };
     startup.PrepareVEKMapping = [] { FarmMap::PrepareVEKMapping(); };
     startup.CompleteInterruptedRestore = [] { Restore::CompleteInterruptedRestore(); };
+    // A backup writes its partial archive beside the archive it makes; the default folder is where a person's
+    // backups go.
+    startup.RemoveLeftovers = [] { GlobalFileIO::RemoveLeftoversOfDeadRuns({pt_Globals::DefaultBackupFolder()}); };
 
     // The deletion engines and the consumable dialogs read the main window's feature flags.
     auto &deletions = Registry::Entry<RecDeleteServices::TServices>();

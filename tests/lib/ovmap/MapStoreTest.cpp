@@ -3,6 +3,7 @@
 #include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmap/MapView.h"
 #include "platform/db/Engine.h"
+#include "platform/db/WriteFaults.h"
 #include "tests/lib/ovmap/MapModelFixture.h"
 
 using namespace MapModelFixture;
@@ -963,6 +964,29 @@ TEST_F(MapStoreIO, TheFarmFixtureSavesAndReadsBackWhole)
     EXPECT_EQ(points, 12 * (8 + 6 + 2 + 1 + 1 + 1 + 1 + 3 + 2 + 2 + 2) + 3 + 2 + 2 + 1);
     EXPECT_EQ(M->FindMapID(maps.Layout)->MapType, mtPrintMap);
     EXPECT_EQ(M->FindMapID(maps.Layout)->CoordSystem, mcLoMetric);
+}
+
+// Saved on a full disk, the map is told in plain words, not as a failed statement, and stays in the window
+// modified; once there is room again, the next save writes it.
+TEST_F(MapStoreIO, AMapSavedOnAFullDiskSaysSoPlainlyAndIsSavedAgainLater)
+{
+    TMap *map = NewMap();
+    TMapObject *fence =
+        Shape(map->CreateLayer(map->CreateLayerGroup(QStringLiteral("First")), QStringLiteral("Fences")), 2,
+              {{150, -30}, {150.1, -30}});
+    {
+        const WriteFaults::TDiskFull full;
+        map->SaveToFile();
+    }
+    EXPECT_EQ(Hooks.Messages,
+              QStringList{QStringLiteral("There is not enough disk space to save. Free some space and save again.")});
+    EXPECT_TRUE(map->GetModified());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Objects WHERE ObjectID=%1").arg(fence->GetID())),
+              QStringLiteral("0"));
+    map->SaveToFile();
+    EXPECT_FALSE(map->GetModified());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Objects WHERE ObjectID=%1").arg(fence->GetID())),
+              QStringLiteral("1"));
 }
 
 } // namespace

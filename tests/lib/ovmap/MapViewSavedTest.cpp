@@ -3,6 +3,7 @@
 #include "lib/ovmap/MapLayerUtil.h"
 #include "lib/ovmapbase/MapViewRows.h"
 #include "lib/ovmapbase/dbMapUtil.h"
+#include "platform/db/WriteFaults.h"
 #include "tests/lib/ovmap/MapViewFixture.h"
 
 #include <QCoreApplication>
@@ -221,6 +222,23 @@ TEST_F(MapViewSaved, WithoutViewsTheDefaultViewGoesOnTheFirstStoredUserMap)
                                   "Views.ViewID = ViewsMaps.ViewID")),
               QStringLiteral("Default View|%1").arg(farmID));
     EXPECT_EQ(fresh.ViewIDValue(), Rows(QStringLiteral("SELECT ViewID FROM Views")).toInt());
+}
+
+TEST_F(MapViewSaved, AViewSavedOnAFullDiskSaysSoPlainlyAndKeepsThePreviousRows)
+{
+    View->ActiveView = QStringLiteral("Before");
+    ASSERT_TRUE(View->SaveViewToFile());
+    const QString before = Rows(QStringLiteral("SELECT ViewID, Description FROM Views"));
+    View->ActiveView = QStringLiteral("After");
+    {
+        const WriteFaults::TDiskFull full;
+        EXPECT_FALSE(View->SaveViewToFile());
+    }
+    EXPECT_EQ(Hooks.Messages,
+              QStringList{QStringLiteral("There is not enough disk space to save. Free some space and save again.")});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ViewID, Description FROM Views")), before);
+    ASSERT_TRUE(View->SaveViewToFile());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Description FROM Views")), QStringLiteral("After"));
 }
 
 TEST_F(MapViewSaved, AFailedSaveLeavesThePreviousRowsWhole)

@@ -409,7 +409,7 @@ TEST_F(Archive, HostileMembersNeverLeaveTheServicesFolder)
     EXPECT_EQ(Entries(folder), QStringList());
 }
 
-TEST_F(Archive, ADamagedMemberIsSkippedOnYesAndStopsOnNo)
+TEST_F(Archive, ADamagedMemberIsSkippedOnYesStopsOnNoAndIsRefusedWhereEveryMemberIsNeeded)
 {
     const QString zip = Root + QStringLiteral("damaged.zip");
     MakeArchive(zip, {{"KRN one.xml", "first"}, {"KRN two.xml", "second member"}, {"KRN three.xml", "third"}});
@@ -442,16 +442,61 @@ TEST_F(Archive, ADamagedMemberIsSkippedOnYesAndStopsOnNo)
         EXPECT_EQ(IO->LastExtractedXML,
                   IO->PrivateFolder() + (answer == 6 ? QStringLiteral("KRN three.xml") : QStringLiteral("KRN one.xml")));
     }
-    // Not an archive at all: the archive error, and nothing extracted.
-    Write(zip, "not a zip");
-    Shell.Messages.clear();
+
+    // A caller that needs every member whole is given no question: the extraction stops at the damaged member,
+    // removes what it wrote and names the member.
+    IO->CleanUpArchiveTempFiles();
     IO->Cancelled = false;
+    Shell.Messages.clear();
+    IO->RefuseDamaged = true;
     EXPECT_EQ(IO->Extract(), -1);
-    ASSERT_EQ(Shell.Messages.size(), 1);
-    EXPECT_TRUE(Shell.Messages[0].Text.contains(QStringLiteral("Error Code : %1").arg(ZIP_ER_NOZIP)));
-    QString xml = QStringLiteral("x");
-    EXPECT_FALSE(IO->ExtractFileFromZIP(zip, IO->PrivateFolder(), xml));
-    EXPECT_EQ(xml, QString());
+    IO->RefuseDamaged = false;
+    EXPECT_EQ(Shell.Messages.size(), 0);
+    EXPECT_TRUE(IO->Cancelled);
+    EXPECT_EQ(IO->DamagedMember, QStringLiteral("KRN two.xml"));
+    EXPECT_TRUE(IO->DamagedReason.contains(QStringLiteral("KRN two.xml"))) << IO->DamagedReason.toStdString();
+    EXPECT_EQ(Entries(IO->PrivateFolder()), QStringList());
+    EXPECT_EQ(IO->LastExtractedXML, QString());
+}
+
+TEST_F(Archive, AFileThatIsNoWholeArchiveIsToldOncePlainlyWithNothingToContinue)
+{
+    const QString whole = Root + QStringLiteral("whole.zip");
+    MakeArchive(whole, {{"KRN one.xml", QByteArray(5000, 'a')}, {"Backup.inf", "[1]\nFullDesc=Main"}});
+    const QByteArray bytes = Bytes(whole);
+    const struct {
+        const char *Name;
+        QByteArray Bytes;
+        const char *Said;
+    } cases[] = {
+        {"not an archive at all", "not a zip", "is not a whole backup: it is damaged or was cut short"},
+        {"cut to half", bytes.left(bytes.size() / 2), "is not a whole backup: it is damaged or was cut short"},
+        {"cut before its last byte", bytes.chopped(1), "is not a whole backup: it is damaged or was cut short"},
+    };
+    IO->ArchiveWord = QStringLiteral("backup");
+    IO->OperationCaption = QStringLiteral("Restore Data from Backup");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString zip = Root + QStringLiteral("cut.zip");
+        Write(zip, c.Bytes);
+        Shell.Messages.clear();
+        Shell.MessageAnswers = {VekMessage::mrYes};
+        IO->Cancelled = false;
+        IO->UnZip.ArchiveFile = zip;
+        IO->UnZip.FileList = {QStringLiteral("*.*")};
+        IO->UnZip.ExtractDir = IO->PrivateFolder();
+        EXPECT_EQ(IO->Extract(), -1);
+        ASSERT_EQ(Shell.Messages.size(), 1);
+        EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Restore Data from Backup"));
+        EXPECT_TRUE(Shell.Messages[0].Text.startsWith(zip + QStringLiteral("\n\nThis file ") + QLatin1String(c.Said)))
+            << Shell.Messages[0].Text.toStdString();
+        EXPECT_FALSE(Shell.Messages[0].Text.contains(QStringLiteral("continue"))) << Shell.Messages[0].Text.toStdString();
+        EXPECT_TRUE(IO->Cancelled);
+        EXPECT_EQ(Entries(IO->PrivateFolder()), QStringList());
+        QString xml = QStringLiteral("x");
+        EXPECT_FALSE(IO->ExtractFileFromZIP(zip, IO->PrivateFolder(), xml));
+        EXPECT_EQ(xml, QString());
+    }
 }
 
 TEST(ArchivePaths, APathIsShortenedFolderByFolderDownToItsFileName)

@@ -14,10 +14,12 @@
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/XMLBase.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/db/TempReportFiles.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 #include <zip.h>
@@ -524,6 +526,54 @@ TEST_F(BackupRun, KilledAnywhereLeavesTheEarlierArchiveOrTheNewOneWhole)
     }
     EXPECT_GT(earlier, 1);
     EXPECT_GT(replaced, 0);
+}
+
+// A backup killed just before its archive goes in place leaves its partial archive beside the destination and its
+// service folder in the temporary folder; the next start's sweep removes those, and only those: a live run's
+// service folder, the partial archive of a process still running, and the user's own files stay.
+TEST_F(BackupRun, WhatARunKilledPartWayLeavesIsRemovedAtTheNextStartAndNothingElse)
+{
+    const QString temp = Global::ReportTempFolder();
+    const auto entries = [](const QString &Folder) {
+        return QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    // The killed run makes its own service; this process's comes after it, a live run's.
+    GlobalFileIO::FreeGlobalFileIO();
+    const int status = KilledChild::RunKilledAfterStatus(0, [&] {
+        GlobalFileIO::CreateGlobalFileIO();
+        Backup::TBackupRun run;
+        Prepare(run, {{QStringLiteral("a"), 1, dkMain}});
+        GlobalFileIO::fmGlobalFileIO()->BeforeReplace = [] { KilledChild::KillSelf(0); };
+        run.DoXMLZIPBackup();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    GlobalFileIO::CreateGlobalFileIO();
+    const QString live = QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).dirName();
+    const QString running = QStringLiteral(".vekzip-%1-9.part").arg(::getpid());
+    for (const QString &file : QStringList{Dest + QStringLiteral(".vekzip-notes.txt"), Dest + running,
+                                           temp + QStringLiteral("archive-notes.txt")})
+        TextFiles::WriteFileWhole(file, "kept");
+    // What the killed run left: its partial archive, its service folder and that folder's lock.
+    QStringList dead = entries(Dest).filter(QRegularExpression(QStringLiteral("^\\.vekzip-\\d+-\\d+\\.part")));
+    dead.removeAll(running);
+    ASSERT_EQ(dead.size(), 1) << entries(Dest).join(u' ').toStdString();
+    QStringList deadInTemp = entries(temp).filter(QRegularExpression(QStringLiteral("^archive-[A-Za-z0-9]{6}")));
+    deadInTemp.removeAll(live);
+    deadInTemp.removeAll(live + QStringLiteral(".lock"));
+    ASSERT_EQ(deadInTemp.size(), 2) << entries(temp).join(u' ').toStdString();
+    QStringList tempAfter = entries(temp), destAfter = entries(Dest);
+    for (const QString &name : deadInTemp)
+        tempAfter.removeAll(name);
+    destAfter.removeAll(dead[0]);
+    ASSERT_TRUE(tempAfter.contains(live) && tempAfter.contains(live + QStringLiteral(".lock")))
+        << tempAfter.join(u' ').toStdString();
+
+    EXPECT_EQ(GlobalFileIO::RemoveLeftoversOfDeadRuns({Dest}), 3);
+    EXPECT_EQ(entries(Dest), destAfter);
+    EXPECT_EQ(entries(temp), tempAfter);
+    // Nothing more the second time.
+    EXPECT_EQ(GlobalFileIO::RemoveLeftoversOfDeadRuns({Dest}), 0);
+    QFile::remove(temp + QStringLiteral("archive-notes.txt"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "platform/rtl/TextFiles.h"
 #include "platform/rtl/Win1252.h"
+#include "platform/db/WriteFaults.h"
 #include "tests/support/LyingZip.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/KilledChild.h"
@@ -700,42 +701,55 @@ TEST_F(CropQAImport, AnExportWithoutItsSeasonOrAFailedWorkCopyCancelsLeavingTheT
 namespace {
 
 // Restored maps get their one-off fix-ups while the map store is open on the restored file, before it goes in place.
-TEST_F(RestoreRun, RestoredMapsAreFixedUpOnTheRestoredFileBeforeTheyGoInPlace)
+// Maps backed up by an older version get that version's one-off fix-ups, run on the restored file while the map
+// store is open on it, before it goes in place; maps this version backed up come back as the archive holds them.
+TEST_F(RestoreRun, RestoredMapsOfAnOlderVersionAreFixedUpOnTheRestoredFileAndThisVersionsAreNot)
 {
-    QStringList calls;
     MultiClient::TSwitchScreens &screens = Registry::Entry<MultiClient::TSwitchScreens>();
     const MultiClient::TSwitchScreens saved = screens;
     const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
     ASSERT_TRUE(Global::SetVekDBPath(Global::TVekAlias::Mapping, Data + QStringLiteral("Mapping.mdb")));
     const QString mappingBefore = Global::GetAliasPath(Global::TVekAlias::Mapping);
-    screens.PrepareVEKMapping = [&] {
-        calls << QStringLiteral("prepare ") + QFileInfo(Global::GetAliasPath(Global::TVekAlias::Mapping)).fileName();
-    };
-    screens.UnPrepareVEKMapping = [&] { calls << QStringLiteral("unprepare"); };
-    Registry::Entry<Restore::TMapFixUps>() = [&] {
-        const QString mapping = Global::GetAliasPath(Global::TVekAlias::Mapping);
-        // Still the old target in place while the fix-ups run on the restored file.
-        calls << QStringLiteral("fix-ups ") + QFileInfo(mapping).fileName() +
-                     (QFileInfo(mapping).absolutePath() == QFileInfo(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).absolutePath()
-                          ? QStringLiteral(" in the private folder")
-                          : QString());
-        sqlite3 *db = nullptr;
-        sqlite3_open(mapping.toUtf8().constData(), &db);
-        sqlite3_exec(db, "CREATE TABLE FixedUp (x)", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    };
-    Restore::TRestoreRun run;
-    run.FileName = Zip;
-    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
-    run.AutoReplaceCreate = true;
-    const bool done = run.DoRestore();
-    screens = saved;
-    Registry::Entry<Restore::TMapFixUps>() = nullptr;
-    ASSERT_TRUE(done) << Shell.TrapTexts().join(u'\n').toStdString();
-    EXPECT_EQ(calls, QStringList({QStringLiteral("prepare KRN map7.mdb"), QStringLiteral("fix-ups KRN map7.mdb in the private folder"),
-                                  QStringLiteral("unprepare")}));
-    EXPECT_EQ(FileRows(maps7, "SELECT name FROM sqlite_master WHERE name = 'FixedUp'"), QStringList({QStringLiteral("FixedUp")}));
-    EXPECT_EQ(Global::GetAliasPath(Global::TVekAlias::Mapping), mappingBefore);
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older ? "older" : "this version");
+        if (older)
+            ASSERT_TRUE(BackUp(Zip, {{QStringLiteral("c"), 7, pt_Globals::dkClient}, {QStringLiteral("d"), 7, pt_Globals::dkMapping}},
+                               [](QStringList &Lines) { Lines.replaceInStrings(QStringLiteral("Version=7.2.9"), QStringLiteral("Version=7.1.0")); }));
+        else
+            ASSERT_TRUE(BackUp(Zip, {{QStringLiteral("c"), 7, pt_Globals::dkClient}, {QStringLiteral("d"), 7, pt_Globals::dkMapping}}));
+        QStringList calls;
+        screens.PrepareVEKMapping = [&] {
+            calls << QStringLiteral("prepare ") + QFileInfo(Global::GetAliasPath(Global::TVekAlias::Mapping)).fileName();
+        };
+        screens.UnPrepareVEKMapping = [&] { calls << QStringLiteral("unprepare"); };
+        Registry::Entry<Restore::TMapFixUps>() = [&] {
+            const QString mapping = Global::GetAliasPath(Global::TVekAlias::Mapping);
+            // Still the old target in place while the fix-ups run on the restored file.
+            calls << QStringLiteral("fix-ups ") + QFileInfo(mapping).fileName() +
+                         (QFileInfo(mapping).absolutePath() == QFileInfo(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).absolutePath()
+                              ? QStringLiteral(" in the private folder")
+                              : QString());
+            sqlite3 *db = nullptr;
+            sqlite3_open(mapping.toUtf8().constData(), &db);
+            sqlite3_exec(db, "CREATE TABLE FixedUp (x)", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        };
+        Restore::TRestoreRun run;
+        run.FileName = Zip;
+        run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+        run.AutoReplaceCreate = true;
+        const bool done = run.DoRestore();
+        screens = saved;
+        Registry::Entry<Restore::TMapFixUps>() = nullptr;
+        ASSERT_TRUE(done) << Shell.TrapTexts().join(u'\n').toStdString();
+        EXPECT_EQ(calls, older ? QStringList({QStringLiteral("prepare KRN map7.mdb"),
+                                              QStringLiteral("fix-ups KRN map7.mdb in the private folder"),
+                                              QStringLiteral("unprepare")})
+                               : QStringList({QStringLiteral("prepare KRN map7.mdb"), QStringLiteral("unprepare")}));
+        EXPECT_EQ(FileRows(maps7, "SELECT name FROM sqlite_master WHERE name = 'FixedUp'"),
+                  older ? QStringList({QStringLiteral("FixedUp")}) : QStringList());
+        EXPECT_EQ(Global::GetAliasPath(Global::TVekAlias::Mapping), mappingBefore);
+    }
 }
 
 } // namespace
@@ -828,11 +842,14 @@ TEST_F(RestoreRun, AHostileArchiveWritesNothingOutsideTheServicesFolderNorThroug
     run.FileName = hostile;
     run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
     run.AutoReplaceCreate = true;
-    // A missing dataset only skips its pair.
-    EXPECT_TRUE(run.DoRestore()) << Shell.TrapTexts().join(u'\n').toStdString();
-    EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("Canola \"7\"")}));
+    // A dataset that cannot be extracted ends the run: a restore puts back all it was asked or nothing.
+    EXPECT_FALSE(run.DoRestore()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(FileRows(client7, "SELECT CropName FROM CropNames"), QStringList({QStringLiteral("changed")}));
     ASSERT_EQ(Shell.Messages.size(), 1);
     EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("Restore process cannot locate extracted dataset! ...")))
+        << Shell.Messages[0].Text.toStdString();
+    EXPECT_TRUE(Shell.Messages[0].Text.endsWith(QStringLiteral("Nothing has been restored: your data is as it was.")))
         << Shell.Messages[0].Text.toStdString();
     EXPECT_EQ(FileBytes(maps7), mapBytes);
     EXPECT_EQ(FileBytes(victim), victimBytes);
@@ -844,7 +861,6 @@ TEST_F(RestoreRun, AHostileArchiveWritesNothingOutsideTheServicesFolderNorThroug
     for (const QString &line : before)
         if (!after.contains(line) && !changed.contains(line.section(u'=', 0, 0)))
             changed << line.section(u'=', 0, 0) + QStringLiteral(" (gone)");
-    changed.removeAll(client7);
     EXPECT_EQ(changed, QStringList());
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
@@ -982,6 +998,71 @@ TEST_F(RestoreRun, AMemberInflatingPastItsDeclaredSizeIsRefusedAndRemoved)
     EXPECT_EQ(FileBytes(client7), clientBytes);
     EXPECT_EQ(FileBytes(maps7), mapBytes);
     EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+}
+
+// A restore on a full disk says so in the plain words every save gives, once, with no error trap; nothing is
+// replaced and nothing of the run is left.
+TEST_F(RestoreRun, OnAFullDiskARestoreSaysSoPlainlyAndReplacesNothing)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
+    const QByteArray clientBytes = FileBytes(client7), mapBytes = FileBytes(maps7);
+    Restore::TRestoreRun run;
+    run.FileName = Zip;
+    run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+    run.AutoReplaceCreate = true;
+    bool done = true;
+    {
+        const WriteFaults::TDiskFull full;
+        done = run.DoRestore();
+    }
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.TakeMessageTexts(),
+              QStringList{QStringLiteral("There is not enough disk space to save. Free some space and save again.")});
+    EXPECT_EQ(Switches, QList<int>());
+    EXPECT_EQ(FileBytes(client7), clientBytes);
+    EXPECT_EQ(FileBytes(maps7), mapBytes);
+    EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+}
+
+// A backup with one byte flipped inside a dataset's part is refused before anything is replaced, whichever part
+// it is: the message names the part, and the client's data and its maps stay byte for byte as they were.
+TEST_F(RestoreRun, AnArchiveWithADamagedPartRestoresNothingAndNamesThePart)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QString maps7 = Data + QStringLiteral("Clients/MAP7.mdb");
+    RunSql(client7, "UPDATE CropNames SET CropName = 'changed'");
+    const QByteArray clientBytes = FileBytes(client7), mapBytes = FileBytes(maps7);
+    for (const char *member : {"KRN client7.xml", "KRN map7.xml"}) {
+        SCOPED_TRACE(member);
+        const QString damaged = Dir() + QStringLiteral("/damaged.zip");
+        QFile::remove(damaged);
+        ASSERT_TRUE(QFile::copy(Zip, damaged));
+        ASSERT_TRUE(TestSupport::FlipMemberByte(damaged, member));
+        Shell.Messages.clear();
+        Switches.clear();
+        Restore::TRestoreRun run;
+        run.FileName = damaged;
+        run.Datasets = {{QStringLiteral("Smith & Sons"), 1}, {QStringLiteral("Smith & Sons"), 2}};
+        run.AutoReplaceCreate = true;
+        EXPECT_FALSE(run.DoRestore());
+        EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+        ASSERT_EQ(Shell.Messages.size(), 1);
+        EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Restore Data from Backup"));
+        const QString text = Shell.Messages[0].Text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The backup file is damaged: its part \"%1\" fails its check.\n\n%2\n\n")
+                                        .arg(QLatin1String(member), damaged)))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("Nothing has been restored: your data is as it was. Restore from "
+                                                 "another backup file.")))
+            << text.toStdString();
+        EXPECT_EQ(run.Restored, (QList<QPair<QString, int>>()));
+        EXPECT_EQ(Switches, QList<int>());
+        EXPECT_EQ(FileBytes(client7), clientBytes);
+        EXPECT_EQ(FileBytes(maps7), mapBytes);
+        EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+    }
 }
 
 } // namespace

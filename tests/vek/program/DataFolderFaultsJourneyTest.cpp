@@ -1,5 +1,6 @@
-// The program started on a data folder it cannot use as it stands: one the user may not write to, and one whose
-// main dataset file is cut short. Each start says what is wrong, naming the folder or file, and what to do.
+// The program started on a data folder it cannot use as it stands: one the user may not write to, one whose main
+// dataset file or map store is cut short, one whose demonstration data is damaged. Each says what is wrong, naming
+// the folder or file, and what to do; a damage once named is never met again as an error.
 
 #include "tests/vek/program/FreshHome.h"
 #include "tests/vek/support/DamagedFile.h"
@@ -35,6 +36,8 @@ protected:
         ASSERT_TRUE(run.Finished && run.ExitCode == 0) << run.Lines.join(u'\n').toStdString();
         ASSERT_TRUE(QFileInfo::exists(Data()));
     }
+    QString Maps() const { return Folder() + QStringLiteral("Mapping.mdb"); }
+    QString Demo() const { return Folder() + QStringLiteral("Budgets/Budget1.mdb"); }
     static QStringList Messages(const TRun &Run, const QString &Caption)
     {
         return Matching(Run.Lines, QStringLiteral("Message: ") + Caption + QStringLiteral(" | "));
@@ -114,4 +117,86 @@ TEST_F(DataFolderFaultsJourney, AMainDatasetCutShortIsNamedAndCanBePutAsideToSta
     const QStringList commands = Matching(run.Lines, QStringLiteral("Command: "));
     ASSERT_EQ(commands.size(), 1) << all;
     EXPECT_FALSE(commands[0].contains(QLatin1String(" -> failed"))) << commands[0].toStdString();
+}
+
+TEST_F(DataFolderFaultsJourney, AMapStoreCutShortIsNamedAndCanBeMadeAgainToStartWithoutAnError)
+{
+    MakeData();
+    if (HasFatalFailure())
+        return;
+    CutInHalf(Maps());
+    const QByteArray damaged = FileHash(Maps());
+
+    // Declined: the program ends without an error of its own, the file as it was.
+    TRun run = Start(QString(), {}, QStringLiteral(",Damaged Data File=7"));
+    std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    QStringList shown = Messages(run, QStringLiteral("Damaged Data File"));
+    ASSERT_EQ(shown.size(), 1) << all;
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("The data file %1 is damaged").arg(Maps()))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QLatin1String("(kept as \"Mapping.mdb.damaged\")"))) << shown[0].toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Problem")), QStringList()) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Main window shown")), QStringList()) << all;
+    EXPECT_EQ(FileHash(Maps()), damaged);
+
+    // Made again: the damaged file kept whole beside a new map store, and the program starts on the main dataset,
+    // its restore within reach; the records are untouched.
+    const QStringList farms = Rows(Data(), QStringLiteral("SELECT FarmName FROM Farms ORDER BY 1"));
+    run = Start(QStringLiteral("RestoreData"), {}, QStringLiteral(",Damaged Data File=6"));
+    all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Problem")), QStringList()) << all;
+    EXPECT_EQ(Messages(run, QStringLiteral("Damaged Data File")).size(), 1) << all;
+    EXPECT_EQ(FileHash(Maps() + QStringLiteral(".damaged")), damaged);
+    EXPECT_EQ(RawScalar(Maps(), "PRAGMA quick_check"), QStringLiteral("ok"));
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT FarmName FROM Farms ORDER BY 1")), farms);
+    const QStringList commands = Matching(run.Lines, QStringLiteral("Command: "));
+    ASSERT_EQ(commands.size(), 1) << all;
+    EXPECT_TRUE(commands[0].endsWith(QLatin1String("Main Dataset"))) << commands[0].toStdString();
+}
+
+// Switched to with one of its tables damaged, the demonstration data is named with what can mend it. Declined, the
+// main dataset stays open and the window says so, with no error met in the damaged file; agreed, the
+// demonstration data is made again as it was installed and opened, the damaged file kept.
+TEST_F(DataFolderFaultsJourney, DamagedDemonstrationDataIsNamedAndLeftClosedOrMadeAgain)
+{
+    MakeData();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(QFileInfo::exists(Demo()));
+    ZeroTablePage(Demo(), QStringLiteral("PdkStats"));
+    const QByteArray damaged = FileHash(Demo());
+
+    TRun run = Start(QStringLiteral("DemoSwitch,@list"), {}, QStringLiteral(",Damaged Data File=7"));
+    std::string all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(ScriptedRunDone(run, 0));
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Problem")), QStringList()) << all;
+    QStringList shown = Messages(run, QStringLiteral("Damaged Data File"));
+    ASSERT_EQ(shown.size(), 1) << all;
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("The data file %1 is damaged, in its table PdkStats.").arg(Demo())))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QLatin1String("made again as it was installed"))) << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].contains(QLatin1String("Restore it from a backup"))) << shown[0].toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Command: DemoSwitch")),
+              QStringList{QStringLiteral("Command: DemoSwitch -> 7.2.9  ~  Main Dataset")})
+        << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Shown: caption")), QStringList()) << all;
+    EXPECT_EQ(run.Lines.filter(QStringLiteral("| DemoSwitch | ")).size(), 1) << all;
+    EXPECT_TRUE(run.Lines.filter(QStringLiteral("| DemoSwitch | ")).value(0).endsWith(QLatin1String("Switch to Demonstration Data")))
+        << all;
+    EXPECT_EQ(FileHash(Demo()), damaged);
+
+    run = Start(QStringLiteral("DemoSwitch"), {}, QStringLiteral(",Damaged Data File=6"));
+    all = run.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(ScriptedRunDone(run, 0));
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Problem")), QStringList()) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Command: DemoSwitch")),
+              QStringList{QStringLiteral("Command: DemoSwitch -> 7.2.9  ~  Demonstration Data")})
+        << all;
+    EXPECT_EQ(FileHash(Demo() + QStringLiteral(".damaged")), damaged);
+    EXPECT_EQ(RawScalar(Demo(), "PRAGMA quick_check"), QStringLiteral("ok"));
+    EXPECT_NE(RawScalar(Demo(), "SELECT Count(*) FROM PdkStats"), QStringLiteral("0"));
 }

@@ -60,7 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        TEngine::SetBusyTimeout(10000);
+        TEngine::SetBusyTimeout(2000);
         WriteFaults::SetDiskFull(false);
         TWiredSprayJob::TearDown();
     }
@@ -103,6 +103,26 @@ TEST_F(FileFaults, AJobSavedWhileAnotherProgramHoldsTheDataOffersToTryAgainAndSa
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(Shell.TakeMessageTexts(), QStringList(2, kTryAgain));
     EXPECT_GT(Jobs(), before);
+}
+
+// The wait for another program is shown as it begins, before the question, and again at each try: the user is
+// never left before a window that does nothing.
+TEST_F(FileFaults, AWaitForAnotherProgramIsShownAtOnceAndAtEachTry)
+{
+    QList<qsizetype> shownAt;
+    TEngine::SetBusyWaitShown([this, &shownAt] { shownAt << Shell.Messages.size(); });
+    std::unique_ptr<TOtherProgram> other;
+    Shell.MessageAnswers = {VekMessage::mrYes, VekMessage::mrNo};
+    const bool ran = Run({Choose(false), Next(), PickAreas(true), Next(), PostHerbicide(),
+                          [this, &other] { other = std::make_unique<TOtherProgram>(ClientFile(), "IMMEDIATE"); },
+                          Finish(), [&other] { other->Release(); }, Finish()});
+    TEngine::SetBusyWaitShown(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(Shell.TakeMessageTexts(), QStringList(2, kTryAgain));
+    // Shown before the first question, and before the second (the try again).
+    ASSERT_GE(shownAt.size(), 2);
+    EXPECT_EQ(shownAt[0], 0);
+    EXPECT_TRUE(shownAt.contains(1)) << shownAt.size();
 }
 
 TEST_F(FileFaults, AChemicalPickedWhileAnotherProgramHoldsTheDataLeavesNoLineWithoutItsRateAndCost)

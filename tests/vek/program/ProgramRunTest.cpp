@@ -2,6 +2,7 @@
 // the main window opens on the main dataset, and the program closes cleanly.
 
 #include "tests/support/TestSupport.h"
+#include "tests/vek/support/DamagedFile.h"
 #include "tests/vek/support/ProgramRun.h"
 #include "tests/vek/support/QtPrint.h"
 
@@ -170,6 +171,82 @@ TEST(ProgramRun, DdfallValidatesEveryClientDatabaseSaysWhatItFoundAndEndsWithout
     EXPECT_EQ(failedSaid[1], QStringLiteral("Validated \"Demonstration Data\" (%1): failed").arg(demo));
     EXPECT_EQ(failedSaid[2], QStringLiteral("  The data file %1 is damaged.").arg(demo));
     EXPECT_EQ(failedSaid.last(), QStringLiteral("2 databases validated, 1 failed."));
+}
+
+// The path the user's settings keep for one of the main client's database aliases ("VEK", "MappingData").
+QString AliasPath(const QString &Home, const QString &Alias)
+{
+    return Rows(Home + QStringLiteral("/.config/vek/registry-user.db"),
+                QStringLiteral("SELECT CAST(v.Data AS TEXT) FROM RegValues v JOIN RegKeys k ON k.Id = v.KeyId WHERE "
+                               "v.Name = 'Path' AND k.Name = '%1' AND k.Parent IN (SELECT Id FROM RegKeys WHERE Name = "
+                               "'Aliases')")
+                    .arg(Alias))
+        .join(u',');
+}
+
+// Run by a script with no one to answer and no display: /ddfall on a home whose demonstration data has a damaged
+// table shows no window and asks nothing, ends by itself with 1, names the failed database on standard output, and
+// leaves the aliases on the main dataset.
+TEST(ProgramRun, DdfallUnattendedWithoutADisplayEndsByItselfNamingTheDamagedDatabase)
+{
+    QTemporaryDir home;
+    ASSERT_EQ(RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")})
+                  .ExitCode,
+              0);
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/");
+    const QString demo = data + QStringLiteral("Budgets/Budget1.mdb");
+    ZeroTablePage(demo, QStringLiteral("PdkStats"));
+    QProcess process;
+    QProcessEnvironment env = ProgramEnvironment(home.path(), QString());
+    for (const char *name : {"VEK_SCRIPTED_ANSWERS", "VEK_EXIT_WHEN_SHOWN", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    process.start(ProgramFile(), {QStringLiteral("/ddfall")});
+    const bool ended = process.waitForFinished(120000);
+    if (!ended)
+        process.kill();
+    const QStringList said = QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    ASSERT_TRUE(ended) << "it waited for an answer\n" << errors.toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(process.exitCode(), 1) << said.join(u'\n').toStdString() << '\n' << errors.toStdString();
+    EXPECT_EQ(said, (QStringList{QStringLiteral("Validated \"Main Dataset\" (%1VEK.mdb): passed").arg(data),
+                                 QStringLiteral("Validated \"Demonstration Data\" (%1): failed").arg(demo),
+                                 QStringLiteral("  The data file %1 is damaged, in its table PdkStats.").arg(demo),
+                                 QStringLiteral("2 databases validated, 1 failed.")}))
+        << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("Trap:"))) << errors.toStdString();
+    EXPECT_EQ(AliasPath(home.path(), QStringLiteral("VEK")), QStringLiteral("~/Documents/VEK/VEK.mdb"));
+    EXPECT_EQ(AliasPath(home.path(), QStringLiteral("MappingData")), QStringLiteral("~/Documents/VEK/VEK.mdb"));
+}
+
+// A run that ended while another dataset was open (a validation of every client stopped while it checked the
+// damaged demonstration data) left the main client's aliases on that dataset: the next start opens the main dataset
+// all the same, with no word of the other file's damage, and points the aliases back at it.
+TEST(ProgramRun, AStartAfterARunLeftTheAliasesOnADamagedDatasetOpensTheMainDataset)
+{
+    QTemporaryDir home;
+    const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
+    ASSERT_EQ(RunProgram(home.path(), answers, {QStringLiteral("/nosplash")}).ExitCode, 0);
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    QFile damaged(demo);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a database, not at all");
+    damaged.close();
+    EXPECT_EQ(Rows(home.path() + QStringLiteral("/.config/vek/registry-user.db"),
+                   QStringLiteral("UPDATE RegValues SET Data = CAST('~/Documents/VEK/Budgets/Budget1.mdb' AS BLOB) WHERE "
+                                  "Name = 'Path' AND KeyId IN (SELECT Id FROM RegKeys WHERE Name IN ('VEK', "
+                                  "'MappingData') AND Parent IN (SELECT Id FROM RegKeys WHERE Name = 'Aliases'))"),
+                   true),
+              QStringList());
+    ASSERT_EQ(AliasPath(home.path(), QStringLiteral("VEK")), QStringLiteral("~/Documents/VEK/Budgets/Budget1.mdb"));
+    const TRun run = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")});
+    EXPECT_TRUE(ScriptedRunDone(run, 0));
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Main window shown")).size(), 1) << Transcript(run);
+    EXPECT_TRUE(Matching(run.Lines, QStringLiteral("Main window shown")).value(0).endsWith(QStringLiteral("Main Dataset")))
+        << Transcript(run);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Problem")), QStringList()) << Transcript(run);
+    EXPECT_EQ(AliasPath(home.path(), QStringLiteral("VEK")), QStringLiteral("~/Documents/VEK/VEK.mdb"));
 }
 
 // A second copy started on a data folder another running copy holds (here the test holds it as a running copy

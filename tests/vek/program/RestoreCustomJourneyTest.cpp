@@ -23,10 +23,8 @@ TEST(RestoreCustomJourney, OnlyTheTickedSubsetTakesTheBackupsRows)
     const QStringList livestockBefore = AllRows(main, livestock);
     ASSERT_FALSE(livestockBefore.isEmpty());
     const QString maps = data + QStringLiteral("Mapping.mdb");
-    // The maps' fix-ups store the shipped palettes (counted in the ID table): the rest comes back as it was.
-    QStringList mapTables = DataTables(maps, QStringLiteral("PointTables"));
-    mapTables.removeAll(QStringLiteral("MapPalettes"));
-    mapTables.removeAll(QStringLiteral("ID"));
+    // Every table of the maps comes back as it was.
+    const QStringList mapTables = DataTables(maps, QStringLiteral("PointTables"));
     const QStringList mapsBefore = AllRows(maps, mapTables, true);
 
     // The user's changes after the backup: livestock lists and crop records.

@@ -54,15 +54,9 @@ TEST(RestoreJourney, TheDemonstrationDataBackedUpChangedAndRestoredHoldsTheBacku
             differing << QStringLiteral("+ ") + row;
     EXPECT_EQ(differing.join(u'\n').toStdString(), std::string()) << Transcript(restore);
     EXPECT_EQ(Rows(main, QStringLiteral("PRAGMA integrity_check")), QStringList({QStringLiteral("ok")}));
-    // The restored maps got their one-off fix-ups: the shipped palettes stored (with the ID counter they take).
-    QStringList mapsAfter = counts();
-    EXPECT_TRUE(mapsAfter.removeOne(QStringLiteral("MapPalettes: 4"))) << mapsAfter.join(u',').toStdString();
-    mapsAfter.removeIf([](const QString &Line) { return Line.startsWith(QStringLiteral("ID: ")); });
-    QStringList mapsExpected = mapsBefore;
-    mapsExpected.removeIf([](const QString &Line) {
-        return Line.startsWith(QStringLiteral("ID: ")) || Line.startsWith(QStringLiteral("MapPalettes: "));
-    });
-    EXPECT_EQ(mapsAfter, mapsExpected);
+    // The maps come back as the archive holds them: no table gains or loses a row (this version's maps need no
+    // older version's fix-ups, which would store the shipped palettes in a store that held none).
+    EXPECT_EQ(counts(), mapsBefore);
     // Nothing of the run is left beside the data.
     EXPECT_EQ(QDir(data).entryList({QStringLiteral("*.vekcopy-*"), QStringLiteral("*.old*")}, QDir::Files), QStringList());
 }

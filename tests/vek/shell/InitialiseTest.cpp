@@ -139,6 +139,7 @@ TEST_F(InitialiseTest, SplashIsShownUnlessASwitchOrTheMachineSettingSaysNo)
         {{QStringLiteral("/debug"), QStringLiteral("/lsrebuild")}, false},
         {{QStringLiteral("snoexport")}, false},
         {{QStringLiteral("/AXEXPORT")}, false},
+        {{QStringLiteral("/ddfall")}, false},
     };
     for (const auto &c : cases) {
         Global::SetParamList(c.Params);

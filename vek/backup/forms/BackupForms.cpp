@@ -38,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -496,7 +497,17 @@ bool RunBackup(const QList<TClientObj> &Datasets, const QString &ZipFile, bool D
     form.Run.OperationName = OperationName;
     form.Run.ActivityText = QStringLiteral("Processing Datasets");
     QString catalogue;
-    pt_Globals::WriteBackupInf(Datasets, catalogue);
+    try {
+        pt_Globals::WriteBackupInf(Datasets, catalogue);
+    } catch (const EInOutError &e) {
+        if (e.ErrorCode != ENOSPC && e.ErrorCode != EDQUOT)
+            throw;
+        // Told as the archive's own full disk is, naming the catalogue's folder (the program's work folder).
+        io->NoSpace(QFileInfo(catalogue).absolutePath());
+        ResultCode = -1;
+        Spanned = false;
+        return false;
+    }
     io->CatalogueFile = catalogue;
     io->DeleteOldFiles = DeleteOld;
     io->Password.clear();

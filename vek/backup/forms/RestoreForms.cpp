@@ -329,7 +329,19 @@ bool Tpt_RestoreDataForm::ReadBackupFile()
     io->UnZip.ExtractDir = io->PrivateFolder();
     io->UnZip.FileList = {QStringLiteral("Backup.inf")};
     io->ExtractFiles.clear();
-    if (io->Extract() <= 0 || !QFileInfo::exists(catalogue)) {
+    io->RefuseDamaged = true;
+    io->ArchiveWord = QStringLiteral("backup");
+    const int extracted = io->Extract();
+    io->RefuseDamaged = false;
+    io->Cancelled = false;
+    // A file that is no archive, or whose catalogue is damaged, has been named already: nothing more to say.
+    if (!io->DamagedMember.isEmpty()) {
+        Problem(windowTitle(), Restore::DamagedBackupText(name, io->DamagedMember, io->DamagedReason));
+        return false;
+    }
+    if (extracted < 0)
+        return false;
+    if (extracted == 0 || !QFileInfo::exists(catalogue)) {
         Problem(windowTitle(), QStringLiteral("Unable to locate catalog file in File...\n\n") + name +
                                    QStringLiteral("\n\nNo datasets found in this backup file?"));
         return false;

@@ -7,6 +7,9 @@
 #include "vek/base/widgets/VekMessageForm.h"
 
 #include "platform/db/Engine.h"
+#include "vek/base/BusyCursor.h"
+
+#include <QTimer>
 
 namespace BaseWidgets {
 
@@ -18,6 +21,18 @@ void Register()
     DateTyping::Install();
     DialogFoot::Install();
     TEngine::SetBusyQuestion(Errors::AskTryAgainInUse);
+    // A wait for another program's lock shows the busy cursor at once, until the event loop runs again.
+    TEngine::SetBusyWaitShown([] {
+        static bool shown = false;
+        if (shown)
+            return;
+        shown = true;
+        Global::BeginBusyCursor();
+        QTimer::singleShot(0, [] {
+            shown = false;
+            Global::EndBusyCursor();
+        });
+    });
 }
 
 } // namespace BaseWidgets

@@ -7,6 +7,8 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "lib/ovutil/AppRequests.h"
+#include "platform/db/DBErrors.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
@@ -1200,7 +1202,16 @@ void ShowLSDiary(bool Embedded, TDateTime Date)
     f->YearList->setFocus();
     if (!(Date > 0))
         Date = f->LastDate > 0 ? f->LastDate : LSJobServices::GetTodaysDate();
-    LSJobServices::FixLegacyStkdPdks1();
+    // A one-off tidy of older versions' rows, not part of what is shown: when the files refuse it (a full disk,
+    // another program's lock) the diary opens all the same and the tidy runs at a later opening.
+    try {
+        LSJobServices::FixLegacyStkdPdks1();
+    } catch (const EDatabaseError &) {
+        if (DBErrors::FileFault(std::current_exception()) == DBErrors::ffNone)
+            throw;
+        qWarning("The livestock diary's tidy of older rows was left for later: %s",
+                 qUtf8Printable(AppHooks::ExceptionMessage(std::current_exception())));
+    }
 
     const bool station = LSSettings::IsCattleStation(), quvo = LSSettings::IsQuvoClient();
     const bool write = LSEditRecs::LSLivestockWrite();

@@ -231,6 +231,36 @@ TEST_F(BackupDialog, ADiskThatFillsDuringTheRunIsToldOnceNamingTheFolder)
     EXPECT_FALSE(QFileInfo::exists(dest + QStringLiteral("/Full.zip")));
 }
 
+// The disk is full from the start: the catalogue cannot be written in the work folder. The same plain message,
+// naming that folder, and nothing of the run left there, in its own folder or at the destination.
+TEST_F(BackupDialog, ADiskFullBeforeTheRunIsToldOnceNamingTheFolderAndLeavesNothing)
+{
+    Volumes.Set(Dir() + QLatin1Char('/'), Volumes::vtFixed);
+    SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), Data + QStringLiteral("Mapping.mdb"));
+    Tpt_BackupDataForm form;
+    form.Prepare();
+    form.cbVerify->setChecked(false);
+    const QString dest = Dir() + QStringLiteral("/dest");
+    form.edFName->setText(dest + QStringLiteral("/Full.zip"));
+    GlobalFileIO::CreateGlobalFileIO();
+    const QString archiveFolder = GlobalFileIO::fmGlobalFileIO()->PrivateFolder();
+    const QString folder = QFileInfo(Global::GetWorkPath()).absolutePath();
+    const QStringList work = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    {
+        const WriteFaults::TDiskFull full;
+        form.btOKClick();
+    }
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+    EXPECT_EQ(Shell.TakeMessageTexts(),
+              QStringList{QStringLiteral("There is not enough disk space in the folder \"%1\" to write the archive. "
+                                         "Free some space there, or choose another folder, and try again.")
+                              .arg(QDir::toNativeSeparators(folder))});
+    EXPECT_FALSE(form.BackupSucceeded);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), work);
+    EXPECT_FALSE(QFileInfo::exists(archiveFolder)) << "the run's own folder is gone with it";
+    EXPECT_EQ(QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
 TEST_F(BackupDialog, AbortAnsweredNoLetsTheRunFinishAndYesCancelsIt)
 {
     Volumes.Set(Dir() + QLatin1Char('/'), Volumes::vtFixed);

@@ -8,6 +8,7 @@
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "lib/ovdata/ConfigFiler.h"
+#include "platform/db/WriteFaults.h"
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/widgets/DiaryViews.h"
@@ -153,6 +154,24 @@ TEST_F(TLSDiaryFormTest, DockedAtADateWithItsLinesInKeyOrder)
     // A date without records falls on the newest date of its year.
     f->ShowDate(true, Day(20));
     EXPECT_EQ(f->DateList->currentItem()->text(0), QStringLiteral("13-Sat   (*  )"));
+}
+
+// Looking at the diary needs no room on the disk: on a full one it opens at the date with its days and lines, and
+// says nothing of a save.
+TEST_F(TLSDiaryFormTest, OnAFullDiskTheDiaryOpensWithItsDaysAndLines)
+{
+    TScriptedShell Shell;
+    TLS_DiaryForm *f = nullptr;
+    {
+        const WriteFaults::TDiskFull full;
+        f = Open(Day(11));
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.TakeMessageTexts(), QStringList());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Global::MainPanel(), f->ParentPanel);
+    EXPECT_EQ(f->pnlDiaryTitle->text(), QStringLiteral("Livestock Activities Diary - Thu. 11 Jul 2024"));
+    EXPECT_EQ(Rows(f).size(), 5);
 }
 
 TEST_F(TLSDiaryFormTest, AClientWithoutRecordsShowsNothing)
