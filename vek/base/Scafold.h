@@ -14,6 +14,8 @@ public:
     virtual ~TMainWindowHooks() = default;
     // The window and its status bar are visible.
     virtual bool StatusBarShowing() const = 0;
+    // Whether the main window is on the screen (false while the program starts).
+    virtual bool WindowShown() const { return false; }
     // Mode 0 starts a run with Value as maximum, 1 sets the position to Value, 2 advances by one.
     virtual void ShowStatusBarProgress(int Mode, int Value) = 0;
     // Hides the progress bar, clears status panel 1 (when there is more than one panel) and repaints.

@@ -149,7 +149,12 @@ void SwitchSteps(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions Va
     if (!SwitchOptions.Contains(soFastSwitch) && !SwitchOptions.Contains(soAppIsClosing)) {
         const TSwitchServices &services = Registry::Entry<MultiClient::TSwitchServices>();
         if (!SwitchOptions.Contains(soBypassValidate)) {
-            ValidateDatabases(ValidateOptions, Progress);
+            // A switch a person makes, with the main window shown, checks every page of the client's files; the
+            // start's own switch reads their headers only, to keep the start quick.
+            TValidateOptions options = ValidateOptions;
+            if (Scafold::ScafoldForm() && Scafold::ScafoldForm()->WindowShown())
+                options.Include(vdCheckEveryPage);
+            ValidateDatabases(options, Progress);
             // A damaged file of this client, named to the user and left as it is: the switch stops here and the
             // client open before comes back, so that nothing is shown or written as this client's.
             if (ValidationFoundDamage())

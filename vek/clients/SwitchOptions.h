@@ -34,5 +34,7 @@ enum TValidateOption {
     vdDoDBUpgrade = 7,
     vdBypassPreDDFRoutines = 8,
     vdBypassPostDDFRoutines = 9,
+    // Every page of each file checked, not its header alone: a switch a person makes, each database of /ddfall.
+    vdCheckEveryPage = 10,
 };
 using TValidateOptions = TOptionSet<TValidateOption>;

@@ -26,6 +26,7 @@
 #include "vek/base/VekMessage.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace MultiClient {
 namespace {
@@ -428,7 +429,8 @@ QString ValidateOptionsToText(TValidateOptions Options)
 {
     return OptionSetText(Options.Bits(), {"vdVEKData", "vdMappingData", "vdForceDDF", "vdForceDataUpdates",
                                           "vdBypassDDF", "vdBypassSystemDataUpdates", "vdNoDDFProgressDisplay",
-                                          "vdDoDBUpgrade", "vdBypassPreDDFRoutines", "vdBypassPostDDFRoutines"});
+                                          "vdDoDBUpgrade", "vdBypassPreDDFRoutines", "vdBypassPostDDFRoutines",
+                                          "vdCheckEveryPage"});
 }
 
 void ValidateScope(TValidateOptions Options, bool &All, bool &VekData, bool &MappingData)
@@ -601,7 +603,8 @@ void ValidateDatabases(TValidateOptions Options, TProgress *Progress)
         // Each file's header is checked as it is opened, and its pages before anything is written to it: here
         // when the validation is forced (the structure is written whatever it is), else as the structure is
         // about to be written. A damaged one is named and left alone.
-        const bool thorough = Options.Contains(vdForceDDF) || Options.Contains(vdDoDBUpgrade);
+        const bool thorough =
+            Options.Contains(vdForceDDF) || Options.Contains(vdDoDBUpgrade) || Options.Contains(vdCheckEveryPage);
         bool clientSound = !(all || vekData) || SoundFile(Global::TVekAlias::VEK, thorough);
         const bool mappingSound = !(all || mappingData) || SoundFile(Global::TVekAlias::Mapping, thorough);
         g_foundDamage = !clientSound || !mappingSound;
@@ -638,6 +641,7 @@ QList<TValidatedDatabase> ValidateAllClientDatabases(TValidateOptions Options)
         return {};
     Trace(kAll, QStringLiteral("Start"));
     g_rememberedOptions = Options;
+    g_rememberedOptions.Include(vdCheckEveryPage);
     QList<TValidatedDatabase> validated;
     try {
         const auto &show = Registry::Entry<TValidationScreens>().ShowProgress;

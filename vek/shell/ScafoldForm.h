@@ -46,6 +46,7 @@ public:
 
     // ---- What the data services ask of the main window
     bool StatusBarShowing() const override;
+    bool WindowShown() const override { return isVisible(); }
     void ShowStatusBarProgress(int Mode, int Value) override;
     void HideStatusBarProgress() override;
     void SetProgressCaption(const QString &Caption) override { ProgressCaption = Caption; }

@@ -250,10 +250,10 @@ TEST_F(Switching, OptionTextsAndTheUserHelpers)
                              "soBypassMappingDataLoad, soBypassRefreshUnits, soBypassInitUserData, "
                              "soBypassInitClientData, soQuiet, soBypassSetMainPanelNil, Unknown Option (15)"));
     EXPECT_EQ(ValidateOptionsToText({}), QStringLiteral("None"));
-    EXPECT_EQ(ValidateOptionsToText(TValidateOptions::FromBits(0x3FF | 0x400)),
+    EXPECT_EQ(ValidateOptionsToText(TValidateOptions::FromBits(0x7FF | 0x800)),
               QStringLiteral("vdVEKData, vdMappingData, vdForceDDF, vdForceDataUpdates, vdBypassDDF, "
                              "vdBypassSystemDataUpdates, vdNoDDFProgressDisplay, vdDoDBUpgrade, "
-                             "vdBypassPreDDFRoutines, vdBypassPostDDFRoutines, Unknown Option (10)"));
+                             "vdBypassPreDDFRoutines, vdBypassPostDDFRoutines, vdCheckEveryPage, Unknown Option (11)"));
 
     ASSERT_TRUE(SwitchToDB(1, {soFastSwitch}, {}, nullptr));
     struct Case {
