@@ -22,6 +22,7 @@
 #include <QSplitter>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QLabel>
 #include <QMainWindow>
@@ -354,4 +355,33 @@ TEST_F(GPDiaryTest, ReportsMenuSavesThePendingNoteAndPrintsNotesOfAPeriod)
     ASSERT_EQ(Shell.Messages.size(), 2);
     EXPECT_EQ(Shell.Messages[1].Caption, QStringLiteral("General Purpose Diary"));
     EXPECT_TRUE(Shell.Messages[1].Text.startsWith(QStringLiteral("There were no records found")));
+}
+
+TEST_F(GPDiaryTest, AReminderTypedLongerThanItsColumnStopsInTheCellAndIsStoredAsShown)
+{
+    TGPDiaryForm *diary = Open(2027, 1, 8);
+    Main.show();
+    Main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main));
+    QPushButton *add = nullptr;
+    for (QPushButton *b : diary->MainPanel()->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Add Reminder for this day"))
+            add = b;
+    ASSERT_TRUE(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QString typed;
+    for (int i = 0; i < 300; ++i)
+        typed += QChar(u'a' + i % 26);
+    for (const QChar c : typed) {
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    auto *cell = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->text(), typed.left(50));
+    auto *days = diary->Calendar()->findChild<QAbstractItemView *>();
+    ASSERT_TRUE(days);
+    days->setFocus();
+    QTest::keyClick(days, Qt::Key_Down);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Reminder FROM RemindersSet WHERE TheDate = #1/8/2027#")), typed.left(50));
 }

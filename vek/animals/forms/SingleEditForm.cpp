@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/TextRules.h"
 #include "vek/animals/AnimalCodes.h"
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/AnimalLifeCycle.h"
@@ -160,7 +161,7 @@ TfmSingleEdit::TfmSingleEdit(QWidget *Parent) : T_KeyForm(Parent)
         QLineEdit *edits[4] = {edtOtherID, edtNickname, edtTattoo, edtElectronicID};
         for (int i = 0; i < 4; ++i) {
             const int size = q->Active() ? q->Field(i)->Size() : 0;
-            edits[i]->setMaxLength(size > 0 ? size : fallback[i]);
+            TextRules::LimitChars(edits[i], size > 0 ? size : fallback[i]);
         }
     }
 

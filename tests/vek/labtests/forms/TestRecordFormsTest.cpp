@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -389,6 +390,39 @@ TEST_F(SaltWindow, ALeafOrSapRecordWithNoTestItemsOffersTheTestItemListAndTakesI
         EXPECT_EQ(Shell.TakeMessageTexts().filter(asked).size(), 0);
         EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(m.Detail)), QStringList{QStringLiteral("2")});
     }
+}
+
+TEST_F(SaltWindow, ALeafCommentTypedLongerThanItsColumnStopsInTheCellAndIsStoredAsShown)
+{
+    const TMemberInfo &m = Member(TMember::Leaf);
+    Exec(QStringLiteral("INSERT INTO %1 (Id, LongName, UserPick, TextOrNum) VALUES (7, 'N', 1, 'N')").arg(m.Master));
+    THeaderRow h;
+    h.PdkID = 10;
+    h.Year = QStringLiteral("2025");
+    h.TheDate = 46000;
+    h.Site = QStringLiteral("1");
+    const int job = AddRecord(m, h);
+    TfrmLeafRecs w(false);
+    w.show();
+    ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+    int comment = -1;
+    for (int c = 0; c < w.DBGrid1->columnCount(); ++c)
+        if (w.DBGrid1->horizontalHeaderItem(c)->text() == QStringLiteral("Comment"))
+            comment = c;
+    ASSERT_GE(comment, 0);
+    w.DBGrid1->setCurrentCell(0, comment);
+    w.DBGrid1->editItem(w.DBGrid1->item(0, comment));
+    auto *cell = w.DBGrid1->viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(cell);
+    const QString typed = QStringLiteral("leaves yellowing at the tips, sample");
+    ASSERT_EQ(typed.size(), 36);
+    QTest::keyClicks(cell, typed);
+    EXPECT_EQ(cell->text(), typed.left(20));
+    QTest::keyClick(cell, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.DBGrid1->item(0, comment)->text(), typed.left(20));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Comment FROM %1 WHERE JobNo = %2").arg(m.Detail).arg(job)),
+              QStringList{typed.left(20)});
 }
 
 } // namespace
