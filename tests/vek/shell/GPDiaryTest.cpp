@@ -54,6 +54,19 @@ protected:
         GPDiary::ShowGPDiaryAtDate(SysUtils::EncodeDate(Year, Month, Day));
         return GPDiary::DiaryForm();
     }
+    // Shows the diary's window and clicks "Add Reminder for this day" as a person does.
+    void ClickAddReminder(TGPDiaryForm *Diary)
+    {
+        Main.show();
+        Main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main));
+        QPushButton *add = nullptr;
+        for (QPushButton *b : Diary->MainPanel()->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Add Reminder for this day"))
+                add = b;
+        ASSERT_TRUE(add);
+        QTest::mouseClick(add, Qt::LeftButton);
+    }
     QString Notes()
     {
         TovQuery q;
@@ -163,15 +176,7 @@ TEST_F(GPDiaryTest, AReminderLeftByChoosingAnotherDayStaysOnItsDay)
 {
     Exec(QStringLiteral("INSERT INTO RemTags (ReminderTag) VALUES ('Vet')"));
     TGPDiaryForm *diary = Open(2027, 1, 8);
-    Main.show();
-    Main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main));
-    QPushButton *add = nullptr;
-    for (QPushButton *b : diary->MainPanel()->findChildren<QPushButton *>())
-        if (b->text() == QStringLiteral("Add Reminder for this day"))
-            add = b;
-    ASSERT_TRUE(add);
-    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(ClickAddReminder(diary));
     // Each key goes where the focus is, as typing does: the first opens the cell's editor.
     for (const QChar c : QStringLiteral("Vet")) {
         ASSERT_TRUE(QApplication::focusWidget());
@@ -360,15 +365,7 @@ TEST_F(GPDiaryTest, ReportsMenuSavesThePendingNoteAndPrintsNotesOfAPeriod)
 TEST_F(GPDiaryTest, AReminderTypedLongerThanItsColumnStopsInTheCellAndIsStoredAsShown)
 {
     TGPDiaryForm *diary = Open(2027, 1, 8);
-    Main.show();
-    Main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main));
-    QPushButton *add = nullptr;
-    for (QPushButton *b : diary->MainPanel()->findChildren<QPushButton *>())
-        if (b->text() == QStringLiteral("Add Reminder for this day"))
-            add = b;
-    ASSERT_TRUE(add);
-    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(ClickAddReminder(diary));
     QString typed;
     for (int i = 0; i < 300; ++i)
         typed += QChar(u'a' + i % 26);

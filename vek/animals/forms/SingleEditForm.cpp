@@ -170,10 +170,12 @@ TfmSingleEdit::TfmSingleEdit(QWidget *Parent) : T_KeyForm(Parent)
     };
     connect(btnVisualID, &QPushButton::clicked, this, guarded("TfmSingleEdit.PickVisualID()", &TfmSingleEdit::PickVisualID));
     connect(btnNLISID, &QPushButton::clicked, this, guarded("TfmSingleEdit.PickNLISID()", &TfmSingleEdit::PickNLISID));
-    connect(edtElectronicID, &QLineEdit::textEdited, this, [this](const QString &Text) {
-        if (Text != Text.toUpper()) {
+    // The box's own text, as its length rule may already have cut what was typed.
+    connect(edtElectronicID, &QLineEdit::textEdited, this, [this] {
+        const QString text = edtElectronicID->text();
+        if (text != text.toUpper()) {
             const int at = edtElectronicID->cursorPosition();
-            edtElectronicID->setText(Text.toUpper());
+            edtElectronicID->setText(text.toUpper());
             edtElectronicID->setCursorPosition(at);
         }
     });

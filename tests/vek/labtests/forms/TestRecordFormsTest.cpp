@@ -83,6 +83,16 @@ protected:
         h.Site = Site;
         return AddRecord(Member(TMember::Salt), h);
     }
+    // A record of kind M on Top for 2025, site "1".
+    static int AddOnTop(const TMemberInfo &M)
+    {
+        THeaderRow h;
+        h.PdkID = 10;
+        h.Year = QStringLiteral("2025");
+        h.TheDate = 46000;
+        h.Site = QStringLiteral("1");
+        return AddRecord(M, h);
+    }
     QStringList Outline(TfrmTestRecs &W) const
     {
         QStringList out;
@@ -323,12 +333,7 @@ TEST_F(SaltWindow, TheNutrientWindowTakesItsItemsFromTheNutrientsAndOffersTheSet
         EXPECT_TRUE(empty.mniSetup->isEnabled()); // with nothing selected
         EXPECT_EQ(empty.mniDeleteAll, nullptr);
     }
-    THeaderRow h;
-    h.PdkID = 10;
-    h.Year = QStringLiteral("2025");
-    h.TheDate = 46000;
-    h.Site = QStringLiteral("1");
-    const int job = AddRecord(n, h);
+    const int job = AddOnTop(n);
     // The setup puts Sulphur in use; the check asks and adds it on Yes.
     int page = -1;
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowLabTestItemsSetup"), [&](const QVariantList &Args) {
@@ -396,12 +401,7 @@ TEST_F(SaltWindow, ALeafCommentTypedLongerThanItsColumnStopsInTheCellAndIsStored
 {
     const TMemberInfo &m = Member(TMember::Leaf);
     Exec(QStringLiteral("INSERT INTO %1 (Id, LongName, UserPick, TextOrNum) VALUES (7, 'N', 1, 'N')").arg(m.Master));
-    THeaderRow h;
-    h.PdkID = 10;
-    h.Year = QStringLiteral("2025");
-    h.TheDate = 46000;
-    h.Site = QStringLiteral("1");
-    const int job = AddRecord(m, h);
+    const int job = AddOnTop(m);
     TfrmLeafRecs w(false);
     w.show();
     ASSERT_EQ(w.DBGrid1->rowCount(), 1);
