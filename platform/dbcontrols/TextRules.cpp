@@ -82,15 +82,20 @@ private:
         const QString typed = Text.mid(head, Text.size() - head - tail);
         QString kept;
         bool refused = false;
-        for (const QChar c : typed) {
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            const QChar c = typed[i];
+            // Half a pair is no character: what the box's own maxLength cut off leaves is dropped.
+            const bool paired = c.isHighSurrogate()  ? i + 1 < typed.size() && typed[i + 1].isLowSurrogate()
+                                : c.isLowSurrogate() ? i > 0 && typed[i - 1].isHighSurrogate()
+                                                     : true;
             if (RefuseNames && Refuses(c, Refused))
                 refused = true;
-            else
+            else if (paired)
                 kept += c;
         }
         if (MaxChars > 0) {
-            const qsizetype room = MaxChars - CharCount(QStringView(Text).left(head)) -
-                                   CharCount(QStringView(Text).right(tail));
+            const qsizetype room =
+                MaxChars - CharCount(QStringView(Text).left(head)) - CharCount(QStringView(Text).right(tail));
             kept = SysUtils::LeftChars(kept, int(std::max<qsizetype>(room, 0)));
         }
         if (refused)

@@ -72,6 +72,11 @@ TEST(TextLimit, CharactersOutsideTheBasicPlaneCountOnceAndAreNeverSplit)
     edit.end(false);
     Paste(edit, smile + QStringLiteral("c"));
     EXPECT_EQ(edit.text(), QStringLiteral("ab") + smile);
+    // A box that also has a maxLength in code units: the half pair it would leave is dropped.
+    edit.clear();
+    edit.setMaxLength(3);
+    Paste(edit, QStringLiteral("ab") + smile);
+    EXPECT_EQ(edit.text(), QStringLiteral("ab"));
 }
 
 TEST(TextLimit, ATextTheProgramSetsIsShownWholeAndOnlyTypingIsHeld)

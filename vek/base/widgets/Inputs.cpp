@@ -102,8 +102,11 @@ void TInputForm::Setup(const QString &Prompt, const QString &Value, int MaxLengt
                                               InvalidChars.isEmpty() ? Inputs::DefaultInvalidChars : InvalidChars,
                                               FEdit));
     FEdit->setText(Value);
-    if (MaxLength > 0)
+    if (MaxLength > 0) {
+        // maxLength cuts the text given; the rule keeps what is typed to whole characters.
         FEdit->setMaxLength(MaxLength);
+        TextRules::LimitChars(FEdit, MaxLength);
+    }
     FPrompt->SetCaption(Prompt);
 
     int clientH = height();
