@@ -1,5 +1,7 @@
 #include "platform/dbcontrols/DBCtrls.h"
 
+#include "platform/dbcontrols/TextRules.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +44,9 @@ void TFieldDataLink::UpdateField()
         f = DataSet()->FindField(FFieldName);
     FField = f;
     FModified = false;
+    // A bound box takes no more than its field holds.
+    if (auto *edit = qobject_cast<QLineEdit *>(Control))
+        TextRules::LimitToField(edit, f);
     if (OnDataChange)
         OnDataChange();
 }

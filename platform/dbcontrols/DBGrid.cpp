@@ -1,5 +1,7 @@
 #include "platform/dbcontrols/DBGrid.h"
 
+#include "platform/dbcontrols/TextRules.h"
+
 #include <QSignalBlocker>
 
 #include "platform/db/DB.h"
@@ -233,8 +235,10 @@ protected:
         }
         if (!items) {
             QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-            if (auto *line = qobject_cast<QLineEdit *>(editor))
-                line->installEventFilter(new TKeyFilter(FGrid, FGrid->ColumnField(index.column()), line));
+            if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+                line->installEventFilter(new TKeyFilter(FGrid, field, line));
+                TextRules::LimitToField(line, field);
+            }
             return editor;
         }
         auto *combo = new QComboBox(parent);

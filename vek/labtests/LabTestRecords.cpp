@@ -429,7 +429,7 @@ void SaveItem(const TMemberInfo &M, int JobNo, int ID, const QVariant &Result, c
         QStringLiteral("UPDATE %1 SET Result = :r, Comment = :m WHERE JobNo = :j AND ID = :i AND ClientID = :c")
             .arg(M.Detail),
         {{QStringLiteral("r"), Result.isNull() ? QVariant() : QVariant(Result.toDouble())},
-         {QStringLiteral("m"), TextOrNull(SysUtils::LeftChars(Comment, 20))},
+         {QStringLiteral("m"), TextOrNull(SysUtils::LeftChars(Comment, ItemCommentLength))},
          {QStringLiteral("j"), JobNo},
          {QStringLiteral("i"), ID},
          {QStringLiteral("c"), Client()}});

@@ -105,6 +105,8 @@ int ItemsInUse(const TMemberInfo &M);
 // Writes the notes; an empty text stores NULL.
 void SetNotes(const TMemberInfo &M, int JobNo, const QString &Notes);
 // Writes an item's result (null when the variant is null) and comment (cut to 20 characters).
+// The characters an item row's Comment column holds.
+inline constexpr int ItemCommentLength = 20;
 void SaveItem(const TMemberInfo &M, int JobNo, int ID, const QVariant &Result, const QString &Comment);
 // Removes an item row of a record.
 void DeleteItem(const TMemberInfo &M, int JobNo, int ID);

@@ -32,20 +32,6 @@ TField *Field(TDataSet *DataSet, const char *Name)
 
 } // namespace
 
-bool IsForbiddenNameChar(QChar C)
-{
-    return C.unicode() > 128 || ForbiddenNameChars.contains(C);
-}
-
-QString FilterName(const QString &Typed)
-{
-    QString kept;
-    for (const QChar c : Typed)
-        if (!IsForbiddenNameChar(c))
-            kept += c;
-    return kept;
-}
-
 bool FarmNameTaken(const QString &Name, std::optional<int> ExceptFarmID)
 {
     QString sql = QStringLiteral("SELECT Count(*) FROM Farms WHERE ") +

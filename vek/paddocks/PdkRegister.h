@@ -27,11 +27,8 @@ constexpr int PaddockNameLength = 50;
 constexpr int FarmNameLength = 20;
 
 // ---- Names
-// The eleven characters a farm or paddock name may not hold; characters above code 128 are refused as well.
+// The eleven characters a farm or paddock name may not hold.
 extern const QString ForbiddenNameChars;
-bool IsForbiddenNameChar(QChar C);
-// The typed text without the refused characters (the farm name edit drops them as they are typed).
-QString FilterName(const QString &Typed);
 // Another farm (any client sharing the file) holds Name, letter case ignored; ExceptFarmID is the edited farm.
 bool FarmNameTaken(const QString &Name, std::optional<int> ExceptFarmID = std::nullopt);
 // Another paddock of the farm holds Name, letter case and surrounding blanks ignored; ExceptPdkID the edited one.

@@ -43,13 +43,8 @@ protected:
     Global::TFarmPaddockTerms FTerms;
 };
 
-TEST_F(PdkRegisterTest, NamesRefuseTheElevenCharactersAndDuplicatesIgnoringCaseAndTheEditedRow)
+TEST_F(PdkRegisterTest, NamesRefuseDuplicatesIgnoringCaseAndTheEditedRow)
 {
-    EXPECT_EQ(FilterName(QStringLiteral("No\"r;t.h/:*?\\|<>") + QChar(0xE9) + QStringLiteral(" Farm")),
-              QStringLiteral("North Farm"));
-    EXPECT_FALSE(IsForbiddenNameChar(QChar(0x80)));
-    EXPECT_TRUE(IsForbiddenNameChar(QChar(0x81)));
-
     struct TCase {
         const char *Name;
         std::optional<int> Except;

@@ -459,7 +459,8 @@ TEST_F(DialogBases, InputBoxFiltersTypedCharactersAndCapitalisesWords)
         {"no mask", Inputs::NoMask, QString(), QStringLiteral("north/south paddock"),
          QStringLiteral("northsouth paddock")},
         {"own characters", Inputs::NoMask, QStringLiteral("x"), QStringLiteral("x/y"), QStringLiteral("/y")},
-        {"accented letters", Inputs::NoMask, QString(), QStringLiteral("caf\u00e9s"), QStringLiteral("cafs")},
+        {"letters beyond ASCII", Inputs::NoMask, QString(), QStringLiteral("caf\u00e9s \u0416\u00f8"),
+         QStringLiteral("caf\u00e9s \u0416\u00f8")},
         {"digits start words", QString(), QString(), QStringLiteral("2nd row"), QStringLiteral("2Nd Row")},
     };
     for (const auto &c : cases) {

@@ -22,6 +22,7 @@
 #include <QSplitter>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QLabel>
 #include <QMainWindow>
@@ -52,6 +53,19 @@ protected:
     {
         GPDiary::ShowGPDiaryAtDate(SysUtils::EncodeDate(Year, Month, Day));
         return GPDiary::DiaryForm();
+    }
+    // Shows the diary's window and clicks "Add Reminder for this day" as a person does.
+    void ClickAddReminder(TGPDiaryForm *Diary)
+    {
+        Main.show();
+        Main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main));
+        QPushButton *add = nullptr;
+        for (QPushButton *b : Diary->MainPanel()->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Add Reminder for this day"))
+                add = b;
+        ASSERT_TRUE(add);
+        QTest::mouseClick(add, Qt::LeftButton);
     }
     QString Notes()
     {
@@ -162,15 +176,7 @@ TEST_F(GPDiaryTest, AReminderLeftByChoosingAnotherDayStaysOnItsDay)
 {
     Exec(QStringLiteral("INSERT INTO RemTags (ReminderTag) VALUES ('Vet')"));
     TGPDiaryForm *diary = Open(2027, 1, 8);
-    Main.show();
-    Main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main));
-    QPushButton *add = nullptr;
-    for (QPushButton *b : diary->MainPanel()->findChildren<QPushButton *>())
-        if (b->text() == QStringLiteral("Add Reminder for this day"))
-            add = b;
-    ASSERT_TRUE(add);
-    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(ClickAddReminder(diary));
     // Each key goes where the focus is, as typing does: the first opens the cell's editor.
     for (const QChar c : QStringLiteral("Vet")) {
         ASSERT_TRUE(QApplication::focusWidget());
@@ -354,4 +360,25 @@ TEST_F(GPDiaryTest, ReportsMenuSavesThePendingNoteAndPrintsNotesOfAPeriod)
     ASSERT_EQ(Shell.Messages.size(), 2);
     EXPECT_EQ(Shell.Messages[1].Caption, QStringLiteral("General Purpose Diary"));
     EXPECT_TRUE(Shell.Messages[1].Text.startsWith(QStringLiteral("There were no records found")));
+}
+
+TEST_F(GPDiaryTest, AReminderTypedLongerThanItsColumnStopsInTheCellAndIsStoredAsShown)
+{
+    TGPDiaryForm *diary = Open(2027, 1, 8);
+    ASSERT_NO_FATAL_FAILURE(ClickAddReminder(diary));
+    QString typed;
+    for (int i = 0; i < 300; ++i)
+        typed += QChar(u'a' + i % 26);
+    for (const QChar c : typed) {
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    auto *cell = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->text(), typed.left(50));
+    auto *days = diary->Calendar()->findChild<QAbstractItemView *>();
+    ASSERT_TRUE(days);
+    days->setFocus();
+    QTest::keyClick(days, Qt::Key_Down);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Reminder FROM RemindersSet WHERE TheDate = #1/8/2027#")), typed.left(50));
 }

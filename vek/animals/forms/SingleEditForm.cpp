@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/TextRules.h"
 #include "vek/animals/AnimalCodes.h"
 #include "vek/animals/AnimalJobs.h"
 #include "vek/animals/AnimalLifeCycle.h"
@@ -160,7 +161,7 @@ TfmSingleEdit::TfmSingleEdit(QWidget *Parent) : T_KeyForm(Parent)
         QLineEdit *edits[4] = {edtOtherID, edtNickname, edtTattoo, edtElectronicID};
         for (int i = 0; i < 4; ++i) {
             const int size = q->Active() ? q->Field(i)->Size() : 0;
-            edits[i]->setMaxLength(size > 0 ? size : fallback[i]);
+            TextRules::LimitChars(edits[i], size > 0 ? size : fallback[i]);
         }
     }
 
@@ -169,10 +170,12 @@ TfmSingleEdit::TfmSingleEdit(QWidget *Parent) : T_KeyForm(Parent)
     };
     connect(btnVisualID, &QPushButton::clicked, this, guarded("TfmSingleEdit.PickVisualID()", &TfmSingleEdit::PickVisualID));
     connect(btnNLISID, &QPushButton::clicked, this, guarded("TfmSingleEdit.PickNLISID()", &TfmSingleEdit::PickNLISID));
-    connect(edtElectronicID, &QLineEdit::textEdited, this, [this](const QString &Text) {
-        if (Text != Text.toUpper()) {
+    // The box's own text, as its length rule may already have cut what was typed.
+    connect(edtElectronicID, &QLineEdit::textEdited, this, [this] {
+        const QString text = edtElectronicID->text();
+        if (text != text.toUpper()) {
             const int at = edtElectronicID->cursorPosition();
-            edtElectronicID->setText(Text.toUpper());
+            edtElectronicID->setText(text.toUpper());
             edtElectronicID->setCursorPosition(at);
         }
     });

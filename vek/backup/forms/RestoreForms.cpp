@@ -1,6 +1,7 @@
 #include "vek/backup/forms/RestoreForms.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "platform/dbcontrols/TextRules.h"
 #include "lib/ovmap/MapFudges.h"
 #include "vek/backup/GlobalFileIO.h"
 #include "vek/backup/pt_Globals.h"
@@ -498,16 +499,9 @@ TRestoreDatasetOptions::TRestoreDatasetOptions(const QString &Name, int Kind, QW
     MultiClient::GetClientNames(names, ids, false);
     cbClients->addItems(names);
     if (cbClients->lineEdit()) {
-        cbClients->lineEdit()->setMaxLength(60);
-        connect(cbClients->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &Text) {
-            QString kept;
-            for (const QChar c : Text)
-                if (!RestoreForms::IsRefusedNameCharacter(c))
-                    kept += c;
-            if (kept != Text)
-                cbClients->lineEdit()->setText(kept);
-            ClientChanged();
-        });
+        TextRules::LimitChars(cbClients->lineEdit(), 60);
+        TextRules::RefuseNameChars(cbClients->lineEdit());
+        connect(cbClients->lineEdit(), &QLineEdit::textEdited, this, [this] { ClientChanged(); });
     }
     connect(cbClients, &QComboBox::currentTextChanged, this, [this] { ClientChanged(); });
     outer->addWidget(cbClients);
@@ -686,11 +680,6 @@ void Tpt_RestoreProgressForm::FormActivate()
 // ---- Routines
 
 namespace RestoreForms {
-
-bool IsRefusedNameCharacter(QChar C)
-{
-    return C.unicode() > 128 || QStringLiteral("\";./:*?\\|<>").contains(C);
-}
 
 bool RunRestore(Restore::TRestoreRun &Run)
 {

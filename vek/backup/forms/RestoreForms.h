@@ -99,7 +99,5 @@ void Register();
 bool RestoreDataFromBackup(int HelpContext, quint8 Mode, const QString &Caption);
 // One run in the progress window.
 bool RunRestore(Restore::TRestoreRun &Run);
-// The characters the target dialog refuses in a client name.
-bool IsRefusedNameCharacter(QChar C);
 
 } // namespace RestoreForms

@@ -2,6 +2,7 @@
 
 #include "lib/ovglob/GlobalTools.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "platform/dbcontrols/TextRules.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -20,15 +21,24 @@ TPictureValidator::TPictureValidator(const QString &Mask, const QString &Invalid
 
 bool TPictureValidator::Refuses(QChar C) const
 {
-    return C.unicode() > 128 || FInvalid.contains(C);
+    return TextRules::Refuses(C, FInvalid);
+}
+
+void TPictureValidator::SayRefused() const
+{
+    // Only a box a person sees has been typed into; texts set before it shows say nothing.
+    if (auto *box = qobject_cast<QWidget *>(parent()); box && box->isVisible())
+        TextRules::SayRefused(box, FInvalid);
 }
 
 QValidator::State TPictureValidator::validate(QString &Input, int &) const
 {
     if (!FTypedOnly)
         for (QChar c : Input)
-            if (Refuses(c))
+            if (Refuses(c)) {
+                SayRefused();
                 return Invalid;
+            }
     if (FCapitalise) {
         // The picture's words: a letter after the start, a blank, a digit or one of . , ; : [ ] ( ) begins one.
         static const QString separators = QStringLiteral(" .,;:[]()");
@@ -92,8 +102,11 @@ void TInputForm::Setup(const QString &Prompt, const QString &Value, int MaxLengt
                                               InvalidChars.isEmpty() ? Inputs::DefaultInvalidChars : InvalidChars,
                                               FEdit));
     FEdit->setText(Value);
-    if (MaxLength > 0)
+    if (MaxLength > 0) {
+        // maxLength cuts the text given; the rule keeps what is typed to whole characters.
         FEdit->setMaxLength(MaxLength);
+        TextRules::LimitChars(FEdit, MaxLength);
+    }
     FPrompt->SetCaption(Prompt);
 
     int clientH = height();
@@ -161,8 +174,10 @@ public:
             const QString text = static_cast<QKeyEvent *>(Event)->text();
             if (!text.isEmpty() && !(static_cast<QKeyEvent *>(Event)->modifiers() & Qt::ControlModifier))
                 for (QChar c : text)
-                    if (FValidator->Refuses(c))
+                    if (FValidator->Refuses(c)) {
+                        FValidator->SayRefused();
                         return true;
+                    }
         }
         return QObject::eventFilter(Watched, Event);
     }

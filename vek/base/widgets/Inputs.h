@@ -45,8 +45,8 @@ bool Ask(TAppInputRequest &Request);
 
 } // namespace Inputs
 
-// What the edit accepts: no forbidden character and no code above 128; with the default picture every word
-// starts with a capital. Other pictures than the default and "--" are not interpreted beyond the characters.
+// What the edit accepts: none of the characters a name may not hold (letters of every script are kept), and the
+// box says once which those are; with the default picture every word starts with a capital. Other pictures than the default and "--" are not interpreted beyond the characters.
 class TPictureValidator : public QValidator {
     Q_OBJECT
 public:
@@ -56,6 +56,8 @@ public:
     State validate(QString &Input, int &Pos) const override;
     // A character typed is refused.
     bool Refuses(QChar C) const;
+    // The box's note on the refused characters, the first time it refuses one.
+    void SayRefused() const;
 
 private:
     bool FCapitalise;

@@ -5,6 +5,7 @@
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/GlobalTools.h"
 #include "lib/ovutil/ovColors.h"
+#include "platform/dbcontrols/TextRules.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/rtl/Classes.h"
 #include "vek/base/BusyCursor.h"
@@ -626,6 +627,7 @@ TfrmTestRecs::TfrmTestRecs(const TMemberInfo &Member, QWidget *Parent) : T_KeyFo
         DBGrid1->setColumnWidth(c, Member.Member == TMember::Bud ? (c == 0 ? 110 : 44) : widths.value(columns[c]));
     FResultColumn = int(columns.indexOf(QStringLiteral("Result")));
     FCommentColumn = int(columns.indexOf(QStringLiteral("Comment")));
+    TextRules::LimitColumn(DBGrid1, FCommentColumn, LabTests::ItemCommentLength);
     // A locked result is passed over: the cursor goes on to the comment.
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (!FFilling && column == FResultColumn && ResultLocked(row))
@@ -1552,7 +1554,7 @@ void TfrmTestRecs::SetComment(int Row, const QString &Text)
         return;
     TItemRow &item = FItems[size_t(Row)];
     SaveItem(FMember, CurrentJobNo(), item.ID, item.Result, Text);
-    item.Comment = SysUtils::LeftChars(Text, 20);
+    item.Comment = SysUtils::LeftChars(Text, LabTests::ItemCommentLength);
 }
 
 void TfrmTestRecs::DeleteItemRow(int Row)

@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/TextRules.h"
 #include "vek/db/Context.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
@@ -121,7 +122,7 @@ TAddNewPdkForm::TAddNewPdkForm(TDataSet *DataSet, bool Rename, const QString &Fa
     };
     FNameLabel = label(QStringLiteral("%1 &Name").arg(PaddockTerm()) + marker, "lbName", 40);
     FPdk = edit("edPdk", 40, 170);
-    FPdk->setMaxLength(50);
+    TextRules::LimitChars(FPdk, PdkRegister::PaddockNameLength);
     FPdk->setValidator(new TPictureValidator(Inputs::DefaultMask, Inputs::DefaultInvalidChars, FPdk));
     FFarmLabel = label(QStringLiteral("%1 is located on %2")
                                .arg(Global::FarmPaddockTermsCapitalised().Paddock, Global::FarmAbbreviation()) +

@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/TextRules.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/BulkTables.h"
@@ -66,16 +67,8 @@ TNewFarmForm::TNewFarmForm(const QString &FarmName, QWidget *Parent) : T_KeyDlgF
 
     FName = new QLineEdit(this);
     FName->setObjectName(QStringLiteral("edName"));
-    FName->setMaxLength(PdkRegister::FarmNameLength);
-    // Refused characters are dropped as they are typed.
-    connect(FName, &QLineEdit::textEdited, this, [this](const QString &Text) {
-        const QString kept = PdkRegister::FilterName(Text);
-        if (kept != Text) {
-            const int cursor = FName->cursorPosition() - int(Text.size() - kept.size());
-            FName->setText(kept);
-            FName->setCursorPosition(std::max(0, cursor));
-        }
-    });
+    TextRules::LimitChars(FName, PdkRegister::FarmNameLength);
+    TextRules::RefuseNameChars(FName, PdkRegister::ForbiddenNameChars);
     auto *nameLabel = new QLabel(QStringLiteral("Farm &Name"), this);
     nameLabel->setBuddy(FName);
     FTown = new QLineEdit(this);

@@ -141,7 +141,8 @@ TEST_F(KestrabaseForms, PromptsRefuseTheFixedCharactersWhenTypedButNotWhenPasted
     });
     QString text = QStringLiteral("old");
     ASSERT_TRUE(AskUser("Product", QString(), text, "Rename", QString(), false, false));
-    EXPECT_EQ(text, "Abc Defghijklmn P.Q\\r") << "default mask: words start with a capital; pasted text kept";
+    EXPECT_EQ(text, QStringLiteral("Abc Defghijklm\u00e9n P.Q\\r"))
+        << "default mask: words start with a capital; letters beyond ASCII and pasted text kept";
 
     AnswerInput([&](TInputForm *f) {
         EXPECT_EQ(f->edInput()->text(), "Abc D") << "edits the text, cut to its length";

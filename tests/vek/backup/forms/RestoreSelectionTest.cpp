@@ -280,19 +280,14 @@ TEST_F(RestoreSelection, TheTargetDialogPlacesTheDatasetByItsName)
         ASSERT_EQ(Shell.Messages.size(), 1) << typed;
         EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Please Note"));
     }
-    // Typed text loses the refused characters and stops at 60 characters.
+    // Typed text loses the refused characters, keeps its letters and stops at 60 characters.
     TRestoreDatasetOptions dialog(QStringLiteral("Other"), 0);
     dialog.cbClients->lineEdit()->clear();
-    QTest::keyClicks(dialog.cbClients->lineEdit(), QStringLiteral("A/b:c*d?e") + QString(70, u'x'));
-    EXPECT_EQ(dialog.cbClients->currentText(), QStringLiteral("Abcde") + QString(55, u'x'));
-}
-
-TEST(RestoreTargetNames, TheCharactersAFileNameCannotHoldAreRefused)
-{
-    for (const QChar c : QStringLiteral("\";./:*?\\|<>\u00e9"))
-        EXPECT_TRUE(RestoreForms::IsRefusedNameCharacter(c)) << int(c.unicode());
-    for (const QChar c : QStringLiteral("aZ0 &-_,'()"))
-        EXPECT_FALSE(RestoreForms::IsRefusedNameCharacter(c)) << int(c.unicode());
+    QTest::keyClicks(dialog.cbClients->lineEdit(), QStringLiteral("A/b:c*d?e&-_,'()<>|\""));
+    QTest::sendKeyEvent(QTest::Click, dialog.cbClients->lineEdit(), Qt::Key_unknown, QStringLiteral("\u00e9"),
+                        Qt::NoModifier);
+    QTest::keyClicks(dialog.cbClients->lineEdit(), QString(70, u'x'));
+    EXPECT_EQ(dialog.cbClients->currentText(), QStringLiteral("Abcde&-_,'()\u00e9") + QString(47, u'x'));
 }
 
 } // namespace

@@ -37,6 +37,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <QToolTip>
+
+#include "platform/dbcontrols/TextRules.h"
 
 namespace {
 
@@ -400,10 +403,12 @@ TEST_F(NewClient, TheNameIsRequiredUniqueAndTypedWithoutFileCharacters)
         form->edtChildName()->setText(QStringLiteral(" north "));
         form->btnOKClick();
         EXPECT_EQ(form->result(), 0);
-        // Characters a folder name cannot hold never reach the edit.
+        // Characters a folder name cannot hold never reach the edit, which says so; letters of every script do.
+        form->show();
         form->edtChildName()->clear();
-        TypeText(form->edtChildName(), QStringLiteral("a/b:c\u00e9d"));
-        EXPECT_EQ(form->edtChildName()->text(), QStringLiteral("abcd"));
+        TypeText(form->edtChildName(), QStringLiteral("a/b:c\u00e9d\u0416"));
+        EXPECT_EQ(form->edtChildName()->text(), QStringLiteral("abc\u00e9d\u0416"));
+        EXPECT_EQ(QToolTip::text(), TextRules::RefusalNote());
         added = 1;
         return 2;
     });
@@ -415,6 +420,21 @@ TEST_F(NewClient, TheNameIsRequiredUniqueAndTypedWithoutFileCharacters)
                                                      "Client Name before proceeding."));
     EXPECT_EQ(Register(QStringLiteral("SELECT COUNT(*) FROM ClientBudget")), QStringLiteral("2"));
     EXPECT_TRUE(Calls.isEmpty());
+}
+
+TEST_F(NewClient, ATradingNameTypedWithLettersBeyondASCIIIsStoredAsTyped)
+{
+    const QString name = QStringLiteral("O'Brien S\u00f8n 50%");
+    Answer([&](QDialog *d) {
+        auto *form = static_cast<TfrmClientAdd *>(d);
+        TypeText(form->edtChildName(), name);
+        EXPECT_EQ(form->edtChildName()->text(), name);
+        form->btnOKClick();
+        return form->result();
+    });
+    const int id = fmClientAdd::AddClientRec();
+    ASSERT_GT(id, 0) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Register(QStringLiteral("SELECT ChildName FROM ClientBudget WHERE ID = %1").arg(id)), name);
 }
 
 TEST_F(NewClient, CancelOrFailureLeavesNoRowNoFileAndTheMainClientOpen)

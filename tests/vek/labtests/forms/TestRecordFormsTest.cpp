@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,16 @@ protected:
         h.TheDate = Date;
         h.Site = Site;
         return AddRecord(Member(TMember::Salt), h);
+    }
+    // A record of kind M on Top for 2025, site "1".
+    static int AddOnTop(const TMemberInfo &M)
+    {
+        THeaderRow h;
+        h.PdkID = 10;
+        h.Year = QStringLiteral("2025");
+        h.TheDate = 46000;
+        h.Site = QStringLiteral("1");
+        return AddRecord(M, h);
     }
     QStringList Outline(TfrmTestRecs &W) const
     {
@@ -322,12 +333,7 @@ TEST_F(SaltWindow, TheNutrientWindowTakesItsItemsFromTheNutrientsAndOffersTheSet
         EXPECT_TRUE(empty.mniSetup->isEnabled()); // with nothing selected
         EXPECT_EQ(empty.mniDeleteAll, nullptr);
     }
-    THeaderRow h;
-    h.PdkID = 10;
-    h.Year = QStringLiteral("2025");
-    h.TheDate = 46000;
-    h.Site = QStringLiteral("1");
-    const int job = AddRecord(n, h);
+    const int job = AddOnTop(n);
     // The setup puts Sulphur in use; the check asks and adds it on Yes.
     int page = -1;
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowLabTestItemsSetup"), [&](const QVariantList &Args) {
@@ -389,6 +395,34 @@ TEST_F(SaltWindow, ALeafOrSapRecordWithNoTestItemsOffersTheTestItemListAndTakesI
         EXPECT_EQ(Shell.TakeMessageTexts().filter(asked).size(), 0);
         EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(m.Detail)), QStringList{QStringLiteral("2")});
     }
+}
+
+TEST_F(SaltWindow, ALeafCommentTypedLongerThanItsColumnStopsInTheCellAndIsStoredAsShown)
+{
+    const TMemberInfo &m = Member(TMember::Leaf);
+    Exec(QStringLiteral("INSERT INTO %1 (Id, LongName, UserPick, TextOrNum) VALUES (7, 'N', 1, 'N')").arg(m.Master));
+    const int job = AddOnTop(m);
+    TfrmLeafRecs w(false);
+    w.show();
+    ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+    int comment = -1;
+    for (int c = 0; c < w.DBGrid1->columnCount(); ++c)
+        if (w.DBGrid1->horizontalHeaderItem(c)->text() == QStringLiteral("Comment"))
+            comment = c;
+    ASSERT_GE(comment, 0);
+    w.DBGrid1->setCurrentCell(0, comment);
+    w.DBGrid1->editItem(w.DBGrid1->item(0, comment));
+    auto *cell = w.DBGrid1->viewport()->findChild<QLineEdit *>();
+    ASSERT_TRUE(cell);
+    const QString typed = QStringLiteral("leaves yellowing at the tips, sample");
+    ASSERT_EQ(typed.size(), 36);
+    QTest::keyClicks(cell, typed);
+    EXPECT_EQ(cell->text(), typed.left(20));
+    QTest::keyClick(cell, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.DBGrid1->item(0, comment)->text(), typed.left(20));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Comment FROM %1 WHERE JobNo = %2").arg(m.Detail).arg(job)),
+              QStringList{typed.left(20)});
 }
 
 } // namespace

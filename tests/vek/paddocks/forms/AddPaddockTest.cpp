@@ -8,6 +8,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/Terminology.h"
 #include "vek/paddocks/forms/AddPaddock.h"
+#include "platform/dbcontrols/TextRules.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QTest>
+#include <QToolTip>
 
 #include <functional>
 
@@ -158,13 +160,13 @@ TEST_F(AddPaddock, ChecksInOrderWithTheirTextsInTheUsersTerms)
 TEST_F(AddPaddock, ANewPaddockIsStoredWithRoundedAreasAndItsFarmRemembered)
 {
     Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2026, 3, 4) + 0.6; };
-    // Typing filters the name and fills the arable and workable areas from the total.
+    // Typing filters the name (letters kept, each word capitalised) and fills the arable and workable areas from the total.
     Drive([](TAddNewPdkForm &Form) {
         QTest::keyClicks(Form.edPdk(), QStringLiteral("north\";./:*?\\|<> "));
         QKeyEvent accented(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0xE9)));
         QCoreApplication::sendEvent(Form.edPdk(), &accented);
         QTest::keyClicks(Form.edPdk(), QStringLiteral("1"));
-        EXPECT_EQ(Form.edPdk()->text(), QStringLiteral("North 1"));
+        EXPECT_EQ(Form.edPdk()->text(), QStringLiteral("North \u00c91"));
         Form.cbFarm()->setCurrentIndex(Form.cbFarm()->findText(QStringLiteral("South")));
         QTest::keyClicks(Form.edSize(), QStringLiteral("10.12345"));
         EXPECT_EQ(Form.edAArea()->text(), QStringLiteral("10.12345"));
@@ -198,6 +200,35 @@ TEST_F(AddPaddock, ANewPaddockIsStoredWithRoundedAreasAndItsFarmRemembered)
     EXPECT_FALSE(AddNewPdk::ShowAddPaddock(nullptr, -1, QString(), name, pdkID, farm, farmID));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PdkStats")), QStringLiteral("6"));
     EXPECT_EQ(ConfigFiler::GetConfigString(2, QStringLiteral("LastAddFarm"), QString()), QStringLiteral("Agistment"));
+}
+
+TEST_F(AddPaddock, ANameTypedWithRefusedCharactersShowsAndStoresTheRestAndSaysWhyOnce)
+{
+    const QString typed = QStringLiteral("O'Brien \"Top\" 50% \u00dcn\u00efc\u00f8d\u00e9");
+    const QString kept = QStringLiteral("O'Brien Top 50% \u00dcn\u00efc\u00f8d\u00e9");
+    Drive([&](TAddNewPdkForm &Form) {
+        Form.show();
+        // After each key the tip is overwritten, so a note said again would show again.
+        int said = 0;
+        for (const QChar c : typed) {
+            QTest::sendKeyEvent(QTest::Click, Form.edPdk(), c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode())
+                                                                               : Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
+            said += QToolTip::text() == TextRules::RefusalNote();
+            QToolTip::showText(Form.mapToGlobal(QPoint()), QStringLiteral("-"), &Form);
+        }
+        QToolTip::hideText();
+        EXPECT_EQ(Form.edPdk()->text(), kept);
+        EXPECT_EQ(said, 1);
+        Form.cbFarm()->setCurrentIndex(Form.cbFarm()->findText(QStringLiteral("South")));
+        QTest::keyClicks(Form.edSize(), QStringLiteral("12"));
+        Form.btOK()->click();
+    });
+    QString name, farm;
+    int pdkID = 0, farmID = 0;
+    ASSERT_TRUE(AddNewPdk::ShowAddPaddock(nullptr, CF::FarmNorth, QStringLiteral("North"), name, pdkID, farm, farmID));
+    EXPECT_EQ(name, kept);
+    EXPECT_EQ(Row(pdkID), QStringLiteral("2|") + kept + QStringLiteral("|12|12|12|12"));
 }
 
 // The areas filled from the total are offered: entered by Tab or by a click, what is typed replaces them.

@@ -101,6 +101,23 @@ TEST_F(FarmDialogTest, NamesAreFilteredCheckedAndSavedWithANewID)
     EXPECT_NE(before, kept);
 }
 
+TEST_F(FarmDialogTest, ANewFarmKeepsEveryLetterTypedAndStopsAtItsColumn)
+{
+    QString name;
+    const QString typed = QStringLiteral("Glen \u00d8rd \u0416\u043e\u0440\u0430 Downs Station");
+    EXPECT_TRUE(Run(name, [&](TNewFarmForm &Form) {
+        Form.show();
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, Form.edName(), c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode())
+                                                                                 : Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
+        EXPECT_EQ(Form.edName()->text(), typed.left(20));
+        Form.btOK()->click();
+    }));
+    EXPECT_EQ(name, typed.left(20).trimmed());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Farm FROM Farms WHERE FarmID = 7000")), typed.left(20).trimmed());
+}
+
 TEST_F(FarmDialogTest, ANewFarmNamedAsTheAgistmentFarmWithLivestockBecomesIt)
 {
     Exec(QStringLiteral("DELETE FROM Farms WHERE FarmID = -10"));
