@@ -447,13 +447,23 @@ void TDeciles::Draw()
                                                                YearStart->currentText(), FStartMonth);
     Chart().Title = QStringList{d.Title};
     Actual->Title = YearStart->currentText();
+    // The periods run from the start month ("Jan", "Jan-Feb", ... "Jan-Dec"): twelve such labels side by side are
+    // each cut to "Ja...", so the axis shows each period's last month and its title the month they all run from.
+    QString from;
     for (int i = 0; i < d.Labels.size(); ++i) {
-        Decile9->AddY(d.Decile9[i], d.Labels[i]);
-        Decile5->AddY(d.Decile5[i], d.Labels[i]);
-        Decile1->AddY(d.Decile1[i], d.Labels[i]);
+        const QString &period = d.Labels[i];
+        const qsizetype dash = period.indexOf(QLatin1Char('-'));
+        if (from.isEmpty())
+            from = dash > 0 ? period.left(dash) : period;
+        const QString month = dash > 0 ? period.mid(dash + 1) : period;
+        Decile9->AddY(d.Decile9[i], month);
+        Decile5->AddY(d.Decile5[i], month);
+        Decile1->AddY(d.Decile1[i], month);
         if (i < d.Actual.size())
-            Actual->AddY(d.Actual[i], d.Labels[i]);
+            Actual->AddY(d.Actual[i], month);
     }
+    Chart().BottomAxis().Title =
+        from.isEmpty() ? QStringLiteral("Months") : QStringLiteral("Months (the totals from %1 to the month)").arg(from);
     Chart1->update();
 }
 

@@ -156,8 +156,10 @@ TEST_F(RainChartFormsTest, ThePatternAndTheDecilesOfTheChosenStation)
     deciles.YearStart->setCurrentIndex(deciles.YearStart->findText(QStringLiteral("1991")));
     EXPECT_EQ(deciles.Chart().Title, QStringList{"Deciles for : Hill"});
     EXPECT_EQ(deciles.Actual->Title, QStringLiteral("1991"));
-    EXPECT_EQ(Points(*deciles.Actual), (QStringList{"Jan=10", "Jan-Feb=10"}));
-    EXPECT_EQ(Points(*deciles.Decile9), (QStringList{"Jan=30", "Jan-Feb=35"}));
+    // Each period is labelled by its last month, read whole; the axis says where the periods begin.
+    EXPECT_EQ(Points(*deciles.Actual), (QStringList{"Jan=10", "Feb=10"}));
+    EXPECT_EQ(Points(*deciles.Decile9), (QStringList{"Jan=30", "Feb=35"}));
+    EXPECT_EQ(deciles.Chart().BottomAxis().Title, QStringLiteral("Months (the totals from Jan to the month)"));
     SaveShot(&deciles, QStringLiteral("rain-deciles.png"));
 }
 
