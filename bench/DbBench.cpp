@@ -285,14 +285,14 @@ int main(int argc, char** argv) {
   int count = argc + 1;
   reporter.RunAll(count, args.data());
   reporter.Print("open+read 10,000 rows TovQuery / sqlite3", "BM_OpenSelect_TovQuery/10000/",
-                 "BM_OpenSelect_Sqlite/10000/", "1.15");
+                 "BM_OpenSelect_Sqlite/10000/", "1.05");
   reporter.Print("open+read 100,000 rows TovQuery / sqlite3", "BM_OpenSelect_TovQuery/100000/",
-                 "BM_OpenSelect_Sqlite/100000/", "1.15");
+                 "BM_OpenSelect_Sqlite/100000/", "1.05");
   reporter.Print("open+read 1,000,000 rows TovQuery / sqlite3", "BM_OpenSelect_TovQuery/1000000/",
-                 "BM_OpenSelect_Sqlite/1000000/", "1.15");
-  reporter.Print("append TovTable / prepared INSERT", "BM_Append_TovTable", "BM_Append_PreparedInsert", "1.2");
+                 "BM_OpenSelect_Sqlite/1000000/", "1.05");
+  reporter.Print("append TovTable / prepared INSERT", "BM_Append_TovTable", "BM_Append_PreparedInsert", "1.10");
   reporter.Print("one-row open+read+close TovQuery / prepare-bind-step-reset", "BM_OneRow_TovQuery",
-                 "BM_OneRow_Sqlite", "2.0");
+                 "BM_OneRow_Sqlite", "1.10");
   benchmark::Shutdown();
   // Before the process's statics go: the database belongs to the session list.
   sqlite3_close(raw);

@@ -204,7 +204,7 @@ void BM_LargeListingPrepare(benchmark::State &state)
     state.counters["before_MB"] = before;
     state.counters["baseline_MB"] = baseline;
     std::printf("figure a 100,000-row listing: %d rows, %d pages, %zu items, peak RSS %.1f MiB (%.1f MiB before the "
-                "pages, %.1f MiB before the rows); peak / baseline %.2f (target peak <= 40 MiB)\n",
+                "pages, %.1f MiB before the rows); peak / baseline %.2f (target peak <= 32 MiB)\n",
                 table->RecordCount(), pages.PageCount(), items, peak, before, baseline, peak / baseline);
 }
 BENCHMARK(BM_LargeListingPrepare)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -856,8 +856,17 @@ void BindParams(sqlite3_stmt* s, TParams& params, const TTranslation& t) {
     QString name;
     TParam* p = nullptr;
     if (raw && (raw[0] == ':' || raw[0] == '@' || raw[0] == '$')) {
-      name = QString::fromUtf8(raw + 1);
-      p = named(name, i - 1);
+      // A name in ASCII, as the program's are, is matched at its place without making a string of it.
+      const char* given = raw + 1;
+      bool ascii = true;
+      for (const char* c = given; *c && ascii; ++c) ascii = quint8(*c) < 0x80;
+      if (ascii && i - 1 < params.Count() &&
+          params[i - 1].Name().compare(QLatin1StringView(given), Qt::CaseInsensitive) == 0) {
+        p = &params[i - 1];
+      } else {
+        name = QString::fromUtf8(given);
+        p = named(name, i - 1);
+      }
     } else if (raw && raw[0] == '?' && raw[1] != 0) {
       const int number = std::atoi(raw + 1);
       // Literals the engine lifted out of the text follow the statement's own parameters.
@@ -909,7 +918,7 @@ QString TQuery::SQLText() const { return FSQL->Text(); }
 
 void TQuery::SyncParams() {
   const QString text = FSQL->Text();
-  if (text == FParsedText && (FParams.Count() > 0 || text.isEmpty())) return;
+  if (text == FParsedText && (FParams.Count() > 0 || text.isEmpty() || FParsedNone)) return;
   FParsedText = text;
   // The parameters a text names, kept by text: a statement run row by row builds a query for each row.
   struct TNamed {
@@ -928,6 +937,7 @@ void TQuery::SyncParams() {
     if (!fresh.FindParam(name)) fresh.CreateParam(FieldTypeOfEngineType(engineType), name);
   for (const QString& name : found->Scanned)
     if (!fresh.FindParam(name)) fresh.CreateParam(ftUnknown, name);
+  FParsedNone = fresh.Count() == 0;
   fresh.AssignValues(FParams);
   FParams.Assign(fresh);
 }

@@ -116,6 +116,7 @@ class TQuery : public TDBDataSet {
 
   std::unique_ptr<TStringList> FSQL;
   QString FParsedText;  // the text FParams were made for
+  bool FParsedNone = false;  // it names no parameter (so an empty list is its own)
   TParams FParams;
   TDataSource* FDataSource = nullptr;
   std::unique_ptr<class TMasterLink> FMasterLink;

@@ -91,9 +91,8 @@ void TDataSet::BindFields() {
   for (const auto& f : FOwnedFields)
     if (f->FieldKind() == fkData) persistentData = true;
 
-  int slot = 0;
-  std::vector<int> columnSlots;
-  for (size_t i = 0; i < FColumns.size(); ++i) columnSlots.push_back(slot++);
+  // The result's columns take the first slots, each its own place.
+  int slot = int(FColumns.size());
 
   auto findColumn = [&](const QString& name) -> int {
     for (size_t i = 0; i < FColumns.size(); ++i)
@@ -106,7 +105,7 @@ void TDataSet::BindFields() {
       if (f->FieldKind() != fkData) continue;
       const int c = findColumn(f->FieldName());
       if (c < 0) throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(FName, f->FieldName()));
-      f->FSlot = columnSlots[size_t(c)];
+      f->FSlot = c;
       f->FFieldNo = c + 1;
       f->SetOrigin(FColumns[size_t(c)].Origin);
     }
@@ -116,7 +115,7 @@ void TDataSet::BindFields() {
       if (c.Hidden) continue;
       auto f = MakeField(c.Type, c.Name, c.Size);
       f->FDataSet = this;
-      f->FSlot = columnSlots[i];
+      f->FSlot = int(i);
       f->FFieldNo = int(i) + 1;
       f->SetOrigin(c.Origin);
       if (c.ReadOnly) f->SetReadOnly(true);

@@ -173,6 +173,14 @@ TStatement::~TStatement() { TEngine::Finalize(FStmt); }
 
 int BindVariant(sqlite3_stmt* stmt, int index, const QVariant& v) {
   if (v.isNull()) return sqlite3_bind_null(stmt, index);
+  // The kinds a parameter mostly holds are read as they are, without the variant's conversion.
+  switch (v.typeId()) {
+    case QMetaType::Int: return sqlite3_bind_int64(stmt, index, *static_cast<const int*>(v.constData()));
+    case QMetaType::LongLong:
+      return sqlite3_bind_int64(stmt, index, *static_cast<const qlonglong*>(v.constData()));
+    case QMetaType::Double: return sqlite3_bind_double(stmt, index, *static_cast<const double*>(v.constData()));
+    default: break;
+  }
   switch (v.typeId()) {
     case QMetaType::Bool:
       return sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0);

@@ -48,6 +48,8 @@ class TBlockPool {
     return static_cast<char*>(b);
   }
   void Give(std::vector<char*>& blocks) {
+    // A store cleared again (a dataset closes after it opened empty, or is cleared twice) gives nothing back.
+    if (blocks.empty()) return;
     std::lock_guard<std::mutex> lock(FLock);
     for (char* b : blocks) {
       if (FFree.size() < MaxBlocks) {
@@ -77,6 +79,10 @@ TBlockPool& Pool() {
 }  // namespace
 
 void TRowStore::Clear() {
+  // Nothing stored since the last clear: nothing to give back or forget.
+  if (FRecords == 0 && FCellBlocks.empty() && FDataBlocks.empty() && FLargeData.empty() && FTextBuffers.empty() &&
+      FTextAt == nullptr)
+    return;
   Pool().Give(FCellBlocks);
   Pool().Give(FDataBlocks);
   FLargeData.clear();

@@ -35,6 +35,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -333,10 +334,8 @@ TInitialiseForm::TInitialiseForm(QWidget *parent) : QWidget(parent, Qt::Frameles
     pg->setFixedHeight(13);
     pg->hide();
 
-    Icons = {LetterIcon(QStringLiteral("V"), QColor(0x1b, 0x2f, 0x5a)),
-             LetterIcon(QStringLiteral("V"), QColor(0x3a, 0x5a, 0x12)),
-             LetterIcon(QStringLiteral("V"), QColor(0x1d, 0x4d, 0x2b)),
-             LetterIcon(QStringLiteral("V"), QColor(0x4a, 0x13, 0x3a))};
+    IconColours = {QColor(0x1b, 0x2f, 0x5a), QColor(0x3a, 0x5a, 0x12), QColor(0x1d, 0x4d, 0x2b),
+                   QColor(0x4a, 0x13, 0x3a)};
 
     QScreen *screen = QGuiApplication::primaryScreen();
     HighColourDisplay = screen ? IsHighColour(-1, screen->depth()) : true;
@@ -367,8 +366,8 @@ void TInitialiseForm::SetProgramIcon()
     default:
         break;
     }
-    if (icon >= 0 && icon < Icons.size())
-        QApplication::setWindowIcon(Icons[icon]);
+    if (icon >= 0 && icon < IconColours.size())
+        QApplication::setWindowIcon(LetterIcon(QStringLiteral("V"), IconColours[icon]));
 }
 
 void TInitialiseForm::SetSplashLayout()

@@ -10,7 +10,7 @@
 #include "vek/base/Registry.h"
 
 #include <QDateTime>
-#include <QIcon>
+#include <QColor>
 #include <QList>
 #include <QWidget>
 
@@ -33,8 +33,8 @@ public:
     QLabel *lblCopyright;
     QLabel *lblCopyright2;
     QProgressBar *pg;
-    // Icons 0 to 3, as the edition codes pick them.
-    QList<QIcon> Icons;
+    // The colours of icons 0 to 3, as the edition codes pick them (the one picked is drawn).
+    QList<QColor> IconColours;
     // True only while the splash is on screen.
     bool Shown = false;
 

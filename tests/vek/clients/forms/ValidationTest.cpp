@@ -50,6 +50,17 @@ protected:
                 Name + "</MapName>\r\n    </record>\r\n  </Maps>\r\n</tables>\r\n</root>\r\n");
     }
     QString Mapping(const QString &SQL) { return Scalar(SQL, QStringLiteral("MappingLocal")); }
+    // Client 3's file made blank and validated, the main dataset open again; its path.
+    QString ValidatedClient3()
+    {
+        const QString file = Data + QStringLiteral("Clients/CLIENT3.MDB");
+        [&] {
+            ASSERT_TRUE(Global::CreateBlankMDB(file, true));
+            ASSERT_TRUE(SwitchToDB(3, {}, {}, nullptr));
+            ASSERT_TRUE(SwitchToDB(1, {soFastSwitch}, {}, nullptr));
+        }();
+        return file;
+    }
 };
 
 } // namespace
@@ -96,10 +107,8 @@ TEST_F(Validation, ABlankDatabaseFileGainsTheWholeSchemaAndTheDefaultRows)
 
 TEST_F(Validation, ADamagedFileIsNamedWithItsTableAndLeftAsItIs)
 {
-    const QString file = Data + QStringLiteral("Clients/CLIENT3.MDB");
-    ASSERT_TRUE(Global::CreateBlankMDB(file, true));
-    ASSERT_TRUE(SwitchToDB(3, {}, {}, nullptr));
-    ASSERT_TRUE(SwitchToDB(1, {soFastSwitch}, {}, nullptr));
+    const QString file = ValidatedClient3();
+    ASSERT_FALSE(HasFatalFailure());
     ZeroTablePage(file, QStringLiteral("ClientMachOps"));
     const QByteArray before = FileHash(file);
     Shell.TakeMessageTexts();
@@ -123,10 +132,8 @@ TEST_F(Validation, ADamagedFileIsNamedWithItsTableAndLeftAsItIs)
 // whole as its structure is about to be written, and a damaged one is named and left as it is.
 TEST_F(Validation, ADamagedFileWhoseStructureIsDueIsFoundBeforeItIsWritten)
 {
-    const QString file = Data + QStringLiteral("Clients/CLIENT3.MDB");
-    ASSERT_TRUE(Global::CreateBlankMDB(file, true));
-    ASSERT_TRUE(SwitchToDB(3, {}, {}, nullptr));
-    ASSERT_TRUE(SwitchToDB(1, {soFastSwitch}, {}, nullptr));
+    const QString file = ValidatedClient3();
+    ASSERT_FALSE(HasFatalFailure());
     RawSQL(file, QStringLiteral("UPDATE ZDDFInfo SET VersionDate = 1"));
     ZeroTablePage(file, QStringLiteral("ClientMachOps"));
     const QByteArray before = FileHash(file);
