@@ -140,7 +140,7 @@ bool SetValue(HKEY key, const QString &name, const TRegValue &value)
     QString path;
     TRegistryStore *store = Resolve(key, KEY_SET_VALUE, path);
     const bool written = store && store->WriteValue(path, name, value);
-    g_lastSetValueErrno = written || !store ? 0 : store->LastErrorCode() == SQLITE_FULL ? ENOSPC : 0;
+    g_lastSetValueErrno = written || !store ? 0 : (store->LastErrorCode() & 0xff) == SQLITE_FULL ? ENOSPC : 0;
     return written;
 }
 

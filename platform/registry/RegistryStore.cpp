@@ -66,6 +66,17 @@ bool CanWrite(const QString &fileName)
     return ::access(QFile::encodeName(QFileInfo(fileName).absolutePath()).constData(), W_OK) == 0;
 }
 
+// The first failure of this thread's write (what follows it, a rollback of a transaction SQLite already ended,
+// fails for that alone).
+thread_local int g_lastFailure = SQLITE_OK;
+
+int Noted(int rc)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW && g_lastFailure == SQLITE_OK)
+        g_lastFailure = rc;
+    return rc;
+}
+
 class Stmt {
 public:
     Stmt(sqlite3 *db, const char *sql)
@@ -115,7 +126,15 @@ public:
         return *this;
     }
     bool Row() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
-    bool Exec() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_DONE; }
+    bool Exec()
+    {
+        if (!m_stmt)
+            return false;
+        const int rc = sqlite3_step(m_stmt);
+        if (rc != SQLITE_DONE)
+            Noted(sqlite3_extended_errcode(sqlite3_db_handle(m_stmt)));
+        return rc == SQLITE_DONE;
+    }
     qint64 Int(int column) const { return sqlite3_column_int64(m_stmt, column); }
     QString Text(int column) const
     {
@@ -136,7 +155,7 @@ private:
 
 bool Exec(sqlite3 *db, const char *sql)
 {
-    return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return db && Noted(sqlite3_exec(db, sql, nullptr, nullptr, nullptr)) == SQLITE_OK;
 }
 
 // One statement run to its end through a kept statement (false when it could not be prepared or failed).
@@ -442,7 +461,7 @@ bool TRegistryStore::CreateSchema(bool seedShellFolders)
 
 int TRegistryStore::LastErrorCode() const
 {
-    return m_db ? sqlite3_errcode(m_db) : 0;
+    return m_db ? g_lastFailure : 0;
 }
 
 QString TRegistryStore::LastError() const
@@ -612,6 +631,7 @@ std::optional<TRegValue> TRegistryStore::ReadValue(const QString &path, const QS
 
 bool TRegistryStore::WriteValue(const QString &path, const QString &name, const TRegValue &given)
 {
+    g_lastFailure = SQLITE_OK;
     const TRegValue value = Stored(given);
     Transaction tx(*this, true);
     const qint64 key = tx.Ok() ? FindKey(path) : 0;

@@ -106,7 +106,8 @@ public:
     bool ReadOnly() const { return m_readOnly; }
     // The last SQLite error text, for diagnostics.
     QString LastError() const;
-    // The last SQLite error code (SQLITE_FULL: the disk of the file is full); 0 when the file is not open.
+    // The SQLite code of the first failed step of this thread's last WriteValue (SQLITE_FULL: the disk of the
+    // file is full); 0 when none failed or the file is not open.
     int LastErrorCode() const;
 
     bool KeyExists(const QString &path);

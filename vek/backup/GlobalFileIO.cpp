@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include <fcntl.h>
@@ -262,7 +263,7 @@ int RemoveLeftoversOfDeadRuns(const QStringList &ArchiveFolders)
                 // A folder without its lock is a live run's in the moment before it takes it, or an older run's.
                 const bool dead = QFileInfo::exists(lock)
                                       ? unheld(lock)
-                                      : entry.lastModified().secsTo(QDateTime::currentDateTime()) > 600;
+                                      : ::time(nullptr) - entry.lastModified().toSecsSinceEpoch() > 600;
                 if (dead && QDir(entry.absoluteFilePath()).removeRecursively()) {
                     ++removed;
                     if (QFile::remove(lock))

@@ -1,11 +1,15 @@
 #include "lib/ovutil/NTReg.h"
 
+#include "platform/db/DBErrors.h"
+#include "platform/db/WriteFaults.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 #include <functional>
 #include <optional>
@@ -42,6 +46,30 @@ protected:
     QTemporaryDir m_dir;
     std::optional<TestSupport::TScopedEnv> m_registryDir;
 };
+
+// A setting the full disk refuses carries the disk's reason, so that it is told as every full disk is; what was
+// written before stays.
+TEST_F(NTRegTest, AWriteTheFullDiskRefusesCarriesTheDisksReason)
+{
+    WriteFaults::Install();
+    // Opened again through the file system that fills up.
+    TRegistryStore::CloseRoots();
+    TNTRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Olvenmar\\Test"), true));
+    reg.WriteString(QStringLiteral("Before"), QStringLiteral("kept"));
+    {
+        const WriteFaults::TDiskFull full;
+        try {
+            reg.WriteString(QStringLiteral("Text"), QStringLiteral("abc"));
+            ADD_FAILURE() << "the write was not refused";
+        } catch (const ERegistryException &e) {
+            EXPECT_EQ(e.ErrorCode, ENOSPC);
+            EXPECT_EQ(DBErrors::FileFault(std::current_exception()), DBErrors::ffDiskFull);
+        }
+    }
+    EXPECT_FALSE(reg.ValueExists(QStringLiteral("Text")));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Before")), QStringLiteral("kept"));
+}
 
 TEST_F(NTRegTest, ValuesRoundTripWithTheirTypesAndSizes)
 {

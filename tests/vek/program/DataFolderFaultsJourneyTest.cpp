@@ -42,6 +42,36 @@ protected:
     {
         return Matching(Run.Lines, QStringLiteral("Message: ") + Caption + QStringLiteral(" | "));
     }
+    // A start on the damaged File whose offer is declined: it ends without an error of its own and leaves the file
+    // as it was (Hash). The one "Damaged Data File" message (empty after a failure, which is reported).
+    QString DeclinedStart(const QString &File, const QByteArray &Hash)
+    {
+        const TRun run = Start(QString(), {}, QStringLiteral(",Damaged Data File=7"));
+        const std::string all = run.Lines.join(u'\n').toStdString();
+        EXPECT_TRUE(run.Finished) << all;
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Problem")), QStringList()) << all;
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Main window shown")), QStringList()) << all;
+        EXPECT_EQ(FileHash(File), Hash);
+        const QStringList shown = Messages(run, QStringLiteral("Damaged Data File"));
+        EXPECT_EQ(shown.size(), 1) << all;
+        EXPECT_TRUE(shown.value(0).contains(QStringLiteral("The data file %1 is damaged").arg(File))) << all;
+        return shown.value(0);
+    }
+    // A start on the damaged File whose offer is taken, with Commands: it starts without an error, the damaged file
+    // kept whole beside a new one that passes its check. The run.
+    TRun PutAsideStart(const QString &File, const QByteArray &Hash, const QString &Commands)
+    {
+        const TRun run = Start(Commands, {}, QStringLiteral(",Damaged Data File=6"));
+        const std::string all = run.Lines.join(u'\n').toStdString();
+        EXPECT_TRUE(run.Finished) << all;
+        EXPECT_EQ(run.ExitCode, 0) << all;
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+        EXPECT_EQ(Messages(run, QStringLiteral("Damaged Data File")).size(), 1) << all;
+        EXPECT_EQ(FileHash(File + QStringLiteral(".damaged")), Hash);
+        EXPECT_EQ(RawScalar(File, "PRAGMA quick_check"), QStringLiteral("ok"));
+        return run;
+    }
 };
 
 } // namespace
@@ -93,29 +123,14 @@ TEST_F(DataFolderFaultsJourney, AMainDatasetCutShortIsNamedAndCanBePutAsideToSta
     const QByteArray damaged = FileHash(Data());
 
     // Declined: the program ends, the file as it was.
-    TRun run = Start(QString(), {}, QStringLiteral(",Damaged Data File=7"));
-    std::string all = run.Lines.join(u'\n').toStdString();
-    ASSERT_TRUE(run.Finished) << all;
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
-    QStringList shown = Messages(run, QStringLiteral("Damaged Data File"));
-    ASSERT_EQ(shown.size(), 1) << all;
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("The data file %1 is damaged").arg(Data()))) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains(QLatin1String("Restore Data Files"))) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains(QLatin1String("integrity check and repair"))) << shown[0].toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Problem")), QStringList()) << all;
-    EXPECT_EQ(FileHash(Data()), damaged);
+    const QString shown = DeclinedStart(Data(), damaged);
+    EXPECT_TRUE(shown.contains(QLatin1String("Restore Data Files"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1String("integrity check and repair"))) << shown.toStdString();
 
     // Put aside: kept whole beside a new main dataset, and the program starts, its menus within reach.
-    run = Start(QStringLiteral("RestoreData"), {}, QStringLiteral(",Damaged Data File=6"));
-    all = run.Lines.join(u'\n').toStdString();
-    ASSERT_TRUE(run.Finished) << all;
-    EXPECT_EQ(run.ExitCode, 0) << all;
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
-    EXPECT_EQ(Messages(run, QStringLiteral("Damaged Data File")).size(), 1) << all;
-    EXPECT_EQ(FileHash(Data() + QStringLiteral(".damaged")), damaged);
-    EXPECT_EQ(RawScalar(Data(), "PRAGMA quick_check"), QStringLiteral("ok"));
+    const TRun run = PutAsideStart(Data(), damaged, QStringLiteral("RestoreData"));
     const QStringList commands = Matching(run.Lines, QStringLiteral("Command: "));
-    ASSERT_EQ(commands.size(), 1) << all;
+    ASSERT_EQ(commands.size(), 1) << Transcript(run);
     EXPECT_FALSE(commands[0].contains(QLatin1String(" -> failed"))) << commands[0].toStdString();
 }
 
@@ -128,33 +143,17 @@ TEST_F(DataFolderFaultsJourney, AMapStoreCutShortIsNamedAndCanBeMadeAgainToStart
     const QByteArray damaged = FileHash(Maps());
 
     // Declined: the program ends without an error of its own, the file as it was.
-    TRun run = Start(QString(), {}, QStringLiteral(",Damaged Data File=7"));
-    std::string all = run.Lines.join(u'\n').toStdString();
-    ASSERT_TRUE(run.Finished) << all;
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
-    QStringList shown = Messages(run, QStringLiteral("Damaged Data File"));
-    ASSERT_EQ(shown.size(), 1) << all;
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("The data file %1 is damaged").arg(Maps()))) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains(QLatin1String("(kept as \"Mapping.mdb.damaged\")"))) << shown[0].toStdString();
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Problem")), QStringList()) << all;
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Main window shown")), QStringList()) << all;
-    EXPECT_EQ(FileHash(Maps()), damaged);
+    const QString shown = DeclinedStart(Maps(), damaged);
+    EXPECT_TRUE(shown.contains(QLatin1String("(kept as \"Mapping.mdb.damaged\")"))) << shown.toStdString();
 
     // Made again: the damaged file kept whole beside a new map store, and the program starts on the main dataset,
     // its restore within reach; the records are untouched.
     const QStringList farms = Rows(Data(), QStringLiteral("SELECT FarmName FROM Farms ORDER BY 1"));
-    run = Start(QStringLiteral("RestoreData"), {}, QStringLiteral(",Damaged Data File=6"));
-    all = run.Lines.join(u'\n').toStdString();
-    ASSERT_TRUE(run.Finished) << all;
-    EXPECT_EQ(run.ExitCode, 0) << all;
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Problem")), QStringList()) << all;
-    EXPECT_EQ(Messages(run, QStringLiteral("Damaged Data File")).size(), 1) << all;
-    EXPECT_EQ(FileHash(Maps() + QStringLiteral(".damaged")), damaged);
-    EXPECT_EQ(RawScalar(Maps(), "PRAGMA quick_check"), QStringLiteral("ok"));
+    const TRun run = PutAsideStart(Maps(), damaged, QStringLiteral("RestoreData"));
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Problem")), QStringList()) << Transcript(run);
     EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT FarmName FROM Farms ORDER BY 1")), farms);
     const QStringList commands = Matching(run.Lines, QStringLiteral("Command: "));
-    ASSERT_EQ(commands.size(), 1) << all;
+    ASSERT_EQ(commands.size(), 1) << Transcript(run);
     EXPECT_TRUE(commands[0].endsWith(QLatin1String("Main Dataset"))) << commands[0].toStdString();
 }
 

@@ -173,14 +173,24 @@ TEST(ProgramRun, DdfallValidatesEveryClientDatabaseSaysWhatItFoundAndEndsWithout
     EXPECT_EQ(failedSaid.last(), QStringLiteral("2 databases validated, 1 failed."));
 }
 
+// The user's settings' "Path" values of the main client's database aliases named in Aliases ('VEK', 'MappingData').
+QString AliasValues(const QString &Aliases)
+{
+    return QStringLiteral(" FROM RegValues v WHERE v.Name = 'Path' AND v.KeyId IN (SELECT Id FROM RegKeys WHERE Name IN "
+                          "(%1) AND Parent IN (SELECT Id FROM RegKeys WHERE Name = 'Aliases'))")
+        .arg(Aliases);
+}
+
+QString UserRegistry(const QString &Home)
+{
+    return Home + QStringLiteral("/.config/vek/registry-user.db");
+}
+
 // The path the user's settings keep for one of the main client's database aliases ("VEK", "MappingData").
 QString AliasPath(const QString &Home, const QString &Alias)
 {
-    return Rows(Home + QStringLiteral("/.config/vek/registry-user.db"),
-                QStringLiteral("SELECT CAST(v.Data AS TEXT) FROM RegValues v JOIN RegKeys k ON k.Id = v.KeyId WHERE "
-                               "v.Name = 'Path' AND k.Name = '%1' AND k.Parent IN (SELECT Id FROM RegKeys WHERE Name = "
-                               "'Aliases')")
-                    .arg(Alias))
+    return Rows(UserRegistry(Home),
+                QStringLiteral("SELECT CAST(v.Data AS TEXT)") + AliasValues(QLatin1Char('\'') + Alias + QLatin1Char('\'')))
         .join(u',');
 }
 
@@ -233,10 +243,10 @@ TEST(ProgramRun, AStartAfterARunLeftTheAliasesOnADamagedDatasetOpensTheMainDatas
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
     damaged.write("not a database, not at all");
     damaged.close();
-    EXPECT_EQ(Rows(home.path() + QStringLiteral("/.config/vek/registry-user.db"),
+    EXPECT_EQ(Rows(UserRegistry(home.path()),
                    QStringLiteral("UPDATE RegValues SET Data = CAST('~/Documents/VEK/Budgets/Budget1.mdb' AS BLOB) WHERE "
-                                  "Name = 'Path' AND KeyId IN (SELECT Id FROM RegKeys WHERE Name IN ('VEK', "
-                                  "'MappingData') AND Parent IN (SELECT Id FROM RegKeys WHERE Name = 'Aliases'))"),
+                                  "Seq IN (SELECT v.Seq") +
+                       AliasValues(QStringLiteral("'VEK', 'MappingData'")) + u')',
                    true),
               QStringList());
     ASSERT_EQ(AliasPath(home.path(), QStringLiteral("VEK")), QStringLiteral("~/Documents/VEK/Budgets/Budget1.mdb"));

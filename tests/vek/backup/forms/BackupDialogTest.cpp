@@ -46,6 +46,22 @@ protected:
         TBackupRegister::TearDown();
     }
     TFakeVolumesScope Volumes;
+    // The dialog ready to back up the main dataset and its maps, unverified, into Zip on a fixed volume.
+    void PrepareUnverified(Tpt_BackupDataForm &Form, const QString &Zip)
+    {
+        Volumes.Set(Dir() + QLatin1Char('/'), Volumes::vtFixed);
+        SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), Data + QStringLiteral("Mapping.mdb"));
+        Form.Prepare();
+        Form.cbVerify->setChecked(false);
+        Form.edFName->setText(Zip);
+    }
+    // The plain message of a full disk, naming its folder.
+    static QString NoSpaceText(const QString &Folder)
+    {
+        return QStringLiteral("There is not enough disk space in the folder \"%1\" to write the archive. Free some "
+                              "space there, or choose another folder, and try again.")
+            .arg(QDir::toNativeSeparators(Folder));
+    }
 };
 
 QStringList Items(const QListWidget *List, bool SelectedOnly)
@@ -204,13 +220,9 @@ TEST_F(BackupDialog, ARunFromTheDialogReportsItsEndAndStoresTheSettings)
 
 TEST_F(BackupDialog, ADiskThatFillsDuringTheRunIsToldOnceNamingTheFolder)
 {
-    Volumes.Set(Dir() + QLatin1Char('/'), Volumes::vtFixed);
-    SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), Data + QStringLiteral("Mapping.mdb"));
     Tpt_BackupDataForm form;
-    form.Prepare();
-    form.cbVerify->setChecked(false);
     const QString dest = Dir() + QStringLiteral("/dest");
-    form.edFName->setText(dest + QStringLiteral("/Full.zip"));
+    PrepareUnverified(form, dest + QStringLiteral("/Full.zip"));
     // Part way through the archive the disk is full, for the archive and the databases alike (the run takes up
     // the service made here, and frees it).
     GlobalFileIO::CreateGlobalFileIO();
@@ -223,10 +235,7 @@ TEST_F(BackupDialog, ADiskThatFillsDuringTheRunIsToldOnceNamingTheFolder)
     form.btOKClick();
     WriteFaults::SetDiskFull(false);
     EXPECT_EQ(Shell.TrapTexts(), QStringList());
-    EXPECT_EQ(Shell.TakeMessageTexts(),
-              QStringList{QStringLiteral("There is not enough disk space in the folder \"%1\" to write the archive. "
-                                         "Free some space there, or choose another folder, and try again.")
-                              .arg(QDir::toNativeSeparators(dest))});
+    EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{NoSpaceText(dest)});
     EXPECT_FALSE(form.BackupSucceeded);
     EXPECT_FALSE(QFileInfo::exists(dest + QStringLiteral("/Full.zip")));
 }
@@ -235,13 +244,9 @@ TEST_F(BackupDialog, ADiskThatFillsDuringTheRunIsToldOnceNamingTheFolder)
 // naming that folder, and nothing of the run left there, in its own folder or at the destination.
 TEST_F(BackupDialog, ADiskFullBeforeTheRunIsToldOnceNamingTheFolderAndLeavesNothing)
 {
-    Volumes.Set(Dir() + QLatin1Char('/'), Volumes::vtFixed);
-    SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), Data + QStringLiteral("Mapping.mdb"));
     Tpt_BackupDataForm form;
-    form.Prepare();
-    form.cbVerify->setChecked(false);
     const QString dest = Dir() + QStringLiteral("/dest");
-    form.edFName->setText(dest + QStringLiteral("/Full.zip"));
+    PrepareUnverified(form, dest + QStringLiteral("/Full.zip"));
     GlobalFileIO::CreateGlobalFileIO();
     const QString archiveFolder = GlobalFileIO::fmGlobalFileIO()->PrivateFolder();
     const QString folder = QFileInfo(Global::GetWorkPath()).absolutePath();
@@ -251,10 +256,7 @@ TEST_F(BackupDialog, ADiskFullBeforeTheRunIsToldOnceNamingTheFolderAndLeavesNoth
         form.btOKClick();
     }
     EXPECT_EQ(Shell.TrapTexts(), QStringList());
-    EXPECT_EQ(Shell.TakeMessageTexts(),
-              QStringList{QStringLiteral("There is not enough disk space in the folder \"%1\" to write the archive. "
-                                         "Free some space there, or choose another folder, and try again.")
-                              .arg(QDir::toNativeSeparators(folder))});
+    EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{NoSpaceText(folder)});
     EXPECT_FALSE(form.BackupSucceeded);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), work);
     EXPECT_FALSE(QFileInfo::exists(archiveFolder)) << "the run's own folder is gone with it";
