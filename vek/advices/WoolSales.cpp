@@ -330,7 +330,10 @@ bool ReadSummaryByID(int SummaryID, TSummary &Summary)
 
 QString RatioText(double FleeceBales, double PiecesBales)
 {
-    return QString::asprintf("%.0f : 1", Global::SafeDivide(FleeceBales, PiecesBales));
+    // Without pieces bales there is no "to one": the bales themselves are the ratio ("3 : 0").
+    if (PiecesBales <= 0)
+        return QString::asprintf("%.0f : 0", FleeceBales);
+    return QString::asprintf("%.0f : 1", FleeceBales / PiecesBales);
 }
 
 void UpdateWoolSummary(int ShearingID)

@@ -49,8 +49,8 @@ QStringList GetCarcassColumnNames()
 
 QList<TTraitObj> LoadBulkAddTraits(bool BreedPlan, bool LambPlan, const QStringList &Excluded)
 {
-    QString sql = S("SELECT TraitID, TraitLongName, TraitType, ListItem, IsInBulkAdd, DecimalPlaces FROM SA_TraitList "
-                    "WHERE (IsCurrent <> 0)");
+    QString sql = S("SELECT TraitID, TraitLongName, TraitType, ListItem, IsInBulkAdd, DecimalPlaces, ApplyRange, "
+                    "RangeFrom, RangeTo FROM SA_TraitList WHERE (IsCurrent <> 0)");
     if (!BreedPlan)
         sql += S(" AND (Nz(IsBreedPlan, 0) = 0)");
     if (!LambPlan)
@@ -71,6 +71,12 @@ QList<TTraitObj> LoadBulkAddTraits(bool BreedPlan, bool LambPlan, const QStringL
         t.IsInBulkAdd = !bulk->IsNull() && bulk->AsInteger() != 0;
         TField *decimals = q->FieldByName(S("DecimalPlaces"));
         t.DecimalPlaces = decimals->IsNull() ? 0 : decimals->AsInteger();
+        // The range the entry holds a value to, as the trait's own editor reads it.
+        t.ApplyRange = q->FieldByName(S("ApplyRange"))->AsBoolean();
+        for (const auto &[field, bound] : {std::pair{"RangeFrom", &t.RangeFrom}, std::pair{"RangeTo", &t.RangeTo}}) {
+            TField *f = q->FieldByName(QLatin1String(field));
+            *bound = f->IsNull() ? 0 : qint64(std::llround(f->AsFloat() * 10000));
+        }
         out << t;
     }
     return out;

@@ -227,12 +227,15 @@ TEST_F(WoolSalesTest, TheSummaryRowTakesEveryLotAndTheLambMarks)
     EXPECT_DOUBLE_EQ(s.AveMicron, (20.0 * 800 + 22 * 300 + 18 * 100 + 25 * 50) / 1250);
     EXPECT_DOUBLE_EQ(s.SumNet, 12200 - 1200);
     EXPECT_EQ(WoolSales::RatioText(s.SumFlcs, s.SumPcs), QStringLiteral("3 : 1"));
-    // A shearing without lots or heads: figures 0, the ratio "0 : 1", the net minus the costs.
+    // A shearing without lots or heads: figures 0, the ratio "0 : 0", the net minus the costs.
     WoolSales::UpdateWoolSummary(302);
     WoolSales::WriteCosts(302, {0, 0, 0, 0, 0, 0, 50});
     WoolSales::TSummary empty;
     ASSERT_TRUE(WoolSales::ReadSummary(302, empty));
     EXPECT_EQ(QString::asprintf("%g %g %g %g", empty.SumTotGfw, empty.AvGfw, empty.AveMicron, empty.SumNet),
               QStringLiteral("0 0 0 -50"));
-    EXPECT_EQ(WoolSales::RatioText(0, 0), QStringLiteral("0 : 1"));
+    // Without pieces bales the ratio reads the bales, never "0 : 1".
+    for (const auto &[fleece, pieces, text] : {std::tuple{0.0, 0.0, "0 : 0"}, std::tuple{3.0, 0.0, "3 : 0"},
+                                               std::tuple{7.0, 2.0, "4 : 1"}})
+        EXPECT_EQ(WoolSales::RatioText(fleece, pieces), QLatin1String(text)) << fleece << ' ' << pieces;
 }

@@ -79,6 +79,14 @@ bool TBaleModel::setData(const QModelIndex &Index, const QVariant &Value, int Ro
         return false;
     double weight = 0;
     const bool ok = SysUtils::TryStrToFloat(Value.toString().trimmed(), weight);
+    if (ok && weight < 0) {
+        // A bale weighs something: the weight it had stays, and the person is told why.
+        VekMessage::ShowMessageBox(QStringLiteral("Wool Bales"), QStringLiteral("Please Note"),
+                                   QStringLiteral("'%1' is not a bale weight: a bale cannot weigh less than 0 Kg.")
+                                       .arg(Value.toString().trimmed()),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        return false;
+    }
     Bales[size_t(Index.row())].Weight = ok ? weight : 0;
     Q_EMIT dataChanged(Index, Index);
     return ok;

@@ -25,7 +25,8 @@ public:
     QVariant data(const QModelIndex &Index, int Role) const override;
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
     Qt::ItemFlags flags(const QModelIndex &Index) const override;
-    // Only the weight can be typed; a text that is not a number sets 0 and is refused.
+    // Only the weight can be typed; a text that is not a number sets 0 and is refused; a weight below 0 is refused
+    // with a note, the bale keeping its weight.
     bool setData(const QModelIndex &Index, const QVariant &Value, int Role) override;
     void Reset(std::vector<WoolBales::TBale> Bales);
     void Paint(int Row, int BrandID);

@@ -479,6 +479,22 @@ BulkAdd::TTraitValue TfmBulkAdd::RowValue(const TTraitRow &Row) const
 
 int TfmBulkAdd::Apply()
 {
+    // A number outside its trait's range is refused before any animal is made, with the row's editor to correct it.
+    for (const TTraitRow &row : FRows) {
+        if (row.Trait.TraitType != 0 || !row.Trait.ApplyRange)
+            continue;
+        const double value = RowValue(row).Rate;
+        const double from = double(row.Trait.RangeFrom) / 10000, to = double(row.Trait.RangeTo) / 10000;
+        if (value >= from && value <= to)
+            continue;
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
+                                   QStringLiteral("%1 : %2 is outside its range of %3 to %4.")
+                                       .arg(row.Trait.LongName, QString::number(value), QString::number(from),
+                                            QString::number(to)),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        row.Editor->setFocus();
+        return 0;
+    }
     Global::BeginBusyCursor();
     const auto done = qScopeGuard([] { Global::ResetBusyCursor(); });
     BulkAdd::TCommon common;

@@ -7,6 +7,7 @@
 #include "lib/ovglob/AppHooks.h"
 #include "vek/base/Errors.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
@@ -110,6 +111,21 @@ void T_KeyDlgForm::FormResize()
     FHelp->setGeometry(helpLeft, 6, 83, 24);
     FCancel->setGeometry(helpLeft - 90, 6, 83, 24);
     FOK->setGeometry(helpLeft - 180, 6, 83, 24);
+}
+
+void T_KeyDlgForm::showEvent(QShowEvent *Event)
+{
+    T_KeyForm::showEvent(Event);
+    QWidget *now = focusWidget();
+    if (now && now != FOK && now != FCancel && now != FHelp)
+        return;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || FButtons->isAncestorOf(w) || qobject_cast<QAbstractButton *>(w) ||
+            !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this))
+            continue;
+        w->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
 }
 
 void T_KeyDlgForm::resizeEvent(QResizeEvent *Event)

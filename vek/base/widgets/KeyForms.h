@@ -50,6 +50,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *Event) override;
+    // The dialog opens on its first field, not on the bar's buttons made before every field, so that what is typed
+    // first goes into that field.
+    void showEvent(QShowEvent *Event) override;
 
 private:
     TovPanel *FButtons;

@@ -197,6 +197,12 @@ void FillTestItems(TListTarget Control, int Kinds)
         source = 0x400;
     else if (source == 0)
         throw EBadParam(QStringLiteral("Lists.FillTestItems() - no test source chosen!?"));
+    // A report filter that holds no business unit for the user (one business, never filtered) stands for the open
+    // client: the items its records use are listed, not none.
+    if ((source & 0x100) &&
+        dbUtil::GetSQLInteger(QStringLiteral("SELECT Count(*) FROM rptFarmFilter WHERE UserID = ") +
+                              Num(AppContext::UserID())) <= 0)
+        source = 0x200;
     QStringList parts;
     for (const TTestKind &kind : TestKinds) {
         if (!(Kinds & (1 << kind.Bit)))

@@ -12,7 +12,6 @@
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 
-#include <QAbstractButton>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -45,24 +44,11 @@ QLabel *TLSDialog::AddRow(const QString &Caption, QWidget *Control, QWidget *Bes
     const int row = Rows->rowCount();
     auto *label = new QLabel(Caption, FContent);
     label->setBuddy(Control);
-    // The dialog opens on its first field, not on the buttons made before it, so that typing starts there.
-    if (!FFirstField)
-        FFirstField = Control;
     Rows->addWidget(label, row, 0);
     Rows->addWidget(Control, row, 1);
     if (Beside)
         Rows->addWidget(Beside, row, 2);
     return label;
-}
-
-void TLSDialog::showEvent(QShowEvent *Event)
-{
-    T_KeyDlgForm::showEvent(Event);
-    if (FFirstField && FFirstField->isEnabled() && FFirstField->isVisibleTo(this)) {
-        QWidget *now = focusWidget();
-        if (!now || qobject_cast<QAbstractButton *>(now))
-            FFirstField->setFocus(Qt::ActiveWindowFocusReason);
-    }
 }
 
 void TLSDialog::resizeEvent(QResizeEvent *Event)

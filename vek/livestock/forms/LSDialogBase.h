@@ -4,7 +4,6 @@
 
 #include "vek/base/widgets/KeyForms.h"
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -28,11 +27,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *Event) override;
-    void showEvent(QShowEvent *Event) override;
 
 private:
     QWidget *FContent;
-    QPointer<QWidget> FFirstField;
 };
 
 // The map symbol of a mob: one character of "Olvenmar Symbols" drawn in its colour.

@@ -7,6 +7,7 @@
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/advices/forms/WoolAllocation.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTableView>
@@ -125,6 +126,37 @@ TEST_F(WoolAllocationTest, TheRangeIsLoadedPaintedAndSavedKeepingLotsMobsAndJobs
     EXPECT_EQ(Grid(form), (QStringList{QStringLiteral("2|BBB|12.0"), QStringLiteral("3|BBB|180.0"),
                                        QStringLiteral("4|(None)|150.0"), QStringLiteral("5|(None)|.0"),
                                        QStringLiteral("6|(None)|.0")}));
+    EXPECT_TRUE(shell.Traps.isEmpty());
+}
+
+// A weight typed below 0 is refused with its note, and the bale keeps and saves the weight it had.
+TEST_F(WoolAllocationTest, ABaleWeightBelowNothingIsRefusedAndTheOldOneKept)
+{
+    TScriptedShell shell;
+    TAllocateWoolForm form;
+    form.ShearingID = 301;
+    form.LoadBaleRange(2, 6);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const QModelIndex weight = form.Model->index(1, 2);
+    QTest::mouseClick(form.grdBales->viewport(), Qt::LeftButton, {}, form.grdBales->visualRect(weight).center());
+    ASSERT_EQ(form.grdBales->currentIndex(), weight);
+    QTest::keyClick(form.grdBales, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != form.grdBales);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("-2"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(shell.Messages.size(), 1);
+    EXPECT_TRUE(shell.Messages[0].Text.startsWith(QStringLiteral("'-2' is not a bale weight"))) << shell.Messages[0].Text.toStdString();
+    EXPECT_EQ(weight.data().toString(), QStringLiteral("180.0"));
+    SelectBrand(form, QStringLiteral("AAA"));
+    form.PaintRow(1);
+    ASSERT_TRUE(form.SaveClick());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Min(Weight) FROM LS_WoolBales WHERE ClientID = 1 AND ShearingID = 301 AND BaleNumber = 3")),
+              QStringLiteral("180"));
     EXPECT_TRUE(shell.Traps.isEmpty());
 }
 

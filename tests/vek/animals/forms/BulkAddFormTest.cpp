@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,44 @@ TEST_F(BulkAddForm, ChosenTagsBecomeAnimalsWithTheTraitRowsShown)
     // The next opening shows the same three rows.
     TfmBulkAdd again(false);
     EXPECT_EQ(again.TraitRows().size(), 3);
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+// A trait value typed outside its trait's range is refused with its note and no animal is made; one inside it is
+// stored.
+TEST_F(BulkAddForm, ATraitValueOutsideItsRangeIsRefusedAtEntry)
+{
+    Exec(QStringLiteral("INSERT INTO SA_TraitList (ClientID, TraitID, TraitLongName, TraitType, CreateType, IsCurrent, "
+                        "IsInBulkAdd, DecimalPlaces, ApplyRange, RangeFrom, RangeTo) VALUES (1, 3006, 'Fibre Diameter', "
+                        "'N', 'S', -1, -1, 1, -1, 10, 40)"));
+    TfmBulkAdd f(false);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    TRightEdit *fibre = nullptr;
+    for (const auto &row : f.TraitRows())
+        if (row.Trait.ID == 3006)
+            fibre = qobject_cast<TRightEdit *>(row.Editor);
+    ASSERT_TRUE(fibre);
+    QTest::mouseClick(f.lbxLeft->viewport(), Qt::LeftButton, {}, f.lbxLeft->visualItemRect(f.lbxLeft->item(0)).center());
+    QTest::mouseClick(f.btnInclude, Qt::LeftButton);
+    ASSERT_EQ(Items(f.lbxRight), QStringList{"BT1, EBT1"});
+    const auto type = [&](const QString &Text) {
+        QTest::mouseClick(fibre, Qt::LeftButton);
+        fibre->selectAll();
+        QTest::keyClicks(fibre, Text);
+    };
+    type(QStringLiteral("50"));
+    QTest::mouseClick(f.btnApply, Qt::LeftButton);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Fibre Diameter : 50 is outside its range of 10 to 40."));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM SA_AllAnimals WHERE VisualID LIKE 'BT%'")), QStringLiteral("0"));
+    EXPECT_EQ(Items(f.lbxRight), QStringList{"BT1, EBT1"}) << "the tag still chosen";
+    type(QStringLiteral("21.5"));
+    QTest::mouseClick(f.btnApply, Qt::LeftButton);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT T.Rate FROM SA_AllAnimals AS A INNER JOIN SA_TraitRecs AS T ON T.AnimalID = "
+                                    "A.AnimalID WHERE A.VisualID = 'BT1' AND T.TraitID = 3006")),
+              QStringLiteral("21.5"));
     EXPECT_TRUE(Shell.Traps.isEmpty());
 }
 

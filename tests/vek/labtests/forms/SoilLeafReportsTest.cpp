@@ -10,6 +10,7 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/FarmFilterServices.h"
 #include "vek/db/Terminology.h"
+#include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/base/Registry.h"
@@ -19,6 +20,7 @@
 #include "vek/labtests/forms/TestResultsReports.h"
 #include "vek/labtests/forms/TestRecordForms.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -317,6 +320,46 @@ TEST_F(SoilLeafReportsTest, GenerateHandsTheListingItsItemsAndGroupings)
     in = TestResultsReports::TTableInput::FromArgs(got);
     EXPECT_EQ(in.Kind, 1);
     EXPECT_EQ(in.RecordTable, QStringLiteral("soilrecs"));
+}
+
+// With the multi-client features on and no business unit in the user's report filter (one business), the soil
+// results report lists the items the open client's records use, so a result entered reaches the report.
+TEST_F(SoilLeafReportsTest, TheItemsOfTheOpenClientsRecordsAreListedWhenTheReportFilterHoldsNone)
+{
+    const bool multi = Version::Flags().UseMultiClient;
+    const auto restore = qScopeGuard([multi] { Version::Flags().UseMultiClient = multi; });
+    Version::Flags().UseMultiClient = true;
+    ExecValues(QStringLiteral("INSERT INTO SoilTest (Id, LongName, ShortName, UserPick, TextOrNum) VALUES (1, 'pH', "
+                              "'pH', 0, 'N'), (2, 'Nitrate', 'NO3', 0, 'N')"));
+    ExecValues(QStringLiteral("INSERT INTO SoilRecs (JobNo, ClientID, PdkID, [Year], TheDate, Site) VALUES (901, 1, "
+                              "10, '2026', 46300, 'S1'), (902, 7, 10, '2026', 46300, 'X')"));
+    ExecValues(QStringLiteral("INSERT INTO SoilRecsDet (JobNo, ID, Result, ClientID) VALUES (901, 1, 6.2, 1), (902, 2, "
+                              "3, 7)"));
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM rptFarmFilter")), QStringLiteral("0"));
+    QVariantList got;
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowSoilTestsReport"), [&got](const QVariantList &Args) {
+        got = Args;
+        return QVariant();
+    });
+    QStringList listed;
+    KeyForms::SetModalRunner([&listed](QDialog *Form) {
+        auto *f = dynamic_cast<TSoilLeafRepForm *>(Form);
+        if (!f)
+            return 0;
+        f->show();
+        QApplication::processEvents();
+        for (int i = 0; i < f->AvailableItems->count(); ++i)
+            listed << f->AvailableItems->item(i)->text();
+        if (f->AvailableItems->count() > 0)
+            QTest::mouseClick(f->AvailableItems->viewport(), Qt::LeftButton, {},
+                              f->AvailableItems->visualItemRect(f->AvailableItems->item(0)).center());
+        QTest::mouseClick(f->btDoIt, Qt::LeftButton);
+        return 0;
+    });
+    ScafoldCommands::FindScreen(QStringLiteral("ShowSoilLeafReports"))({0});
+    EXPECT_EQ(listed, QStringList{QStringLiteral("pH")}) << "the open client's item, not another's";
+    ASSERT_FALSE(got.isEmpty());
+    EXPECT_EQ(TestResultsReports::TTableInput::FromArgs(got).Items, QStringList{QStringLiteral("pH")});
 }
 
 TEST_F(SoilLeafReportsTest, EveryGraphsQueryIsSortedTitledAndReachesTheGraph)

@@ -22,6 +22,7 @@
 #include "vek/livestock/forms/LSCategoriesForm.h"
 #include "vek/livestock/forms/LSCategoryForms.h"
 #include "vek/livestock/forms/LSForms.h"
+#include "vek/livestock/forms/LSMatingSeasons.h"
 #include "vek/livestock/forms/LSMobNotesForm.h"
 #include "vek/livestock/forms/LSMobsForm.h"
 #include "vek/livestock/forms/LSNewMobForm.h"
@@ -621,6 +622,20 @@ TEST_F(TMobScreensTest, ANewCategoryDialogTakesTheTypedNameFirst)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT Category FROM LS_Categories WHERE Category = 'Dorper'")),
               QStringList{QStringLiteral("Dorper")});
     EXPECT_EQ(focusedFirst, QStringLiteral("eCategory"));
+
+    // The season dialog of the same dialog base opens on its name as well.
+    Steps.push_back(On<TfmAddMatingSeason>([](TfmAddMatingSeason *S) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(S));
+        for (const QChar c : QStringLiteral("Spring 2027"))
+            if (QWidget *target = QApplication::focusWidget())
+                QTest::keyClicks(target, QString(c));
+        S->cbLivestockType->setCurrentIndex(S->cbLivestockType->findText(QStringLiteral("Sheep")));
+        return ClickOK(S);
+    }));
+    int season = 0;
+    ASSERT_TRUE(LSMatingSeasons::AddMatingSeason(season));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MatingSeason FROM LS_MatingSeasons WHERE MatingID = %1").arg(season)),
+              QStringList{QStringLiteral("Spring 2027")});
 }
 
 // ---- Categories maintenance
