@@ -280,8 +280,14 @@ protected:
         } else {
             QStyledItemDelegate::setModelData(editor, model, index);
         }
-        if (!FGrid->FQuietCommit)
+        if (!FGrid->FQuietCommit) {
+            const bool refused = !FGrid->Model()->LastError().isEmpty() && !FGrid->Model()->LastAborted();
+            if (auto *line = qobject_cast<QLineEdit *>(editor); line && refused) {
+                FGrid->FRefusedEditor = editor;
+                FGrid->FRefusedText = line->text();
+            }
             FGrid->ReportRefusal(FGrid->Model()->LastError(), FGrid->Model()->LastAborted());
+        }
     }
 
 private:
@@ -490,9 +496,26 @@ void TDBGrid::CommitEditor()
 
 void TDBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    const QPersistentModelIndex at = FEditorIndex;
     if (editor == FEditor) {
         FEditor = nullptr;
         FEditorIndex = QPersistentModelIndex();
+    }
+    // A refused cell keeps its text and the focus: the editor opens again where it was, on what was typed.
+    if (editor == FRefusedEditor) {
+        FRefusedEditor = nullptr;
+        const QString typed = std::exchange(FRefusedText, QString());
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (at.isValid() && isVisible()) {
+            setCurrentIndex(at);
+            if (edit(at, QAbstractItemView::AllEditTriggers, nullptr))
+                if (auto *line = qobject_cast<QLineEdit *>(FEditor)) {
+                    line->setText(typed);
+                    line->selectAll();
+                    line->setFocus();
+                }
+        }
+        return;
     }
     QTableView::closeEditor(editor, hint);
     // The editor closed because the focus went elsewhere: the grid itself was never left, so check here.

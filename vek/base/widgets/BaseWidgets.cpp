@@ -3,10 +3,12 @@
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/base/widgets/DateTyping.h"
 #include "vek/base/widgets/DialogFoot.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/base/widgets/ErrorTrapForm.h"
 #include "vek/base/widgets/VekMessageForm.h"
 
 #include "platform/db/Engine.h"
+#include "vek/base/InputRules.h"
 
 namespace BaseWidgets {
 
@@ -16,6 +18,8 @@ void Register()
     Errors::SetWindowPresenter(ErrorTrapForm::ShowWindow);
     Global::SetActiveFormRefresher(Global::RepaintActiveForm);
     DateTyping::Install();
+    NumberBoxes::Install();
+    InputRules::Install();
     DialogFoot::Install();
     TEngine::SetBusyQuestion(Errors::AskTryAgainInUse);
 }

@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/db/Context.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
@@ -143,6 +144,9 @@ TAddNewPdkForm::TAddNewPdkForm(TDataSet *DataSet, bool Rename, const QString &Fa
     }
     for (QLineEdit *offered : {FAArea, FSeedArea})
         TOfferedText::Of(offered);
+    NumberBoxes::ForColumn(FSize, QStringLiteral("PdkStats"), QStringLiteral("Size"));
+    NumberBoxes::ForColumn(FAArea, QStringLiteral("PdkStats"), QStringLiteral("AArea"));
+    NumberBoxes::ForColumn(FSeedArea, QStringLiteral("PdkStats"), QStringLiteral("SeedArea"));
     FNameLabel->setBuddy(FPdk);
     FFarmLabel->setBuddy(FFarm);
     resize(360, 230);
@@ -228,6 +232,8 @@ PdkRegister::TPaddockEntry TAddNewPdkForm::Entry() const
 
 bool TAddNewPdkForm::Checked()
 {
+    if (!NumberBoxes::CheckBoxes({FSize, FAArea, FSeedArea}))
+        return false;
     const PdkRegister::TRefusal refusal = PdkRegister::CheckPaddockEntry(Entry());
     if (!refusal.Refused())
         return true;
