@@ -133,6 +133,10 @@ protected:
         FGrid->FEditorIndex = editor ? QPersistentModelIndex(index) : QPersistentModelIndex();
         auto *self = const_cast<TDelegate *>(this);
         if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            // A cell takes no more text than its column holds, so the person sees where it stops.
+            if (TField *field = FGrid->ColumnField(index.column());
+                field && (field->DataType() == ftString || field->DataType() == ftWideString) && field->Size() > 0)
+                line->setMaxLength(field->Size());
             // Typing into a browsed row puts its dataset into edit.
             connect(line, &QLineEdit::textEdited, self, [this] {
                 TDataSet *ds = FGrid->DataSource() ? FGrid->DataSource()->DataSet() : nullptr;

@@ -1,6 +1,7 @@
 #include "vek/base/widgets/BaseWidgets.h"
 
 #include "vek/base/widgets/ActiveForm.h"
+#include "vek/base/widgets/CloseGuard.h"
 #include "vek/base/widgets/DateTyping.h"
 #include "vek/base/widgets/DialogFoot.h"
 #include "vek/base/widgets/NumberBoxes.h"
@@ -19,6 +20,7 @@ void Register()
     Global::SetActiveFormRefresher(Global::RepaintActiveForm);
     DateTyping::Install();
     NumberBoxes::Install();
+    CloseGuard::Install();
     InputRules::Install();
     DialogFoot::Install();
     TEngine::SetBusyQuestion(Errors::AskTryAgainInUse);

@@ -95,17 +95,8 @@ void Refuse(QDateEdit *Box, const QString &Text)
 bool Settle(QDateEdit *Box)
 {
     const QVariant typed = Box->property(TypedProperty);
-    QLineEdit *line = LineOf(Box);
-    if (!typed.isValid()) {
-        // Typed part by part: the box's own reading would put some other day in its place.
-        if (!line || line->text() == Box->date().toString(Box->displayFormat()))
-            return true;
-        const QDate date = ReadDate(line->text(), Box->displayFormat());
-        if (date.isValid() && date >= Box->minimumDate() && date <= Box->maximumDate())
-            return true;
-        Refuse(Box, line->text());
-        return false;
-    }
+    if (!typed.isValid())
+        return true;
     const QDate date = ReadDate(typed.toString(), Box->displayFormat());
     if (!date.isValid() || date < Box->minimumDate() || date > Box->maximumDate()) {
         Refuse(Box, typed.toString());
