@@ -58,6 +58,7 @@ struct TBoxes : QDialog {
         Count->setRange(0, 277);
         Cost->setValidator(new QDoubleValidator(0, 1e6, 2, Cost));
         Expiry->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        Expiry->setCalendarPopup(true);
         connect(OK, &QPushButton::clicked, this, [this] {
             Saved << QStringLiteral("%1|%2|%3|%4|%5")
                          .arg(Area->text())
@@ -136,6 +137,9 @@ TEST_F(InputRulesTest, AWrongNumberIsRefusedNamingTheColumnWithItsTextAndFocusKe
         EXPECT_EQ(QApplication::focusWidget(), box);
         // The click on OK that leaves the box again stops at the note: nothing is read.
         QTest::mouseClick(Boxes->OK, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(Shown(box), QLatin1String(c.Typed));
         EXPECT_EQ(Shell.TakeMessageTexts().size(), 1);
         EXPECT_TRUE(Boxes->Saved.isEmpty()) << Boxes->Saved.join(u'\n').toStdString();
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -165,6 +169,7 @@ TEST_F(InputRulesTest, ADateThatIsNoDateIsRefusedAndTheDateKept)
         else
             QTest::keyClick(Boxes->Expiry, Qt::Key_Backspace);
         QTest::mouseClick(Boxes->OK, Qt::LeftButton);
+        QApplication::processEvents();
         EXPECT_EQ(Shell.TakeMessageTexts(),
                   QStringList{*typed ? QStringLiteral("'%1' is not a valid date for Expiry Date.").arg(typed)
                                      : QStringLiteral("Expiry Date needs a date.")});

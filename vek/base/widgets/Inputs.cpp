@@ -1,7 +1,9 @@
 #include "vek/base/widgets/Inputs.h"
 
 #include "lib/ovglob/GlobalTools.h"
+#include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/base/widgets/NumberBoxes.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -16,11 +18,53 @@ TPictureValidator::TPictureValidator(const QString &Mask, const QString &Invalid
                                      bool TypedOnly)
     : QValidator(Parent), FCapitalise(Mask == Inputs::DefaultMask), FInvalid(InvalidChars), FTypedOnly(TypedOnly)
 {
+    if (auto *line = qobject_cast<QLineEdit *>(Parent); line && !TypedOnly)
+        line->installEventFilter(this);
 }
 
 bool TPictureValidator::Refuses(QChar C) const
 {
-    return C.unicode() > 128 || FInvalid.contains(C);
+    return (FLatinOnly && C.unicode() > 128) || FInvalid.contains(C);
+}
+
+QString TPictureValidator::RefusalNote(const QString &Box) const
+{
+    QStringList chars;
+    for (QChar c : FInvalid)
+        chars << QString(c);
+    QString note = QStringLiteral("%1 may not hold ").arg(Box);
+    if (!chars.isEmpty())
+        note += QStringLiteral("these characters: ") + chars.join(u' ');
+    if (FLatinOnly)
+        note += (chars.isEmpty() ? QString() : QStringLiteral(", nor ")) +
+                QStringLiteral("letters and signs beyond the plain Latin ones (such as \u00E9 or \u00D8)");
+    return note + u'.';
+}
+
+// A refused character typed is kept from the box; the first says why, once for the box.
+bool TPictureValidator::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(Event);
+    if (key->text().isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    bool refused = false;
+    for (QChar c : key->text())
+        refused = refused || (c.isPrint() && Refuses(c));
+    if (!refused)
+        return false;
+    if (!std::exchange(FSaid, true)) {
+        auto *line = qobject_cast<QWidget *>(Watched);
+        const QString box = line ? NumberBoxes::ColumnName(line) : QString();
+        try {
+            VekMessage::ShowMessageBox(line ? line->window()->windowTitle() : QString(), QStringLiteral("Please Note"),
+                                       RefusalNote(box.isEmpty() ? QStringLiteral("A name") : box),
+                                       VekMessage::mkNote, VekMessage::taCenter);
+        } catch (...) {
+        }
+    }
+    return true;
 }
 
 QValidator::State TPictureValidator::validate(QString &Input, int &) const

@@ -45,8 +45,10 @@ bool Ask(TAppInputRequest &Request);
 
 } // namespace Inputs
 
-// What the edit accepts: no forbidden character and no code above 128; with the default picture every word
-// starts with a capital. Other pictures than the default and "--" are not interpreted beyond the characters.
+// What the edit accepts: no forbidden character and (unless told otherwise) no code above 128; with the default
+// picture every word starts with a capital. Other pictures than the default and "--" are not interpreted beyond
+// the characters. On a line edit, a forbidden character typed does not appear, and the first one says which
+// characters the box may not hold.
 class TPictureValidator : public QValidator {
     Q_OBJECT
 public:
@@ -56,11 +58,20 @@ public:
     State validate(QString &Input, int &Pos) const override;
     // A character typed is refused.
     bool Refuses(QChar C) const;
+    // Letters and signs beyond code 128 (Ø, ü, é) are taken (a name whose rules forbid only the listed characters).
+    void SetLatinOnly(bool LatinOnly) { FLatinOnly = LatinOnly; }
+    // The note for a refused character: which characters the box may not hold.
+    QString RefusalNote(const QString &Box) const;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     bool FCapitalise;
     QString FInvalid;
     bool FTypedOnly;
+    bool FLatinOnly = true;
+    bool FSaid = false;
 };
 
 class TInputForm : public QDialog {

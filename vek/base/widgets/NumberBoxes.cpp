@@ -1,5 +1,6 @@
 #include "vek/base/widgets/NumberBoxes.h"
 
+#include "lib/ovcont/RightEdit.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/VekMessage.h"
@@ -21,6 +22,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -75,6 +77,13 @@ std::optional<TInputRange> ValidatorRange(const QValidator *Validator)
     return std::nullopt;
 }
 
+// The program's number edit, where the box is one that holds a number.
+const TRightEdit *NumberEdit(const QObject *Box)
+{
+    auto *right = qobject_cast<const TRightEdit *>(Box);
+    return right && (right->edtType() == edtInteger || right->edtType() == edtFloat) ? right : nullptr;
+}
+
 // Whether the rule holds the box, and with what range.
 bool Ruled(const QObject *Box, std::optional<TInputRange> &Range)
 {
@@ -90,6 +99,17 @@ bool Ruled(const QObject *Box, std::optional<TInputRange> &Range)
     auto *line = qobject_cast<const QLineEdit *>(Box);
     if (!line || NumberSpin(line->parent()))
         return false;
+    if (const TRightEdit *right = NumberEdit(line)) {
+        const bool whole = right->edtType() == edtInteger || right->EdtPrecision() == 0;
+        if (right->EdtMin() != 0 || right->EdtMax() != 0)
+            Range = TInputRange{right->EdtMin(), right->EdtMax(), whole};
+        else
+            Range = TInputRange{right->EdtAllowNegative() ? -std::numeric_limits<double>::infinity() : 0,
+                                std::numeric_limits<double>::infinity(), whole};
+        if (!right->EdtAllowNegative())
+            Range->Min = std::max(Range->Min, 0.0);
+        return true;
+    }
     if (const TBoxRule *rule = RuleOf(line)) {
         // A box bound to a field that holds no number is no number box.
         Range = rule->Range();
@@ -104,6 +124,16 @@ QString BoxText(const QWidget *Box)
     if (const QAbstractSpinBox *spin = NumberSpin(Box))
         return CleanText(spin);
     auto *line = qobject_cast<const QLineEdit *>(Box);
+    if (const TRightEdit *right = NumberEdit(line); right && right->EdtShowAsMoney()) {
+        // A money edit shows its number with the money sign and the thousands separators.
+        QString text = line->text();
+        const TFormatSettings &fs = SysUtils::FormatSettings();
+        if (!fs.CurrencyString.isEmpty())
+            text.remove(fs.CurrencyString);
+        if (!fs.ThousandSeparator.isNull())
+            text.remove(fs.ThousandSeparator);
+        return text.trimmed();
+    }
     return line ? Number(line) : QString();
 }
 
@@ -119,11 +149,18 @@ void Refuse(QWidget *Box, const QString &Note)
                                VekMessage::taCenter);
     if (!box)
         return;
-    box->setFocus();
-    if (auto *line = qobject_cast<QLineEdit *>(box.data()))
-        line->selectAll();
-    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(box.data()))
-        spin->selectAll();
+    const auto back = [box] {
+        if (!box || !box->isVisible() || !box->isEnabled())
+            return;
+        box->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(box.data()))
+            line->selectAll();
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(box.data()))
+            spin->selectAll();
+    };
+    back();
+    // Refused as the focus was going to another control (a click): once that move has ended, the focus comes back.
+    QTimer::singleShot(0, box, back);
     box->setProperty("vekRefusing", false);
 }
 
@@ -141,6 +178,14 @@ bool KeepCharacter(QWidget *Box, QKeyEvent *Event)
     if (typed.isEmpty() || !typed.at(0).isPrint() ||
         (Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
+    // The number edit would drop what it does not expect: the character goes in as typed.
+    if (NumberEdit(Box)) {
+        auto *edit = static_cast<QLineEdit *>(Box);
+        if (edit->isReadOnly())
+            return false;
+        edit->insert(typed);
+        return true;
+    }
     auto *spin = qobject_cast<QAbstractSpinBox *>(Box);
     QLineEdit *line = spin ? SpinLine(spin) : qobject_cast<QLineEdit *>(Box);
     if (!line || line->isReadOnly() || (!spin && !line->validator()))
@@ -331,6 +376,12 @@ QString ColumnName(const QWidget *Box)
     if (!Box->accessibleName().isEmpty())
         return Box->accessibleName();
     return Box->window()->windowTitle();
+}
+
+bool IsNumberBox(const QWidget *Box)
+{
+    std::optional<TInputRange> range;
+    return Box && Ruled(Box, range);
 }
 
 QString Refusal(const QWidget *Box)

@@ -38,6 +38,8 @@ void ForColumn(QLineEdit *Box, const QString &Table, const QString &Column, cons
 // The range of the field the box is written to (InputRanges::ForField), read when the box is checked; a field
 // that holds no number makes it no number box.
 void ForField(QLineEdit *Box, std::function<const TField *()> Field);
+// Whether the rule holds Box: a ruled line edit, a spin box or a number-validated line edit.
+bool IsNumberBox(const QWidget *Box);
 // The note refusing what Box holds now, empty when it passes (any box: a ruled line edit, a spin box, a
 // number-validated line edit; empty for others).
 QString Refusal(const QWidget *Box);

@@ -163,7 +163,10 @@ TfrmClientAdd::TfrmClientAdd(QWidget *Parent) : T_KeyForm(Parent), FClients(std:
     QFormLayout *f = panel("pnlTradingName");
     FChildName = edit(f, QStringLiteral("Client Trading Name"), QStringLiteral("ChildName"), 60);
     // The name keeps to characters a file and folder name can hold (typed or pasted).
-    FChildName->setValidator(new TPictureValidator(QString(), kNameKeys, FChildName));
+    auto *names = new TPictureValidator(QString(), kNameKeys, FChildName);
+    // Every letter of any script is kept ("O'Brien S\u00F8n"); only the characters above are refused.
+    names->SetLatinOnly(false);
+    FChildName->setValidator(names);
     edit(f, QStringLiteral("Customer #"), QStringLiteral("CustomerNum"));
     f = panel("pnlCompany");
     QPushButton *newCompany = combo(f, QStringLiteral("Company Name "), QStringLiteral("CompanyName"),

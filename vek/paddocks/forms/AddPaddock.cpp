@@ -123,7 +123,10 @@ TAddNewPdkForm::TAddNewPdkForm(TDataSet *DataSet, bool Rename, const QString &Fa
     FNameLabel = label(QStringLiteral("%1 &Name").arg(PaddockTerm()) + marker, "lbName", 40);
     FPdk = edit("edPdk", 40, 170);
     FPdk->setMaxLength(50);
-    FPdk->setValidator(new TPictureValidator(Inputs::DefaultMask, Inputs::DefaultInvalidChars, FPdk));
+    // A paddock's name refuses the eleven characters alone: every letter a person types is kept, of any script.
+    auto *names = new TPictureValidator(Inputs::DefaultMask, Inputs::DefaultInvalidChars, FPdk);
+    names->SetLatinOnly(false);
+    FPdk->setValidator(names);
     FFarmLabel = label(QStringLiteral("%1 is located on %2")
                                .arg(Global::FarmPaddockTermsCapitalised().Paddock, Global::FarmAbbreviation()) +
                            marker,

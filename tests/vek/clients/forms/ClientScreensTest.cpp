@@ -400,19 +400,21 @@ TEST_F(NewClient, TheNameIsRequiredUniqueAndTypedWithoutFileCharacters)
         form->edtChildName()->setText(QStringLiteral(" north "));
         form->btnOKClick();
         EXPECT_EQ(form->result(), 0);
-        // Characters a folder name cannot hold never reach the edit.
+        // Characters a folder name cannot hold never reach the edit, and the first says so; every letter stays.
         form->edtChildName()->clear();
-        TypeText(form->edtChildName(), QStringLiteral("a/b:c\u00e9d"));
-        EXPECT_EQ(form->edtChildName()->text(), QStringLiteral("abcd"));
+        TypeText(form->edtChildName(), QStringLiteral("O'Brien S\u00f8n 50% a/b:c\u00e9d"));
+        EXPECT_EQ(form->edtChildName()->text(), QStringLiteral("O'Brien S\u00f8n 50% abc\u00e9d"));
         added = 1;
         return 2;
     });
     EXPECT_EQ(fmClientAdd::AddClientRec(), -1);
     EXPECT_EQ(added, 1);
-    ASSERT_EQ(Shell.Messages.size(), 1);
+    ASSERT_EQ(Shell.Messages.size(), 2);
     EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Add new Client"));
     EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Client Name \"north\" already exists\n\nPlease specify another "
                                                      "Client Name before proceeding."));
+    EXPECT_EQ(Shell.Messages[1].Text,
+              QStringLiteral("Client Trading Name may not hold these characters: \" ; . / : * ? \\ | < >."));
     EXPECT_EQ(Register(QStringLiteral("SELECT COUNT(*) FROM ClientBudget")), QStringLiteral("2"));
     EXPECT_TRUE(Calls.isEmpty());
 }

@@ -161,8 +161,6 @@ TEST_F(AddPaddock, ANewPaddockIsStoredWithRoundedAreasAndItsFarmRemembered)
     // Typing filters the name and fills the arable and workable areas from the total.
     Drive([](TAddNewPdkForm &Form) {
         QTest::keyClicks(Form.edPdk(), QStringLiteral("north\";./:*?\\|<> "));
-        QKeyEvent accented(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0xE9)));
-        QCoreApplication::sendEvent(Form.edPdk(), &accented);
         QTest::keyClicks(Form.edPdk(), QStringLiteral("1"));
         EXPECT_EQ(Form.edPdk()->text(), QStringLiteral("North 1"));
         Form.cbFarm()->setCurrentIndex(Form.cbFarm()->findText(QStringLiteral("South")));
@@ -198,6 +196,34 @@ TEST_F(AddPaddock, ANewPaddockIsStoredWithRoundedAreasAndItsFarmRemembered)
     EXPECT_FALSE(AddNewPdk::ShowAddPaddock(nullptr, -1, QString(), name, pdkID, farm, farmID));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PdkStats")), QStringLiteral("6"));
     EXPECT_EQ(ConfigFiler::GetConfigString(2, QStringLiteral("LastAddFarm"), QString()), QStringLiteral("Agistment"));
+}
+
+// A paddock's name keeps every letter typed, of any script; the eleven characters a name may not hold are refused as
+// they are typed, with one note saying which they are.
+TEST_F(AddPaddock, ANameKeepsEveryLetterAndRefusesTheElevenCharactersAsTyped)
+{
+    Drive([this](TAddNewPdkForm &Form) {
+        // Each character as the keyboard sends it (letters beyond the plain Latin ones by their text alone).
+        for (const QChar c : QString::fromUtf8("O'Brien \"Top\" 50% \u00DCn\u00EFc\u00F8d\u00E9")) {
+            if (c.unicode() < 128) {
+                QTest::keyClicks(Form.edPdk(), QString(c));
+                continue;
+            }
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(Form.edPdk(), &key);
+        }
+        EXPECT_EQ(Form.edPdk()->text(), QString::fromUtf8("O'Brien Top 50% \u00DCn\u00EFc\u00F8d\u00E9"));
+        EXPECT_EQ(Shell.TakeMessageTexts(),
+                  QStringList{QStringLiteral("Block Name may not hold these characters: \" ; . / : * ? \\ | < >.")});
+        QTest::keyClicks(Form.edPdk(), QStringLiteral("."));
+        EXPECT_TRUE(Shell.TakeMessageTexts().isEmpty());
+        Form.edSize()->setText(QStringLiteral("12"));
+        QTest::mouseClick(Form.btOK(), Qt::LeftButton);
+    });
+    QString name, farm;
+    int pdkID = 0, farmID = 0;
+    ASSERT_TRUE(AddNewPdk::ShowAddPaddock(nullptr, CF::FarmNorth, QStringLiteral("North"), name, pdkID, farm, farmID));
+    EXPECT_EQ(Row(pdkID).section(u'|', 1, 1), QString::fromUtf8("O'Brien Top 50% \u00DCn\u00EFc\u00F8d\u00E9"));
 }
 
 // The areas filled from the total are offered: entered by Tab or by a click, what is typed replaces them.
