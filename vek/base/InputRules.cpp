@@ -12,6 +12,7 @@ TInputRange Weight() { return {0, 99999, false}; }
 TInputRange Count() { return {0, 999999, true}; }
 TInputRange Days() { return {0, 9999, true}; }
 TInputRange Percent() { return {0, 100, false}; }
+TInputRange Rainfall() { return {0, 2000, false}; }
 
 namespace {
 
@@ -41,7 +42,7 @@ const TRule Rules[] = {
     {"*", "Tally,NumNonSA,TotalPlants,NumOfRows,TotalEmmitters", Count},
     {"Consumables", "WithholdingDays,WithHold,ChemWithHold,ESI,RestrictionOnUseDays,REI", Days},
     {"*", "BandPc,ConfigPc,YrPercent,Germination", Percent},
-    {"DailyRain,dailyrain", "Rainfall", [] { return TInputRange{0, 2000, false}; }},
+    {"DailyRain,dailyrain", "Rainfall", Rainfall},
     {"PGRDefaults,PB_PdkPGR,PdkGrowthRates", "PGR", [] { return TInputRange{0, 1000, false}; }},
     {"IntakeDefaults", "InTake", [] { return TInputRange{0, 1000, false}; }},
 };

@@ -21,6 +21,8 @@ TInputRange Weight();
 TInputRange Count();
 TInputRange Days();
 TInputRange Percent();
+// A day's rain at a gauge, in millimetres (beyond any day's rain recorded).
+TInputRange Rainfall();
 
 // The rule of a column (table without its schema, any case), none for a column the rules leave free.
 std::optional<TInputRange> ForColumn(const QString &Table, const QString &Column);
