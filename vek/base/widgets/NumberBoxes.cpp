@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
@@ -404,6 +405,36 @@ void Rule(QLineEdit *Box, const std::optional<TInputRange> &Range, const QString
                              : TInputRange{-std::numeric_limits<double>::infinity(),
                                            std::numeric_limits<double>::infinity(), false};
     new TBoxRule(Box, [range] { return std::optional<TInputRange>(range); }, Column);
+}
+
+namespace {
+
+// The view's editors are given the rule as they are made.
+class TRuledDelegate : public QStyledItemDelegate {
+public:
+    TRuledDelegate(QAbstractItemView *View, const std::optional<TInputRange> &Range, const QString &Column)
+        : QStyledItemDelegate(View), FRange(Range), FColumn(Column)
+    {
+    }
+    QWidget *createEditor(QWidget *Parent, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(Parent, Option, Index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            Rule(line, FRange, FColumn);
+        return editor;
+    }
+
+private:
+    std::optional<TInputRange> FRange;
+    QString FColumn;
+};
+
+} // namespace
+
+void RuleCells(QAbstractItemView *View, const std::optional<TInputRange> &Range, const QString &Column)
+{
+    Install();
+    View->setItemDelegate(new TRuledDelegate(View, Range, Column));
 }
 
 void RefuseText(QLineEdit *Box)

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractItemView;
 class QLineEdit;
 class QWidget;
 class TField;
@@ -35,6 +36,9 @@ void RefuseText(QLineEdit *Box);
 void Rule(QLineEdit *Box, const std::optional<TInputRange> &Range, const QString &Column = QString());
 // The program's rule for the column Column of Table (InputRanges::ForColumn), any number where it has none.
 void ForColumn(QLineEdit *Box, const QString &Table, const QString &Column, const QString &Caption = QString());
+// Every cell editor View opens holds a number within Range, for the column the note names (the view's column
+// title without one): refused when the cell is left, and nothing is written to the cell then.
+void RuleCells(QAbstractItemView *View, const std::optional<TInputRange> &Range, const QString &Column = QString());
 // The range of the field the box is written to (InputRanges::ForField), read when the box is checked; a field
 // that holds no number makes it no number box.
 void ForField(QLineEdit *Box, std::function<const TField *()> Field);
