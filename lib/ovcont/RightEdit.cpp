@@ -248,12 +248,15 @@ void TRightEdit::GetValuefromText(const QString &text, double &value) const
     value = m_defaultValue;
     if (text.isEmpty() || text == QLatin1String("-"))
         return;
-    const QChar dec = SysUtils::FormatSettings().DecimalSeparator;
-    QString rest;
-    for (QChar c : text)
-        if (c == QLatin1Char('-') || c.isDigit() || c == dec)
-            rest += c;
-    StrToFloatDef(rest, value, m_defaultValue);
+    // The number as written, without the money sign and the thousands separators it is shown with: a text that is
+    // no number ("1e", "abc") reads as the default, never as the digits picked out of it.
+    const TFormatSettings &fs = SysUtils::FormatSettings();
+    QString rest = text;
+    if (!fs.CurrencyString.isEmpty())
+        rest.remove(fs.CurrencyString);
+    if (!fs.ThousandSeparator.isNull())
+        rest.remove(fs.ThousandSeparator);
+    StrToFloatDef(rest.trimmed(), value, m_defaultValue);
 }
 
 int TRightEdit::StrCount(const QString &sub, const QString &s)
@@ -315,6 +318,10 @@ void TRightEdit::Change()
     if (IsNumeric())
         GetValuefromText(text(), v);
     if (m_inChange)
+        return;
+    // A number outside the range while it is being typed ("1e30" on the way to "1e300") is left as typed, to be
+    // refused when the box is left: the typing is not interrupted by a selection or another value.
+    if (IsNumeric() && !TestValue(v))
         return;
     m_inChange = true;
     SetValue(v);

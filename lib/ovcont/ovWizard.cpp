@@ -590,6 +590,13 @@ void TWizardForm::CommitClick()
 
 void TWizardForm::CancelClick()
 {
+    if (!InCommit && OnCloseQuery) {
+        if (!OnCloseQuery())
+            return;
+        // The answer saved the entries, and the commit closed the wizard.
+        if (FCancelled)
+            return;
+    }
     for (auto &a : Activities)
         if (a->Form && a->Panel)
             Fire(a->Panel->OnCancel, a->Form);

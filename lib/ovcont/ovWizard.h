@@ -169,6 +169,10 @@ public:
     // The close box and Escape ask as Cancel does.
     void reject() override;
 
+    // Asked by Cancel (the close box and Escape too) before the wizard is closed, except by its own commit: false
+    // keeps it open. The program asks there whether to save the entries made.
+    std::function<bool()> OnCloseQuery;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -2,6 +2,7 @@
 
 // Datasets, fields, parameters, definitions and data sources: the engine-neutral part of the dataset layer.
 
+#include "platform/db/InputRanges.h"
 #include "platform/db/RowStore.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDataSet;
@@ -146,6 +148,10 @@ class TField {
   const QString& Origin() const { return FOrigin; }
   void SetOrigin(const QString& v) { FOrigin = v; }
   bool CanModify() const;
+  // The range typed text for the field keeps to, where the screen sets one (InputRanges::ForField gives the
+  // range that holds, with the column's and the type's).
+  const std::optional<TInputRange>& OwnInputRange() const { return FInputRange; }
+  void SetInputRange(const std::optional<TInputRange>& v) { FInputRange = v; }
 
   // Lookup fields: the value of LookupResultField in the LookupDataSet row whose LookupKeyFields equal KeyFields.
   TDataSet* LookupDataSet() const { return FLookupDataSet; }
@@ -230,6 +236,7 @@ class TField {
   QString FLookupKeyFields;
   QString FLookupResultField;
   QString FKeyFields;
+  std::optional<TInputRange> FInputRange;
 };
 
 class TStringField : public TField {

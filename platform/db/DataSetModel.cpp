@@ -211,6 +211,11 @@ bool TDataSetTableModel::setData(const QModelIndex& index, const QVariant& value
   if (!ds || !f || role != Qt::EditRole) return false;
   if (index.row() != CurrentRow() && !SetCurrentRow(index.row())) return false;
   try {
+    // Typed text is held to what the field may hold before anything is written.
+    if (value.typeId() == QMetaType::QString && f->FieldKind() == fkData) {
+      const QString refusal = InputRanges::FieldRefusal(*f, value.toString());
+      if (!refusal.isEmpty()) throw EDatabaseError(refusal);
+    }
     if (ds->State() != dsEdit && ds->State() != dsInsert) {
       const bool same = value.typeId() == QMetaType::QString ? value.toString() == f->Text()
                                                              : !f->IsNull() && f->Value() == value;

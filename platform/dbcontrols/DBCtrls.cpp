@@ -106,6 +106,14 @@ void TFieldDataLink::UpdateData()
 
 namespace DBCtrls {
 
+void SetTypedText(TField &Field, const QString &Text)
+{
+    const QString refusal = InputRanges::FieldRefusal(Field, Text);
+    if (!refusal.isEmpty())
+        throw EDatabaseError(refusal);
+    Field.SetText(Text);
+}
+
 bool DispatchEditKey(QLineEdit &edit, QKeyEvent &e, const std::function<void(int &, Qt::KeyboardModifiers)> &KeyDown,
                      const std::function<void(QChar &)> &KeyPress,
                      const std::function<void(std::exception_ptr)> &OnError)

@@ -54,6 +54,10 @@ private:
 
 namespace DBCtrls {
 
+// Puts the text a person typed into a field: text the field may not hold (InputRanges) is refused with its note,
+// before anything is written; empty text clears the field.
+void SetTypedText(TField &Field, const QString &Text);
+
 // The character a key press hands to a control's KeyPress: Backspace, Enter and Escape as their control
 // characters, otherwise the first character typed; null for keys that type nothing.
 QChar KeyPressChar(const QKeyEvent &e);

@@ -260,6 +260,6 @@ void TwwDBSpinEdit::DataChange()
 void TwwDBSpinEdit::UpdateData()
 {
     if (TField *f = m_link->Field())
-        f->SetText(text());
+        DBCtrls::SetTypedText(*f, text());
     setModified(false);
 }

@@ -60,6 +60,10 @@ bool Editing(TDataSet *DataSet)
 void WriteField(TDataSet *DataSet, const QString &FieldName, const QVariant &Value)
 {
     TField *field = DataSet->FieldByName(FieldName);
+    // Text on its way to a number ("-", "1e", a letter typed) is not written: its box refuses it when it is left,
+    // so typing is never interrupted.
+    if (Value.typeId() == QMetaType::QString && !InputRanges::FieldRefusal(*field, Value.toString()).isEmpty())
+        return;
     const QVariant before = field->Value();
     if (before == Value && before.isNull() == Value.isNull())
         return;

@@ -51,6 +51,7 @@ QString ApplyNameMask(const QString &Text);
 
 bool Editing(TDataSet *DataSet);
 // Writes a control's value into the record (put into edit when needed); TheDate becomes today when it changed.
+// Text the field may not hold (InputRanges) is not written.
 void WriteField(TDataSet *DataSet, const QString &FieldName, const QVariant &Value);
 // The unit ID of a field, 0 for null.
 int UnitOf(TDataSet *DataSet, const QString &FieldName);

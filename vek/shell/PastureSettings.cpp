@@ -3,6 +3,8 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/InputRules.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/db/Country.h"
 #include "vek/db/Global.h"
 #include "vek/db/widgets/ListControls.h"
@@ -136,6 +138,11 @@ TPastureSettingsPage::TPastureSettingsPage(QWidget *Parent) : QWidget(Parent)
         if (!FLoading)
             ArrangeMonths(true);
     });
+    // A rate or an intake typed is one its column may hold, refused when the cell is left.
+    NumberBoxes::RuleCells(sgPGR, InputRules::ForColumn(QStringLiteral("PGRDefaults"), QStringLiteral("PGR")),
+                           QStringLiteral("Default Pasture Growth Rate"));
+    NumberBoxes::RuleCells(sgIntake, InputRules::ForColumn(QStringLiteral("IntakeDefaults"), QStringLiteral("InTake")),
+                           QStringLiteral("Default Daily Intake"));
     // An edited value shows as a number with one decimal (0.0 when it is none).
     for (QTableWidget *grid : {sgPGR, sgIntake})
         connect(grid, &QTableWidget::itemChanged, this, [this, grid](QTableWidgetItem *Item) {

@@ -1,5 +1,7 @@
 #include "vek/shell/ProgramSettings.h"
 
+#include "vek/base/widgets/ActiveForm.h"
+#include "vek/base/widgets/CloseGuard.h"
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/InvSOH_Tolerances.h"
 
@@ -18,6 +20,7 @@
 #include "vek/db/InvSOH_Tolerances.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Terminology.h"
@@ -1260,8 +1263,20 @@ bool TMoreGeneralSettingsForm::CheckSettings()
 
 void TMoreGeneralSettingsForm::OkClicked()
 {
-    if (CheckSettings())
-        accept();
+    if (!CheckSettings())
+        return;
+    if (QWidget *open = ClosesWindows && Global::MainForm() ? Global::MainPanel() : nullptr) {
+        const QString name = open->windowTitle().isEmpty() ? QStringLiteral("the open window") : open->windowTitle();
+        if (VekMessage::AskYesNoCancel(windowTitle(), QStringLiteral("Close Windows"),
+                                       QStringLiteral("The new settings are applied by closing %1.\n\nDo you wish "
+                                                      "to close it now?")
+                                           .arg(name),
+                                       VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+            return;
+        if (!CloseGuard::MayClose(open))
+            return;
+    }
+    accept();
 }
 
 void TMoreGeneralSettingsForm::done(int Result)
@@ -1464,9 +1479,10 @@ void TMoreGeneralSettingsForm::SaveSettings()
 
 namespace ProgramSettings {
 
-bool ShowProgramSettings(int Page)
+bool ShowProgramSettings(int Page, bool ClosesWindows)
 {
     TMoreGeneralSettingsForm form(ProgramOptions::CurrentInputs(), ScafoldFormInstance());
+    form.ClosesWindows = ClosesWindows;
     form.LoadSettings(ProgramOptions::Flags());
     form.SelectPage(Page);
     if (form.exec() != QDialog::Accepted)
@@ -1568,7 +1584,7 @@ void AddRemoveDefaultEmitterConfigRecord(bool UseEmitters, bool Metric)
 void RegisterProgramSettingsCommands()
 {
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowProgramSettings"), [](const QVariantList &Args) {
-        return QVariant(ShowProgramSettings(Args.isEmpty() ? 0 : Args.first().toInt()));
+        return QVariant(ShowProgramSettings(Args.isEmpty() ? 0 : Args.first().toInt(), Args.value(1).toBool()));
     });
 }
 

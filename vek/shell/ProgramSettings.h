@@ -154,6 +154,12 @@ private:
     void LanguageChosen();
     void OkClicked();
 
+public:
+    // The settings are applied by closing the open window (Customise): OK says so and offers to close it, and the
+    // window asks about its own unsaved input.
+    bool ClosesWindows = false;
+
+private:
     ProgramOptions::TOptionInputs FIn;
     ProgramOptions::TProgramFlags FFlags;
     QString FSchemeAtStart;
@@ -168,8 +174,9 @@ private:
 
 namespace ProgramSettings {
 
-// Opens the dialog at Page, saves after OK; True when confirmed with OK.
-bool ShowProgramSettings(int Page);
+// Opens the dialog at Page, saves after OK; True when confirmed with OK. ClosesWindows: the caller closes the
+// open window to apply the settings (OK asks first).
+bool ShowProgramSettings(int Page, bool ClosesWindows = false);
 
 // With UseEmitters, makes sure PumpList holds the "Emitters" pump (unit 6 metric, 24 imperial); otherwise removes
 // the highest "Emitters" pump when no table that FieldList names as referring to PumpList.PumpID uses it.

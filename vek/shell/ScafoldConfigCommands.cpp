@@ -74,7 +74,7 @@ void FreeCorbelink()
 
 void Customise()
 {
-    if (!OpenScreen(ScafoldCommands::Screen<"ShowProgramSettings">(), {0}).toBool()) {
+    if (!OpenScreen(ScafoldCommands::Screen<"ShowProgramSettings">(), {0, true}).toBool()) {
         RefreshDockedView();
         return;
     }

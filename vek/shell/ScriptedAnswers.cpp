@@ -6,6 +6,7 @@
 #include "vek/shell/ShowTip.h"
 #include "vek/shell/ShowTipDialog.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "lib/ovcont/ovStringGrid.h"
 #include "lib/ovglob/AppHooks.h"
@@ -34,7 +35,9 @@
 #include <QPlainTextEdit>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
+#include <QDateEdit>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <functional>
 #include <QHash>
 #include <QLabel>
@@ -1465,6 +1468,106 @@ void CloseDialog(QWidget *Modal)
         Modal->close();
 }
 
+// VEK_SCRIPTED_SWEEP: a dialog the run cancels is first swept: into each number box shown (NumberBoxes) "-2",
+// "1e300" and "abc" are typed over what it holds, as a person types them, and into each date box "31/02/2026",
+// each left by Tab. A line "Sweep: dialog.box 'typed' -> ..." says what came of it: "refused" (a note, the text
+// kept), "taken" (kept as typed, no note), "changed to 'shown'" (a character dropped, or a date box showing another
+// day without a note), "refused but shows 'shown'" (for a date box: "refused but its date became 'shown'"); after
+// a refusal the dialog's OK is clicked, and "stored after
+// its refusal" says it closed. The box's own text is typed back afterwards.
+bool SweepOK(QWidget *Modal)
+{
+    for (QPushButton *button : Modal->findChildren<QPushButton *>()) {
+        const QString text = button->text().remove(u'&');
+        if (button->isVisible() && button->isEnabled() &&
+            (button->objectName() == QLatin1String("btOK") || text == QLatin1String("OK")))
+            return Click(button, button->rect().center());
+    }
+    return false;
+}
+
+QString SweepShown(QWidget *Box)
+{
+    if (auto *date = qobject_cast<QDateEdit *>(Box))
+        return date->findChild<QLineEdit *>() ? date->findChild<QLineEdit *>()->text() : date->text();
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(Box)) {
+        if (auto *d = qobject_cast<QDoubleSpinBox *>(spin))
+            return d->cleanText();
+        if (auto *i = qobject_cast<QSpinBox *>(spin))
+            return i->cleanText();
+        return spin->text();
+    }
+    return static_cast<QLineEdit *>(Box)->text();
+}
+
+void SweepNumbers(QWidget *Modal)
+{
+    QList<QPointer<QWidget>> boxes;
+    for (QWidget *w : Modal->findChildren<QWidget *>())
+        if (w->isVisible() && w->isEnabled() && w->window() == Modal &&
+            ((qobject_cast<QDateEdit *>(w) && !static_cast<QDateEdit *>(w)->isReadOnly()) ||
+             NumberBoxes::IsNumberBox(w)))
+            boxes << w;
+    const QString dialog = Named(Modal);
+    for (const QPointer<QWidget> &box : boxes) {
+        if (!box || !Modal->isVisible() || !box->isVisible() || !box->isEnabled())
+            continue;
+        const bool isDate = qobject_cast<QDateEdit *>(box.data()) != nullptr;
+        const QString original = SweepShown(box);
+        const QDate dateBefore = isDate ? static_cast<QDateEdit *>(box.data())->date() : QDate();
+        const QStringList values = isDate ? QStringList{QStringLiteral("31/02/2026")}
+                                          : QStringList{QStringLiteral("-2"), QStringLiteral("1e300"),
+                                                        QStringLiteral("abc")};
+        for (const QString &value : values) {
+            if (!box || !Modal->isVisible() || !Click(box, box->rect().center()))
+                break;
+            TypeOver(Modal, value);
+            const qsizetype before = g_transcript.size();
+            FocusKey(Modal, Qt::Key_Tab);
+            if (!box)
+                break;
+            bool refused = false;
+            for (qsizetype i = before; i < g_transcript.size(); ++i)
+                refused = refused || g_transcript.at(i).startsWith(QStringLiteral("Message: "));
+            const QString shown = SweepShown(box);
+            QString what;
+            // A date box's own display may tidy the refused text; its date must stay.
+            if (refused && isDate)
+                what = static_cast<QDateEdit *>(box.data())->date() == dateBefore
+                           ? QStringLiteral("refused")
+                           : QStringLiteral("refused but its date became '%1'").arg(shown);
+            else if (refused)
+                what = shown == value ? QStringLiteral("refused")
+                                      : QStringLiteral("refused but shows '%1'").arg(shown);
+            else if (isDate)
+                what = static_cast<QDateEdit *>(box.data())->date() == dateBefore
+                           ? QStringLiteral("taken")
+                           : QStringLiteral("changed to '%1'").arg(shown);
+            else
+                what = shown == value ? QStringLiteral("taken") : QStringLiteral("changed to '%1'").arg(shown);
+            if (refused && SweepOK(Modal) && !Modal->isVisible())
+                what += QStringLiteral(", stored after its refusal");
+            Write(QStringLiteral("Sweep: %1.%2 '%3' -> %4").arg(dialog, Named(box), value, what));
+            if (!Modal->isVisible())
+                return;
+        }
+        // What the box held is typed back (a date box gives up the typing).
+        if (box && Modal->isVisible() && Click(box, box->rect().center())) {
+            if (isDate)
+                FocusKey(Modal, Qt::Key_Escape);
+            else
+                TypeOver(Modal, original);
+            const qsizetype before = g_transcript.size();
+            FocusKey(Modal, Qt::Key_Tab);
+            // A box that held no number it takes (an empty one) may refuse it again: that is no fault of the sweep.
+            if (g_transcript.size() > before && box && !isDate) {
+                TypeOver(Modal, QString());
+                FocusKey(Modal, Qt::Key_Tab);
+            }
+        }
+    }
+}
+
 // A dialog that no script entry is waiting for is cancelled once it has stood a while (a run has no user to close
 // it); the while lets a dialog that the script names next come up first.
 QPointer<QWidget> g_unscripted;
@@ -1487,6 +1590,13 @@ void CloseUnscriptedDialog(QWidget *Modal)
           (Modal->objectName().isEmpty() ? QString::fromLatin1(Modal->metaObject()->className()) : Modal->objectName()) +
           QStringLiteral(" | ") + OneLine(Modal->windowTitle()) + QStringLiteral(" -> closed"));
     ScriptedLayoutCheck::CheckWindow(Modal, Write);
+    if (qEnvironmentVariableIsSet("VEK_SCRIPTED_SWEEP") && !Modal->property("vekSwept").toBool()) {
+        const QPointer<QWidget> modal(Modal);
+        Modal->setProperty("vekSwept", true);
+        SweepNumbers(Modal);
+        if (!modal || !modal->isVisible())
+            return;
+    }
     CloseDialog(Modal);
 }
 

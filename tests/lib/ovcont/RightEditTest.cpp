@@ -205,8 +205,13 @@ TEST(RightEditTest, HelperRoutines)
     double v;
     ed.GetValuefromText(QStringLiteral("-"), v);
     EXPECT_EQ(v, 4);
-    ed.GetValuefromText(QStringLiteral("$ 1,2x5"), v);
-    EXPECT_EQ(v, 125);
+    // The number as written, less the money sign and the thousands separators; no digits picked out of a text
+    // that is no number ("1e300" is never 1300).
+    for (const auto &[text, value] : {std::pair{"$ 1,205", 1205.0}, std::pair{"1e3", 1000.0},
+                                      std::pair{"$ 1,2x5", 4.0}, std::pair{"1e", 4.0}, std::pair{"-5", -5.0}}) {
+        ed.GetValuefromText(QString::fromLatin1(text), v);
+        EXPECT_EQ(v, value) << text;
+    }
 }
 
 }  // namespace

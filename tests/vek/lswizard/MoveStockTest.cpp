@@ -399,7 +399,12 @@ TEST_F(MoveStock, ANumberTypedForTheOnlyDestinationIsItsAllocationAtOnce)
         });
         EXPECT_EQ(asked, 1);
     }
-    EXPECT_TRUE(Shell.Messages.isEmpty());
+    // Each run closed the wizard with the allocation typed: it asked whether to save it, and nothing else.
+    QStringList notes;
+    for (const VekMessage::TMessageRequest &m : Shell.Messages)
+        notes << m.Text;
+    EXPECT_EQ(notes.size(), 4);
+    EXPECT_EQ(notes.filter(QStringLiteral("Do you wish to save the entries made in this wizard?")), notes);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 

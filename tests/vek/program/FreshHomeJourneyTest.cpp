@@ -309,8 +309,8 @@ TEST_F(FreshHomeJourney, ARateBeyondTheCapIsRefusedInItsCell)
     const QStringList wizard = Matching(run.Lines, QStringLiteral("Dialog: WizardForm: "));
     ASSERT_EQ(wizard.size(), 1) << Transcript(run);
     EXPECT_TRUE(wizard[0].endsWith(QStringLiteral("-> failed at Selections[0,Rate]=1e300: Selections refused 1e300: "
-                                                  "1E300 is not a valid value for field 'Units per ha'. The allowed range is "
-                                                  "0 to 999999.999")))
+                                                  "'1e300' is not a valid value for Units per ha. It takes a number from "
+                                                  "0 to 999999.999.")))
         << Transcript(run);
     ExpectEmpty({"ChemRecs", "ChemRecsSpray", "PA_Diary"});
 }

@@ -35,6 +35,8 @@ struct TItem {
 struct TRun {
     TItem Item;
     bool Demo = false;
+    // The number boxes of every dialog the run cancels are swept first (VEK_SCRIPTED_SWEEP).
+    bool Sweep = false;
     // The PATH of the run's environment (where the program looks for a calculator program); empty: the test's own.
     QString Path;
     std::unique_ptr<QTemporaryDir> Home;
@@ -75,6 +77,8 @@ void Start(TRun &Run, const QString &Prepared)
                (Run.Demo ? QStringLiteral("DemoSwitch,") : QString()) + Run.Item.Name);
     if (!Run.Path.isEmpty())
         env.insert(QStringLiteral("PATH"), Run.Path);
+    if (Run.Sweep)
+        env.insert(QStringLiteral("VEK_SCRIPTED_SWEEP"), QStringLiteral("1"));
     Run.Process->setProcessEnvironment(env);
     // A file, not a pipe: nobody reads while many runs go at once.
     Run.Process->setStandardErrorFile(Run.Home->filePath(QStringLiteral("run.txt")));
@@ -369,6 +373,55 @@ TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATra
               << ByMenu(runs, [&](const TRun &R) { return !R.Demo && silent(R); }).toStdString()
               << "Showing nothing, demonstration data: "
               << ByMenu(runs, [&](const TRun &R) { return R.Demo && silent(R); }).toStdString();
+}
+
+// Every dialog a command of the demonstration data opens is swept before it is cancelled: "-2", "1e300" and "abc"
+// typed into each number box, "31/02/2026" into each date box, each left by Tab. No box drops a character or shows
+// another day without a word, none that refused a value lets its window be stored by OK, and no error trap opens.
+TEST(MenuSweep, EveryNumberAndDateBoxOfTheWindowsItOpensKeepsOrRefusesWhatIsTyped)
+{
+    QTemporaryDir prepared;
+    QStringList firstLines;
+    ASSERT_NO_FATAL_FAILURE(Prepare(prepared, QStringLiteral("DemoSwitch,@list"), firstLines));
+    const QList<TItem> demo = Items(firstLines, QStringLiteral("Command: DemoSwitch "));
+    ASSERT_GT(demo.size(), 100) << firstLines.join(u'\n').toStdString();
+    QTemporaryDir tools;
+    const QString calculator = StandInCalculator(tools);
+    std::vector<TRun> runs;
+    for (const TItem &item : demo) {
+        TRun &run = runs.emplace_back();
+        run.Item = item;
+        run.Demo = true;
+        run.Sweep = true;
+        run.Path = tools.path() + u':' + qEnvironmentVariable("PATH");
+    }
+    RunAll(runs, prepared.path());
+    int swept = 0, refused = 0;
+    for (const TRun &run : runs) {
+        const std::string where = QString(run.Item.Path + QStringLiteral(" (") + run.Item.Name + u')').toStdString();
+        EXPECT_FALSE(run.TimedOut) << where;
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << where;
+        for (const QString &line : Matching(run.Lines, QStringLiteral("Sweep: "))) {
+            ++swept;
+            refused += line.endsWith(QStringLiteral("-> refused")) ? 1 : 0;
+            EXPECT_FALSE(line.contains(QStringLiteral("-> changed to")) || line.contains(QStringLiteral("but shows")) ||
+                         line.contains(QStringLiteral("date became")) ||
+                         line.contains(QStringLiteral("stored after its refusal")))
+                << where << '\n' << line.toStdString();
+        }
+    }
+    // What took a negative or a huge number without a word, for the record: boxes whose columns allow them.
+    QStringList taken;
+    for (const TRun &run : runs)
+        for (const QString &line : Matching(run.Lines, QStringLiteral("Sweep: ")))
+            if (line.endsWith(QStringLiteral("-> taken")) && !line.contains(QStringLiteral("'abc'")))
+                taken << line;
+    taken.removeDuplicates();
+    std::cout << swept << " boxes swept, " << refused << " refusals; taken without a word:\n"
+              << taken.join(u'\n').toStdString() << '\n';
+    // The sweep reached the boxes, and the rule refused there.
+    EXPECT_GT(swept, 20);
+    EXPECT_GT(refused, 10);
 }
 
 // On a machine without a calculator program, the calculator's menu item and tool bar button open the program's own

@@ -81,6 +81,49 @@ TEST_F(PastureSettingsTest, GridStartsAtTheSeasonBreakAndValuesMoveWithTheirMont
     EXPECT_EQ(Column(page, 4), 9);
 }
 
+// An intake or a growth rate typed into its cell by keys: a letter or a negative is refused when the cell is left,
+// with a note, and the cell keeps what it held (never 0.0 or -5.0).
+TEST_F(PastureSettingsTest, ANumberThatIsNoIntakeOrGrowthRateIsRefusedInItsCell)
+{
+    Exec(QStringLiteral("INSERT INTO IntakeDefaults (TheMonth, Intake) VALUES (5, 2.2)"));
+    TPastureSettingsPage page;
+    page.LoadPastureSettings(true, true);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    const auto type = [](QTableWidget *Grid, int Row, int Col, const QString &Text) {
+        Grid->setFocus();
+        Grid->setCurrentCell(Row, Col);
+        QTest::keyClick(Grid, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, Text);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        return qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    };
+    const int may = Column(page, 5);
+    for (const auto &[grid, row, typed, note] :
+         {std::tuple{page.sgIntake, 0, "abc", "'abc' is not a valid value for Default Daily Intake. It takes a number "
+                                              "from 0 to 1000."},
+          std::tuple{page.sgIntake, 0, "-5", "'-5' is not a valid value for Default Daily Intake. It takes a number "
+                                             "from 0 to 1000."},
+          std::tuple{page.sgPGR, 1, "99999999999", "'99999999999' is not a valid value for Default Pasture Growth "
+                                                   "Rate. It takes a number from 0 to 1000."}}) {
+        const QString before = grid->item(row, may)->text();
+        QLineEdit *editor = type(grid, row, may, QLatin1String(typed));
+        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QLatin1String(note)});
+        ASSERT_TRUE(editor) << typed;
+        EXPECT_EQ(editor->text(), QLatin1String(typed));
+        EXPECT_EQ(grid->item(row, may)->text(), before) << typed;
+        // Put right in the cell that kept the focus.
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("1.5"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        EXPECT_TRUE(Shell.TakeMessageTexts().isEmpty()) << typed;
+        EXPECT_EQ(grid->item(row, may)->text(), QStringLiteral("1.5")) << typed;
+    }
+}
+
 TEST_F(PastureSettingsTest, MissingIntakeMonthsShowAndSaveTheDefaultAndEverySettingIsStored)
 {
     for (int month = 1; month <= 12; ++month)

@@ -667,7 +667,8 @@ TEST_F(ScafoldCommandsTest, CustomiseRefreshesOnlyWhenSettingsWereSaved)
     Fake(QStringLiteral("ShowProgramSettings"), false);
     Run(QStringLiteral("Customise"));
     EXPECT_TRUE(ListRefresh::IsListUpToDate(2, 1));
-    EXPECT_EQ(Opened.value(0).Args, QVariantList{0});
+    // The settings are opened saying that their OK closes the open window.
+    EXPECT_EQ(Opened.value(0).Args, (QVariantList{0, true}));
     Fake(QStringLiteral("ShowProgramSettings"), true);
     Run(QStringLiteral("Customise"));
     EXPECT_FALSE(ListRefresh::IsListUpToDate(2, 1));

@@ -1,5 +1,8 @@
 #include "vek/base/widgets/DateTyping.h"
 
+#include "vek/base/VekMessage.h"
+#include "vek/base/widgets/NumberBoxes.h"
+
 #include <QApplication>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -7,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -45,23 +49,63 @@ QDate ReadDate(const QString &Text, const QString &Format)
     return QDate(y, month, day);
 }
 
+// The box's own reading of its text would put a day of its choosing in place of a text that is no date yet (the
+// 28th for 31/02), so the typing is shown without telling the box.
+void SetTyped(QLineEdit *Line, const QString &Text)
+{
+    const QSignalBlocker quiet(Line);
+    Line->setText(Text);
+    Line->setCursorPosition(int(Text.size()));
+}
+
 void ShowDate(QDateEdit *Box)
 {
     if (QLineEdit *line = LineOf(Box))
         line->setText(Box->date().toString(Box->displayFormat()));
 }
 
-// The typed text becomes the box's date, when it is one the box takes.
-void Settle(QDateEdit *Box)
+// A date that is no date (31/02/2026, an emptied box) is refused with a note naming the box; the box keeps what
+// was typed, selected, and the focus, and its date is not changed.
+void Refuse(QDateEdit *Box, const QString &Text)
+{
+    if (Box->property("vekRefusing").toBool())
+        return;
+    Box->setProperty("vekRefusing", true);
+    const QPointer<QDateEdit> box(Box);
+    const QString column = NumberBoxes::ColumnName(Box);
+    const QString note =
+        Text.trimmed().isEmpty()
+            ? QStringLiteral("%1 needs a date.").arg(column)
+            : QStringLiteral("'%1' is not a valid date for %2.").arg(Text.trimmed(), column);
+    VekMessage::ShowMessageBox(Box->window()->windowTitle(), QStringLiteral("Please Note"), note, VekMessage::mkNote,
+                               VekMessage::taCenter);
+    if (!box)
+        return;
+    box->setProperty(TypedProperty, Text);
+    box->setFocus();
+    if (QLineEdit *line = LineOf(box)) {
+        const QSignalBlocker quiet(line);
+        line->setText(Text);
+        line->selectAll();
+    }
+    box->setProperty("vekRefusing", false);
+}
+
+// The typed text becomes the box's date, when it is one the box takes; false when it is refused.
+bool Settle(QDateEdit *Box)
 {
     const QVariant typed = Box->property(TypedProperty);
     if (!typed.isValid())
-        return;
-    Box->setProperty(TypedProperty, QVariant());
+        return true;
     const QDate date = ReadDate(typed.toString(), Box->displayFormat());
-    if (date.isValid() && date >= Box->minimumDate() && date <= Box->maximumDate())
-        Box->setDate(date);
+    if (!date.isValid() || date < Box->minimumDate() || date > Box->maximumDate()) {
+        Refuse(Box, typed.toString());
+        return false;
+    }
+    Box->setProperty(TypedProperty, QVariant());
+    Box->setDate(date);
     ShowDate(Box);
+    return true;
 }
 
 bool Key(QDateEdit *Box, QKeyEvent *Event)
@@ -76,20 +120,29 @@ bool Key(QDateEdit *Box, QKeyEvent *Event)
         plain && text.size() == 1 && (text[0].isDigit() || text[0] == u'/' || text[0] == u'.' || text[0] == u'-');
     const bool whole = line->hasSelectedText() && line->selectedText() == line->text();
     if (dateChar && (typed.isValid() || whole)) {
-        const QString now = (typed.isValid() ? typed.toString() : QString()) + text;
+        const QString now = (typed.isValid() && !whole ? typed.toString() : QString()) + text;
         Box->setProperty(TypedProperty, now);
-        line->setText(now);
+        SetTyped(line, now);
         line->setCursorPosition(int(now.size()));
         return true;
     }
-    if (!typed.isValid())
+    if (!typed.isValid()) {
+        // The whole date rubbed out is a box left empty, to be refused when it is left.
+        if (whole && plain && (Event->key() == Qt::Key_Backspace || Event->key() == Qt::Key_Delete)) {
+            Box->setProperty(TypedProperty, QString());
+            SetTyped(line, QString());
+            return true;
+        }
+        if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)
+            return !Settle(Box);
         return false;
+    }
     switch (Event->key()) {
     case Qt::Key_Backspace: {
         QString now = typed.toString();
         now.chop(1);
         Box->setProperty(TypedProperty, now);
-        line->setText(now);
+        SetTyped(line, now);
         return true;
     }
     case Qt::Key_Escape:
@@ -98,8 +151,7 @@ bool Key(QDateEdit *Box, QKeyEvent *Event)
         return true;
     default:
         // Enter, Tab and the keys that step or move the date take the typed date first.
-        Settle(Box);
-        return false;
+        return !Settle(Box);
     }
 }
 
@@ -143,9 +195,11 @@ private:
             return false;
         case QEvent::FocusOut: {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(Event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                Settle(box);
-            return false;
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || Settle(box))
+                return false;
+            if (reason == Qt::MouseFocusReason)
+                NumberBoxes::HoldLeavingClick();
+            return true;
         }
         default:
             return Key(box, static_cast<QKeyEvent *>(Event));

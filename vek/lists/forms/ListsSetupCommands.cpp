@@ -9,11 +9,13 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/Classes.h"
 #include "vek/base/widgets/BrowseView.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/db/widgets/Browse.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
+#include "vek/lists/forms/ListsSetupPanels.h"
 #include "vek/lists/forms/PickItems.h"
 #include "vek/lists/forms/PickWHPperCrop.h"
 #include "vek/lists/forms/fmChemicals.h"
@@ -311,6 +313,15 @@ void TListsForm::NavigatorClick(int Page, int Button)
     TovQuery *q = Query(Page);
     if (!q || !q->Active())
         return;
+    // The navigator's buttons take no focus, so no box was left: a number the row may not hold is refused first.
+    if (Button != 5) {
+        QList<QLineEdit *> boxes;
+        for (TListsDBEdit *box : findChildren<TListsDBEdit *>())
+            if (box->isVisible())
+                boxes << box;
+        if (!NumberBoxes::CheckBoxes(boxes))
+            return;
+    }
     try {
         switch (Button) {
         case 0:

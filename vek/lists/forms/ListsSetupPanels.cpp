@@ -3,6 +3,7 @@
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/widgets/TerminologyWidgets.h"
@@ -33,8 +34,11 @@ TListsDBEdit::TListsDBEdit(const QString &FieldName, QWidget *Parent)
         if (text().trimmed().isEmpty())
             f->Clear();
         else
-            f->SetAsString(text().trimmed());
+            DBCtrls::SetTypedText(*f, text().trimmed());
     };
+    // A number typed is refused when the box is left, as every number box is, before the row takes it (what the
+    // row shows, money among it, is not checked).
+    NumberBoxes::ForField(this, [this] { return FLink->IsModified() ? FLink->Field() : nullptr; });
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (FLink->Edit())
             FLink->Modified();

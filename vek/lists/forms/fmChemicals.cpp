@@ -5,6 +5,7 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/db/MemTable.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
@@ -249,9 +250,12 @@ void TfrmChemicals::BuildControls()
         if (!FLoading)
             WriteField(FDataSet, QStringLiteral("ShortName"), upper);
     });
+    // Each number is written once it is one its column takes; the box refuses anything else when it is left, so
+    // typing is never interrupted.
     auto edited = [this](QLineEdit *Edit, const char *Field) {
-        connect(Edit, &QLineEdit::textEdited, this, [this, Field](const QString &Text) {
-            if (!FLoading)
+        NumberBoxes::ForColumn(Edit, QStringLiteral("Consumables"), QLatin1String(Field));
+        connect(Edit, &QLineEdit::textEdited, this, [this, Edit, Field](const QString &Text) {
+            if (!FLoading && NumberBoxes::HoldsNumber(Edit))
                 WriteField(FDataSet, QLatin1String(Field), Text.trimmed().isEmpty() ? QVariant() : QVariant(Text));
         });
     };
@@ -979,6 +983,8 @@ bool TfrmChemicals::Checks()
 
 void TfrmChemicals::OKClick()
 {
+    if (!NumberBoxes::CheckBoxes({FCost, FWithHold, FREI, FRestrictionDays}))
+        return;
     RunOK(this, FDataSet, QStringLiteral("TfrmChemicals.btOKClick()"), [&] {
         const QString letter = CurrentLetter().isEmpty() ? QStringLiteral("H") : CurrentLetter();
         WriteField(FDataSet, QStringLiteral("ChemType"), letter);

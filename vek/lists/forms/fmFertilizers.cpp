@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/Classes.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
@@ -144,8 +145,10 @@ TfrmFertilizers::TfrmFertilizers(TDataSet *DataSet, bool Adding, QWidget *Parent
         if (!FLoading)
             WriteField(FDataSet, QStringLiteral("ShortName"), upper);
     });
+    // The cost is written once it is one its column takes; the box refuses anything else when it is left.
+    NumberBoxes::ForColumn(FCost, QStringLiteral("Consumables"), QStringLiteral("Cost"));
     connect(FCost, &QLineEdit::textEdited, this, [this](const QString &Text) {
-        if (!FLoading)
+        if (!FLoading && NumberBoxes::HoldsNumber(FCost))
             WriteField(FDataSet, QStringLiteral("Cost"), Text.trimmed().isEmpty() ? QVariant() : QVariant(Text));
     });
     connect(FPurchaseUnits, &QComboBox::currentIndexChanged, this, [this] {
@@ -397,6 +400,8 @@ void TfrmFertilizers::SaveAnalysis()
 
 void TfrmFertilizers::OKClick()
 {
+    if (!NumberBoxes::CheckBoxes({FCost}))
+        return;
     RunOK(this, FDataSet, QStringLiteral("Fertiliser Maintenance"), [&] {
         if (FDataSet->FieldByName(QStringLiteral("Consumable"))->AsString() != FName->currentText())
             WriteField(FDataSet, QStringLiteral("Consumable"), FName->currentText());

@@ -1,6 +1,7 @@
 #include "vek/lists/forms/fmLSConsum.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
@@ -118,6 +119,8 @@ TfrmLSConsum::TfrmLSConsum(TovQuery *Query, TKind Kind, bool Adding, QWidget *Pa
     Bind(FCACode, QStringLiteral("CACode"));
     Bind(FCost, QStringLiteral("Cost"));
     Bind(FESI, QStringLiteral("ESI"));
+    NumberBoxes::ForField(FWithHold, [this] { return FQuery ? FQuery->FindField(FWithHoldField) : nullptr; });
+    NumberBoxes::ForField(FKgsPerSec, [this] { return FQuery ? FQuery->FindField(QStringLiteral("KgsPerSec")) : nullptr; });
     connect(FWithHold, &QLineEdit::textEdited, this, [this](const QString &Text) {
         WriteField(FQuery, FWithHoldField, Text.trimmed().isEmpty() ? QVariant() : QVariant(Text));
     });
@@ -161,6 +164,8 @@ void TfrmLSConsum::LockActivity()
 
 void TfrmLSConsum::Bind(QLineEdit *Edit, const QString &Field)
 {
+    // A number box holds to its column's rule, refused when it is left.
+    NumberBoxes::ForField(Edit, [this, Field] { return FQuery ? FQuery->FindField(Field) : nullptr; });
     connect(Edit, &QLineEdit::textEdited, this, [this, Field](const QString &Text) {
         if (!FLoading)
             WriteField(FQuery, Field, Text.trimmed().isEmpty() ? QVariant() : QVariant(Text));
@@ -304,6 +309,8 @@ void TfrmLSConsum::Checks()
 
 void TfrmLSConsum::OKClick()
 {
+    if (!NumberBoxes::CheckBoxes({FCost, FESI, FWithHold, FKgsPerSec}))
+        return;
     if (!Editing(FQuery)) {
         done(2);
         return;

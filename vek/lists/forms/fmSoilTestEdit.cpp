@@ -2,6 +2,7 @@
 
 #include "lib/ovglob/GlobalTools.h"
 #include "platform/db/DB.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
@@ -98,6 +99,8 @@ TfrmSoilTestEdit::TfrmSoilTestEdit(TDataSet *DataSet, const QString &Table, bool
     row(QStringLiteral("Guide &Low"), FGuideLow);
     FGuideHigh = edit("edGuideHigh");
     row(QStringLiteral("Guide &High"), FGuideHigh);
+    for (QLineEdit *guide : {FGuideLow, FGuideHigh})
+        NumberBoxes::RefuseText(guide);
 
     auto *group = new QGroupBox(QStringLiteral("Type"));
     group->setObjectName(QStringLiteral("rgType"));
@@ -213,6 +216,21 @@ void TfrmSoilTestEdit::btOKClick()
         if (name != FOpeningName && dbUtil::NameTaken(FTable, QStringLiteral("LongName"), name)) {
             Refuse(QStringLiteral("Test Items"),
                    QStringLiteral("You already have a Test Item by this name:\n\n") + name);
+            return;
+        }
+        if (!NumberBoxes::CheckBoxes({FGuideLow, FGuideHigh}))
+            return;
+        // A numeric item's guide runs from its low end up to its high end.
+        double low = 0, high = 0;
+        if (!FText->isChecked() && InputRanges::ReadNumber(FGuideLow->text(), low) &&
+            InputRanges::ReadNumber(FGuideHigh->text(), high) && low > high) {
+            VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
+                                       QStringLiteral("The Guide Low (%1) is above the Guide High (%2).\n\nPlease "
+                                                      "give a guide whose low end is not above its high end.")
+                                           .arg(SysUtils::FloatToStr(low), SysUtils::FloatToStr(high)),
+                                       VekMessage::mkNote, VekMessage::taCenter);
+            Global::TrySetFocus(FGuideLow);
+            FGuideLow->selectAll();
             return;
         }
         CopyControls();

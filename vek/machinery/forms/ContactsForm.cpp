@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "vek/base/InputRules.h"
 #include "vek/base/widgets/NumberBoxes.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Screens.h"
@@ -277,7 +278,7 @@ void TfmInvLists::BuildContactsPage()
     });
     for (QLineEdit *edit : {edHourlyRate, edExpiry})
         connect(edit, &QLineEdit::textEdited, this, [this] { ContactEdited(); });
-    NumberBoxes::RefuseText(edHourlyRate);
+    NumberBoxes::Rule(edHourlyRate, InputRules::Price());
     for (QCheckBox *box : {cbHarvestDestination, cbCertified, cbPermanent, cbCurrent})
         connect(box, &QCheckBox::clicked, this, [this] { ContactEdited(); });
     connect(ccbTypes->model(), &QAbstractItemModel::dataChanged, this,

@@ -1,5 +1,6 @@
 #include "vek/machinery/forms/WorkListForms.h"
 
+#include "vek/base/InputRules.h"
 #include "vek/machinery/WorkListRecords.h"
 #include "vek/machinery/forms/MachineryOperationsForms.h"
 #include "vek/machinery/forms/MachineryScreens.h"
@@ -221,7 +222,7 @@ public:
                     edit->setText(spec.Kind == fkName || spec.Kind == fkText ? field->AsString()
                                                                              : SysUtils::FloatToStr(field->AsFloat()));
                 if (spec.Kind == fkMoney || spec.Kind == fkFloat) {
-                    NumberBoxes::RefuseText(edit);
+                    NumberBoxes::Rule(edit, spec.Kind == fkMoney ? InputRules::Price() : InputRules::Rate());
                     FNumberBoxes << edit;
                 }
                 w = edit;

@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "platform/dbcontrols/TextRules.h"
 #include "vek/db/Context.h"
 #include "vek/db/EditOrDelete.h"
@@ -144,6 +145,9 @@ TAddNewPdkForm::TAddNewPdkForm(TDataSet *DataSet, bool Rename, const QString &Fa
     }
     for (QLineEdit *offered : {FAArea, FSeedArea})
         TOfferedText::Of(offered);
+    NumberBoxes::ForColumn(FSize, QStringLiteral("PdkStats"), QStringLiteral("Size"));
+    NumberBoxes::ForColumn(FAArea, QStringLiteral("PdkStats"), QStringLiteral("AArea"));
+    NumberBoxes::ForColumn(FSeedArea, QStringLiteral("PdkStats"), QStringLiteral("SeedArea"));
     FNameLabel->setBuddy(FPdk);
     FFarmLabel->setBuddy(FFarm);
     resize(360, 230);
@@ -229,6 +233,8 @@ PdkRegister::TPaddockEntry TAddNewPdkForm::Entry() const
 
 bool TAddNewPdkForm::Checked()
 {
+    if (!NumberBoxes::CheckBoxes({FSize, FAArea, FSeedArea}))
+        return false;
     const PdkRegister::TRefusal refusal = PdkRegister::CheckPaddockEntry(Entry());
     if (!refusal.Refused())
         return true;

@@ -8,6 +8,7 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/widgets/CloseGuard.h"
 #include "vek/base/widgets/Inputs.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/BulkTables.h"
@@ -460,6 +461,18 @@ TfmPastureBudgetView::TfmPastureBudgetView(QWidget *Parent) : QWidget(Parent, Qt
     connect(actSave, &QAction::triggered, this, guarded(&TfmPastureBudgetView::DoSave));
     connect(actUndo, &QAction::triggered, this, guarded(&TfmPastureBudgetView::DoUndo));
     connect(btnClose, &QPushButton::clicked, this, guarded(&TfmPastureBudgetView::DoClose));
+    // A plan changed and not saved is asked about before the planner closes, by Close, the close box or a setting
+    // that closes the open windows.
+    // The guard is on the window and on its panel, which is what the main window holds while docked.
+    const CloseGuard::TGuard guard{[this] { return Modified && !ReadOnly; },
+                                   [this] {
+                                       DoSave();
+                                       return !Modified;
+                                   },
+                                   [this] { Modified = false; },
+                                   QStringLiteral("Do you wish to save the changes made to this pasture plan?")};
+    CloseGuard::Guard(this, guard);
+    CloseGuard::Guard(ParentPanel, guard);
     connect(btnView, &QPushButton::clicked, this, [this] { pmView->popup(btnView->mapToGlobal(QPoint(0, btnView->height()))); });
     connect(btnTools, &QPushButton::clicked, this, [this] { pmTools->popup(btnTools->mapToGlobal(QPoint(0, btnTools->height()))); });
     connect(btnReports, &QPushButton::clicked, this, [this] { pmReports->popup(btnReports->mapToGlobal(QPoint(0, btnReports->height()))); });
@@ -997,6 +1010,8 @@ void TfmPastureBudgetView::DoUndo()
 
 void TfmPastureBudgetView::DoClose()
 {
+    if (!CloseGuard::MayClose(ParentPanel))
+        return;
     if (Docked) {
         Global::SetMainPanel(nullptr);
     } else {

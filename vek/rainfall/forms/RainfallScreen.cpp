@@ -8,8 +8,10 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
+#include "vek/base/InputRules.h"
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
@@ -391,6 +393,8 @@ void TfrmRainfall::BuildDailyPage(QWidget *Page)
         auto *edit = new QLineEdit(Page);
         edit->setObjectName(QStringLiteral("Day%1").arg(d));
         edit->setMaxLength(8);
+        // A day's reading is what a gauge can hold: refused when the box is left, so the totals are the readings.
+        NumberBoxes::Rule(edit, InputRules::Rainfall(), QStringLiteral("Day %1").arg(d));
         grid->addWidget(new QLabel(QString::number(d), Page), (d - 1) / 8 * 2, (d - 1) % 8);
         grid->addWidget(edit, (d - 1) / 8 * 2 + 1, (d - 1) % 8);
         DayEdits << edit;
@@ -979,6 +983,12 @@ void TfrmRainfall::LoadDaily()
 void TfrmRainfall::SaveDaily()
 {
     if (!FCanWrite || !FDailyBasis || SelectedYear().isEmpty())
+        return;
+    QList<QLineEdit *> shown;
+    for (QLineEdit *edit : DayEdits)
+        if (edit->isVisible())
+            shown << edit;
+    if (!NumberBoxes::CheckBoxes(shown))
         return;
     QStringList fields;
     for (int d = 1; d <= 31; ++d)

@@ -7,6 +7,8 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
+#include "vek/base/InputRules.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/DataChanges.h"
 #include "vek/db/widgets/DiaryViews.h"
@@ -278,6 +280,8 @@ TPadWizardForm::TPadWizardForm(QWidget *Parent) : QWidget(Parent)
     edRecDays->setObjectName(QStringLiteral("edRecDays"));
     edRecDays->SetUnboundDataType(wwEdtInteger);
     edRecDays->SetValue(0);
+    // The days from the job's date the recommendation is to be done by: never before it.
+    NumberBoxes::Rule(edRecDays, InputRules::Days(), QStringLiteral("Or Within (days)"));
     grid->addWidget(edRecDays, 2, 1);
     lblDays = new QLabel(QStringLiteral("days."), pgStandard);
     grid->addWidget(lblDays, 2, 2);

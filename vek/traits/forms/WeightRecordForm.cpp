@@ -3,7 +3,9 @@
 #include "lib/ovcont/RightEdit.h"
 #include "vek/animals/forms/RegisterFormUtils.h"
 #include "vek/animals/forms/TraitValueEditors.h"
+#include "vek/base/InputRules.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/livestock/LSPageSupport.h"
 #include "vek/traits/forms/SetupForm.h"
 #include "vek/traits/forms/TraitsSession.h"
@@ -36,6 +38,8 @@ TfmWeight::TfmWeight(int AnimalID, const QString &VisualID, std::optional<TraitR
     edtWeight->SetedtType(edtFloat);
     edtWeight->SetNegs(false);
     edtWeight->SetPrecision(1);
+    // A weight is not negative and stays below what its column shows whole.
+    edtWeight->SetMax(InputRules::Weight().Max);
     edtWeight->SetValue(0);
     edtDate = TraitValueEditors::NewDateEdit(this);
     edtDate->setObjectName(QStringLiteral("edtDate"));
@@ -113,6 +117,8 @@ TraitRecords::TWeighing TfmWeight::Weighing() const
 
 bool TfmWeight::CheckOK()
 {
+    if (!NumberBoxes::CheckBoxes({edtWeight}))
+        return false;
     const TraitRecords::TWeighing w = Weighing();
     const QString range = TraitRecords::WeightRangeProblem(FAnimalID, FVisualID, w.TheDate, w.Weight);
     if (!range.isEmpty()) {

@@ -59,6 +59,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -494,6 +495,38 @@ TEST_F(PadWizardRun, ARecommendationWritesOneHeaderWithItsRecheckAndEndDates)
                     c.expectStart == 0 ? 0 : date + c.expectStart, 1e-9);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT PABRName FROM PABR WHERE PABRID = %1").arg(id)).isEmpty(), false);
     }
+}
+
+// "Or within" a number of days typed as a person types it: -2 (before the job's date) is refused with a note and
+// keeps the wizard on its page; 5 is the recommendation's end date.
+TEST_F(PadWizardRun, ARecommendationsDaysBeforeItsDateAreRefused)
+{
+    Version::Flags().UseMultiClient = true;
+    const TDateTime date = SysUtils::EncodeDate(2024, 6, 10);
+    QStringList notes;
+    int page = -1;
+    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbRecommendation),
+                     [&] {
+                         QApplication::setActiveWindow(WizardForm);
+                         ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+                         TwwDBSpinEdit *days = First()->edRecDays;
+                         QTest::mouseClick(days, Qt::LeftButton);
+                         QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
+                         QTest::keyClicks(days, QStringLiteral("-2"));
+                         QTest::mouseClick(WizardForm->Next, Qt::LeftButton);
+                         notes = Shell.TakeMessageTexts();
+                         page = Position();
+                         QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
+                         QTest::keyClicks(days, QStringLiteral("5"));
+                     },
+                     Next(), PickAreas(), Next(), EnterItems(), Finish()}));
+    EXPECT_EQ(notes, QStringList{QStringLiteral("'-2' is not a valid value for Or Within (days). It takes a whole "
+                                                "number from 0 to 9999.")});
+    EXPECT_EQ(page, 0);
+    const QString job = Jobs();
+    ASSERT_FALSE(job.isEmpty());
+    const QString id = Scalar(QStringLiteral("SELECT DISTINCT PABRID FROM SundRecs WHERE JobNo = %1").arg(job));
+    EXPECT_NEAR(Date(QStringLiteral("SELECT EndDate FROM PABR WHERE PABRID = %1").arg(id)), date + 5, 1e-9);
 }
 
 TEST_F(PadWizardRun, AreasNotLinkedSaveUnderOneJobNumberPerAreaEachWithPlanProjectAndNotes)

@@ -616,7 +616,11 @@ TEST_F(SprayJobRun, ALineWithoutItsChemicalIsAskedAboutAndNoJobIsLeft)
             notes << Shell.Messages.at(i).Text;
         EXPECT_EQ(seen, (QStringList{"finish 1", QStringLiteral("open 1 on the spray page 1, finish %1").arg(!back)}))
             << back;
-        EXPECT_EQ(notes, back ? QStringList() : QStringList("Please specify the Chemical before proceeding."))
+        // The wizard closed with the line still typed asks whether to save it (the run answers No).
+        const QString ask = QStringLiteral("Do you wish to save the entries made in this wizard?");
+        const QStringList expected =
+            back ? QStringList{ask} : QStringList{QStringLiteral("Please specify the Chemical before proceeding."), ask};
+        EXPECT_EQ(notes, expected)
             << back << notes.join('\n').toStdString();
         EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ChemRecs")), records) << back;
         EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PA_Diary")), days) << back;

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace LabTestItems;
 using ListsTestSupport::RowsOf;
@@ -363,6 +364,50 @@ TEST_F(LabTestItemsTest, TheDialogRefusesEmptyAndDuplicateNames)
     form.EditItem();
     ASSERT_EQ(Shell.Messages.size(), 1);
     EXPECT_EQ(RowsOf("SELECT LongName FROM LeafTest WHERE Id = 2"), QStringList{"Colour"});
+}
+
+// The guides typed into the dialog: a guide whose low end is above its high end, or one that is no number, is
+// refused with a note and stores nothing; a guide put right is stored.
+TEST_F(LabTestItemsTest, TheDialogRefusesAGuideLowAboveItsHighAndOneThatIsNoNumber)
+{
+    TfrmSLWTest form;
+    form.ShowPage(tpLeaf);
+    QStringList notes;
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        auto *d = static_cast<TfrmSoilTestEdit *>(Dialog);
+        d->show();
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        const auto type = [](QLineEdit *Box, const QString &Text) {
+            QTest::mouseClick(Box, Qt::LeftButton);
+            QTest::keyClick(Box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(Box, Text);
+        };
+        type(d->edLongName(), QStringLiteral("Calcium"));
+        QPushButton *ok = d->findChild<QPushButton *>(QStringLiteral("btOK"));
+        const auto press = [&] {
+            QTest::mouseClick(ok, Qt::LeftButton);
+            notes << Shell.TakeMessageTexts().join(u'|');
+        };
+        type(d->edGuideHigh(), QStringLiteral("5"));
+        type(d->edGuideLow(), QStringLiteral("7"));
+        press();
+        // A box refused keeps the focus, so the person puts it right there.
+        type(d->edGuideLow(), QStringLiteral("abc"));
+        press();
+        QTest::keyClick(d->edGuideLow(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d->edGuideLow(), QStringLiteral("5"));
+        type(d->edGuideHigh(), QStringLiteral("7"));
+        press();
+        EXPECT_FALSE(d->isVisible());
+        return d->result() == 1 ? 1 : 2;
+    });
+    form.NewItem();
+    EXPECT_EQ(notes, (QStringList{"The Guide Low (7) is above the Guide High (5).\n\nPlease give a guide whose low end "
+                                  "is not above its high end.",
+                                  "'abc' is not a valid value for Guide Low. It takes a number.", ""}));
+    EXPECT_EQ(RowsOf("SELECT LongName, GuideLow, GuideHigh FROM LeafTest WHERE LongName = 'Calcium'"),
+              QStringList{"Calcium|5|7"});
 }
 
 TEST_F(LabTestItemsTest, TheTableRefusesADuplicateInsertOfItsOwn)

@@ -237,6 +237,44 @@ TEST_F(LivestockConsumables, ChecksRefuseTakenNamesOfAnyTypeAndAMovedVetProductT
     EXPECT_FALSE(EditVetConsumable(9999));
 }
 
+// A vet product's numbers typed as a person types them: a letter in the cost, a lone minus in the withholding
+// period and "1e" in the E.S.I. open no error trap on the keystroke; each is refused with a note when its box is
+// left, and the numbers put right are stored.
+TEST_F(LivestockConsumables, AVetProductsNumbersAreRefusedWhenLeftNeverOnTheKeystroke)
+{
+    QStringList notes;
+    Answer<TfrmLSConsum>([&](TfrmLSConsum *form) {
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        const struct {
+            QLineEdit *Box;
+            const char *Wrong, *Right;
+        } boxes[] = {{form->edCost(), "a", "12.5"}, {form->edWithHold(), "-", "28"}, {form->edESI(), "1e", "14"}};
+        for (const auto &b : boxes) {
+            Type(b.Box, QLatin1String(b.Wrong));
+            EXPECT_TRUE(Shell.Traps.isEmpty()) << b.Wrong << Shell.TrapTexts().join(u'\n').toStdString();
+            QTest::keyClick(b.Box, Qt::Key_Tab);
+            notes << Shell.TakeMessageTexts().join(u'|');
+            EXPECT_EQ(QApplication::focusWidget(), b.Box) << b.Wrong;
+            Type(b.Box, QLatin1String(b.Right));
+            QTest::keyClick(b.Box, Qt::Key_Tab);
+        }
+        form->btOK()->click();
+    });
+    EXPECT_TRUE(EditVetConsumable(4001));
+    ASSERT_EQ(notes.size(), 3);
+    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("'a' is not a valid value for "))) << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].endsWith(QStringLiteral("It takes a number from 0 to 99999999."))) << notes[0].toStdString();
+    EXPECT_EQ(notes[1], QStringLiteral("'-' is not a valid value for Withholding Period. It takes a whole number from 0 "
+                                       "to 9999."));
+    EXPECT_EQ(notes[2], QStringLiteral("'1e' is not a valid value for E.S.I.. It takes a whole number from 0 to 9999."));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Cost & '|' & Nz(WithHold, ChemWithHold) & '|' & ESI FROM Consumables "
+                                    "WHERE ConID = 4001")),
+              QStringLiteral("12.5|28|14"));
+}
+
 TEST_F(LivestockConsumables, AProductForAnActivityCannotChangeIt)
 {
     bool comboEnabled = true, newShown = true;

@@ -252,7 +252,7 @@ TEST_F(UnitsMaint, AScaleOfLettersIsRefusedAndNothingIsStored)
         f->edtScale()->setFocus();
         QTest::keyClick(f->edtScale(), Qt::Key_Tab);
         EXPECT_EQ(Notes(), QStringList{QStringLiteral("Add a Unit of Measure / Please Note / 'abc' is not a valid "
-                                                      "floating point value")});
+                                                      "value for Is Equal to. It takes a number.")});
         EXPECT_EQ(QApplication::focusWidget(), f->edtScale());
         Shell.Messages.clear();
         QTest::mouseClick(f->btOK(), Qt::LeftButton);

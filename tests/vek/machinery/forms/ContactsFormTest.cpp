@@ -177,10 +177,10 @@ TEST_F(ContactsFormTest, LettersInTheHourlyRateAreRefusedAndNothingIsStored)
         form.edHourlyRate->setFocus();
         QTest::keyClicks(form.edHourlyRate, QStringLiteral("abc"));
         QTest::keyClick(form.edHourlyRate, Qt::Key_Tab);
-        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid value for Hourly Rate. It takes a number from 0 to 99999999.")});
         EXPECT_EQ(QApplication::focusWidget(), form.edHourlyRate);
         QTest::mouseClick(form.btPost, Qt::LeftButton);
-        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid value for Hourly Rate. It takes a number from 0 to 99999999.")});
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM InvSuppliers WHERE Contact_First_Name = 'Jo'")),
                   QStringLiteral("0"));
         form.edHourlyRate->selectAll();

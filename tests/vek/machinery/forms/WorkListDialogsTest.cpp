@@ -130,17 +130,17 @@ TEST_F(WorkListDialogs, LettersInACostAreRefusedWhenTheBoxIsLeftAndStoreNothing)
         QTest::mouseClick(cost, Qt::LeftButton);
         QTest::keyClicks(cost, QStringLiteral("abc"));
         QTest::keyClick(cost, Qt::Key_Tab);
-        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid value for Machine Cost. It takes a number from 0 to 99999999.")});
         EXPECT_EQ(QApplication::focusWidget(), cost);
         QTest::keyClick(cost, Qt::Key_Return);
-        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid value for Machine Cost. It takes a number from 0 to 99999999.")});
         // One note for the click on OK, which takes the focus from the box.
         QTest::mouseClick(Dialog->findChild<QPushButton *>(QStringLiteral("btOK")), Qt::LeftButton);
-        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid value for Machine Cost. It takes a number from 0 to 99999999.")});
         EXPECT_EQ(Dialog->result(), 0);
         // OK pressed again, from the keyboard.
         QTest::keyClick(Dialog->findChild<QPushButton *>(QStringLiteral("btOK")), Qt::Key_Space);
-        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QStringLiteral("'abc' is not a valid value for Machine Cost. It takes a number from 0 to 99999999.")});
         EXPECT_EQ(Dialog->result(), 0);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkList WHERE Method = 'Baler'")), QStringLiteral("0"));
         cost->selectAll();

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QApplication>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSplitter>
@@ -219,6 +220,44 @@ TEST_F(TPlannerWindowTest, EveryOpeningReadsTheIntakesAndStockOfNow)
     ASSERT_TRUE(fresh.CurrentPlan);
     EXPECT_EQ(view->CurrentPlan->Budgets.GetTotalIntake(april).ToDouble(),
               fresh.CurrentPlan->Budgets.GetTotalIntake(april).ToDouble());
+}
+
+// A growth rate typed into the Paddock PGR page, then Close: the planner asks first. Cancel keeps it open with
+// the rate unsaved; Yes saves the rate and closes.
+TEST_F(TPlannerWindowTest, CloseWithARateTypedAsksFirst)
+{
+    const auto freeView = qScopeGuard([] { PastureBudgetView::FreeView(); });
+    PastureBudgetView::ShowPastureBudgetView(false);
+    TfmPastureBudgetView *view = PastureBudgetView::Instance();
+    ASSERT_TRUE(view);
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    view->cbxBudget->setCurrentIndex(view->cbxBudget->findText(QStringLiteral("Spring")));
+    view->PlanChanged();
+    view->ShowPageTabs(false, false, 1);
+    TPBGridView *pgr = view->grdPaddockPGR;
+    const QRect cell = pgr->CellRect(2, 1);
+    ASSERT_FALSE(cell.isEmpty());
+    QTest::mouseClick(pgr->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(view->Modified);
+    const QString stored = QStringLiteral("SELECT Count(*) FROM PB_PdkPGR WHERE BudgetID = 12 AND PGR = 10");
+    QList<int> answers = {VekMessage::mrCancel, VekMessage::mrYes};
+    QStringList asked;
+    VekMessage::SetPresenter([&](const VekMessage::TMessageRequest &R) {
+        asked << R.Text;
+        return R.Buttons == VekMessage::TMsgButtons::OK || answers.isEmpty() ? 6 : answers.takeFirst();
+    });
+    QTest::mouseClick(view->btnClose, Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Do you wish to save the changes made to this pasture plan?")});
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(Scalar(stored), QStringLiteral("0"));
+    QTest::mouseClick(view->btnClose, Qt::LeftButton);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_NE(Scalar(stored), QStringLiteral("0"));
     EXPECT_EQ(Traps, QStringList());
 }
 

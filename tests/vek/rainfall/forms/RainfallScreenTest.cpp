@@ -139,6 +139,41 @@ TEST_F(RainfallScreenTest, SavingADayRollsItUpAndPageChangesDisableTheYearsTools
     EXPECT_TRUE(monthly.lblNote->text().contains(QStringLiteral("\"Monthly Totals\" basis")));
 }
 
+// Readings typed by keys: a negative reading or one beyond what a gauge holds is refused with a note naming the
+// day, keeping the box and its text, and Save stores nothing of it; the screen's totals are the stored readings.
+TEST_F(RainfallScreenTest, AReadingBeyondAGaugeOrBelowNothingIsRefusedAndTheTotalsAreTheStoredReadings)
+{
+    Rainfall::CreateStationYear(7, QStringLiteral("2023"), true);
+    TfrmRainfall form(1, 7, 2023);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.PageControl->setCurrentIndex(TfrmRainfall::pgDaily);
+    form.ShowMonth(4);
+    QPushButton *save = form.findChild<QPushButton *>(QStringLiteral("btnSave"));
+    const auto type = [](QLineEdit *Box, const QString &Text) {
+        QTest::mouseClick(Box, Qt::LeftButton);
+        QTest::keyClick(Box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Box, Qt::Key_Delete);
+        QTest::keyClicks(Box, Text);
+    };
+    for (const auto &[day, typed, note] :
+         {std::tuple{2, "-5", "'-5' is not a valid value for Day 2. It takes a number from 0 to 2000."},
+          std::tuple{3, "99999", "'99999' is not a valid value for Day 3. It takes a number from 0 to 2000."}}) {
+        type(form.DayEdits[day - 1], QLatin1String(typed));
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList{QLatin1String(note)});
+        EXPECT_EQ(form.DayEdits[day - 1]->text(), QLatin1String(typed));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Nz(AprTot, 0) FROM MonthTot WHERE GaugeID = 7")), QStringLiteral("0"));
+        type(form.DayEdits[day - 1], QString());
+    }
+    type(form.DayEdits[1], QStringLiteral("12.5"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(Shell.TakeMessageTexts().isEmpty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT AprTot FROM MonthTot WHERE GaugeID = 7")), QStringLiteral("12.5"));
+    EXPECT_EQ(form.lblMonthTotal->text(), QStringLiteral("Total 12.5"));
+}
+
 // A daily-basis year's monthly page: its figures read in the text colour on the panel's colour and cannot be
 // typed in; the header shows every figure of the year, none (0.0) included.
 TEST_F(RainfallScreenTest, ADailyYearsMonthlyFiguresAreReadableAndTheHeaderShowsEachFigure)

@@ -243,6 +243,40 @@ TEST_F(RecordEditors, AWholeDateTypedIntoTheWeighingsDateIsTheDateSaved)
     }
 }
 
+// A weight typed is kept whole or refused with a note, never another number: "-5" is not 5, "1e300" not 1300, and
+// eleven digits do not fit; none is stored.
+TEST_F(RecordEditors, AWeightThatIsNoWeightIsRefusedAndNothingStored)
+{
+    TfmWeight f(Daughter, QStringLiteral("D1"), std::nullopt);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.edtDate->setDate(QDate(2026, 12, 20));
+    const QStringList before = Weighings();
+    for (const char *typed : {"-5", "1e300", "99999999999", "4O"}) {
+        f.edtWeight->setFocus();
+        QTest::keyClick(f.edtWeight, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.edtWeight, QLatin1String(typed));
+        QTest::keyClick(f.edtWeight, Qt::Key_Tab);
+        EXPECT_EQ(Shown(), QStringList{QStringLiteral("'%1' is not a valid value for Weight. It takes a number from 0 "
+                                                      "to 99999.")
+                                           .arg(typed)});
+        EXPECT_EQ(f.edtWeight->text(), QLatin1String(typed));
+        EXPECT_EQ(QApplication::focusWidget(), f.edtWeight);
+        QTest::mouseClick(f.btnOK, Qt::LeftButton);
+        EXPECT_EQ(Shown().size(), 1) << typed;
+        EXPECT_TRUE(f.isVisible()) << typed;
+    }
+    EXPECT_EQ(Weighings(), before);
+    QTest::keyClick(f.edtWeight, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.edtWeight, QStringLiteral("412.5"));
+    QTest::keyClick(f.edtWeight, Qt::Key_Tab);
+    EXPECT_TRUE(Shown().isEmpty());
+    ASSERT_TRUE(f.CheckOK());
+    f.Save();
+    EXPECT_TRUE(Weighings().join(u'\n').contains(QStringLiteral("|412.5|"))) << Weighings().join(u'\n').toStdString();
+}
+
 TEST_F(RecordEditors, AWeighingKeepsToTheTransferDateAndOneADay)
 {
     Exec(QStringLiteral("INSERT INTO SA_Jobs (ClientID, AnimalID, OperationID, TheDate) VALUES (1, %1, 1184, %2)")
