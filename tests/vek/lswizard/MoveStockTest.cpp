@@ -457,7 +457,11 @@ TEST_F(MoveStock, AClickedAllocationIsTheOneTypedInAndTheRestGoesToTheLast)
                             .arg(PdkTop)),
               (QStringList{destinations[0].section(QStringLiteral(" ("), 0, 0) + QStringLiteral("|30"),
                            destinations[1].section(QStringLiteral(" ("), 0, 0) + QStringLiteral("|20")}));
-    EXPECT_TRUE(Shell.Messages.isEmpty());
+    // The wizard closed after its commit with the allocation typed asks whether to save it, and nothing else.
+    QStringList notes;
+    for (const VekMessage::TMessageRequest &m : Shell.Messages)
+        notes << m.Text;
+    EXPECT_EQ(notes, QStringList{QStringLiteral("Do you wish to save the entries made in this wizard?")});
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
