@@ -254,9 +254,6 @@ private:
     bool FDropDown = false;
     // Commits report nothing themselves (the caller raises what was refused).
     bool FQuietCommit = false;
-    // The text a cell's editor held when its field refused it: the editor opens on it again, at the same cell.
-    QWidget *FRefusedEditor = nullptr;
-    QString FRefusedText;
     // Where the current cell goes back to after a refused post (queued, once).
     bool FRestoring = false;
     bool FCommitting = false;

@@ -51,9 +51,9 @@ public:
         panel->OnPost = [](QObject *) { throw EDatabaseError(QStringLiteral("disk full")); };
     }
 };
-// The spray page's first line, made with the herbicide, its Rate cell opened for typing as a click on it opens it;
-// the cell's editor, nullptr (with a failure) when none opened.
-QLineEdit *HerbicideLineRateEditor(TChemPanelForm *Page)
+// The spray page's first line, made with the herbicide; the grid's cell of that line's column Field (invalid, with a
+// failure, when the grid shows no such column).
+QModelIndex HerbicideLineCell(TChemPanelForm *Page, const char *Field)
 {
     TovQuery *lines = Page->NewRecs.get();
     lines->Append();
@@ -62,12 +62,19 @@ QLineEdit *HerbicideLineRateEditor(TChemPanelForm *Page)
     TDBGrid *grid = Page->Selections;
     int column = -1;
     for (int i = 0; i < grid->Model()->columnCount(); ++i)
-        if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == QLatin1String("Rate"))
+        if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == QLatin1String(Field))
             column = i;
-    EXPECT_GE(column, 0);
-    if (column < 0)
+    EXPECT_GE(column, 0) << Field;
+    return column < 0 ? QModelIndex() : grid->Model()->index(0, column);
+}
+// That line's Rate cell opened for typing as a click on it opens it; the cell's editor, nullptr (with a failure)
+// when none opened.
+QLineEdit *HerbicideLineRateEditor(TChemPanelForm *Page)
+{
+    const QModelIndex cell = HerbicideLineCell(Page, "Rate");
+    if (!cell.isValid())
         return nullptr;
-    const QModelIndex cell = grid->Model()->index(0, column);
+    TDBGrid *grid = Page->Selections;
     grid->setFocus();
     grid->setCurrentIndex(cell);
     grid->edit(cell);
@@ -539,16 +546,9 @@ TEST_F(SprayJobRun, TheBatchCellOfATrackedChemicalOpensTheBatchPicker)
              QApplication::setActiveWindow(WizardForm);
              ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
              TovQuery *lines = page->NewRecs.get();
-             lines->Append();
-             lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(SprayJob::ConHerbicide);
-             lines->Post();
+             const QModelIndex cell = HerbicideLineCell(page, "BatchNo");
+             ASSERT_TRUE(cell.isValid());
              TDBGrid *grid = page->Selections;
-             int column = -1;
-             for (int i = 0; i < grid->Model()->columnCount(); ++i)
-                 if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == QLatin1String("BatchNo"))
-                     column = i;
-             ASSERT_GE(column, 0);
-             const QModelIndex cell = grid->Model()->index(0, column);
              grid->scrollTo(cell);
              const QRect rect = grid->visualRect(cell);
              grid->setFocus();
