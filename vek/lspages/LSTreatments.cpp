@@ -249,7 +249,7 @@ void WriteRow(const TTreatmentJob &Job, const TLineRow &L, int MobID, int PdkID,
                         {QStringLiteral("SelectByIAR"), LSBoundSQL::YesNo(Job.SelectByIAR)}});
 }
 
-void CopyLabourAndBatches(const TLineRow &L, int Kind)
+void CopyLabourAndBatches(const TLineRow &L, int Kind, int JobNo)
 {
     if (L.MobRecsKey > 0)
         PadGlobals::InsertLabrRecs(L.MobRecsKey, L.MobRecsKey, 1);
@@ -258,7 +258,8 @@ void CopyLabourAndBatches(const TLineRow &L, int Kind)
                          {{QStringLiteral("b"), L.BatchID}});
         if (!InvStock::IsBatchNoEntryRequired(Kind, QString()))
             PadGlobals::InsertBatchWorkRec(L.BatchID, L.BatchNo, L.TotUnits);
-        PadGlobals::InsertBatchRecs(L.BatchID, L.BatchID);
+        // The batch lines carry the job they were used in, as the crop jobs' lines do.
+        PadGlobals::InsertBatchRecs(L.BatchID, L.BatchID, JobNo);
     }
 }
 
@@ -312,7 +313,7 @@ void PostTreatments(const TTreatmentJob &Job, const TKeyedList<TMobObj> &Mobs)
                 WriteRow(Job, lines[l], id, mob->PdkID, mob->Group, tally, standing, tally);
             if (!copied.contains(l)) {
                 copied.insert(l);
-                CopyLabourAndBatches(lines[l], Job.ConsumableKind);
+                CopyLabourAndBatches(lines[l], Job.ConsumableKind, Job.JobNo);
             }
         }
     }

@@ -289,9 +289,10 @@ TEST_F(LSTreatmentsTest, SavedLinesWriteARowPerMobAndTheirLabourAndBatchesOnce)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT WorkRecsKey, LabrId, HoursWorked, TotalCost FROM LabrRecs ORDER BY "
                                        "LabrId")),
               (QStringList{QStringLiteral("800|41|2|40"), QStringLiteral("800|42|2|60")}));
-    // Without required batch numbers each line's batch is its whole quantity.
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT BatchID, BatchNo, Quantity FROM ChemRecsBatch ORDER BY BatchID")),
-              (QStringList{QStringLiteral("900|B-7|0.25"), QStringLiteral("901|-|0.1")}));
+    // Without required batch numbers each line's batch is its whole quantity, under the job it was used in.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT BatchID, BatchNo, Quantity, JobNo = (SELECT Max(JobNo) FROM ls_MobRecs) "
+                                       "FROM ChemRecsBatch ORDER BY BatchID")),
+              (QStringList{QStringLiteral("900|B-7|0.25|-1"), QStringLiteral("901|-|0.1|-1")}));
 }
 
 TEST_F(LSTreatmentsTest, AnEditedJobLoadsOneLinePerTreatmentWithTheLabourOfAllItsMobs)
