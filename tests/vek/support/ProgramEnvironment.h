@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -19,10 +20,14 @@
 // parts of the larger windows off the screen, where no pointer reaches them.
 inline QString OffscreenPlatform()
 {
+    // Made whole under another name and renamed into place: two runs started side by side (two threads of one
+    // test, or two tests) must never hand a program the file half written, on which the platform aborts.
     const QString file = QDir::temp().filePath(QStringLiteral("vek-offscreen-screen.json"));
-    if (QFile config(file); !config.exists() && config.open(QIODevice::WriteOnly))
+    if (QSaveFile config(file); !QFileInfo::exists(file) && config.open(QIODevice::WriteOnly)) {
         config.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1920, "height": 1080, )"
                      R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        config.commit();
+    }
     return QStringLiteral("offscreen:configfile=") + file;
 }
 
