@@ -200,6 +200,7 @@ void TRightEdit::SetValue(double x)
 {
     if (!IsNumeric())
         return;
+    const bool typed = m_inChange;
     const bool passed = TestValue(x);
     if (passed)
         m_value = x;
@@ -208,6 +209,8 @@ void TRightEdit::SetValue(double x)
     else
         m_value = m_defaultValue;
     m_valueInt = FitsInt(m_value) ? static_cast<int>(std::trunc(m_value)) : 0;
+    if (!typed)
+        m_valueAtEntry = m_value;
     if (!m_inChange)
         FormatValue(m_value);
     m_inChange = false;
@@ -257,6 +260,20 @@ void TRightEdit::GetValuefromText(const QString &text, double &value) const
     if (!fs.ThousandSeparator.isNull())
         rest.remove(fs.ThousandSeparator);
     StrToFloatDef(rest.trimmed(), value, m_defaultValue);
+}
+
+bool TRightEdit::ReadsAsNumber(const QString &text) const
+{
+    if (text.isEmpty())
+        return true;
+    const TFormatSettings &fs = SysUtils::FormatSettings();
+    QString rest = text;
+    if (!fs.CurrencyString.isEmpty())
+        rest.remove(fs.CurrencyString);
+    if (!fs.ThousandSeparator.isNull())
+        rest.remove(fs.ThousandSeparator);
+    double value = 0;
+    return SysUtils::TryStrToFloat(rest.trimmed(), value) && std::isfinite(value);
 }
 
 int TRightEdit::StrCount(const QString &sub, const QString &s)
@@ -319,10 +336,20 @@ void TRightEdit::Change()
         GetValuefromText(text(), v);
     if (m_inChange)
         return;
-    // A number outside the range while it is being typed ("1e30" on the way to "1e300") is left as typed, to be
-    // refused when the box is left: the typing is not interrupted by a selection or another value.
-    if (IsNumeric() && !TestValue(v))
+    // A number outside the range while it is being typed ("1e30" on the way to "1e300"), or a text that is no
+    // number ("-", "1e"), is left as typed, to be refused when the box is left: the typing is not interrupted by a
+    // selection or another value. The box's value is then the one it held when the typing began, never a number
+    // read from the start of the text ("30" of "300", 0 of "-2").
+    if (IsNumeric() && (!TestValue(v) || !ReadsAsNumber(text()) || (m_type == edtInteger && v != std::trunc(v)))) {
+        if (m_value != m_valueAtEntry) {
+            m_inChange = true;
+            SetValue(m_valueAtEntry);
+            if (OnChange)
+                OnChange();
+            m_inChange = false;
+        }
         return;
+    }
     m_inChange = true;
     SetValue(v);
     if (OnChange)
@@ -435,6 +462,7 @@ void TRightEdit::keyPressEvent(QKeyEvent *e)
 void TRightEdit::focusInEvent(QFocusEvent *e)
 {
     QLineEdit::focusInEvent(e);
+    m_valueAtEntry = m_value;
     AppHooks::Guarded([this] { DoEnter(); });
 }
 

@@ -56,6 +56,9 @@ public:
     void FormatValue(double x);
     bool TestValue(double x) const;
     void GetValuefromText(const QString &text, double &value) const;
+    // Whether the text (empty, or with the money sign and thousands separators it is shown with) reads whole as a
+    // number.
+    bool ReadsAsNumber(const QString &text) const;
     static void StrToFloatDef(const QString &text, double &value, double def);
     static int StrCount(const QString &sub, const QString &s);
     static QChar toUpper(QChar ch) { return QChar(ch.unicode() & ~0x20); }
@@ -83,6 +86,8 @@ private:
     bool m_capWords = false, m_allowNegative = false, m_selectAll = true, m_money = false, m_allowBlank = false;
     int m_precision = 0;
     double m_value = 0, m_min = 0, m_max = 0, m_defaultValue = 0;
+    // The value when the box last took the focus: what it keeps while its text is refused.
+    double m_valueAtEntry = 0;
     int m_valueInt = 0;
     QString m_defaultText;
     bool m_inChange = false;

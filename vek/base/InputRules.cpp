@@ -29,7 +29,7 @@ const TRule Rules[] = {
     {"PdkStats", "Size,AArea,SeedArea,DseArea,IrrigatedArea,TreeArea,WaterSaltArea,RemnantVegArea,DevelopedArea,"
                  "SprayArea,GrazableArea",
      Area},
-    {"*", "Rate,PcWater,UnitsPer100Ltrs,DefaultRate,WaterRate,RatePerHead,ConcentrationFactor,FeedKgPerDay", Rate},
+    {"*", "Rate,RateHd,PcWater,UnitsPer100Ltrs,DefaultRate,WaterRate,RatePerHead,ConcentrationFactor,FeedKgPerDay", Rate},
     {"*", "TotUnits,AmountToDeductFromInventory,TotalWater,TotalYield,TankVolume", Quantity},
     {"ChemRecsBatch,ChemRecsBatchWork,ConsumablesActiveIngredients,HarvestSales,SundRecs,SundRecsWork", "Quantity",
      Quantity},
@@ -37,6 +37,8 @@ const TRule Rules[] = {
      "SundRecs,SundRecsWork,ls_MobRecs,LSMobRecsWork,UnsealedStorageDet,PumpList",
      "Cost", Price},
     {"*", "UnitPrice,BasePrice,CostPerKL", Price},
+    // A livestock treatment's or feed's costs.
+    {"ls_MobRecs,LSMobRecsWork", "CostPerHead,Labour,TtlCst", Price},
     {"LS_HarvestTypes,WorkList", "Price", Price},
     {"*", "Weight,AvgWeight,MobWeight", Weight},
     {"*", "Tally,NumNonSA,TotalPlants,NumOfRows,TotalEmmitters", Count},

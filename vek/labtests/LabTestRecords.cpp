@@ -14,6 +14,21 @@
 
 namespace LabTests {
 
+TInputRange ResultRange(const QString &ItemName)
+{
+    const QString name = ItemName.trimmed();
+    if (name.compare(QLatin1String("pH"), Qt::CaseInsensitive) == 0 ||
+        name.startsWith(QLatin1String("pH "), Qt::CaseInsensitive) ||
+        name.startsWith(QLatin1String("pH("), Qt::CaseInsensitive))
+        return {0, 14, false};
+    return {0, 99999999, false};
+}
+
+QString ResultRefusal(const QString &ItemName, const QString &Text)
+{
+    return InputRanges::Refusal(Text, ResultRange(ItemName), ItemName.trimmed());
+}
+
 namespace {
 
 using dbUtil::TBoundValues;

@@ -6,12 +6,14 @@
 // database.
 
 #include "vek/labtests/LabTestMembers.h"
+#include "platform/db/InputRanges.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace LabTests {
@@ -78,6 +80,12 @@ struct TItemRow {
     QString Guide;   // "low - high" for numeric items with a guide
     bool IsNumeric = false;
 };
+
+// What a numeric test item's result can be, by its name: a pH from 0 to 14, any other measured amount not
+// negative, within what the results' column holds.
+TInputRange ResultRange(const QString &ItemName);
+// The note refusing Text typed as a result of the item (empty when it is none or a result the item can be).
+QString ResultRefusal(const QString &ItemName, const QString &Text);
 
 // Headers of a paddock and season, ordered by date, then site.
 std::vector<THeaderRow> LoadHeaders(const TMemberInfo &M, int PdkID, const QString &Year);

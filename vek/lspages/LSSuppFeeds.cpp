@@ -36,21 +36,6 @@ void ClearEntryCosts(TDataSet &Line)
         Line.FieldByName(QLatin1String(name))->SetAsFloat(0);
 }
 
-bool NumberLimitOf(const QString &FieldName, LSTreatments::TNumberLimit &Limit)
-{
-    const QString f = FieldName.toLower();
-    if (f == QLatin1String("ratehd") || f == QLatin1String("totunits")) {
-        Limit = {12, 3};
-        return true;
-    }
-    for (const char *name : {"cost", "costperhead", "ttlcst", "labour"})
-        if (f == QLatin1String(name)) {
-            Limit = {11, 2};
-            return true;
-        }
-    return false;
-}
-
 QList<LSTreatments::TMixMember> FeedMixMembers(const QString &MixName)
 {
     return LSTreatments::MixMembers(QStringLiteral("LS_SuppFeedMixes"), MixName);

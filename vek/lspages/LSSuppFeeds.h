@@ -25,10 +25,6 @@ void LoadConsumableUnits(TDataSet &Line, bool KeepCost);
 // A chosen feed's line made fresh: no units, quantity, costs or labour.
 void ClearEntryCosts(TDataSet &Line);
 
-// The limit of a column: RateHd and TotUnits 12 characters with 3 decimals; Cost, CostPerHead, TtlCst and Labour
-// 11 with 2 (8 digits before the point in all); none for other columns (false).
-bool NumberLimitOf(const QString &FieldName, LSTreatments::TNumberLimit &Limit);
-
 // The members of the client's saved feed mix of that name (the name bound, never pasted), in their order.
 QList<LSTreatments::TMixMember> FeedMixMembers(const QString &MixName);
 

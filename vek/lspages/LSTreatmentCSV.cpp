@@ -9,11 +9,6 @@
 
 namespace LSTreatmentCSV {
 
-bool AcceptDoseKey(const QString &Text, int Caret, int SelStart, int Selected, QChar Key)
-{
-    return LSTreatments::AcceptNumberKey(Text, Caret, SelStart, Selected, Key, DoseLimit);
-}
-
 TButtons ButtonsFor(bool Matched, bool PagesFollow, bool ViewOnly)
 {
     if (ViewOnly)

@@ -1,8 +1,8 @@
 #pragma once
 // The treatments a livestock file names, matched on the wizard's page that follows the file page: the work table
 // LS_TreatmentCSV holds one row per treatment read from the file (written by the file page) with the activity,
-// batch and dose this system gives it. Here are the rules of that page that need no window: the dose column's key
-// rule, its Next and Finish buttons, and the removal of rows whose activity is no longer listed. Nothing of the
+// batch and dose this system gives it. Here are the rules of that page that need no window: its Next and Finish
+// buttons, and the removal of rows whose activity is no longer listed. Nothing of the
 // table is written into the job's records.
 
 #include "vek/lspages/LSTreatments.h"
@@ -15,11 +15,6 @@ namespace LSTreatmentCSV {
 inline const QString WorkTable = QStringLiteral("LS_TreatmentCSV");
 // The page's number in the wizard.
 constexpr int kPage = 998;
-
-// The dose per head: digits and one point, at most 8 digits before it, 5 after it and 14 characters in all.
-inline constexpr LSTreatments::TNumberLimit DoseLimit{14, 5};
-// Whether the printable Key may go into the dose cell's Text (caret at Caret, Selected characters from SelStart).
-bool AcceptDoseKey(const QString &Text, int Caret, int SelStart, int Selected, QChar Key);
 
 // The wizard's buttons on the page. Matched: the current row has an activity. With pages after this one the user
 // goes on with Next; as the last page the job finishes here. View-only: neither.

@@ -156,48 +156,6 @@ LSLookups::TLookupItems MethodItems(int ActivityID)
     return items;
 }
 
-bool NumberLimitOf(const QString &FieldName, TNumberLimit &Limit)
-{
-    const QString f = FieldName.toLower();
-    if (f == QLatin1String("ratehd") || f == QLatin1String("totunits")) {
-        Limit = {14, 5};
-        return true;
-    }
-    if (f == QLatin1String("ttlcst") || f == QLatin1String("labour")) {
-        Limit = {11, 2};
-        return true;
-    }
-    return false;
-}
-
-bool AcceptNumberKey(const QString &Text, int Caret, int SelStart, int Selected, QChar Key, const TNumberLimit &Limit)
-{
-    const bool digit = Key >= QLatin1Char('0') && Key <= QLatin1Char('9');
-    const bool point = Key == QLatin1Char('.');
-    if (!digit && !point)
-        return false;
-    if (Selected > 0 && Selected >= Text.size())
-        return true;
-    const int integerLimit = Limit.MaxLength - Limit.Decimals - 1;
-    const int pointAt = Text.indexOf(QLatin1Char('.'));
-    const int integerDigits = pointAt < 0 ? int(Text.size()) : pointAt;
-    const int decimals = pointAt < 0 ? 0 : int(Text.size()) - pointAt - 1;
-    const bool none = Selected <= 0;
-    if (none && Text.size() >= Limit.MaxLength)
-        return false;
-    if (point && pointAt >= 0 && !Text.mid(SelStart, Selected).contains(QLatin1Char('.')))
-        return false;
-    if (digit && none && pointAt >= 0) {
-        if (decimals >= Limit.Decimals && Caret > pointAt)
-            return false;
-        if (integerDigits >= integerLimit && Caret <= pointAt)
-            return false;
-    }
-    if (none && integerDigits >= ((digit && pointAt < 0) ? integerLimit : Limit.MaxLength))
-        return false;
-    return true;
-}
-
 QList<int> GroupShares(const QList<int> &MobTallies, int Head, int Treated)
 {
     QList<int> shares;

@@ -56,17 +56,6 @@ QList<TMixMember> VetMixMembers(const QString &MixName);
 // The same from another of the program's mix tables (LS_VetMixes, LS_SuppFeedMixes).
 QList<TMixMember> MixMembers(const QString &MixTable, const QString &MixName);
 
-// ---- The numbers typed into a line's columns
-struct TNumberLimit {
-    int MaxLength = 14, Decimals = 5;
-};
-// The limit of a column: RateHd and TotUnits 14 characters with 5 decimals, TtlCst and Labour 11 with 2; none for
-// other columns (false).
-bool NumberLimitOf(const QString &FieldName, TNumberLimit &Limit);
-// Whether the printable Key may go into Text with the caret at Caret and Selected characters selected from
-// SelStart.
-bool AcceptNumberKey(const QString &Text, int Caret, int SelStart, int Selected, QChar Key, const TNumberLimit &Limit);
-
 // ---- Saving
 // The head each mob of a group takes when Treated of the group's Head were treated: its share rounded halves to
 // even, never more than remains, the last mob the rest.

@@ -12,35 +12,6 @@
 
 using namespace LivestockFixture;
 
-TEST(LSSuppFeedsKeys, NumberColumnsTakeThreeDecimalsOfQuantityTwoOfMoneyAndEightDigitsBeforeThePoint)
-{
-    const struct {
-        const char *Field, *Text;
-        int Caret;
-        char Key;
-        bool Accepted;
-    } cases[] = {
-        {"RateHd", "12.345", 6, '6', false}, // 12.3456 refused at the fourth decimal
-        {"RateHd", "12.34", 5, '5', true},
-        {"TotUnits", "12345678", 8, '9', false},
-        {"TotUnits", "12345678", 8, '.', true},
-        {"Cost", "1.25", 4, '3', false},
-        {"Cost", "1.2", 3, '5', true},
-        {"CostPerHead", "12345678", 8, '1', false},
-        {"TtlCst", "12345678.1", 10, '2', true},
-        {"Labour", "12345678.12", 11, '3', false},
-    };
-    for (const auto &c : cases) {
-        LSTreatments::TNumberLimit limit;
-        ASSERT_TRUE(LSSuppFeeds::NumberLimitOf(QLatin1String(c.Field), limit)) << c.Field;
-        EXPECT_EQ(LSTreatments::AcceptNumberKey(QLatin1String(c.Text), c.Caret, c.Caret, 0, QLatin1Char(c.Key), limit),
-                  c.Accepted)
-            << c.Field << " " << c.Text << " key " << c.Key;
-    }
-    LSTreatments::TNumberLimit limit;
-    EXPECT_FALSE(LSSuppFeeds::NumberLimitOf(QStringLiteral("BatchNo"), limit));
-}
-
 class LSSuppFeedsTest : public TLivestockTest {
 protected:
     void SetUp() override

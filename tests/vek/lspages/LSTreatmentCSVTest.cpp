@@ -25,32 +25,6 @@ TEST(LSTreatmentCSVButtons, NextWithPagesAfterFinishAsTheLastPageOnlyForAMatched
             << c.Matched << c.PagesFollow << c.ViewOnly;
 }
 
-TEST(LSTreatmentCSVKeys, TheDoseTakesEightDigitsBeforeThePointFiveAfterAndOnePoint)
-{
-    const struct {
-        const char *Text;
-        int Caret, SelStart, Selected;
-        char Key;
-        bool Accepted;
-    } cases[] = {
-        {"12345678", 8, 8, 0, '9', false}, // a ninth digit before the point
-        {"1234567", 7, 7, 0, '8', true},
-        {"12345678", 8, 8, 0, '.', true},
-        {"1.12345", 7, 7, 0, '6', false}, // a sixth decimal
-        {"1.1234", 6, 6, 0, '5', true},
-        {"1.5", 3, 3, 0, '.', false}, // a second point
-        {"12345678", 0, 0, 8, '9', true}, // the whole text selected: the key replaces it
-        {"2.5", 0, 0, 3, '.', true},
-        {"2", 1, 1, 0, '-', false},
-        {"2", 1, 1, 0, 'e', false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(LSTreatmentCSV::AcceptDoseKey(QLatin1String(c.Text), c.Caret, c.SelStart, c.Selected,
-                                                QLatin1Char(c.Key)),
-                  c.Accepted)
-            << c.Text << " key " << c.Key;
-}
-
 class LSTreatmentCSVRows : public TLivestockTest {
 protected:
     static QStringList Rows()

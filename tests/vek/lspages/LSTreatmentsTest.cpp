@@ -35,43 +35,6 @@ TEST(LSTreatmentsShares, EachMobTakesItsShareHalvesToEvenNeverMoreThanRemainsThe
         EXPECT_EQ(LSTreatments::GroupShares(c.Tallies, c.Head, c.Treated), c.Shares) << c.Head << " " << c.Treated;
 }
 
-TEST(LSTreatmentsKeys, NumberColumnsRefuseWhatBreaksTheirLimits)
-{
-    const struct {
-        const char *Field, *Text;
-        int Caret, SelStart, Selected;
-        char Key;
-        bool Accepted;
-    } cases[] = {
-        {"RateHd", "12345678", 8, 8, 0, '9', false},  // a ninth digit before the point
-        {"RateHd", "12345678", 8, 8, 0, '.', true},
-        {"RateHd", "1.12345", 7, 7, 0, '6', false},   // a sixth decimal
-        {"RateHd", "1.1234", 6, 6, 0, '5', true},
-        {"RateHd", "1.12345", 0, 0, 0, '2', true},    // before the point, the decimals are no matter
-        {"RateHd", "12345678.5", 0, 0, 0, '1', false}, // before the point of a full integer part
-        {"TotUnits", "12345678.12345", 14, 14, 0, '.', false},
-        {"TtlCst", "1.25", 4, 4, 0, '3', false},      // a third decimal of money
-        {"Labour", "1.2", 3, 3, 0, '5', true},
-        {"Labour", "1.2", 3, 3, 0, '.', false},       // a second point
-        {"Labour", "1.2", 1, 1, 1, '.', true},        // the point typed over itself
-        {"Labour", "1.25", 0, 0, 4, '.', true},       // over the whole text
-        {"RateHd", "12345678", 0, 0, 8, '9', true},
-        {"RateHd", "12", 2, 2, 0, 'a', false},
-        {"RateHd", "12", 2, 2, 0, '-', false},
-        {"RateHd", "", 0, 0, 0, '7', true},
-    };
-    for (const auto &c : cases) {
-        LSTreatments::TNumberLimit limit;
-        ASSERT_TRUE(LSTreatments::NumberLimitOf(QLatin1String(c.Field), limit)) << c.Field;
-        EXPECT_EQ(LSTreatments::AcceptNumberKey(QLatin1String(c.Text), c.Caret, c.SelStart, c.Selected,
-                                                QLatin1Char(c.Key), limit),
-                  c.Accepted)
-            << c.Field << " " << c.Text << " key " << c.Key << " caret " << c.Caret;
-    }
-    LSTreatments::TNumberLimit limit;
-    EXPECT_FALSE(LSTreatments::NumberLimitOf(QStringLiteral("Cost"), limit));
-}
-
 constexpr int kMl = 50, kLitre = 6;
 
 class LSTreatmentsTest : public TLivestockTest {

@@ -466,6 +466,17 @@ void TfmSingleEdit::PickMobPdk()
     }
     const std::vector<LSJobAnimals::TPaddockMobEntry> entries =
         LSJobAnimals::PaddockMobEntries(code, SysUtils::ProgramNow());
+    if (entries.empty()) {
+        // The picker lists only the mobs of the animal's sex that have head still to be identified: say so
+        // rather than show it empty.
+        Problem(windowTitle(),
+                QStringLiteral("There is no mob of %1 livestock with head still to be identified on any farm today, "
+                               "so there is no Paddock/Mob to choose.\n\nChoose the Sex of the mob the animal "
+                               "belongs to, or record its mob first (a purchase, a birth or a new mob through "
+                               "Livestock), then choose it here.")
+                    .arg(cbxSex->currentText().toLower()));
+        return;
+    }
     QStringList texts;
     for (const auto &e : entries)
         texts << e.EntryText;

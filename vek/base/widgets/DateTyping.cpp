@@ -11,6 +11,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,11 +54,15 @@ QDate ReadDate(const QString &Text, const QString &Format)
 
 // The box's own reading of its text would put a day of its choosing in place of a text that is no date yet (the
 // 28th for 31/02), so the typing is shown without telling the box.
-void SetTyped(QLineEdit *Line, const QString &Text)
+void SetTyped(QLineEdit *Line, const QString &Text, int Caret = -1)
 {
     const QSignalBlocker quiet(Line);
+    // The box's validator would put the 28th in the text as it is set.
+    const QPointer<const QValidator> validator(Line->validator());
+    Line->setValidator(nullptr);
     Line->setText(Text);
-    Line->setCursorPosition(int(Text.size()));
+    Line->setCursorPosition(Caret < 0 ? int(Text.size()) : Caret);
+    Line->setValidator(validator);
 }
 
 void ShowDate(QDateEdit *Box)
@@ -84,8 +91,8 @@ void Refuse(QDateEdit *Box, const QString &Text)
     box->setProperty(TypedProperty, Text);
     box->setFocus();
     if (QLineEdit *line = LineOf(box)) {
+        SetTyped(line, Text);
         const QSignalBlocker quiet(line);
-        line->setText(Text);
         line->selectAll();
     }
     box->setProperty("vekRefusing", false);
@@ -119,11 +126,65 @@ bool Key(QDateEdit *Box, QKeyEvent *Event)
     const bool dateChar =
         plain && text.size() == 1 && (text[0].isDigit() || text[0] == u'/' || text[0] == u'.' || text[0] == u'-');
     const bool whole = line->hasSelectedText() && line->selectedText() == line->text();
-    if (dateChar && (typed.isValid() || whole)) {
-        const QString now = (typed.isValid() && !whole ? typed.toString() : QString()) + text;
+    if (dateChar) {
+        // Typed over the whole text, it starts afresh. Typed into the date shown (Home, or the caret moved to a
+        // part), it goes into the part at the caret as the box's own parts take digits: the first digit replaces the
+        // part, the next ones follow it until the part holds its width, and the caret moves on to the next part; a
+        // separator moves on at once. The box's own part-by-part editing is kept out of it: it would make 31/02 the
+        // 28th as the month is typed.
+        QString now = whole ? QString() : typed.isValid() ? typed.toString() : line->text();
+        int at = whole ? 0
+                       : std::clamp(line->hasSelectedText() ? line->selectionStart() : line->cursorPosition(), 0,
+                                    int(now.size()));
+        const auto separator = [](QChar C) { return C == u'/' || C == u'.' || C == u'-'; };
+        const auto partStart = [&](int At) {
+            while (At > 0 && !separator(now[At - 1]))
+                --At;
+            return At;
+        };
+        const auto partEnd = [&](int At) {
+            while (At < now.size() && !separator(now[At]))
+                ++At;
+            return At;
+        };
+        // The width of each part, from the box's format ("dd/MM/yyyy": 2, 2, 4).
+        const auto width = [&](int Start) {
+            int index = 0;
+            for (int i = 0; i < Start; ++i)
+                index += separator(now[i]) ? 1 : 0;
+            const QStringList parts = Box->displayFormat().split(QRegularExpression(QStringLiteral("[/.-]")));
+            return index < parts.size() ? std::max(2, int(parts[index].size())) : 4;
+        };
+        const QChar key = text[0];
+        int end = partEnd(at);
+        if (separator(key)) {
+            if (end < now.size())
+                at = end + 1;
+            else
+                now.insert(at++, key);
+        } else {
+            int start = partStart(at);
+            if (at == end && end < now.size() && end - start >= width(start)) {
+                // A full part: the digit starts the next one.
+                start = at = end + 1;
+                end = partEnd(at);
+            }
+            if (at == start) {
+                now.replace(start, end - start, key);
+                at = start + 1;
+            } else if (end - start < width(start)) {
+                now.insert(at++, key);
+            } else if (at < end) {
+                now[at++] = key;
+            } else {
+                now.insert(at++, key);
+            }
+            end = partEnd(at);
+            if (at == end && end < now.size() && end - partStart(at) >= width(partStart(at)))
+                at = end + 1;
+        }
         Box->setProperty(TypedProperty, now);
-        SetTyped(line, now);
-        line->setCursorPosition(int(now.size()));
+        SetTyped(line, now, at);
         return true;
     }
     if (!typed.isValid()) {
@@ -139,10 +200,29 @@ bool Key(QDateEdit *Box, QKeyEvent *Event)
     }
     switch (Event->key()) {
     case Qt::Key_Backspace: {
+        // The character before the caret goes.
         QString now = typed.toString();
-        now.chop(1);
+        const int at = std::clamp(line->cursorPosition(), 0, int(now.size()));
+        if (at > 0)
+            now.remove(at - 1, 1);
         Box->setProperty(TypedProperty, now);
-        SetTyped(line, now);
+        SetTyped(line, now, std::max(at - 1, 0));
+        return true;
+    }
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        // The caret moves in what was typed, to put part of it right.
+        if (!plain || (Event->modifiers() & Qt::ShiftModifier))
+            return !Settle(Box);
+        const QString now = typed.toString();
+        const int at = line->cursorPosition();
+        const int to = Event->key() == Qt::Key_Home  ? 0
+                       : Event->key() == Qt::Key_End ? int(now.size())
+                       : Event->key() == Qt::Key_Left ? std::max(at - 1, 0)
+                                                      : std::min(at + 1, int(now.size()));
+        SetTyped(line, now, to);
         return true;
     }
     case Qt::Key_Escape:

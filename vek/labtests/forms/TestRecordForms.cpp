@@ -1433,11 +1433,12 @@ void TfrmTestRecs::SetResult(int Row, const QString &Text)
     TItemRow &item = FItems[size_t(Row)];
     QVariant value;
     if (!Text.trimmed().isEmpty()) {
-        bool ok = false;
-        const double v = QLocale().toDouble(Text.trimmed(), &ok);
-        const double c = ok ? v : Text.trimmed().toDouble(&ok);
-        if (!ok) {
-            Note(windowTitle(), QStringLiteral("'%1' is not a valid floating point value").arg(Text));
+        // A result is a number the item can be (a pH from 0 to 14, no amount below 0): the rest is refused and the
+        // grid shows what is stored again.
+        const QString refusal = ResultRefusal(item.LongName, Text);
+        double c = 0;
+        if (!refusal.isEmpty() || !InputRanges::ReadNumber(Text.trimmed(), c)) {
+            Note(windowTitle(), refusal);
             FillGrid();
             return;
         }
@@ -1532,18 +1533,17 @@ void TfrmTestRecs::SetBudNode(int Row, int Node, const QString &Text)
     if (FReadOnly || Row < 0 || Row >= int(FBudRows.size()))
         return;
     QVariant value;
+    TBudRow &b = FBudRows[size_t(Row)];
     if (!Text.trimmed().isEmpty()) {
-        bool ok = false;
-        const double v = QLocale().toDouble(Text.trimmed(), &ok);
-        const double c = ok ? v : Text.trimmed().toDouble(&ok);
-        if (!ok) {
-            Note(windowTitle(), QStringLiteral("'%1' is not a valid floating point value").arg(Text));
+        const QString refusal = ResultRefusal(b.LongName, Text);
+        double c = 0;
+        if (!refusal.isEmpty() || !InputRanges::ReadNumber(Text.trimmed(), c)) {
+            Note(windowTitle(), refusal);
             FillGrid();
             return;
         }
         value = c;
     }
-    TBudRow &b = FBudRows[size_t(Row)];
     SetBudResult(CurrentJobNo(), b.ID, Node, value);
     b.Results[size_t(Node - 1)] = value;
 }

@@ -116,14 +116,6 @@ TSuppFeedForm::TSuppFeedForm(QWidget *Parent) : TMultiPanelForm(kFeedingPage, LS
         if (f && f->FieldName() == QLatin1String("Labour"))
             AppHooks::Guarded([this] { LabourDlgCustomDlg(); });
     });
-    Selections->OnEditorKeyPress = [](TDBGrid *Grid, TField *Field, QChar &Key, const QString &) {
-        LSTreatments::TNumberLimit limit;
-        if (!Field || !LSSuppFeeds::NumberLimitOf(Field->FieldName(), limit))
-            return;
-        const TDBGrid::TEditorKeyState &e = Grid->EditorKeyState;
-        if (!LSTreatments::AcceptNumberKey(e.Text, e.Caret, e.SelStart, e.SelLength, Key, limit))
-            Key = QChar();
-    };
     ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) { CanFinish = UpdateWizardButtons(); };
     ovWizardPanel1->OnActivate = [this, activate = ovWizardPanel1->OnActivate](QObject *Sender) {
         if (activate)

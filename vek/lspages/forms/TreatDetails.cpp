@@ -85,15 +85,6 @@ TTreatDetailsForm::TTreatDetailsForm(QWidget *Parent) : TMultiPanelForm(kTreatme
             AppHooks::Guarded([this] { LabourDlgCustomDlg(); });
     });
     Selections->installEventFilter(this);
-    // The number columns take digits and one point within their lengths and decimals.
-    Selections->OnEditorKeyPress = [](TDBGrid *Grid, TField *Field, QChar &Key, const QString &) {
-        LSTreatments::TNumberLimit limit;
-        if (!Field || !LSTreatments::NumberLimitOf(Field->FieldName(), limit))
-            return;
-        const TDBGrid::TEditorKeyState &e = Grid->EditorKeyState;
-        if (!LSTreatments::AcceptNumberKey(e.Text, e.Caret, e.SelStart, e.SelLength, Key, limit))
-            Key = QChar();
-    };
     ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) { CanFinish = UpdateWizardButtons(); };
     // The wizard sets its buttons as the page shows; an edited job's loaded line may finish at once.
     ovWizardPanel1->OnActivate = [this, activate = ovWizardPanel1->OnActivate](QObject *Sender) {

@@ -65,13 +65,6 @@ TTreatDetailsFormCSV::TTreatDetailsFormCSV(QWidget *Parent)
         if (f && f->FieldName() == QLatin1String("VEKBatchNo"))
             AppHooks::Guarded([this] { BatchDlgCustomDlg(); });
     });
-    Selections->OnEditorKeyPress = [](TDBGrid *Grid, TField *Field, QChar &Key, const QString &) {
-        if (!Field || Field->FieldName() != QLatin1String("RatePerHead"))
-            return;
-        const TDBGrid::TEditorKeyState &e = Grid->EditorKeyState;
-        if (!LSTreatmentCSV::AcceptDoseKey(e.Text, e.Caret, e.SelStart, e.SelLength, Key))
-            Key = QChar();
-    };
     ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) { CanFinish = UpdateWizardButtons(); };
     // The wizard sets Next again whenever it redraws its buttons: forwards only from a matched row.
     ovWizardPanel1->OnCanChange = [this](QObject *, bool &Forwards, bool &) {

@@ -1,3 +1,4 @@
+#include "vek/base/widgets/NumberBoxes.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -227,6 +228,10 @@ QLineEdit *TPdkStatsForm::AddEdit(QWidget *Page, const QString &Field, const QSt
     auto *edit = Labelled<QLineEdit>(Page, QStringLiteral("ed"), Field, Text, Left, Top, 215, 110);
     edit->setReadOnly(ReadOnly);
     FEdits.insert(Field, edit);
+    // A number typed is one its column may hold (an area is not negative and fits its column), refused when the
+    // box is left; a date or a text field makes it no number box.
+    if (!IsDateField(Field) && !IsTextField(Field))
+        NumberBoxes::ForField(edit, [this, Field]() -> const TField * { return FPdk ? FPdk->FindField(Field) : nullptr; });
     if (!ReadOnly)
         connect(edit, &QLineEdit::textEdited, this, [this, Field] { FieldEdited(Field); });
     return edit;
@@ -1247,6 +1252,13 @@ bool TPdkStatsForm::PostPaddock()
         return false;
     if (!FEditing || !FPdk)
         return true;
+    // A box holding what its column may not hold is refused before anything is written.
+    QList<QLineEdit *> boxes;
+    for (QLineEdit *box : std::as_const(FEdits))
+        if (!box->isReadOnly())
+            boxes << box;
+    if (!NumberBoxes::CheckBoxes(boxes))
+        return false;
     try {
         for (auto it = FEdits.cbegin(); it != FEdits.cend(); ++it) {
             TField *field = FPdk->FindField(it.key());

@@ -10,6 +10,8 @@
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/CloseGuard.h"
 #include "vek/base/widgets/Inputs.h"
+#include "vek/base/widgets/NumberBoxes.h"
+#include "vek/base/InputRules.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Formulae.h"
@@ -50,6 +52,18 @@ using namespace PB_Grids;
 
 namespace {
 
+// What a paddock's growth rate may be, and the name its note gives it.
+std::optional<TInputRange> PGRRule()
+{
+    return InputRules::ForColumn(QStringLiteral("PB_PdkPGR"), QStringLiteral("PGR"));
+}
+
+QString PGRColumn()
+{
+    return QStringLiteral("Pasture Growth Rate");
+}
+
+
 QColor Colour(int Value)
 {
     return QColor(Value & 0xFF, (Value >> 8) & 0xFF, (Value >> 16) & 0xFF);
@@ -79,8 +93,8 @@ TPBGridView::TPBGridView(TfmPastureBudgetView *Owner, TGridKind Kind, const QStr
     OnJoinedBelow = [this](int c, int r) {
         return Data.Valid(c, r + 1) && Data.Valid(c, r) && Origin(c, r + 1) == Origin(c, r);
     };
-    OnCellExit = [this](TovStringGrid *, int oldCol, int oldRow, int, int, bool &) {
-        FOwner->CellEntered(this, oldCol, oldRow);
+    OnCellExit = [this](TovStringGrid *, int oldCol, int oldRow, int, int, bool &Accept) {
+        Accept = FOwner->CellEntered(this, oldCol, oldRow);
     };
     if (Kind == gkSupplements) {
         btnCell = new QToolButton(viewport());
@@ -371,6 +385,8 @@ TfmPastureBudgetView::TfmPastureBudgetView(QWidget *Parent) : QWidget(Parent, Qt
     Splitter1->installEventFilter(this);
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { AppHooks::Guarded([&] { ParentPanelResize(); }); });
     grdPaddockPGR = new TPBGridView(this, gkPGR, QStringLiteral("grdPaddockPGR"));
+    // A rate typed is one its column may hold: refused when its cell is left by Tab, Enter or a click.
+    NumberBoxes::Rule(grdPaddockPGR->InplaceEditor(), PGRRule(), PGRColumn());
     grdSupplements = new TPBGridView(this, gkSupplements, QStringLiteral("grdSupplements"));
     Notebook1->addWidget(grdPaddockPGR);
     Notebook1->addWidget(grdSupplements);
@@ -726,13 +742,26 @@ void TfmPastureBudgetView::RebuildPage()
 
 // ---- The grids' gestures
 
-void TfmPastureBudgetView::CellEntered(TPBGridView *Grid, int Col, int Row)
+bool TfmPastureBudgetView::CellEntered(TPBGridView *Grid, int Col, int Row)
 {
     if (!Model || ReadOnly || !Grid->Data.Valid(Col, Row))
-        return;
+        return true;
     const QString text = Grid->Cells(Col, Row);
     if (text == Grid->Data.At(Col, Row).Text || !Model->IsEditable(Grid->Kind, Grid->Data, Col, Row))
-        return;
+        return true;
+    if (Grid->Kind == gkPGR) {
+        // A growth rate is held to its column's rule, whichever way the cell was left.
+        const QString note = InputRanges::Refusal(text, PGRRule(), PGRColumn());
+        if (!note.isEmpty()) {
+            VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), note, VekMessage::mkNote,
+                                       VekMessage::taCenter);
+            if (TInplaceEdit *editor = Grid->InplaceEditor(); editor && editor->isVisible()) {
+                editor->setFocus();
+                editor->selectAll();
+            }
+            return false;
+        }
+    }
     QString shown;
     switch (Grid->Kind) {
     case gkBudget:
@@ -745,7 +774,7 @@ void TfmPastureBudgetView::CellEntered(TPBGridView *Grid, int Col, int Row)
         shown = Model->EnterPGR(Col, Row, text);
         break;
     default:
-        return;
+        return true;
     }
     Grid->SetCells(Col, Row, shown);
     Modified = true;
@@ -754,6 +783,7 @@ void TfmPastureBudgetView::CellEntered(TPBGridView *Grid, int Col, int Row)
     else
         RebuildMain();
     UpdateActions();
+    return true;
 }
 
 void TfmPastureBudgetView::DragStarted(TPBGridView *Grid, int Col, int Row)

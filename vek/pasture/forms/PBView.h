@@ -136,7 +136,8 @@ public:
     bool SaveAsName(const QString &Name);
 
     // ---- From the grids
-    void CellEntered(TPBGridView *Grid, int Col, int Row);
+    // A cell left with what was typed into it: false (with the note) when the value is refused, the cell kept.
+    bool CellEntered(TPBGridView *Grid, int Col, int Row);
     void DragStarted(TPBGridView *Grid, int Col, int Row);
     // Target nullptr: the mouse was released outside every planner grid.
     void DragEnded(TPBGridView *Target, int Col, int Row);

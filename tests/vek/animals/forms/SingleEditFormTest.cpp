@@ -91,6 +91,54 @@ TEST_F(SingleEditForm_, OKRefusesWhatTheFailureTableNamesAndStaysOpen)
     }
 }
 
+// A birth date typed as a person types it, into the box as the click leaves it or into its day and month: a day that
+// does not exist is refused with the note and never saved as another day (31/02/2026 once became 28/02/2026).
+TEST_F(SingleEditForm_, ABirthDateThatIsNoDateIsRefusedAndNeverSavedAsAnotherDay)
+{
+    const struct {
+        bool Whole;
+        const char *Typed;
+    } cases[] = {{true, "31/02/2026"}, {false, "31022026"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Typed);
+        Shell.Messages.clear();
+        TfmSingleEdit form;
+        form.PrepareAdd();
+        form.cbxBirthDate->setDate(QDate(2026, 1, 10));
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QDateEdit *box = form.cbxBirthDate;
+        QLineEdit *line = box->findChild<QLineEdit *>();
+        // The click at the day's digits.
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+        if (c.Whole)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        for (const QChar ch : QString::fromLatin1(c.Typed))
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(Shell.Messages.size(), 1);
+        EXPECT_TRUE(Shell.Messages[0].Text.contains(QStringLiteral("not a valid date")) ||
+                    Shell.Messages[0].Text.contains(QStringLiteral("is not a date")))
+            << Shell.Messages[0].Text.toStdString();
+        EXPECT_EQ(line->text(), QStringLiteral("31/02/2026")) << "what was typed is kept";
+        EXPECT_EQ(box->date(), QDate(2026, 1, 10));
+        EXPECT_NE(form.Values().BirthDate, SysUtils::QDateToDateTime(QDate(2026, 2, 28)));
+        // Put right the same way, the date typed is the one taken.
+        Shell.Messages.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        for (const QChar ch : QStringLiteral("28022026"))
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(Shell.Messages.isEmpty());
+        EXPECT_EQ(form.Values().BirthDate, SysUtils::QDateToDateTime(QDate(2026, 2, 28)));
+    }
+}
+
 // An electronic ID typed longer than its column stops at the column's width, so the save keeps what was typed.
 TEST_F(SingleEditForm_, ATypedElectronicIDStopsAtItsColumnAndTheAnimalSaves)
 {
@@ -326,6 +374,20 @@ TEST_F(SingleEditForm_, ExternalAnimalAndThePaddockMobPicker)
     form.chkExternalAnimal->click();
     EXPECT_EQ(form.Values().MobID, -99);
     EXPECT_TRUE(form.edtMobPdk->text().isEmpty());
+    // A sex no mob of today is of: the picker is not opened empty; the note says why and how to get a mob.
+    dbUtil::ExecSQL(QStringLiteral("UPDATE LS_MobsList SET Sex = 'N' WHERE Sex = 'M'"));
+    ASSERT_TRUE(LSJobAnimals::PaddockMobEntries(QStringLiteral("M"), SysUtils::ProgramNow()).empty());
+    form.chkExternalAnimal->click();
+    form.cbxSex->setCurrentText(QStringLiteral("Male"));
+    Shell.Messages.clear();
+    QTest::mouseClick(form.btnMobPdk, Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.startsWith(
+        QStringLiteral("There is no mob of male livestock with head still to be identified on any farm today")))
+        << Shell.Messages[0].Text.toStdString();
+    EXPECT_TRUE(Shell.Messages[0].Text.contains(QStringLiteral("record its mob first")));
+    EXPECT_EQ(form.Values().MobID, -99);
 }
 
 TEST_F(SingleEditForm_, PaddockMobEntriesOfferTheUnidentifiedHead)

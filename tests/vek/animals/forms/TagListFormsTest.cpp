@@ -46,6 +46,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,58 @@ TEST_F(TagListForms, TheDialogPreviewsTheRunSwapsPositionsAndRemembersItsEntries
     TTagEntries none;
     EXPECT_FALSE(VisualIDsForm::CreateVisualIDs(none));
     EXPECT_EQ(none.Count(), 0);
+}
+
+// The run's numbers typed as a person types them: "-2" and "1e300" stay as typed and are refused with their note
+// (the "-" and the "e" were once dropped, making 2 and 1300); OK from a refused box makes no run.
+TEST_F(TagListForms, ARunsNumbersThatAreNoCountAreRefusedAsTypedAndOKMakesNoRun)
+{
+    TTagEntries entries;
+    KeyForms::SetModalRunner([this](QDialog *D) {
+        auto *f = static_cast<TfmVisualIDs *>(D);
+        f->show();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        Shell.TakeMessageTexts();
+        const auto type = [](QSpinBox *Box, const QString &Text) {
+            QLineEdit *line = Box->findChild<QLineEdit *>();
+            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(5, line->height() / 2));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            for (const QChar c : Text)
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+        };
+        const struct {
+            QSpinBox *Box;
+            const char *Typed, *Column;
+        } cases[] = {{f->edtNumAnimals, "-2", "Number of Animals"}, {f->edtStartFrom, "1e300", "Starting from"},
+                     {f->edtNumAnimals, "abc", "Number of Animals"}};
+        for (const auto &c : cases) {
+            type(c.Box, QLatin1String(c.Typed));
+            const QStringList notes = Shell.TakeMessageTexts();
+            EXPECT_EQ(notes.size(), 1) << c.Typed;
+            if (!notes.isEmpty()) {
+                EXPECT_TRUE(notes[0].startsWith(
+                    QStringLiteral("'%1' is not a valid value for %2.").arg(QLatin1String(c.Typed), QLatin1String(c.Column))))
+                    << notes[0].toStdString();
+            }
+            EXPECT_EQ(c.Box->text(), QLatin1String(c.Typed));
+            QTest::mouseClick(f->btnOK, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(Shell.TakeMessageTexts().size(), 1) << "OK from the refused box: the note again";
+            EXPECT_TRUE(f->isVisible()) << c.Typed;
+            type(c.Box, QStringLiteral("3"));
+        }
+        EXPECT_EQ(Shell.TakeMessageTexts(), QStringList());
+        QTest::mouseClick(f->btnOK, Qt::LeftButton);
+        return f->result();
+    });
+    ASSERT_TRUE(VisualIDsForm::CreateVisualIDs(entries));
+    QStringList numbers;
+    for (int i = 0; i < entries.Count(); ++i)
+        numbers << QString::number(entries.Objects(i)->VIDNumber);
+    EXPECT_EQ(numbers, (QStringList{"3", "4", "5"}));
 }
 
 // Each part of the format is named once: by its group's caption.

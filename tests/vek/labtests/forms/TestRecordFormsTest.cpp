@@ -425,4 +425,60 @@ TEST_F(SaltWindow, ALeafCommentTypedLongerThanItsColumnStopsInTheCellAndIsStored
               QStringList{typed.left(20)});
 }
 
+// Results typed into a soil test's grid as a person types them: one the item cannot be (a pH of -3 or 15, any
+// measured amount below 0) or no number is refused with its note and never stored; one it can be is stored.
+TEST_F(SaltWindow, ASoilResultOutsideWhatItsItemCanBeIsRefusedAndNeverStored)
+{
+    const TMemberInfo &m = Member(TMember::Soil);
+    Exec(QStringLiteral("INSERT INTO %1 (Id, LongName, UserPick, TextOrNum, GuideLow, GuideHigh) VALUES (7, 'pH "
+                        "(CaCl2)', 1, 'N', 5, 7)")
+             .arg(m.Master));
+    Exec(QStringLiteral("INSERT INTO %1 (Id, LongName, UserPick, TextOrNum) VALUES (8, 'Nitrate N', 2, 'N')")
+             .arg(m.Master));
+    const int job = AddOnTop(m);
+    TfrmSoilRecs w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(w.DBGrid1->rowCount(), 2);
+    int result = -1;
+    for (int c = 0; c < w.DBGrid1->columnCount(); ++c)
+        if (w.DBGrid1->horizontalHeaderItem(c)->text() == QStringLiteral("Result"))
+            result = c;
+    ASSERT_GE(result, 0);
+    const auto type = [&](int Row, const QString &Text) {
+        const QRect at = w.DBGrid1->visualRect(w.DBGrid1->model()->index(Row, result));
+        QTest::mouseClick(w.DBGrid1->viewport(), Qt::LeftButton, {}, at.center());
+        for (const QChar c : Text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    const QString stored = QStringLiteral("SELECT ID, Result FROM %1 WHERE JobNo = %2 AND Result IS NOT NULL ORDER BY ID")
+                               .arg(m.Detail)
+                               .arg(job);
+    const struct {
+        int Row;
+        const char *Typed, *Note;
+    } refused[] = {
+        {0, "-3", "'-3' is not a valid value for pH (CaCl2). It takes a number from 0 to 14."},
+        {0, "15", "'15' is not a valid value for pH (CaCl2). It takes a number from 0 to 14."},
+        {0, "abc", "'abc' is not a valid value for pH (CaCl2). It takes a number from 0 to 14."},
+        {1, "-0.5", "'-0.5' is not a valid value for Nitrate N. It takes a number from 0 to 99999999."},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.Typed);
+        Shell.Messages.clear();
+        type(c.Row, QLatin1String(c.Typed));
+        ASSERT_EQ(Shell.Messages.size(), 1);
+        EXPECT_EQ(Shell.Messages[0].Text, QLatin1String(c.Note));
+        EXPECT_EQ(QueryRows(stored), QStringList());
+    }
+    Shell.Messages.clear();
+    type(0, QStringLiteral("6.2"));
+    type(1, QStringLiteral("12"));
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_EQ(QueryRows(stored), (QStringList{QStringLiteral("7|6.2"), QStringLiteral("8|12")}));
+}
+
 } // namespace

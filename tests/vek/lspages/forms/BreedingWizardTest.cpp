@@ -451,6 +451,63 @@ TEST_F(BreedingWizard, AMatingOfThreeDamMobsWithTwoSireMobsIsSavedAndAnEditRewri
     EXPECT_EQ(Sires(), QStringList());
 }
 
+// The number mated typed as a person types it: more than the dams stand, a minus or an exponent is refused with
+// the note when the box is left (300 of 130 once became 0), the box keeping what was typed; Finish pressed then
+// saves nothing; a number it takes is the one saved.
+TEST_F(BreedingWizard, ANumberMatedAboveTheDamsOrNoCountIsRefusedWithItsNoteAndNeverSavedAsAnother)
+{
+    EXPECT_TRUE(Run({Choose(QStringLiteral("Record Matings")), [this] {
+                         auto *p = Page<TMatingFrm>();
+                         ASSERT_TRUE(p);
+                         Farm(p->cbFarm, p->cbStock);
+                         for (const auto &[mob, pdk] : QList<std::pair<int, int>>{
+                                  {MobEwes, PdkTop}, {MobMixed, PdkFlat}, {MobMaidens, PdkFlat}})
+                             ASSERT_TRUE(p->SelectDam(mob, pdk));
+                         WizardForm->activateWindow();
+                         ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+                         const auto typed = [p](const QString &Text) {
+                             QTest::mouseClick(p->edtNum, Qt::LeftButton, {}, QPoint(5, p->edtNum->height() / 2));
+                             QTest::keyClick(p->edtNum, Qt::Key_A, Qt::ControlModifier);
+                             for (const QChar c : Text)
+                                 QTest::keyClicks(QApplication::focusWidget(), QString(c));
+                             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                             QApplication::processEvents();
+                         };
+                         Shell.TakeMessageTexts();
+                         for (const char *text : {"300", "-2", "1e300", "12.5"}) {
+                             typed(QLatin1String(text));
+                             EXPECT_EQ(Shell.TakeMessageTexts(),
+                                       QStringList{QStringLiteral("'%1' is not a valid value for Number Mating. It "
+                                                                  "takes a whole number from 0 to 130.")
+                                                       .arg(QLatin1String(text))});
+                             EXPECT_EQ(p->edtNum->text(), QLatin1String(text)) << "what was typed is kept";
+                             EXPECT_EQ(QApplication::focusWidget(), p->edtNum);
+                             EXPECT_EQ(p->edtNum->ValueasInt(), 130) << text;
+                         }
+                         // Finish clicked from the refused box: the note again, nothing saved.
+                         Type(p->edtPerc, 2);
+                         ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                         QTest::mouseClick(WizardForm->Commit, Qt::LeftButton);
+                         QApplication::processEvents();
+                         EXPECT_EQ(Shell.TakeMessageTexts().size(), 1);
+                         EXPECT_EQ(Page<TMatingFrm>(), p);
+                         EXPECT_EQ(Matings(), QStringList());
+                         typed(QStringLiteral("100"));
+                         EXPECT_EQ(Shell.TakeMessageTexts(), QStringList());
+                         Type(p->edtPerc, 2);
+                         WizardForm->Commit->click();
+                     }}));
+    QStringList tallies;
+    for (const QString &row : Matings())
+        tallies << row.section(u'|', 3, 3);
+    EXPECT_EQ(tallies.size(), 3);
+    int mated = 0;
+    for (const QString &t : tallies)
+        mated += t.toInt();
+    EXPECT_EQ(mated, 100);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
 TEST_F(BreedingWizard, AFailingEditedMatingIsRolledBackWholeAndTheBuiltInActivityIsMadeWhenMissing)
 {
     ASSERT_TRUE(Run({Choose(QStringLiteral("Record Matings")), EnterMating()}));

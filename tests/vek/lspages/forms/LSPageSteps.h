@@ -7,8 +7,12 @@
 
 #include "platform/dbcontrols/DBGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <initializer_list>
@@ -86,6 +90,55 @@ inline QLineEdit *OpenCellEditor(TDBGrid *Grid, int Row, const char *Field)
                 return e;
     }
     return nullptr;
+}
+
+// Text typed as a person types it into the field's cell in that row (a click on the cell, each key to whatever holds
+// the focus as it is pressed), then Tab; the notes shown on the way are answered with Return and given back.
+inline QStringList TypeIntoCell(TDBGrid *Grid, int Row, const char *Field, const QString &Text)
+{
+    QStringList notes;
+    int column = -1;
+    for (int i = 0; i < Grid->ColumnCount(); ++i)
+        if (Grid->ColumnField(i)->FieldName() == QLatin1String(Field))
+            column = i;
+    if (column < 0) {
+        ADD_FAILURE() << "no column " << Field;
+        return notes;
+    }
+    const QModelIndex cell = Grid->model()->index(Row, column);
+    Grid->scrollTo(cell);
+    QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, Grid->visualRect(cell).center());
+    if (Grid->currentIndex() != cell) {
+        ADD_FAILURE() << "the click did not reach the cell of " << Field;
+        return notes;
+    }
+    for (const QChar c : Text) {
+        QWidget *target = QApplication::focusWidget();
+        if (!target) {
+            ADD_FAILURE() << "nothing holds the focus";
+            return notes;
+        }
+        QTest::keyClicks(target, QString(c));
+    }
+    // The notes are looked for only while the Tab is handled.
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&notes] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                notes << box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+                return;
+            }
+    });
+    answer.start();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    answer.stop();
+    // The note gone, the grid's window is the active one again.
+    Grid->window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Grid->window()));
+    return notes;
 }
 
 } // namespace LSPageSteps

@@ -238,7 +238,9 @@ TEST_F(TreatmentWizard, AnEditLoadsOneLinePerTreatmentRewritesAChangeAndWritesNo
     EXPECT_EQ(LSJobServices::LSWizardData().EntryRowCount, 1);
 }
 
-TEST_F(TreatmentWizard, TheNumberColumnsRefuseKeysTypedIntoTheCellEditorBeyondTheirLimits)
+// Every character typed into a number cell stays to be seen; what the column cannot hold is refused with its note
+// when the cell is left, the line keeping what it held ("-2" once became 2, "1e300" 1300).
+TEST_F(TreatmentWizard, TheNumberCellsKeepEveryKeyTypedAndRefuseWhatTheirColumnCannotHold)
 {
     Run({ChooseTreatment(), ChooseMobs(), [] {
              auto *p = Page<TTreatDetailsForm>();
@@ -246,38 +248,42 @@ TEST_F(TreatmentWizard, TheNumberColumnsRefuseKeysTypedIntoTheCellEditorBeyondTh
              TovQuery *q = p->NewRecs.get();
              q->Append();
              q->FieldByName(QStringLiteral("ActivityID"))->SetAsInteger(5);
+             q->FieldByName(QStringLiteral("Consumable"))->SetAsString(QStringLiteral("Ivomec"));
              q->Post();
              TDBGrid *grid = p->Selections;
              const struct {
-                 const char *Field, *Text;
-                 int Caret, SelStart, Selected;
-                 char Key;
-                 const char *After;
-             } cases[] = {
-                 {"RateHd", "12345678", 8, 8, 0, '9', "12345678"},
-                 {"RateHd", "12345678", 8, 8, 0, '.', "12345678."},
-                 {"RateHd", "1.12345", 7, 7, 0, '6', "1.12345"},
-                 {"RateHd", "1.1234", 6, 6, 0, '5', "1.12345"},
-                 {"TotUnits", "2.5", 3, 3, 0, 'x', "2.5"},
-                 {"TtlCst", "1.25", 4, 4, 0, '3', "1.25"},
-                 {"Labour", "1.2", 3, 3, 0, '.', "1.2"},
-                 {"Labour", "1.25", 0, 0, 4, '7', "7"},
-                 // The cost per unit has no such rule.
-                 {"Cost", "1.234", 5, 5, 0, '5', "1.2345"},
+                 const char *Field, *Typed, *Column;
+             } refused[] = {
+                 {"RateHd", "-2", "Rate per Head"},      {"RateHd", "1e300", "Rate per Head"},
+                 {"TotUnits", "abc", "Total Quantity"},  {"Cost", "-2", "Cost per Unit"},
+                 {"Cost", "1e300", "Cost per Unit"},     {"CostPerHead", "-0.5", "Labour Cost per Head"},
+                 {"Labour", "1e300", "Total Labour Cost"}, {"TtlCst", "-2", "Total Treatment Cost"},
              };
-             for (const auto &c : cases) {
-                 QLineEdit *editor = LSPageSteps::OpenCellEditor(grid, 0, c.Field);
-                 ASSERT_TRUE(editor) << c.Field;
-                 editor->setText(QLatin1String(c.Text));
-                 if (c.Selected > 0)
-                     editor->setSelection(c.SelStart, c.Selected);
-                 else
-                     editor->setCursorPosition(c.Caret);
-                 QTest::keyClick(editor, c.Key);
-                 EXPECT_EQ(editor->text(), QLatin1String(c.After)) << c.Field << " " << c.Text << " " << c.Key;
+             for (const auto &c : refused) {
+                 const QString before = q->FieldByName(QLatin1String(c.Field))->AsString();
+                 const QStringList notes = LSPageSteps::TypeIntoCell(grid, 0, c.Field, QLatin1String(c.Typed));
+                 ASSERT_EQ(notes.size(), 1) << c.Field << " " << c.Typed;
+                 EXPECT_TRUE(notes[0].startsWith(QStringLiteral("'%1' is not a valid value for %2. It takes a number")
+                                                     .arg(QLatin1String(c.Typed), QLatin1String(c.Column))))
+                     << notes[0].toStdString();
+                 auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                 ASSERT_TRUE(editor && grid->isAncestorOf(editor)) << c.Field << ": its editor still open";
+                 EXPECT_EQ(editor->text(), QLatin1String(c.Typed)) << "every character kept";
                  QTest::keyClick(editor, Qt::Key_Escape);
+                 q->Cancel();
+                 EXPECT_EQ(q->FieldByName(QLatin1String(c.Field))->AsString(), before) << c.Field << " " << c.Typed;
              }
+             // A number the column takes goes in as typed: 3 ml a head for the 70 head is 0.21 litres.
+             EXPECT_TRUE(LSPageSteps::TypeIntoCell(grid, 0, "RateHd", QStringLiteral("3")).isEmpty());
+             if (q->State() != dsBrowse)
+                 q->Post();
+             EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("RateHd"))->AsFloat(), 3);
+             EXPECT_NEAR(q->FieldByName(QStringLiteral("TotUnits"))->AsFloat(), 0.21, 1e-9);
+             WizardForm->Commit->click();
          }});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Tally, RateHd, Round(TtlCst, 2) FROM ls_MobRecs ORDER BY Tally")),
+              (QStringList{QStringLiteral("20|3|2.4"), QStringLiteral("50|3|6")}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
 TEST_F(TreatmentWizard, AMixWhoseNameHoldsBothQuotesFillsTheLinesAndTheLinesSaveAsANewMix)

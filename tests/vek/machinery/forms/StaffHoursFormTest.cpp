@@ -158,10 +158,15 @@ TEST_F(StaffHoursForms, TypedTimesAreReadAsTheMaskReadsThemAndARefusalKeepsTheSc
         QApplication::processEvents();
     };
     type(0, 1, QStringLiteral("0730"));
-    type(0, 2, QStringLiteral("abc"));
-    ASSERT_EQ(Shell.Messages.size(), 1);
-    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("'abc' is not a valid time"));
-    EXPECT_EQ(screen.grdHours->item(0, 2)->text(), QString());
+    // Every text the time cannot be read from gets the note, none empties a cell without a word.
+    for (const char *typed : {"abc", "12.30", "25:00", "7:75", "12:30:00"}) {
+        Shell.Messages.clear();
+        type(0, 2, QLatin1String(typed));
+        ASSERT_EQ(Shell.Messages.size(), 1) << typed;
+        EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("'%1' is not a valid time").arg(QLatin1String(typed)));
+        EXPECT_EQ(screen.grdHours->item(0, 2)->text(), QString());
+    }
+    Shell.Messages.clear();
     type(0, 2, QStringLiteral("1200"));
     type(0, 3, QStringLiteral("1230"));
     type(0, 4, QStringLiteral("16:15"));
@@ -171,7 +176,7 @@ TEST_F(StaffHoursForms, TypedTimesAreReadAsTheMaskReadsThemAndARefusalKeepsTheSc
                                        "Format(BreakEndTime, 'hh:nn'), Format(DayEndTime, 'hh:nn') FROM LabrHours "
                                        "ORDER BY LabrID")),
               (QStringList{"1|07:30|12:00|12:30|16:15", "2|07:45|-|-|-"}));
-    EXPECT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages.size(), 0);
     EXPECT_TRUE(Shell.TrapTexts().isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 

@@ -50,6 +50,9 @@
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -357,6 +360,64 @@ TEST_F(PdkStatsFormTest, PagesSaveUnderTheRegisterRulesAndTheGrowthGrid)
     form.IsCurrentClick(true);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT LifeEnd FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop)),
               QStringLiteral("<null>"));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+// An area typed into the paddock's page as a person types it: what the column cannot hold ("abc", "-2", "1e300") is
+// refused with the note when the box is left, keeping the text and the focus ("abc" was once stored as 0), and Post
+// writes nothing of it; an area it can hold is the one stored.
+TEST_F(PdkStatsFormTest, AnAreaThatIsNoAreaIsRefusedAsTypedAndNeverStored)
+{
+    Version::Flags().UseLivestock = true;
+    TPdkStatsForm form(CF::PdkTop, SetupRights());
+    form.resize(1000, 760);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QLineEdit *grazable = form.Edit(QStringLiteral("DseArea"));
+    ASSERT_TRUE(grazable);
+    // Its page brought forward by a click on its tab.
+    for (QWidget *w = grazable->parentWidget(); w; w = w->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(grazable))
+                    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+        }
+    ASSERT_TRUE(grazable->isVisible());
+    const QString stored = QStringLiteral("SELECT DseArea FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop);
+    const QStringList before = QueryRows(stored);
+    const auto type = [&](const QString &Text) {
+        QTest::mouseClick(grazable, Qt::LeftButton, {}, QPoint(5, grazable->height() / 2));
+        QTest::keyClick(grazable, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : Text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    for (const char *typed : {"abc", "-2", "1e300"}) {
+        SCOPED_TRACE(typed);
+        Shell.Messages.clear();
+        type(QLatin1String(typed));
+        ASSERT_EQ(Shell.Messages.size(), 1);
+        EXPECT_TRUE(Shell.Messages[0].Text.startsWith(
+            QStringLiteral("'%1' is not a valid value for Grazable Area").arg(QLatin1String(typed))))
+            << Shell.Messages[0].Text.toStdString();
+        EXPECT_TRUE(Shell.Messages[0].Text.endsWith(QStringLiteral("It takes a number from 0 to 999999.")))
+            << Shell.Messages[0].Text.toStdString();
+        EXPECT_EQ(grazable->text(), QLatin1String(typed));
+        EXPECT_EQ(QApplication::focusWidget(), grazable);
+        // Post from the refused box: the note again, nothing written.
+        Shell.Messages.clear();
+        QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btPost")), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(Shell.Messages.size(), 1);
+        EXPECT_EQ(QueryRows(stored), before);
+    }
+    Shell.Messages.clear();
+    type(QStringLiteral("40.5"));
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btPost")), Qt::LeftButton);
+    EXPECT_EQ(QueryRows(stored), QStringList{QStringLiteral("40.5")});
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 

@@ -261,6 +261,73 @@ TEST_F(TPlannerWindowTest, CloseWithARateTypedAsksFirst)
     EXPECT_EQ(Traps, QStringList());
 }
 
+// Growth rates typed into the Paddock PGR page as a person types them: what a rate cannot be ("-10", more than the
+// column holds, "abc") is refused with the note when the cell is left (once "-10" and 99999999999 were stored, "abc"
+// as 0); a rate it can be is the one saved.
+TEST_F(TPlannerWindowTest, AGrowthRateThatIsNoRateIsRefusedAndNeverStored)
+{
+    const auto freeView = qScopeGuard([] { PastureBudgetView::FreeView(); });
+    PastureBudgetView::ShowPastureBudgetView(false);
+    TfmPastureBudgetView *view = PastureBudgetView::Instance();
+    ASSERT_TRUE(view);
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    view->cbxBudget->setCurrentIndex(view->cbxBudget->findText(QStringLiteral("Spring")));
+    view->PlanChanged();
+    view->ShowPageTabs(false, false, 1);
+    TPBGridView *pgr = view->grdPaddockPGR;
+    const QRect cell = pgr->CellRect(2, 1);
+    ASSERT_FALSE(cell.isEmpty());
+    QStringList notes;
+    VekMessage::SetPresenter([&](const VekMessage::TMessageRequest &R) {
+        notes << R.Text;
+        return 6;
+    });
+    const QString before = pgr->Cells(2, 1);
+    const struct {
+        const char *Typed;
+        Qt::Key Leave;
+    } cases[] = {{"-10", Qt::Key_Return}, {"99999999999", Qt::Key_Tab}, {"abc", Qt::Key_unknown}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Typed);
+        notes.clear();
+        QTest::mouseClick(pgr->viewport(), Qt::LeftButton, {}, cell.center());
+        for (const QChar ch : QString::fromLatin1(c.Typed))
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        // Left by its key, or by a click on the next month's cell.
+        if (c.Leave == Qt::Key_unknown)
+            QTest::mouseClick(pgr->viewport(), Qt::LeftButton, {}, pgr->CellRect(3, 1).center());
+        else
+            QTest::keyClick(QApplication::focusWidget(), c.Leave);
+        QApplication::processEvents();
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_EQ(notes[0], QStringLiteral("'%1' is not a valid value for Pasture Growth Rate. It takes a number from "
+                                           "0 to 1000.")
+                                .arg(QLatin1String(c.Typed)));
+        EXPECT_EQ(pgr->Col(), 2) << "the refused cell stays the current one";
+        // Esc gives the typing up.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        if (pgr->Cells(2, 1) != before) {
+            pgr->SetCells(2, 1, before);
+        }
+    }
+    notes.clear();
+    QTest::mouseClick(pgr->viewport(), Qt::LeftButton, {}, cell.center());
+    for (const QChar ch : QStringLiteral("12.5"))
+        QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(view->Modified);
+    EXPECT_EQ(notes, QStringList());
+    view->actSave->trigger();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM PB_PdkPGR WHERE BudgetID = 12 AND (PGR < 0 OR PGR > 1000)")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM PB_PdkPGR WHERE BudgetID = 12 AND PGR = 12.5")),
+              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(Traps, QStringList());
+}
+
 // The planner names the program's area unit; shown again after the unit changed (acres), it names the new one.
 TEST_F(TPlannerWindowTest, TheAreaUnitShownIsTheProgramsAndFollowsItsChange)
 {
