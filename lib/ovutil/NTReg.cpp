@@ -373,7 +373,7 @@ void TNTRegistry::PutData(const QString &name, const void *buffer, int bufSize, 
     value.Data = QByteArray(static_cast<const char *>(buffer), bufSize);
     if (!Registry::SetValue(m_currentKey, name, value))
         throw ERegistryException(SysUtils::Format("TNTRegistry.PutData failed .. %s", name),
-                                 Registry::LastSetValueErrno());
+                                 Registry::LastSetValueErrno(), Registry::LastSetValueFile());
 }
 
 TRegValue TNTRegistry::FetchValue(const QString &name)

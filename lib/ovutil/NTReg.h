@@ -27,8 +27,8 @@ struct TRegDataInfo {
     int DataSize = 0;
 };
 
-// A registry write the store's file refused carries the disk's reason (ENOSPC for a full disk), so that it is
-// told as every full disk is.
+// A registry write the store's file refused carries the disk's reason (ENOSPC for a full disk) and the store's
+// file, so that it is told as every full disk is, naming the folder.
 class ERegistryException : public EInOutError {
 public:
     using EInOutError::EInOutError;

@@ -1,5 +1,8 @@
 #include "platform/db/DBErrors.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cerrno>
 
 #include <sqlite3.h>
@@ -68,10 +71,14 @@ TFileFault FileFault(std::exception_ptr E)
     return ffNone;
 }
 
-QString PlainMessage(TFileFault Fault)
+QString PlainMessage(TFileFault Fault, const QString &Folder)
 {
     switch (Fault) {
     case ffDiskFull:
+        if (!Folder.isEmpty())
+            return QStringLiteral("There is not enough disk space in the folder \"%1\" to save. Free some space there "
+                                  "and save again.")
+                .arg(QDir::toNativeSeparators(Folder));
         return QStringLiteral("There is not enough disk space to save. Free some space and save again.");
     case ffInUse:
         return QStringLiteral("The data is in use by another program. Close that program or wait until it has "
@@ -90,7 +97,21 @@ QString PlainMessage(TFileFault Fault)
 
 QString PlainMessage(std::exception_ptr E)
 {
-    return PlainMessage(FileFault(E));
+    return PlainMessage(FileFault(E), FaultFolder(E));
+}
+
+QString FaultFolder(std::exception_ptr E)
+{
+    if (!E)
+        return QString();
+    try {
+        std::rethrow_exception(E);
+    } catch (const EInOutError &e) {
+        if (!e.File.isEmpty())
+            return QFileInfo(e.File).absolutePath();
+    } catch (...) {
+    }
+    return QString();
 }
 
 } // namespace DBErrors

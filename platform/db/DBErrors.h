@@ -27,9 +27,13 @@ TFileFault FileFault(const EDBEngineError &E);
 // The engine error's fault, or an I/O error's (a full disk, a read-only file system); ffNone for any other
 // exception (or none).
 TFileFault FileFault(std::exception_ptr E);
-// What a person is told of the fault, in plain words; empty for ffNone.
-QString PlainMessage(TFileFault Fault);
-// The plain words for the exception's file fault; empty when it is none (the caller then tells its own text).
+// What a person is told of the fault, in plain words; empty for ffNone. A full disk whose folder is known is told
+// naming it.
+QString PlainMessage(TFileFault Fault, const QString &Folder = QString());
+// The plain words for the exception's file fault, naming the folder of the file it was writing where it carries
+// one; empty when it is none (the caller then tells its own text).
 QString PlainMessage(std::exception_ptr E);
+// The folder of the file a failed write was for, where the exception carries it; empty otherwise.
+QString FaultFolder(std::exception_ptr E);
 
 } // namespace DBErrors

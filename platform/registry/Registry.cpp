@@ -133,6 +133,7 @@ bool QueryValue(HKEY key, const QString &name, TRegValue &value)
 
 namespace {
 thread_local int g_lastSetValueErrno = 0;
+thread_local QString g_lastSetValueFile;
 } // namespace
 
 bool SetValue(HKEY key, const QString &name, const TRegValue &value)
@@ -141,12 +142,18 @@ bool SetValue(HKEY key, const QString &name, const TRegValue &value)
     TRegistryStore *store = Resolve(key, KEY_SET_VALUE, path);
     const bool written = store && store->WriteValue(path, name, value);
     g_lastSetValueErrno = written || !store ? 0 : (store->LastErrorCode() & 0xff) == SQLITE_FULL ? ENOSPC : 0;
+    g_lastSetValueFile = g_lastSetValueErrno ? store->FileName() : QString();
     return written;
 }
 
 int LastSetValueErrno()
 {
     return g_lastSetValueErrno;
+}
+
+QString LastSetValueFile()
+{
+    return g_lastSetValueFile;
 }
 
 bool DeleteValue(HKEY key, const QString &name)

@@ -33,6 +33,8 @@ bool SetValue(HKEY key, const QString &name, const TRegValue &value);
 // The operating system's reason a SetValue of this thread last failed on its store's file (ENOSPC for a full
 // disk), or 0 when it gave none.
 int LastSetValueErrno();
+// The store's file that SetValue of this thread last failed to write, or empty when it gave no reason.
+QString LastSetValueFile();
 bool DeleteValue(HKEY key, const QString &name);
 bool EnumKeys(HKEY key, QStringList &names);
 bool EnumValues(HKEY key, QStringList &names);

@@ -55,8 +55,13 @@ public:
 
 class EInOutError : public Exception {
 public:
-    explicit EInOutError(const QString &message, int errorCode = 0) : Exception(message), ErrorCode(errorCode) {}
+    explicit EInOutError(const QString &message, int errorCode = 0, const QString &file = QString())
+        : Exception(message), ErrorCode(errorCode), File(file)
+    {
+    }
     int ErrorCode;
+    // The file the failed write was for, where the writer knows it (empty otherwise).
+    QString File;
 };
 
 // A file could not be opened for reading.

@@ -67,12 +67,13 @@ QString BlockValue(const QString &Key, int Block)
     return value;
 }
 
-// Puts the program's aliases back however the run ends.
+// Puts the program's aliases back however the run ends. The scratch source's alias is left where the run
+// pointed it: every run that opens the source points it first, and on a disk that has filled its setting back
+// would be refused and told a second time.
 struct TAliasGuard {
     QString Vek = Global::GetAliasPath(Global::TVekAlias::VEK);
     QString Mapping = Global::GetAliasPath(Global::TVekAlias::Mapping);
     QString MappingData = Global::GetAliasPath(Global::TVekAlias::MappingData);
-    QString Source = Global::GetAliasPath(Global::TVekAlias::VekSrcTemp);
     ~TAliasGuard()
     {
         try {
@@ -80,8 +81,7 @@ struct TAliasGuard {
             dbUtil::CloseAllDatabases();
             const std::pair<Global::TVekAlias, QString> back[] = {{Global::TVekAlias::VEK, Vek},
                                                                    {Global::TVekAlias::Mapping, Mapping},
-                                                                   {Global::TVekAlias::MappingData, MappingData},
-                                                                   {Global::TVekAlias::VekSrcTemp, Source}};
+                                                                   {Global::TVekAlias::MappingData, MappingData}};
             for (const auto &[alias, path] : back)
                 if (!path.isEmpty() && Global::GetAliasPath(alias) != path)
                     Global::SetVekDBPath(alias, path);
@@ -451,6 +451,13 @@ QString DamagedBackupText(const QString &ZipFile, const QString &Member, const Q
     return QStringLiteral("The backup file is damaged: its part \"%1\" fails its check.\n\n").arg(Member) + ZipFile +
            QStringLiteral("\n\n") + Reason +
            QStringLiteral("\n\nNothing has been restored: your data is as it was. Restore from another backup file.");
+}
+
+QString NoSpaceText(const QString &Folder)
+{
+    return QStringLiteral("There is not enough disk space in the folder \"%1\" to restore the backup. Free some space "
+                          "there and try again.\n\nNothing has been restored: your data is as it was.")
+        .arg(QDir::toNativeSeparators(Folder));
 }
 
 QString MemberNameOfPath(const QString &FullPath)
@@ -1320,7 +1327,8 @@ bool TRestoreRun::DoRestore()
             }
             const int copied = made.isEmpty() || !QFileInfo::exists(made) ? ENOENT : DBFiles::CopyDatabaseFile(made, mdb);
             if (copied == ENOSPC || copied == EDQUOT) {
-                ShowProblem(DBErrors::PlainMessage(DBErrors::ffDiskFull));
+                // The run's own folder goes with it: the folder named is the one that holds it.
+                ShowProblem(NoSpaceText(QFileInfo(QDir(io->PrivateFolder()).absolutePath()).absolutePath()));
                 io->Cancelled = true;
                 return false;
             }
@@ -1358,7 +1366,16 @@ bool TRestoreRun::DoRestore()
             LogViewer::ShowLogFile(LogFile, kCaption, 0, 0, false, 0);
         }
     } catch (...) {
-        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("DoRestore()"));
+        // A disk that fills before the datasets are put in place is told in the restore's own words, naming the
+        // folder of the file refused (the run's work folder when the failure names none); nothing was replaced.
+        const std::exception_ptr e = std::current_exception();
+        if (!result && DBErrors::FileFault(e) == DBErrors::ffDiskFull) {
+            const QString folder = DBErrors::FaultFolder(e);
+            ShowProblem(NoSpaceText(folder.isEmpty() ? QFileInfo(QDir(io->PrivateFolder()).absolutePath()).absolutePath()
+                                                     : folder));
+        } else {
+            Errors::ShowErrorTrap(e, QStringLiteral("DoRestore()"));
+        }
         result = false;
     }
     return result;

@@ -51,6 +51,8 @@ bool ReadBackupDate(const QString &Text, int FieldType, TDateTime &Value);
 // The refusal of a backup whose member fails its check: the file, the member and why, and that nothing of the
 // backup has been restored.
 QString DamagedBackupText(const QString &ZipFile, const QString &Member, const QString &Reason);
+// A full disk met while the restore builds its datasets, naming the folder, and that nothing has been restored.
+QString NoSpaceText(const QString &Folder);
 // The archive member of a catalogue block's FullPath ("KRN " + its file name, split at "\" or "/", with ".xml").
 QString MemberNameOfPath(const QString &FullPath);
 // The members of an archive with the sizes they declare (none when it cannot be read).

@@ -179,7 +179,7 @@ int ShowErrorTrapForm(std::exception_ptr E, const QString &RoutineName, TDataSet
     if (fault != DBErrors::ffNone) {
         qWarning("%s: %s", qUtf8Printable(RoutineName), qUtf8Printable(request.Message));
         VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Problem"),
-                                   DBErrors::PlainMessage(fault), VekMessage::mkError, VekMessage::taCenter);
+                                   DBErrors::PlainMessage(E), VekMessage::mkError, VekMessage::taCenter);
         return trAbort;
     }
     if (Presenter())

@@ -267,7 +267,8 @@ QString TestShort(const TTestKind &K, bool WithUnit, bool WithGroup, bool Zones)
     return Crosstab(QStringLiteral("Sum(%1.Result)").arg(K.Detail), Rows, TestFrom(K, Extra), QString(), K.ItemID);
 }
 
-// One row per result above 0 or with a comment, with the item's guide range.
+// One row per result held (a typed 0 is a result: an item without one holds none) or with a comment, with the
+// item's guide range.
 QString TestLong(const TTestKind &K)
 {
     const QString Sep = K.Header == QLatin1String("SoilRecs") ? QStringLiteral("-") : QStringLiteral(" - ");
@@ -285,7 +286,7 @@ QString TestLong(const TTestKind &K)
             << QStringLiteral("%1.UserPick").arg(K.Master)
             << QStringLiteral("IIf(%1.GuideLow Is Null, '', %1.GuideLow & '%2' & %1.GuideHigh) AS Guide")
                    .arg(K.Master, Sep);
-    return Select(Columns, TestFrom(K), QStringLiteral("(%1.Result > 0) OR (%1.Comment <> '')").arg(K.Detail),
+    return Select(Columns, TestFrom(K), QStringLiteral("(%1.Result IS NOT NULL) OR (%1.Comment <> '')").arg(K.Detail),
                   QStringLiteral("PaddockList.Farm, PaddockList.Pdk, %1.[Year], %1.TheDate, %1.Site, %2.UserPick")
                       .arg(K.Header, K.Master));
 }

@@ -816,7 +816,7 @@ void AskUpdateFinancials()
 // switch come from the files the main client's aliases name: on a machine's first start no installer has pointed
 // them anywhere yet, and a run that ended while it had another dataset open (a validation of every client stopped
 // part-way) left them on that one. They go to the main dataset of the data folder, which the switch confirms:
-// another dataset, damaged or not, never decides how the program starts.
+// another dataset, damaged or not, never decides how the program starts (a damaged one is named to the person).
 void StartAliases(bool MainClient)
 {
     if (Global::DatabasePath.isEmpty())
@@ -825,9 +825,26 @@ void StartAliases(bool MainClient)
     const QString left = Global::GetAliasPath(Global::TVekAlias::VEK);
     const bool elsewhere = MainClient && !left.isEmpty() &&
                            QFileInfo(Global::ResolveDatabaseFilePath(left)).absoluteFilePath() != QFileInfo(main).absoluteFilePath();
-    if (elsewhere)
+    if (elsewhere) {
         Trace(QStringLiteral("The last run left the main client's aliases on ") + Quoted(left) +
               QStringLiteral(": the start opens the main dataset"));
+        // A damaged one is the reason the person's last dataset is not the one open: they are told so, once,
+        // with where to go on from.
+        const QString path = Global::ResolveDatabaseFilePath(left);
+        if (QFileInfo::exists(path))
+            if (const TFileCheck check = FileCheck::Check(path); check.Damaged) {
+                Trace(QStringLiteral("The last dataset open is damaged: ") + check.Problem);
+                const QString title = QCoreApplication::applicationName();
+                VekMessage::ShowMessageBox(
+                    title, QStringLiteral("Please Note"),
+                    FileCheck::DamageText(path, check) +
+                        QStringLiteral("\n\nIt is the dataset that was open when %1 last ended, so %1 has started "
+                                       "on the main dataset instead. Opening that dataset again tells what can be "
+                                       "done with the damaged file.")
+                            .arg(title),
+                    VekMessage::mkNote, VekMessage::taCenter);
+            }
+    }
     const QList<QPair<Global::TVekAlias, QString>> aliases = {{Global::TVekAlias::VEK, Global::VekFileName},
                                                              {Global::TVekAlias::Mapping, Global::MappingFileName}};
     for (const auto &[alias, file] : aliases)

@@ -838,7 +838,10 @@ bool SetTableCell(QTableWidget *Table, const QString &Address, const QString &Te
     if (!Click(Table->viewport(), centre))
         return false;
     const Qt::ItemFlags flags = Table->model()->flags(index);
-    if ((flags & Qt::ItemIsUserCheckable) && (Text == QLatin1String("1") || Text == QLatin1String("0"))) {
+    // A cell shows a check box when it holds a check state (every plain table cell may be checkable): a "0" or "1"
+    // typed into any other is typed as text.
+    if ((flags & Qt::ItemIsUserCheckable) && index.data(Qt::CheckStateRole).isValid() &&
+        (Text == QLatin1String("1") || Text == QLatin1String("0"))) {
         const bool wanted = Text == QLatin1String("1");
         if ((index.data(Qt::CheckStateRole).toInt() == Qt::Checked) != wanted)
             Key(Table, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));

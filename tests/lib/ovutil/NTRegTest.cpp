@@ -2,11 +2,14 @@
 
 #include "platform/db/DBErrors.h"
 #include "platform/db/WriteFaults.h"
+#include "platform/registry/RegistryStore.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -65,6 +68,12 @@ TEST_F(NTRegTest, AWriteTheFullDiskRefusesCarriesTheDisksReason)
         } catch (const ERegistryException &e) {
             EXPECT_EQ(e.ErrorCode, ENOSPC);
             EXPECT_EQ(DBErrors::FileFault(std::current_exception()), DBErrors::ffDiskFull);
+            // The store's file, whose folder the plain words name.
+            EXPECT_EQ(e.File, TRegistryStore::RootFileName(HKEY_CURRENT_USER));
+            EXPECT_EQ(DBErrors::PlainMessage(std::current_exception()),
+                      QStringLiteral("There is not enough disk space in the folder \"%1\" to save. Free some space "
+                                     "there and save again.")
+                          .arg(QDir::toNativeSeparators(QFileInfo(e.File).absolutePath())));
         }
     }
     EXPECT_FALSE(reg.ValueExists(QStringLiteral("Text")));

@@ -6,6 +6,7 @@
 #include "platform/rtl/TextFiles.h"
 #include "platform/rtl/Win1252.h"
 #include "platform/db/WriteFaults.h"
+#include "platform/registry/RegistryStore.h"
 #include "tests/support/LyingZip.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/KilledChild.h"
@@ -1018,12 +1019,66 @@ TEST_F(RestoreRun, OnAFullDiskARestoreSaysSoPlainlyAndReplacesNothing)
     }
     EXPECT_FALSE(done);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // The folder that holds the run's own (gone with it).
+    const QString work = QFileInfo(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).absolutePath()).absolutePath();
     EXPECT_EQ(Shell.TakeMessageTexts(),
-              QStringList{QStringLiteral("There is not enough disk space to save. Free some space and save again.")});
+              QStringList{QStringLiteral("There is not enough disk space in the folder \"%1\" to restore the backup. "
+                                         "Free some space there and try again.\n\nNothing has been restored: your "
+                                         "data is as it was.")
+                              .arg(QDir::toNativeSeparators(work))});
     EXPECT_EQ(Switches, QList<int>());
     EXPECT_EQ(FileBytes(client7), clientBytes);
     EXPECT_EQ(FileBytes(maps7), mapBytes);
     EXPECT_EQ(QDir(GlobalFileIO::fmGlobalFileIO()->PrivateFolder()).entryList(QDir::Files), QStringList());
+}
+
+// The disk fills once the restore has made its dataset's file: as it points the program's setting of the source
+// at it (the settings' write refused: the plain words name the settings' folder), or while it copies the tables
+// into it (the restore's own words, naming the folder of its work). No error trap; nothing is replaced.
+TEST_F(RestoreRun, ADiskThatFillsPartWayIsToldNamingTheFolderAndReplacesNothing)
+{
+    const QString client7 = Data + QStringLiteral("Clients/CLIENT7.mdb");
+    const QByteArray clientBytes = FileBytes(client7);
+    const QString settings = QFileInfo(TRegistryStore::RootFileName(HKEY_CURRENT_USER)).absolutePath();
+    for (const bool atTheSetting : {true, false}) {
+        SCOPED_TRACE(atTheSetting ? "at the setting" : "at the tables");
+        Shell.Messages.clear();
+        // The settings written through the file system that fills up, or not at all.
+        TRegistryStore::CloseRoots();
+        Restore::TRestoreRun run;
+        run.FileName = Zip;
+        run.Datasets = {{QStringLiteral("Smith & Sons"), 1}};
+        run.AutoReplaceCreate = true;
+        // The bar's first step once the dataset's file is made comes before the source's setting; its steps
+        // above 0 are the tables'.
+        QString work;
+        run.SetProgress = [&work, atTheSetting](int Percent) {
+            const QString folder = GlobalFileIO::fmGlobalFileIO()->PrivateFolder();
+            if ((atTheSetting || Percent > 0) &&
+                !QDir(folder).entryList({QStringLiteral("*.mdb")}, QDir::Files).isEmpty()) {
+                work = QFileInfo(QDir(folder).absolutePath()).absolutePath();
+                WriteFaults::SetDiskFull(true);
+            }
+        };
+        const auto clear = qScopeGuard([] { WriteFaults::SetDiskFull(false); });
+        bool done = true;
+        EXPECT_NO_THROW(done = run.DoRestore());
+        WriteFaults::SetDiskFull(false);
+        EXPECT_FALSE(done);
+        EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+        ASSERT_FALSE(work.isEmpty()) << "the disk never filled";
+        EXPECT_EQ(Shell.TakeMessageTexts(),
+                  QStringList{atTheSetting ? QStringLiteral("There is not enough disk space in the folder \"%1\" to save. "
+                                                            "Free some space there and save again.")
+                                                 .arg(QDir::toNativeSeparators(settings))
+                                           : QStringLiteral("There is not enough disk space in the folder \"%1\" to "
+                                                            "restore the backup. Free some space there and try "
+                                                            "again.\n\nNothing has been restored: your data is as it "
+                                                            "was.")
+                                                 .arg(QDir::toNativeSeparators(work))});
+        EXPECT_EQ(Switches, QList<int>());
+        EXPECT_EQ(FileBytes(client7), clientBytes);
+    }
 }
 
 // A backup with one byte flipped inside a dataset's part is refused before anything is replaced, whichever part

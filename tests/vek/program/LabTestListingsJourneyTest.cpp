@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+
 namespace {
 
 TEST(LabTestListingsJourney, TheSoilWindowsReportsPreviewResultsAndDetailsForTwoSeasons)
@@ -32,11 +33,7 @@ TEST(LabTestListingsJourney, TheSoilWindowsReportsPreviewResultsAndDetailsForTwo
                             "(99302, 2, %1, '2026', 46100, '#', 'RF-2', 10, NULL, 0)").arg(pdk.first()),
              QStringLiteral("INSERT INTO SoilRecsDet (JobNo, ID, Result, Comment, ClientID) VALUES (99301, 9101, 6.2, "
                             "NULL, 2), (99301, 9102, 0, 'not tested', 2), (99302, 9101, 6.8, NULL, 2), (99302, 9102, 31, "
-                            "NULL, 2)"),
-             // The report filter of the dataset's client for the user, by which a multi-client selector lists the
-             // test items in use (nothing in the program fills it yet).
-             QStringLiteral("INSERT INTO rptFarmFilter (ClientID, UserID, Filter) SELECT 2, u.n, 0 FROM (SELECT 0 AS n "
-                            "UNION SELECT 1 UNION SELECT 2 UNION SELECT 3) AS u")})
+                            "NULL, 2)")})
         ASSERT_EQ(Rows(demo, sql, true), QStringList()) << sql.toStdString();
     const QString results = home.filePath(QStringLiteral("soil-results.pdf"));
     const QString details = home.filePath(QStringLiteral("soil-details.pdf"));
@@ -80,3 +77,67 @@ TEST(LabTestListingsJourney, TheSoilWindowsReportsPreviewResultsAndDetailsForTwo
 }
 
 } // namespace
+
+// The leaf test listings on a leaf record typed in the leaf window: Add makes the record on River Flat with the
+// items in use, whose results and comment are typed in its grid; the window's Reports menu opens the selector,
+// whose "Leaf Test Results : by Paddocks" and "Leaf Test Details : by Paddocks" preview the listings, each
+// exported to a PDF that reads back with every result the record holds.
+TEST(LabTestListingsJourney, TheLeafWindowsReportsListEveryResultTypedInItsGrid)
+{
+    QTemporaryDir home;
+    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+    const TRun first = ScriptedJourney(home.path(), QStringLiteral("DemoSwitch"), QString(), QString());
+    ASSERT_TRUE(first.Finished) << Transcript(first);
+    for (const QString &sql :
+         {QStringLiteral("UPDATE LeafTest SET UserPick = 0"),
+          QStringLiteral("INSERT INTO LeafTest (ID, LongName, ShortName, UserPick, TextOrNum, GuideLow, GuideHigh) "
+                         "VALUES (9721, 'Nitrogen', 'N', 1, 'N', 3.5, 4.5), (9722, 'Phosphorus', 'P', 2, 'N', NULL, "
+                         "NULL), (9723, 'Boron', 'B', 3, 'N', NULL, NULL), (9724, 'Appearance', 'App', 4, 'T', NULL, "
+                         "NULL)")})
+        ASSERT_EQ(Rows(demo, sql, true), QStringList()) << sql.toStdString();
+    const QString results = home.filePath(QStringLiteral("leaf-results.pdf"));
+    const QString details = home.filePath(QStringLiteral("leaf-details.pdf"));
+    const TRun run = ScriptedJourney(
+        home.path(), QStringLiteral("DemoSwitch,Leaf1"),
+        QStringLiteral("frmLeafRecs: btnAdd DBGrid1[2,0]=3.8 DBGrid1[2,1]=0.25 DBGrid1[2,2]=0 DBGrid1[3,3]=pale "
+                       "btRpts miReportsByPaddock btClose; "
+                       "frmLeafRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=L1 grab btOK; "
+                       "SoilLeafRepForm: cbReportList=") +
+            ScriptedText(QStringLiteral("Leaf Test Results : by Paddocks")) + QStringLiteral(" grab btDoIt cbReportList=") +
+            ScriptedText(QStringLiteral("Leaf Test Details : by Paddocks")) + QStringLiteral(" btDoIt btCancel; ") +
+            PreviewToPdfSteps(results) + QStringLiteral("; ") + PreviewToPdfSteps(details),
+        QStringLiteral("leaf-listings-%1.png"));
+    const std::string all = Transcript(run);
+    ASSERT_TRUE(run.Finished) << all;
+    EXPECT_EQ(run.ExitCode, 0) << all;
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+    const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+    for (const QString &entry : done)
+        EXPECT_TRUE(entry.endsWith(QStringLiteral(" -> done"))) << entry.toStdString();
+    EXPECT_EQ(Rows(demo, QStringLiteral("SELECT t.LongName, d.Result, d.Comment FROM (LeafRecs h JOIN LeafRecsDet d ON "
+                                        "d.JobNo = h.JobNo) JOIN LeafTest t ON t.ID = d.ID WHERE h.Site = 'L1' ORDER "
+                                        "BY t.UserPick")),
+              (QStringList{QStringLiteral("Nitrogen|3.8|"), QStringLiteral("Phosphorus|0.25|"),
+                           QStringLiteral("Boron|0.0|"), QStringLiteral("Appearance||pale")}))
+        << all;
+
+    // The results: a column for each item the record holds, headed by its short name, the record's line with its
+    // figures (its zero blank, as the listing prints a zero).
+    const QString listing = PdfLayoutText(results);
+    ASSERT_FALSE(listing.isEmpty()) << all;
+    const QStringList heading = LinesMatching(listing, QStringLiteral("Site #"));
+    ASSERT_EQ(heading.size(), 1) << listing.toStdString();
+    EXPECT_EQ(heading[0].simplified(), QStringLiteral("Date Site # App B N P")) << listing.toStdString();
+    const QStringList line = LinesMatching(listing, QStringLiteral(" L1 "));
+    ASSERT_EQ(line.size(), 1) << listing.toStdString();
+    EXPECT_TRUE(line[0].simplified().endsWith(QStringLiteral(" L1 3.80 0.25"))) << line[0].toStdString();
+    // The details: a line for every result held, the zero too, each as typed, and the text item's comment.
+    const QString lines = PdfLayoutText(details);
+    ASSERT_FALSE(lines.isEmpty()) << all;
+    for (const char *expected : {"Nitrogen 3.8 L1 3.5 - 4.5", "Phosphorus 0.25 L1", "Boron 0 L1", "Appearance pale L1"}) {
+        const QString item = QString::fromLatin1(expected).section(u' ', 0, 0);
+        const QStringList found = LinesMatching(lines, item + u' ');
+        ASSERT_EQ(found.size(), 1) << item.toStdString() << "\n" << lines.toStdString();
+        EXPECT_EQ(found[0].simplified(), QLatin1String(expected)) << lines.toStdString();
+    }
+}

@@ -232,31 +232,54 @@ TEST(ProgramRun, DdfallUnattendedWithoutADisplayEndsByItselfNamingTheDamagedData
 
 // A run that ended while another dataset was open (a validation of every client stopped while it checked the
 // damaged demonstration data) left the main client's aliases on that dataset: the next start opens the main dataset
-// all the same, with no word of the other file's damage, and points the aliases back at it.
-TEST(ProgramRun, AStartAfterARunLeftTheAliasesOnADamagedDatasetOpensTheMainDataset)
+// all the same and points the aliases back at it. A damaged one (a page of a table zeroed, or the file overwritten)
+// is named to the person in a note saying the start is on the main dataset; a sound one is no news.
+TEST(ProgramRun, AStartAfterARunLeftTheAliasesOnADamagedDatasetOpensTheMainDatasetAndSaysSo)
 {
-    QTemporaryDir home;
     const QString answers = QStringLiteral("Update Financials=7,Backup Data=7");
-    ASSERT_EQ(RunProgram(home.path(), answers, {QStringLiteral("/nosplash")}).ExitCode, 0);
-    const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
-    QFile damaged(demo);
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    damaged.write("not a database, not at all");
-    damaged.close();
-    EXPECT_EQ(Rows(UserRegistry(home.path()),
-                   QStringLiteral("UPDATE RegValues SET Data = CAST('~/Documents/VEK/Budgets/Budget1.mdb' AS BLOB) WHERE "
-                                  "Seq IN (SELECT v.Seq") +
-                       AliasValues(QStringLiteral("'VEK', 'MappingData'")) + u')',
-                   true),
-              QStringList());
-    ASSERT_EQ(AliasPath(home.path(), QStringLiteral("VEK")), QStringLiteral("~/Documents/VEK/Budgets/Budget1.mdb"));
-    const TRun run = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")});
-    EXPECT_TRUE(ScriptedRunDone(run, 0));
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Main window shown")).size(), 1) << Transcript(run);
-    EXPECT_TRUE(Matching(run.Lines, QStringLiteral("Main window shown")).value(0).endsWith(QStringLiteral("Main Dataset")))
-        << Transcript(run);
-    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Problem")), QStringList()) << Transcript(run);
-    EXPECT_EQ(AliasPath(home.path(), QStringLiteral("VEK")), QStringLiteral("~/Documents/VEK/VEK.mdb"));
+    enum TDamage { dmNone, dmZeroedPage, dmOverwritten };
+    for (const TDamage damage : {dmZeroedPage, dmOverwritten, dmNone}) {
+        SCOPED_TRACE(int(damage));
+        QTemporaryDir home;
+        ASSERT_EQ(RunProgram(home.path(), answers, {QStringLiteral("/nosplash")}).ExitCode, 0);
+        const QString demo = home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb");
+        if (damage == dmZeroedPage) {
+            ZeroTablePage(demo, QStringLiteral("PdkStats"));
+        } else if (damage == dmOverwritten) {
+            QFile damaged(demo);
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write("not a database, not at all");
+            damaged.close();
+        }
+        EXPECT_EQ(Rows(UserRegistry(home.path()),
+                       QStringLiteral("UPDATE RegValues SET Data = CAST('~/Documents/VEK/Budgets/Budget1.mdb' AS BLOB) "
+                                      "WHERE Seq IN (SELECT v.Seq") +
+                           AliasValues(QStringLiteral("'VEK', 'MappingData'")) + u')',
+                       true),
+                  QStringList());
+        ASSERT_EQ(AliasPath(home.path(), QStringLiteral("VEK")), QStringLiteral("~/Documents/VEK/Budgets/Budget1.mdb"));
+        const TRun run = RunProgram(home.path(), answers, {QStringLiteral("/nosplash")});
+        EXPECT_TRUE(ScriptedRunDone(run, 0));
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Main window shown")).size(), 1) << Transcript(run);
+        EXPECT_TRUE(
+            Matching(run.Lines, QStringLiteral("Main window shown")).value(0).endsWith(QStringLiteral("Main Dataset")))
+            << Transcript(run);
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Problem")), QStringList()) << Transcript(run);
+        const QStringList notes = Matching(run.Lines, QStringLiteral("Message: VEK | Please Note"));
+        if (damage == dmNone) {
+            EXPECT_EQ(notes, QStringList()) << Transcript(run);
+        } else {
+            ASSERT_EQ(notes.size(), 1) << Transcript(run);
+            EXPECT_TRUE(notes[0].contains(QStringLiteral("The data file %1 is damaged").arg(demo))) << notes[0].toStdString();
+            if (damage == dmZeroedPage) {
+                EXPECT_TRUE(notes[0].contains(QStringLiteral(", in its table PdkStats."))) << notes[0].toStdString();
+            }
+            EXPECT_TRUE(notes[0].contains(QStringLiteral("It is the dataset that was open when VEK last ended, so VEK "
+                                                         "has started on the main dataset instead.")))
+                << notes[0].toStdString();
+        }
+        EXPECT_EQ(AliasPath(home.path(), QStringLiteral("VEK")), QStringLiteral("~/Documents/VEK/VEK.mdb"));
+    }
 }
 
 // A second copy started on a data folder another running copy holds (here the test holds it as a running copy

@@ -21,17 +21,6 @@
 
 namespace {
 
-// The lines of a text that match a pattern.
-QStringList LinesMatching(const QString &Text, const QString &Pattern)
-{
-    const QRegularExpression re(Pattern);
-    QStringList out;
-    for (const QString &line : Text.split(u'\n'))
-        if (re.match(line).hasMatch())
-            out << line;
-    return out;
-}
-
 // The steps that choose a selector's report entry, run it and export its preview to the PDF file Pdf.
 QString EntryToPdf(const QString &Selector, const QString &Entry, const QString &Pdf)
 {

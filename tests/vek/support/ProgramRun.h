@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPair>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -266,6 +267,17 @@ inline QString PdfLayoutText(const QString &Pdf)
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
     return text.waitForFinished(30000) ? QString::fromUtf8(text.readAllStandardOutput()) : QString();
+}
+
+// The lines of a text that match a pattern (a regular expression).
+inline QStringList LinesMatching(const QString &Text, const QString &Pattern)
+{
+    const QRegularExpression re(Pattern);
+    QStringList out;
+    for (const QString &line : Text.split(u'\n'))
+        if (re.match(line).hasMatch())
+            out << line;
+    return out;
 }
 
 // A text as a scripted dialog answer writes it: a blank, ";" and "%" become %20, %3B and %25.

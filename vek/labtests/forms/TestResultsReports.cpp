@@ -67,6 +67,10 @@ namespace {
 
 enum TListing { lsResults, lsCropResults, lsDetails, lsCropDetails, lsCombined };
 
+// A result as it was typed, up to three decimals, with its leading zero: a typed 0 prints 0 (the mask of the
+// results without the leading zero printed 0.25 as ".25" and 0 as nothing).
+const QString kResultMask = QStringLiteral("#########0.###");
+
 const QString kAverage = QStringLiteral("sum( if( ($ <> 0.0), $ ,0.0) ) / if( Sum( if( ($ <> 0.0), 1,0) ) <> 0, "
                                         "Sum( if( ($ <> 0.0), 1,0) ) , 1)");
 
@@ -407,7 +411,7 @@ void TTestListing::SetUpDetail()
         break;
     case lsDetails:
         Column(QStringLiteral("Test Item"), QStringLiteral("LongName"), 170);
-        Column(QStringLiteral("Result"), QStringLiteral("Result"), 80, QStringLiteral("#########.###"), taRightJustify);
+        Column(QStringLiteral("Result"), QStringLiteral("Result"), 80, kResultMask, taRightJustify);
         Column(QStringLiteral("Comment"), QStringLiteral("Comment"), 170);
         if (!Has(QStringLiteral("Pump")))
             Column(QStringLiteral("Site"), QStringLiteral("Site"), 100);
@@ -418,7 +422,7 @@ void TTestListing::SetUpDetail()
         Column(QStringLiteral("Paddock"), QStringLiteral("Pdk"), 90);
         Column(QStringLiteral("Site"), QStringLiteral("Site"), 80);
         Column(QStringLiteral("Test Item"), QStringLiteral("LongName"), 170);
-        Column(QStringLiteral("Result"), QStringLiteral("Result"), 80, QStringLiteral("#########.###"), taRightJustify);
+        Column(QStringLiteral("Result"), QStringLiteral("Result"), 80, kResultMask, taRightJustify);
         Column(QStringLiteral("Comment"), QStringLiteral("Comment"), 170);
         break;
     case lsCombined: {

@@ -68,15 +68,22 @@ void TSANSummaryRep::FormCreate()
 {
     T_StdListingForm::FormCreate();
     const QString shortSAN = LSSettings::ShortSANWord();
+    // Each pair of columns under its own heading, each column under its own line of the second row: no heading
+    // wraps into its neighbour's.
     const struct {
         const char *Field, *Heading;
-    } columns[] = {{"ExternalPurchases", "Purchases External"}, {"GroupPurchase", "Group"},
-                   {"ExternalSales", "Sales External"},         {"GroupSale", "Group"},
-                   {"AgistAway", "Agistments Away"},            {"AgistReturn", "Return"}};
-    constexpr int kLeft = 140, kWidth = 90;
-    ColHead->SetHeight(36);
+    } columns[] = {{"ExternalPurchases", "External"}, {"GroupPurchase", "Group"}, {"ExternalSales", "External"},
+                   {"GroupSale", "Group"},            {"AgistAway", "Away"},      {"AgistReturn", "Return"}};
+    const char *const pairs[] = {"Purchases", "Sales", "Agistments"};
+    constexpr int kLeft = 140, kWidth = 90, kSecondRow = 19;
+    ColHead->SetHeight(38);
     lblSANNo = AddLabel(ColHead, QStringLiteral("lblSANNo"), SysUtils::Format(QStringLiteral("%s No."), {shortSAN}), 0,
-                        3, kLeft - 10);
+                        kSecondRow, kLeft - 10);
+    for (int i = 0; i < 3; ++i) {
+        TQRLabel *l = AddLabel(ColHead, QStringLiteral("lbl") + QLatin1String(pairs[i]), QLatin1String(pairs[i]),
+                               kLeft + 2 * i * kWidth, 3, 2 * kWidth - 4);
+        l->SetAlignment(taCenter);
+    }
     DisableBusinessUnitGroup();
     QRGroup2->SetExpression(QStringLiteral("Station"));
     QRGroup2->SetForceNewPage(true);
@@ -94,9 +101,7 @@ void TSANSummaryRep::FormCreate()
     for (int i = 0; i < 6; ++i) {
         const QString field = QString::fromLatin1(columns[i].Field);
         TQRLabel *l = AddLabel(ColHead, QStringLiteral("lbl") + field, QString::fromLatin1(columns[i].Heading),
-                               kLeft + i * kWidth, 3, kWidth - 4);
-        l->SetWordWrap(true);
-        l->SetHeight(30);
+                               kLeft + i * kWidth, kSecondRow, kWidth - 4);
         l->SetAlignment(taRightJustify);
         if (i == 1)
             lblGroupIn = l;

@@ -229,7 +229,7 @@ TEST_F(TestListingsTest, EveryListingListsItsOwnRowsAndColumns)
         {"water results", Run(SoilLeafReports::rmWater, false, 0), {"EC", "pH"}, ShowSoilTestsReport, "txtCol0",
          {"1.20", "0.40"}, {"Water Source :", "Bore \"No.1\"", "Dam", "EC", "pHw", "7.10"}, {"Site #", "Farm :"}},
         {"water details", Run(SoilLeafReports::rmWater, false, 1), {"EC"}, ShowSoilTestDetails, "txtLongName",
-         {"EC", "pH", "EC"}, {"Water Source :", "flushed", "7.1", ".4"}, {"Site", "Farm :"}},
+         {"EC", "pH", "EC"}, {"Water Source :", "flushed", "7.1", "0.4"}, {"Site", "Farm :", ".4"}},
         {"virus results", SoilLeafReports::BuildRun({SoilLeafReports::rmVirus, false, 0, false, false, {}}), {"GLRaV-3"},
          ShowSoilTestsReport, "txtVirusTestType", {"Leafroll"}, {"Sample ID", "V-7", "Test ID", "T-1", "clean", "Shiraz", "Test Type"},
          {"Site #"}},

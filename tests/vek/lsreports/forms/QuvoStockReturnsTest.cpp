@@ -4,6 +4,7 @@
 // selector "Stock Reconciliation Reports" with its entries, month proposal and runs.
 
 #include "tests/vek/lsreports/StockReturnFixture.h"
+#include "tests/vek/lsreports/forms/PdfLines.h"
 #include "tests/vek/reports/forms/NamedRecorder.h"
 #include "tests/vek/support/SaveShot.h"
 #include "tests/support/TestSupport.h"
@@ -12,9 +13,11 @@
 #include "vek/reports/ReportSelections.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 
@@ -58,7 +61,7 @@ protected:
         TStockReturnTest::TearDown();
     }
     QStringList Named(const QString &Name) const { return Recorder->ByName.value(Name); }
-    std::shared_ptr<TNamedRecorder> Recorder = std::make_shared<TNamedRecorder>();
+    std::shared_ptr<TPdfRecorder> Recorder = std::make_shared<TPdfRecorder>();
 };
 
 } // namespace
@@ -66,9 +69,21 @@ protected:
 TEST_F(QuvoStockReturnsTest, TheNoticeSummaryByStationAndHerd)
 {
     Recorder->Shot = QStringLiteral("san-summary.png");
+    Recorder->PdfFile = QDir(qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp")))
+                            .filePath(QStringLiteral("san-summary-%1.pdf").arg(QCoreApplication::applicationPid()));
+    const auto removePdf = qScopeGuard([pdf = Recorder->PdfFile] { QFile::remove(pdf); });
     QuvoStockReturns::RunSANSummaryReport({Sheep}, QStringLiteral(" For the Month of July, 2024"), false, Day(1),
                                           Day(31));
     ASSERT_EQ(Recorder->Calls, 1);
+    // The printed headings read whole: each pair's heading over its two columns, each column's own below it.
+    const std::vector<QStringList> pages = PdfLinePages(Recorder->PdfFile);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(LineStarting(pages[0], QStringLiteral("Purchases")), QStringLiteral("Purchases Sales Agistments"))
+        << pages[0].join(u'\n').toStdString();
+    EXPECT_EQ(LineStarting(pages[0], QStringLiteral("SAN No.")),
+              QStringLiteral("SAN No. External Transfers In External Transfers Out Away Return"))
+        << pages[0].join(u'\n').toStdString();
+    Recorder->PdfFile.clear();
     EXPECT_EQ(Recorder->Title, QStringLiteral("SAN Summaries Report"));
     EXPECT_EQ(Named(QStringLiteral("lblStationTitle")),
               QStringList{QStringLiteral("SAN Summaries Report For the Month of July, 2024")});
