@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -126,6 +127,26 @@ double PeakRssMB()
     return double(u.ru_maxrss) / 1024.0;
 }
 
+// The process's resident memory now, in MiB, of one kind the system tells apart: "RssFile" (pages of mapped
+// files: the program's and Qt's code, fonts) or "RssAnon" (its own data: heap, row blocks); -1 where the system
+// does not say. The peak counts both: what a report's rows and pages may take is the peak less the first.
+double ResidentMB(const char *kind)
+{
+    FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return -1;
+    char line[256];
+    double kb = -1;
+    const size_t n = std::strlen(kind);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, kind, n) == 0 && line[n] == ':') {
+            kb = std::atof(line + n + 1);
+            break;
+        }
+    std::fclose(f);
+    return kb < 0 ? -1 : kb / 1024.0;
+}
+
 // The option of a child run that writes the large listing's database file and ends.
 const char kWriteLargeFile[] = "--write-large-file";
 
@@ -198,14 +219,18 @@ void BM_LargeListingPrepare(benchmark::State &state)
     for (const TQRPage &p : pages.Pages)
         items += p.Items.size();
     const double peak = PeakRssMB();
+    const double files = ResidentMB("RssFile"), data = ResidentMB("RssAnon");
     state.counters["pages"] = pages.PageCount();
     state.counters["items"] = double(items);
     state.counters["peak_MB"] = peak;
     state.counters["before_MB"] = before;
     state.counters["baseline_MB"] = baseline;
+    state.counters["end_file_MB"] = files;
+    state.counters["end_anon_MB"] = data;
     std::printf("figure a 100,000-row listing: %d rows, %d pages, %zu items, peak RSS %.1f MiB (%.1f MiB before the "
-                "pages, %.1f MiB before the rows); peak / baseline %.2f (target peak <= 32 MiB)\n",
-                table->RecordCount(), pages.PageCount(), items, peak, before, baseline, peak / baseline);
+                "pages, %.1f MiB before the rows); peak / baseline %.2f (target peak <= 32 MiB); resident once the "
+                "pages are made: %.1f MiB of mapped files (code, fonts), %.1f MiB of data\n",
+                table->RecordCount(), pages.PageCount(), items, peak, before, baseline, peak / baseline, files, data);
 }
 BENCHMARK(BM_LargeListingPrepare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
