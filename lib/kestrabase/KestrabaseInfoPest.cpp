@@ -79,8 +79,9 @@ const QList<QPair<QString, QString>> &States()
 // One run of the import inside the frame's transaction: the passes, their routines and the trace.
 class TInfoPestRun {
 public:
-    TInfoPestRun(TDatabase &Db, const TInfoPestImport &Import, const TImportFeedback &Feedback, QStringList &Trace)
-        : FDb(Db), FImport(Import), FFeedback(Feedback), FTrace(Trace)
+    TInfoPestRun(TDatabase &Db, const TInfoPestImport &Import, const TImportFeedback &Feedback, QStringList &Trace,
+                 QStringList &Notes)
+        : FDb(Db), FImport(Import), FFeedback(Feedback), FTrace(Trace), FNotes(Notes)
     {
     }
 
@@ -126,6 +127,7 @@ public:
                 } else if (Q == QLatin1String("QryKestrabase_PRODUCT")) {
                     FStep = QStringLiteral("FillProductTable");
                     InfoPest_FillProductTable(Q, T);
+                    FProductsFilled = true;
                 } else {
                     FStep = QStringLiteral("FillKestrabaseTables");
                     InfoPest_FillKestrabaseTables(Q, T);
@@ -134,6 +136,7 @@ public:
             Q.clear();
             T.clear();
             W.clear();
+            NoteProductsWithoutActives();
             TableLabel(QStringLiteral("Record Progress :"));
             FStep = QStringLiteral("InfoPest_UpdateStateAndCountryTableFields");
             dbKestrabase::DropIndexes({QStringLiteral("Kestrabase_STATE"), QStringLiteral("Kestrabase_Country")});
@@ -252,6 +255,13 @@ private:
             }
         }
         const int code = table.FieldIndex(QStringLiteral("PROD_CODE"));
+        // What a row left out for its code names: the product (and, in the constituents, the active).
+        const bool products = SameName(W, "Temp_PRODUCT"), constituents = SameName(W, "Temp_CONSTIT");
+        const int productName = table.FieldIndex(QStringLiteral("PRODUCT"));
+        const int constituent = table.FieldIndex(QStringLiteral("CONSTITUEN"));
+        const auto fieldText = [](const QVariantList &Row, int Index) {
+            return Index < 0 ? QString() : Row.value(Index).toString().trimmed();
+        };
         if (!columns.empty()) {
             QStringList names;
             std::vector<TFieldType> types;
@@ -266,6 +276,12 @@ private:
             for (const QVariantList &row : table.Rows) {
                 ++done;
                 if (code >= 0 && !AboveZero(row.value(code))) {
+                    const QString name = fieldText(row, productName);
+                    if (products && !name.isEmpty())
+                        FNotes << name + QStringLiteral(" : left out, the product file gives it no product code "
+                                                         "(PROD_CODE above 0).");
+                    else if (constituents && !name.isEmpty())
+                        FDroppedConstituents.append({name, fieldText(row, constituent)});
                     TableBar(done, total);
                     continue;
                 }
@@ -288,9 +304,16 @@ private:
             QStringList kept;
             for (const QString &g : KeptProductGroups())
                 kept << Quote(g);
+            const QString notKept = QStringLiteral(" WHERE PRODUCT_GR NOT IN (") + kept.join(QStringLiteral(", ")) + u')';
             try {
-                FDb.Execute(QStringLiteral("DELETE FROM ") + Bracketed(W) +
-                            QStringLiteral(" WHERE PRODUCT_GR NOT IN (") + kept.join(QStringLiteral(", ")) + u')');
+                TovQuery q;
+                Open(q, QStringLiteral("SELECT PRODUCT, PRODUCT_GR FROM ") + Bracketed(W) + notKept +
+                            QStringLiteral(" ORDER BY PRODUCT"));
+                for (q.First(); !q.Eof(); q.Next())
+                    FNotes << Text(q, "PRODUCT") + QStringLiteral(" : left out, its product group \"") +
+                                  Text(q, "PRODUCT_GR") +
+                                  QStringLiteral("\" is not one of the groups the chemical database keeps.");
+                FDb.Execute(QStringLiteral("DELETE FROM ") + Bracketed(W) + notKept);
             } catch (const std::exception &) {
             }
         }
@@ -649,6 +672,36 @@ private:
         Trace(QStringLiteral("InfoPest_RemoveDuplicateBrands() ... end"));
     }
 
+    // A product the files give no constituent for comes in as it is, and is named; so is a constituent of a product
+    // that came in, left out for its code.
+    void NoteProductsWithoutActives()
+    {
+        // Only the products this import wrote.
+        if (!FProductsFilled)
+            return;
+        QSet<QString> imported;
+        {
+            TovQuery q;
+            Open(q, QStringLiteral("SELECT PRODUCT FROM Kestrabase_PRODUCT WHERE CompanyCode = :cc"), true);
+            for (q.First(); !q.Eof(); q.Next())
+                imported.insert(Text(q, "PRODUCT").toLower());
+        }
+        for (const auto &[product, constituent] : FDroppedConstituents)
+            if (imported.contains(product.toLower()))
+                FNotes << product + QStringLiteral(" : its active constituent \"") + constituent +
+                              QStringLiteral("\" left out, the constituents file gives it no product code "
+                                             "(PROD_CODE above 0).");
+        TovQuery q;
+        Open(q,
+             QStringLiteral("SELECT p.PRODUCT FROM Kestrabase_PRODUCT AS p LEFT JOIN Kestrabase_CONSTIT AS c ON "
+                            "(c.CompanyCode = p.CompanyCode) AND (c.PRODUCT = p.PRODUCT) WHERE (p.CompanyCode = :cc) "
+                            "AND (c.PRODUCT IS NULL) GROUP BY p.PRODUCT ORDER BY p.PRODUCT"),
+             true);
+        for (q.First(); !q.Eof(); q.Next())
+            FNotes << Text(q, "PRODUCT") + QStringLiteral(" : imported without an active constituent, the "
+                                                          "constituents file gives none for it.");
+    }
+
     void InfoPest_ClearTempTable(const QString &W)
     {
         FDb.Execute(QStringLiteral("DELETE FROM ") + Bracketed(W));
@@ -660,6 +713,9 @@ private:
     const TInfoPestImport &FImport;
     const TImportFeedback &FFeedback;
     QStringList &FTrace;
+    QStringList &FNotes;
+    QList<QPair<QString, QString>> FDroppedConstituents;
+    bool FProductsFilled = false;
     QString FStep;
     std::vector<TUnit> FUnits;
     std::optional<TDateTime> FOldest;
@@ -673,6 +729,11 @@ QString ImportLogFileName()
     return DataFolder() + QStringLiteral("Kestrabase_ImportLog.txt");
 }
 
+QString NotesFileName()
+{
+    return DataFolder() + QStringLiteral("InfoPest Chemical Database Import Notes.txt");
+}
+
 const QStringList &KeptProductGroups()
 {
     static const QStringList groups = {QStringLiteral("I"),  QStringLiteral("IK"), QStringLiteral("K"),
@@ -684,9 +745,27 @@ const QStringList &KeptProductGroups()
 
 bool DoImportData_InfoPest(const TInfoPestImport &Import, const TImportFeedback &Feedback)
 {
-    QStringList trace;
+    QStringList trace, notes;
     const bool ok = RunImport(
-        {}, [&](TDatabase &Db) { return TInfoPestRun(Db, Import, Feedback, trace).Run(); }, Feedback, idAsWritten);
+        {},
+        [&](TDatabase &Db) {
+            notes.clear();
+            return TInfoPestRun(Db, Import, Feedback, trace, notes).Run();
+        },
+        Feedback, idAsWritten);
+    if (ok) {
+        // What was left out, or came in without an active, is told before the completion message.
+        const QString file = NotesFileName();
+        QDir().mkpath(QFileInfo(file).path());
+        QSaveFile out(file);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            for (const QString &line : notes)
+                out.write(line.toUtf8() + '\n');
+            out.commit();
+        }
+        if (!notes.isEmpty())
+            ShowImportLogDlg(file, QCoreApplication::applicationName(), 0, 0, false);
+    }
     if (Import.Trace) {
         // In the user's own folder: a fixed name in the shared temporary folder could be another user's link.
         const QString file = ImportLogFileName();

@@ -25,6 +25,10 @@ struct TInfoPestImport {
 
 // "Kestrabase_ImportLog.txt" in DataFolder(), the user's own folder.
 QString ImportLogFileName();
+// "InfoPest Chemical Database Import Notes.txt" in DataFolder(): the products the files give that the import left
+// out or brought in without an active constituent, each with why. Written by every import that runs to its end and
+// shown when it names any.
+QString NotesFileName();
 
 // The product group codes Temp_PRODUCT keeps.
 const QStringList &KeptProductGroups();

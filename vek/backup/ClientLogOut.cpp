@@ -14,6 +14,10 @@
 #include "vek/db/dbUtil.h"
 #include "vek/vineyard/ViticultureOnly.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 namespace ClientLogOut {
@@ -115,6 +119,30 @@ void StampExportedIDs()
                           {S("Client"), AppContext::Current.Session.CurrentClientID}});
 }
 
+QString KeptLogOutFolder()
+{
+    return QFileInfo(dbUtil::MainDatabaseObject()->FilePath()).absolutePath() + S("/LogOuts/");
+}
+
+namespace {
+
+// A copy of the log-out file in the kept folder; its file name, or empty when it could not be made (the log-in
+// then says it cannot tell values changed on both sides).
+QString KeepLogOutCopy(const QString &FileName)
+{
+    const QString folder = KeptLogOutFolder();
+    const QString name = S("Client%1-%2.XML")
+                             .arg(AppContext::Current.Session.CurrentClientID)
+                             .arg(QDateTime::currentDateTime().toString(S("yyyyMMdd-hhmmsszzz")));
+    if (!QDir().mkpath(folder) || !QFile::copy(FileName, folder + name)) {
+        qWarning("The log-out file could not be kept in %s", qUtf8Printable(folder));
+        return QString();
+    }
+    return name;
+}
+
+} // namespace
+
 void ExportLogOutData(const TLogOutHost &Host)
 {
     Global::BeginBusyCursor();
@@ -147,15 +175,23 @@ void ExportLogOutData(const TLogOutHost &Host)
         writer.WriteFooters();
         writer.CloseXMLFile();
     }
+    const QString kept = KeepLogOutCopy(Host.FileName);
     Global::LoadLoggedOutState();
     // The log-out's record and the logged-out state are kept together or not at all.
-    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [] {
-        dbUtil::ExecBoundSQL(S("INSERT INTO BackupLog (ClientID, TheDate, exportedid, DateTimeLoggedOut, LastPrimaryID, "
-                               "LoggedIn) SELECT :Client, %1, 0, %2, PrimaryId, 0 FROM Formulae")
-                                 .arg(dbUtil::DateToSQL(SysUtils::Date()), dbUtil::DateTimeToSQL(SysUtils::Now())),
-                             {{S("Client"), AppContext::Current.Session.CurrentClientID}});
-        Global::SetLoggedOutState(true, Global::AllowLSEdit());
-    });
+    try {
+        dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&kept] {
+            dbUtil::ExecBoundSQL(S("INSERT INTO BackupLog (ClientID, TheDate, exportedid, DateTimeLoggedOut, "
+                                   "LastPrimaryID, LoggedIn, FileName) SELECT :Client, %1, 0, %2, PrimaryId, 0, :Kept "
+                                   "FROM Formulae")
+                                     .arg(dbUtil::DateToSQL(SysUtils::Date()), dbUtil::DateTimeToSQL(SysUtils::Now())),
+                                 {{S("Client"), AppContext::Current.Session.CurrentClientID}, {S("Kept"), kept}});
+            Global::SetLoggedOutState(true, Global::AllowLSEdit());
+        });
+    } catch (...) {
+        if (!kept.isEmpty())
+            QFile::remove(KeptLogOutFolder() + kept);
+        throw;
+    }
     if (Host.Label)
         Host.Label(S(" ") + S("Writing %1").arg(QString()).trimmed() + S(" :"));
     // The exchange archive names are set only by a dataset import (and cleared when its window closes), so there is

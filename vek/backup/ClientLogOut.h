@@ -39,8 +39,12 @@ QStringList LogOutTables();
 // The IDs the remote sends back with its update file, set in the Formulae row before the row is written: the last ID
 // handed out, this database's identity, the client and the log-out number (0).
 void StampExportedIDs();
-// Writes the file, then appends the client's BackupLog row and stores the logged-out state in one transaction; an
-// error reaches the caller (the state is then not stored).
+// Writes the file, keeps a copy of it beside the client database, then appends the client's BackupLog row (naming
+// the copy) and stores the logged-out state in one transaction; an error reaches the caller (the state is then not
+// stored). The copy is what the log-in compares both sides with: a value changed here and on the remote since the
+// log-out is told from one changed on one side only.
 void ExportLogOutData(const TLogOutHost &Host);
+// The folder beside the client database that holds the kept copies of its log-out files.
+QString KeptLogOutFolder();
 
 } // namespace ClientLogOut

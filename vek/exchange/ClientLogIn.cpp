@@ -21,6 +21,8 @@
 #include "vek/vineyard/ViticultureOnly.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -55,6 +57,73 @@ QString StoredMomentKey(const QVariant &Value)
     if (Value.isNull() || !Value.isValid())
         return {};
     return QString::number(std::llround(Value.toDouble() * 86400.0));
+}
+
+// A column's text as the log-in compares the three sides of a value (this dataset's, the log-out's and the file's):
+// numbers by their value, date-times by their moment in either file's form, truth values by their truth.
+QString ComparedText(TFieldType Type, const QString &Text)
+{
+    const QString t = Text.trimmed();
+    if (t.isEmpty())
+        return {};
+    switch (Type) {
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd: {
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        return ok ? QString::number(v, 'g', 15) : t;
+    }
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftLargeint:
+    case ftAutoInc: {
+        bool ok = false;
+        const qlonglong v = t.toLongLong(&ok);
+        return ok ? QString::number(v) : t;
+    }
+    case ftBoolean: {
+        const QString l = t.toLower();
+        if (l == S("true") || l == S("-1") || l == S("1"))
+            return S("1");
+        if (l == S("false") || l == S("0"))
+            return S("0");
+        return t;
+    }
+    case ftDate:
+    case ftDateTime:
+    case ftTimeStamp: {
+        TDateTime value = 0;
+        if (ListImport::ReadFixedDate(t, value))
+            return QString::number(std::llround(value * 86400.0));
+        const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
+        if (iso.isValid())
+            return QString::number(qint64(QDate(1899, 12, 30).daysTo(iso.date())) * 86400 +
+                                   iso.time().msecsSinceStartOfDay() / 1000);
+        return t;
+    }
+    default:
+        return t;
+    }
+}
+
+// A stored value as the log names it: in the update file's own form.
+QString ShownText(const TField &Field)
+{
+    using pt_XMLBase::TXMLExportBase;
+    const TFieldType type = Field.DataType();
+    if (type == ftDateTime || type == ftTimeStamp) {
+        const QString date = TXMLExportBase::ColumnText(ftDate, Field.Value());
+        return date.isEmpty() ? date : date + QLatin1Char(' ') + TXMLExportBase::ColumnText(ftTime, Field.Value());
+    }
+    return TXMLExportBase::ColumnText(type, Field.Value());
+}
+
+QString Shown(const QString &Text)
+{
+    return Text.isEmpty() ? S("(empty)") : QLatin1Char('"') + Text + QLatin1Char('"');
 }
 
 const QStringList kClashColumns{S("JobNo"),       S("SprayID"),         S("BatchID"),    S("ChemRecsKey"),
@@ -163,11 +232,14 @@ bool XMLClientDataLogin::FileContainsTableData()
     if (!FRun.MergeWithoutLogOut) {
         if (!ClientLogIn::CheckClientLoggedOut(FRun.CallerCaption, FRun.ClientID, state.ExportedID))
             throw EAbort();
-        const auto q = dbUtil::OpenBoundQuery(S("Select BackupID from BackupLog Where (ClientID = :C) and "
-                                                "(exportedid = :E) Order By DateTimeLoggedOut"),
+        // The latest of the log-outs this file answers that is not logged in yet.
+        const auto q = dbUtil::OpenBoundQuery(S("Select BackupID, FileName from BackupLog Where (ClientID = :C) and "
+                                                "(exportedid = :E) and (LoggedIn = 0) Order By DateTimeLoggedOut"),
                                               {{S("C"), FRun.ClientID}, {S("E"), state.ExportedID}});
-        for (q->First(); !q->Eof(); q->Next())
+        for (q->First(); !q->Eof(); q->Next()) {
             MatchedBackupID = q->Field(0)->AsInteger();
+            KeptLogOut = q->Field(1)->AsString().trimmed();
+        }
     }
     const bool vitOnly = ViticultureOnly::IsVitOnlyDataset(AppContext::Current.Session.CurrentClientID);
     if (vitOnly != flags.IsVitOnly ||
@@ -430,8 +502,20 @@ void XMLClientDataLogin::ScanEditsAndDeletes()
         ++read;
         if (FRun.Progress)
             FRun.Progress->setProgress(int(Global::SafeDivide(read, std::max(1, TableCount)) * 100));
-        if (!Same(TableName, S("EditDelete")))
+        if (!Same(TableName, S("EditDelete"))) {
+            // The data rows the file holds, found in the log-out's copy afterwards.
+            if (IsCatalogueTable(TableName))
+                continue;
+            QSet<QString> &uris = FileURIs[TableName.toLower()];
+            for (const auto &record : Records) {
+                CurrentRecord = record.get();
+                const QString uri = ElementValue(S("URI")).trimmed();
+                if (!uri.isEmpty())
+                    uris.insert(uri);
+            }
+            CurrentRecord = nullptr;
             continue;
+        }
         for (const auto &record : Records) {
             CurrentRecord = record.get();
             if (ElementValue(S("EditOrDelete")).trimmed() != S("D"))
@@ -446,9 +530,43 @@ void XMLClientDataLogin::ScanEditsAndDeletes()
             DeleteList << d;
         }
         CurrentRecord = nullptr;
-        break;
     }
     ClearRecords();
+}
+
+void XMLClientDataLogin::LoadLoggedOutRows()
+{
+    LoggedOutRows.clear();
+    LoggedOutRowsKnown = false;
+    if (MatchedBackupID <= 0)
+        return;
+    const QString file = KeptLogOut.isEmpty() ? QString() : ClientLogOut::KeptLogOutFolder() + KeptLogOut;
+    if (file.isEmpty() || !QFile::exists(file)) {
+        WriteLogLine(S("The copy of the log-out kept here is not found: a value changed both here and on the remote "
+                       "since the log-out cannot be told, and the file's value is taken."));
+        return;
+    }
+    pt_XMLBase::TXMLImportBase reader;
+    reader.OpenReadXMLFile(file);
+    if (!reader.FileContainsTableData())
+        return;
+    while (reader.NextTable() != 0) {
+        const auto uris = FileURIs.constFind(reader.TableName.toLower());
+        if (uris == FileURIs.constEnd() || uris->isEmpty())
+            continue;
+        QHash<QString, QHash<QString, QString>> &rows = LoggedOutRows[uris.key()];
+        for (const auto &record : reader.Records) {
+            QHash<QString, QString> row;
+            for (const pt_XMLBase::TFieldDefinition &f : record->Fields)
+                row.insert(f.FieldName.toLower(), f.FieldValue);
+            const QString uri = row.value(S("uri")).trimmed();
+            if (uris->contains(uri))
+                rows.insert(uri, row);
+        }
+    }
+    reader.ClearRecords();
+    reader.CloseXMLFile();
+    LoggedOutRowsKnown = true;
 }
 
 void XMLClientDataLogin::ApplyDeletes()
@@ -672,6 +790,19 @@ void XMLClientDataLogin::UpdateRecTable(bool Replace)
 
 void XMLClientDataLogin::UpdateRecordFromXML()
 {
+    // The row as the log-out wrote it: a value the file did not change keeps what was typed here since, and one
+    // changed on both sides takes the file's and is named in the log.
+    const QHash<QString, QString> *loggedOut = nullptr;
+    if (LoggedOutRowsKnown)
+        if (TField *u = TargetQuery->FindField(S("URI"))) {
+            const auto table = LoggedOutRows.constFind(TableName.toLower());
+            if (table != LoggedOutRows.constEnd()) {
+                const auto row = table->constFind(u->AsString().trimmed());
+                if (row != table->constEnd())
+                    loggedOut = &*row;
+            }
+        }
+    QStringList conflicts;
     TargetQuery->Edit();
     try {
         for (const pt_XMLBase::TFieldDefinition &f : CurrentRecord->Fields) {
@@ -683,6 +814,17 @@ void XMLClientDataLogin::UpdateRecordFromXML()
             const QString stored = field->AsString();
             if (stored.trimmed() == incoming)
                 continue;
+            if (loggedOut && !Same(f.FieldName, S("jotting"))) {
+                const TFieldType type = field->DataType();
+                const QString here = ComparedText(type, pt_XMLBase::TXMLExportBase::ColumnText(type, field->Value()));
+                const QString there = ComparedText(type, incoming);
+                const QString was = ComparedText(type, loggedOut->value(f.FieldName.toLower()));
+                if (here == there || there == was)
+                    continue;
+                if (here != was)
+                    conflicts << field->FieldName() + S(" : ") + Shown(ShownText(*field)) + S(" here, ") +
+                                     Shown(incoming) + S(" in the file");
+            }
             if (IsIDField(TableName, f.FieldName)) {
                 field->SetAsInteger(MapID(TableName, f.FieldName, SysUtils::StrToInt(incoming)));
             } else if (Same(f.FieldName, S("jotting"))) {
@@ -713,6 +855,20 @@ void XMLClientDataLogin::UpdateRecordFromXML()
             TargetQuery->Cancel();
         throw;
     }
+    if (conflicts.isEmpty())
+        return;
+    QString record = S("URI = ") + ElementValue(S("URI")).trimmed();
+    QStringList keys;
+    if (const QString job = ElementValue(S("JobNo")).trimmed(); !job.isEmpty())
+        keys << S("JobNo ") + job;
+    if (const QString date = ElementValue(S("TheDate")).trimmed(); !date.isEmpty())
+        keys << date;
+    if (!keys.isEmpty())
+        record += S(" (") + keys.join(S(", ")) + QLatin1Char(')');
+    for (const QString &c : conflicts)
+        WriteLogLine(S("Conflict : ") + TableName + S(", ") + record + S(", ") + c +
+                     S(": changed on both sides since the log-out; the file's value was kept."));
+    FRun.Conflicts += int(conflicts.size());
 }
 
 void XMLClientDataLogin::PostMergedRow(bool IsNew)
@@ -878,6 +1034,7 @@ void LogInClientData(TLogInRun &Run)
     });
     Run.ErrorIndicator = false;
     Run.DuplicatesIndicator = false;
+    Run.Conflicts = 0;
     TState &state = State();
     merge.OpenImportLog(state.NewLog);
     state.NewLog = false;
@@ -903,6 +1060,7 @@ void LogInClientData(TLogInRun &Run)
         merge.OpenReadXMLFile(Run.FileName);
         merge.ScanEditsAndDeletes();
         merge.CloseXMLFile();
+        merge.LoadLoggedOutRows();
 
         if (Run.Activity)
             Run.Activity(S("Applying Edits and Deletes "));
@@ -928,6 +1086,13 @@ void LogInClientData(TLogInRun &Run)
             dbUtil::ExecBoundSQL(S("UPDATE BackupLog SET LoggedIn = True WHERE BackupID = :B"),
                                  {{S("B"), merge.MatchedBackupID}});
     });
+    if (Run.Conflicts > 0)
+        merge.WriteLogLine(QString::number(Run.Conflicts) +
+                           S(" value(s) had been changed both here and on the remote since the log-out: the remote's "
+                             "values were kept, each named above with the value it replaced."));
+    // The log-out is logged in: its kept copy has done its work.
+    if (!merge.KeptLogOut.isEmpty())
+        QFile::remove(ClientLogOut::KeptLogOutFolder() + merge.KeptLogOut);
     merge.UpdateAreasCostsAndDiary();
 }
 

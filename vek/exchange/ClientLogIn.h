@@ -5,6 +5,8 @@
 // through the pairs, clashing jobs moved and logged), the primary ID counter raised above every ID written, and then
 // the touched paddock seasons' totals and the activities diary's days recalculated. Everything from the lists to
 // the counter runs in one transaction on the client database: an error that ends the log-in takes all of it back.
+// A changed row is compared with the copy of the log-out kept here: a value only this side changed since stays, and
+// one changed on both sides takes the file's and is named in the log with both values.
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/backup/TableObjects.h"
@@ -49,9 +51,11 @@ struct TLogInRun {
     QString CallerCaption; // heads the messages
     std::function<void(const QString &Text)> Caption;
     std::function<void(const QString &Text)> Activity;
-    // Out: something was logged as failed; clashing jobs were appended.
+    // Out: something was logged as failed; clashing jobs were appended; values changed both here and on the remote
+    // since the log-out (each named in the log).
     bool ErrorIndicator = false;
     bool DuplicatesIndicator = false;
+    int Conflicts = 0;
 };
 
 // Whether the client has a log-out record with that number; shows the refusal when not.
@@ -104,8 +108,16 @@ public:
     void UpdateAreasCostsAndDiary();
     // The current row's paddock season and job date, where the table has them.
     void StoreRowKeys(TDataSet &Row);
-    // The BackupLog row of the log-out this file answers (0 without one).
+    // The BackupLog row of the log-out this file answers (0 without one), and the name of the copy of that log-out
+    // kept beside the client database.
     int MatchedBackupID = 0;
+    QString KeptLogOut;
+    // The rows as the log-out wrote them, for the rows of the file's data tables: by lower-case table name and URI,
+    // each column's text by its lower-case name. A value is changed here since the log-out when it differs from it.
+    void LoadLoggedOutRows();
+    QHash<QString, QHash<QString, QHash<QString, QString>>> LoggedOutRows;
+    QHash<QString, QSet<QString>> FileURIs;
+    bool LoggedOutRowsKnown = false;
 
     QList<TDeleteRec> DeleteList;
     QHash<QString, QList<TFieldInfo>> FieldInfo; // by lower-case table name, in FieldName order

@@ -6,6 +6,11 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QSet>
+
+#include <algorithm>
 
 namespace inv_Actives {
 
@@ -114,6 +119,79 @@ void AddActiveToLocalMasterList(int ActiveID, const QString &Active)
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("inv_Actives.AddActiveToLocalMasterList()"));
     }
+}
+
+namespace {
+
+QString ClientsAlias()
+{
+    return QStringLiteral("VEKCBLocal");
+}
+
+// The first column's integer and the second's text of every row of SQL on Alias.
+QList<QPair<int, QString>> IDsAndNames(const QString &Alias, const QString &SQL)
+{
+    ovData::Initialise();
+    TovQuery query;
+    query.SetDatabaseName(Alias);
+    query.SetSQL(SQL);
+    query.Open();
+    QList<QPair<int, QString>> rows;
+    for (query.First(); !query.Eof(); query.Next())
+        rows.append({query.Fields().Field(0)->AsInteger(), query.Fields().Field(1)->AsString().trimmed()});
+    return rows;
+}
+
+bool SameActive(const QString &A, const QString &B)
+{
+    return A.compare(B, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+int MasterActiveIDOrRaise(const QString &Active, const QString &ChemicalDatabaseAlias)
+{
+    const QString name = Active.trimmed();
+    if (name.isEmpty())
+        return 0;
+    const QList<QPair<int, QString>> masters =
+        IDsAndNames(ClientsAlias(), QStringLiteral("SELECT ActiveID, Active FROM Actives"));
+    for (const auto &[id, active] : masters)
+        if (SameActive(active, name))
+            return id;
+    // The chemical database's spelling, and the ID its own master list gives the active.
+    QString listed;
+    for (const auto &[id, active] :
+         IDsAndNames(ChemicalDatabaseAlias, QStringLiteral("SELECT 0, CONSTITUEN FROM Kestrabase_ACTIVE")))
+        if (SameActive(active, name)) {
+            listed = active;
+            break;
+        }
+    if (listed.isEmpty())
+        return 0;
+    int preferred = 0;
+    for (const auto &[id, active] :
+         IDsAndNames(ChemicalDatabaseAlias, QStringLiteral("SELECT ActiveID, Active FROM Actives")))
+        if (SameActive(active, name)) {
+            preferred = id;
+            break;
+        }
+    // An ID an active of the register or of this client holds already is not given to another.
+    QSet<int> taken;
+    int highest = 0;
+    for (const auto &[id, active] : masters + IDsAndNames(dbUtil::CurrentDataAlias,
+                                                          QStringLiteral("SELECT ActiveID, Active FROM Actives"))) {
+        taken.insert(id);
+        highest = std::max(highest, id);
+    }
+    const int id = preferred > 0 && !taken.contains(preferred) ? preferred : highest + 1;
+    TovQuery insert;
+    insert.SetDatabaseName(ClientsAlias());
+    insert.SetSQL(QStringLiteral("INSERT INTO Actives (ActiveID, Active) VALUES (:ActiveID, :Active)"));
+    insert.ParamByName(QStringLiteral("ActiveID")).SetAsInteger(id);
+    insert.ParamByName(QStringLiteral("Active")).SetAsString(SysUtils::LeftChars(listed, 100));
+    insert.ExecSQL();
+    return id;
 }
 
 } // namespace inv_Actives

@@ -25,4 +25,11 @@ void AddActiveToLocalMasterList(int ActiveID, const QString &Active);
 // The same, raising its errors, for callers that undo their whole work on a failure.
 void AddActiveToLocalMasterListOrRaise(int ActiveID, const QString &Active);
 
+// The master actives list's ID (in the client register) of an active named so, found without regard to case. An
+// active the chemical database on ChemicalDatabaseAlias lists by that name, which the master list lacks, is added to
+// it first: with the ID the database's own master list gives it when no active here holds that ID, else the next
+// free one. So the list follows the chemical database it is read beside, as a fresh installation's empty list could
+// not. 0 for an empty name, or one neither lists. Raises its errors.
+int MasterActiveIDOrRaise(const QString &Active, const QString &ChemicalDatabaseAlias);
+
 } // namespace inv_Actives

@@ -43,8 +43,9 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(QDateTime(Changed, QTime(10, 30)), QFileDevice::FileModificationTime));
     }
-    // The provider's files; PRODUCT is the oldest.
-    void WriteProviderFiles(uchar Version)
+    // The provider's files; PRODUCT is the oldest. Extras adds a product no constituent row names and a
+    // constituent row without a code for a product that has one.
+    void WriteProviderFiles(uchar Version, bool Extras = false)
     {
         const QDate day(2021, 6, 1);
         Dbf("DEALER",
@@ -58,6 +59,15 @@ protected:
              {"Agrico", " ", "1234", "a@b", "www.agrico.example"},
              {"Solo", "", "", "", ""}},
             Version, day);
+        std::vector<QVariantList> products{
+            {"101", "Weedout 450", "4501", "Agrico", "H", "Group M herbicide", "Stale", true},
+            {"102", "Bugaway", "4502", "Agrico", "IK", "organophosphate, pyrethroid", "", true},
+            {"0", "Zero Code", "4503", "Agrico", "H", "", "", true},
+            {"", "No Code", "4504", "Agrico", "H", "", "", true},
+            {"105", "Fert Plus", "4505", "Agrico", "X", "", "", true},
+            {"106", "Dipper", "4506", "Solo", "V", "  ", "", false}};
+        if (Extras)
+            products.push_back({"107", "Plain Soap", "4507", "Solo", "S", "", "", true});
         Dbf("PRODUCT",
             {{"PROD_CODE", 'C', 10, 0},
              {"PRODUCT", 'C', 100, 0},
@@ -67,15 +77,16 @@ protected:
              {"CHEMGROUP1", 'C', 50, 0},
              {"CHEMGROUP2", 'C', 50, 0},
              {"REGISTERED", 'L', 1, 0}},
-            {{"101", "Weedout 450", "4501", "Agrico", "H", "Group M herbicide", "Stale", true},
-             {"102", "Bugaway", "4502", "Agrico", "IK", "organophosphate, pyrethroid", "", true},
-             {"0", "Zero Code", "4503", "Agrico", "H", "", "", true},
-             {"", "No Code", "4504", "Agrico", "H", "", "", true},
-             {"105", "Fert Plus", "4505", "Agrico", "X", "", "", true},
-             {"106", "Dipper", "4506", "Solo", "V", "  ", "", false}},
-            Version, QDate(2020, 3, 4));
+            products, Version, QDate(2020, 3, 4));
         Dbf("ACTIVE", {{"CONSTITUEN", 'C', 100, 0}, {"GROUPNAME", 'C', 50, 0}},
             {{"Glyphosate", "M"}, {"Chlorpyrifos", "1B"}}, Version, day);
+        std::vector<QVariantList> constituents{{"101", "Weedout 450", "4501", "Glyphosate", 1, 450.0, "G/l"},
+                                               {"102", "Bugaway", "4502", "Chlorpyrifos", 1, 500.0, "g /L"},
+                                               {"102", "Bugaway", "4502", "Oil", 2, 10.0, "percent"},
+                                               {"106", "Dipper", "4506", "Cypermethrin", 1, 100.0, "g/ha"},
+                                               {"0", "Zero Code", "4503", "Glyphosate", 1, 1.0, "g/L"}};
+        if (Extras)
+            constituents.push_back({"", "Weedout 450", "4501", "Amitrole", 2, 250.0, "g/L"});
         Dbf("CONSTIT",
             {{"PROD_CODE", 'C', 10, 0},
              {"PRODUCT", 'C', 100, 0},
@@ -84,12 +95,7 @@ protected:
              {"SEQUENCE", 'N', 3, 0},
              {"AMOUNT", 'N', 10, 2},
              {"ACTIVE_UNI", 'C', 20, 0}},
-            {{"101", "Weedout 450", "4501", "Glyphosate", 1, 450.0, "G/l"},
-             {"102", "Bugaway", "4502", "Chlorpyrifos", 1, 500.0, "g /L"},
-             {"102", "Bugaway", "4502", "Oil", 2, 10.0, "percent"},
-             {"106", "Dipper", "4506", "Cypermethrin", 1, 100.0, "g/ha"},
-             {"0", "Zero Code", "4503", "Glyphosate", 1, 1.0, "g/L"}},
-            Version, day);
+            constituents, Version, day);
         Dbf("USAGE",
             {{"PROD_CODE", 'C', 10, 0},
              {"PRODUCT", 'C', 100, 0},
@@ -204,9 +210,10 @@ TEST_F(KestrabaseInfoPestTest, TheProviderFilesFillTheTablesThroughTheSavedQueri
                         AllRows(QStringLiteral("Kestrabase_COMPANY"), merado),
                     meradoRows);
         EXPECT_EQ(Integrity(), QStringLiteral("ok"));
-        // No trace unless asked for.
+        // No trace unless asked for; the products left out are named.
         EXPECT_FALSE(QFileInfo::exists(ImportLogFileName()));
-        EXPECT_TRUE(Shown.isEmpty());
+        EXPECT_EQ(Shown, QStringList{NotesFileName()});
+        Shown.clear();
     }
 }
 
@@ -232,7 +239,7 @@ TEST_F(KestrabaseInfoPestTest, TheTraceGoesToTheUsersFolderWhenAskedFor)
 {
     WriteProviderFiles(0xF5);
     ASSERT_TRUE(Run(true));
-    EXPECT_EQ(Shown, QStringList{ImportLogFileName()});
+    EXPECT_EQ(Shown, (QStringList{NotesFileName(), ImportLogFileName()}));
     EXPECT_TRUE(ImportLogFileName().startsWith(Folder()));
     EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QStringLiteral("Kestrabase_ImportLog.txt"))));
     const QStringList trace = Trace();
@@ -405,6 +412,36 @@ TEST_F(KestrabaseInfoPestTest, AnImportKilledInTheFillPassLeavesTheDatabaseAsItW
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) AS R FROM Kestrabase_PRODUCT WHERE CompanyCode = 'InfoPest'")),
               QStringList{"3"});
     EXPECT_FALSE(QFileInfo::exists(BackupFileName(File())));
+}
+
+} // namespace
+namespace {
+
+// A product the files give comes in whole or is named as left out, with why: no code, a group the database does not
+// keep; one without a constituent row comes in and is named; a constituent row without a code of a product that came
+// in is named with its product.
+TEST_F(KestrabaseInfoPestTest, AProductLeftOutOrWithoutAnActiveIsNamedWithWhy)
+{
+    WriteProviderFiles(0xF5, true);
+    ASSERT_TRUE(Run()) << BoxTexts().join(u'\n').toStdString();
+    EXPECT_ROWS(Rows(QStringLiteral("SELECT PRODUCT AS R FROM Kestrabase_RegisteredProducts WHERE CompanyCode = "
+                                    "'InfoPest' ORDER BY PRODUCT")),
+                (QStringList{"Bugaway", "Plain Soap", "Weedout 450"}));
+    EXPECT_ROWS(Rows(QStringLiteral("SELECT CONSTITUEN AS R FROM Kestrabase_CONSTIT WHERE CompanyCode = 'InfoPest' AND "
+                                    "PRODUCT = 'Weedout 450'")),
+                QStringList{"Glyphosate"});
+    EXPECT_EQ(Shown, QStringList{NotesFileName()});
+    QFile notes(NotesFileName());
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_ROWS(QString::fromUtf8(notes.readAll()).split(u'\n', Qt::SkipEmptyParts),
+                (QStringList{"Zero Code : left out, the product file gives it no product code (PROD_CODE above 0).",
+                             "No Code : left out, the product file gives it no product code (PROD_CODE above 0).",
+                             "Fert Plus : left out, its product group \"X\" is not one of the groups the chemical "
+                             "database keeps.",
+                             "Weedout 450 : its active constituent \"Amitrole\" left out, the constituents file gives "
+                             "it no product code (PROD_CODE above 0).",
+                             "Plain Soap : imported without an active constituent, the constituents file gives none "
+                             "for it."}));
 }
 
 } // namespace

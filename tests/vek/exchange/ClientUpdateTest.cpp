@@ -466,6 +466,77 @@ TEST_F(ClientCycleTest, LogOutRefreshUpdateAndLogInBringTheRemotesWorkBack)
     EXPECT_EQ(QueryRows(S("SELECT exportedid, LoggedIn FROM BackupLog")), QStringList({S("0|True")}));
 }
 
+// The cycle with the second spray's rate changed on both sides since the log-out and its target on the master only
+// (the remote changes the first spray's rate too); the copy of the log-out kept here removed first when told. Gives
+// the stored rates and targets.
+class ClientBothSidesTest : public ClientCycleTest {
+  protected:
+    QStringList BothSides(bool RemoveCopy)
+    {
+        MasterRows();
+        Exec(S("UPDATE ChemRecs SET Target = 'Ryegrass' WHERE AutoRecID = 2"));
+        LogOut(Dir() + S("/logout.xml"));
+        Copy = ClientLogOut::KeptLogOutFolder() + Scalar(S("SELECT FileName FROM BackupLog"));
+        EXPECT_TRUE(QFile::exists(Copy)) << Copy.toStdString();
+        CopyAside();
+        EXPECT_TRUE(Refresh(Dir() + S("/logout.xml")));
+        TEditOrDelete *log = EditOrDelete::GetEditOrDelete();
+        log->SetRecordEditsDeletes(true);
+        for (const auto &[row, rate] : {std::pair{1, 1.625}, std::pair{2, 2.5}})
+            EditLogged(row, [log, rate](TovQuery &Q) {
+                log->BeforeEdit(&Q, S("ChemRecs"));
+                Q.Edit();
+                Q.FieldByName(S("Rate"))->SetAsFloat(rate);
+                log->BeforePost(&Q, S("ChemRecs"));
+                Q.Post();
+            });
+        ClientExchange::CreateClientUpdateFile(UpdateHost(Dir() + S("/Update.zip")));
+        log->SetRecordEditsDeletes(false);
+        PutBack();
+        Exec(S("UPDATE ChemRecs SET Rate = 3, Target = 'Wild oats' WHERE AutoRecID = 2"));
+        if (RemoveCopy)
+            QFile::remove(Copy);
+        Run = LogInRun(ClientExchange::ExchangeFileFromChosen(Dir() + S("/Update.zip"), Dir()));
+        ClientLogIn::LogInClientData(Run);
+        EXPECT_FALSE(Run.ErrorIndicator);
+        EXPECT_EQ(QueryRows(S("SELECT LoggedIn FROM BackupLog")), QStringList({S("True")}));
+        return QueryRows(S("SELECT Rate, Target FROM ChemRecs ORDER BY AutoRecID"));
+    }
+    QString Copy;
+    ClientLogIn::TLogInRun Run;
+};
+
+// A value changed here and on the remote since the log-out is named in the log with both values, the file's kept;
+// a value only this side changed keeps what was typed here.
+TEST_F(ClientBothSidesTest, AValueChangedOnBothSidesIsNamedInTheLogAndOneChangedHereOnlyStays)
+{
+    EXPECT_EQ(BothSides(false), QStringList({S("1.625|-"), S("2.5|Wild oats")}));
+    EXPECT_EQ(Run.Conflicts, 1);
+    const QStringList log = LogLines();
+    EXPECT_EQ(log.filter(S("Conflict")),
+              QStringList({S("Conflict : ChemRecs, URI = a2 (JobNo 6995, 20/12/2025 12:00:00), Rate : \"3\" here, "
+                             "\"2.5\" in the file: changed on both sides since the log-out; the file's value was "
+                             "kept.")}))
+        << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(S("1 value(s) had been changed both here and on the remote since the log-out: the "
+                               "remote's values were kept, each named above with the value it replaced.")))
+        << log.join(u'\n').toStdString();
+    // The log-out is logged in: its copy has gone.
+    EXPECT_FALSE(QFile::exists(Copy));
+}
+
+// Without the copy of the log-out kept here, the log says that it cannot tell, and the file's values are taken.
+TEST_F(ClientBothSidesTest, WithoutTheKeptCopyTheLogSaysItCannotTell)
+{
+    EXPECT_EQ(BothSides(true), QStringList({S("1.625|-"), S("2.5|Ryegrass")}));
+    EXPECT_EQ(Run.Conflicts, 0);
+    const QStringList log = LogLines();
+    EXPECT_EQ(log.filter(S("Conflict")), QStringList()) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(S("The copy of the log-out kept here is not found: a value changed both here and on the "
+                               "remote since the log-out cannot be told, and the file's value is taken.")))
+        << log.join(u'\n').toStdString();
+}
+
 } // namespace
 
 namespace {

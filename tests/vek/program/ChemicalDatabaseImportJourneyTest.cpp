@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <array>
@@ -93,8 +94,9 @@ TEST(ChemicalDatabaseImportJourney, TheBrowsersMeradoImportReplacesTheProvidersR
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("Kestrabase.old")));
 }
 
-// The InfoPest provider's files, as this program defines the set: dealers, products (one without a code), actives,
-// constituents, uses, hosts and residue limits.
+// The InfoPest provider's files, as this program defines the set: dealers, products (one without a code, one of a
+// group the chemical database does not keep, one no constituent names), actives, constituents, uses, hosts and
+// residue limits.
 void WriteInfoPestFiles(const QString &Folder)
 {
     const auto dbf = [&Folder](const char *Name, const std::vector<DbfTable::TField> &Fields,
@@ -107,7 +109,9 @@ void WriteInfoPestFiles(const QString &Folder)
         {{"PROD_CODE", 'C', 10, 0}, {"PRODUCT", 'C', 100, 0}, {"NRA_NO", 'C', 10, 0}, {"BRAND", 'C', 50, 0},
          {"PRODUCT_GR", 'C', 2, 0}, {"CHEMGROUP1", 'C', 50, 0}, {"REGISTERED", 'L', 1, 0}},
         {{"11", "Mildew Shield", "6601", "Cropcare", "F", "Group Y fungicide", true},
-         {"0", "Withdrawn Shield", "6602", "Cropcare", "F", "", true}});
+         {"0", "Withdrawn Shield", "6602", "Cropcare", "F", "", true},
+         {"12", "Garden Feed", "6603", "Cropcare", "X", "", true},
+         {"13", "Plain Wetter", "6604", "Cropcare", "S", "", true}});
     dbf("ACTIVE", {{"CONSTITUEN", 'C', 100, 0}, {"GROUPNAME", 'C', 50, 0}}, {{"Mancozeb", "Y"}});
     dbf("CONSTIT",
         {{"PROD_CODE", 'C', 10, 0}, {"PRODUCT", 'C', 100, 0}, {"NRACODE", 'C', 10, 0}, {"CONSTITUEN", 'C', 100, 0},
@@ -135,15 +139,24 @@ TEST(ChemicalDatabaseImportJourney, TheBrowsersInfoPestImportReplacesTheProvider
         ScriptedJourney(home.path(), QStringLiteral("ChemicalDatabase1"),
                         QStringLiteral("KestrabaseMainForm: {Ctrl+Shift+0} ImportInfoPestChemicalDatabaseFromCD1 "
                                        "btnClose;DataMaint: btnSelFolder grab "
-                                       "btnOk;dlgBrowseForFolder: fileNameEdit=%1 buttonBox")
+                                       "btnOk;dlgBrowseForFolder: fileNameEdit=%1 buttonBox;"
+                                       "frmImportLog: Memo1?=Plain%20Wetter grab btnClose")
                             .arg(source.path()),
                         QStringLiteral("chem-infopest-%1.png"));
-    ASSERT_TRUE(ScriptedRunDone(run, 3));
+    ASSERT_TRUE(ScriptedRunDone(run, 4)) << Transcript(run);
+    // The products left out, and the one without an active, are named with why before the completion message.
+    QFile notes(data + QStringLiteral("InfoPest Chemical Database Import Notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(notes.readAll()).toStdString(),
+              "Withdrawn Shield : left out, the product file gives it no product code (PROD_CODE above 0).\n"
+              "Garden Feed : left out, its product group \"X\" is not one of the groups the chemical database keeps.\n"
+              "Plain Wetter : imported without an active constituent, the constituents file gives none for it.\n");
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | InfoPest Data Import")).size(), 1)
         << Transcript(run);
     EXPECT_EQ(J(Rows(copy, QStringLiteral("SELECT CompanyCode || '|' || PRODUCT || '|' || BRAND || '|' || IFNULL(CHEMTYPE, '') || '|' || "
                                         "IFNULL(CHEMGROUP1, '') FROM Kestrabase_PRODUCT ORDER BY 1"))),
               J(QStringList{QStringLiteral("InfoPest|Mildew Shield|Cropcare|F|Group Y"),
+                            QStringLiteral("InfoPest|Plain Wetter|Cropcare|S|"),
                             QStringLiteral("Merado|Vineguard 450|Agrico||")}))
         << Transcript(run);
     EXPECT_EQ(J(Rows(copy, QStringLiteral("SELECT BRAND || '|' || COMP_NAME || '|' || PHONE || '|' || ImportCode FROM "

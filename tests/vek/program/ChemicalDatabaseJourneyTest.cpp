@@ -71,7 +71,14 @@ TEST(ChemicalDatabaseJourney, AChemicalAddedFromTheBrowsersProductKeepsItsNameAn
          {QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, NRACODE, BRAND, CHEMTYPE, REGISTERED) "
                          "VALUES ('InfoPest', 'Vinekill 200', '5123', 'AgriCo', 'H', 1)"),
           QStringLiteral("INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, NRACODE, BRAND, CHEMTYPE, REGISTERED) "
-                         "VALUES ('InfoPest', 'Fungo', '7000', 'AgriCo', 'F', 1)")})
+                         "VALUES ('InfoPest', 'Fungo', '7000', 'AgriCo', 'F', 1)"),
+          // Its actives, as an import leaves them: the fresh installation's master list of actives has none.
+          QStringLiteral("INSERT INTO Kestrabase_ACTIVE (CompanyCode, CONSTITUEN) VALUES ('InfoPest', 'Glyphosate')"),
+          QStringLiteral("INSERT INTO Kestrabase_ACTIVE (CompanyCode, CONSTITUEN) VALUES ('InfoPest', 'Diquat')"),
+          QStringLiteral("INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, NRACODE, CONSTITUEN, Amount) VALUES "
+                         "('InfoPest', 'Vinekill 200', '5123', 'Glyphosate', 200)"),
+          QStringLiteral("INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, NRACODE, CONSTITUEN, Amount) VALUES "
+                         "('InfoPest', 'Vinekill 200', '5123', 'Diquat', 50)")})
         ASSERT_EQ(Rows(copy, sql, true), QStringList()) << sql.toStdString();
 
     const TRun run = ScriptedJourney(
@@ -86,6 +93,15 @@ TEST(ChemicalDatabaseJourney, AChemicalAddedFromTheBrowsersProductKeepsItsNameAn
                                   "Consumable = 'Vinekill 200'")),
               QStringList{QStringLiteral("Vinekill 200|H|5123")})
         << Transcript(run);
+    // The chemical takes the product's actives; the master list and the client's actives name them.
+    EXPECT_EQ(Rows(data + QStringLiteral("VEK.mdb"),
+                   QStringLiteral("SELECT A.Active || '|' || I.Quantity FROM (ConsumablesActiveIngredients I INNER JOIN "
+                                  "Consumables C ON I.ConID = C.ConID) INNER JOIN Actives A ON I.ActiveID = A.ActiveID "
+                                  "WHERE C.Consumable = 'Vinekill 200' ORDER BY 1")),
+              (QStringList{QStringLiteral("Diquat|50.0"), QStringLiteral("Glyphosate|200.0")}))
+        << Transcript(run);
+    EXPECT_EQ(Rows(data + QStringLiteral("ClientsAndBudgets.mdb"), QStringLiteral("SELECT Active FROM Actives ORDER BY 1")),
+              (QStringList{QStringLiteral("Diquat"), QStringLiteral("Glyphosate")}));
 }
 
 } // namespace

@@ -1266,22 +1266,21 @@ void InsertDefaultActivesForConsumableFromKestrabaseProduct(int InventoryID, con
             QStringLiteral("SELECT CONSTITUEN, AMOUNT AS Quantity, NumeratorUnitID, DenominatorUnitID FROM "
                            "Kestrabase_CONSTIT WHERE (NRACODE = :Code) ORDER BY [Sequence]"),
             {{QStringLiteral("Code"), Code}}, TKestrabaseDataModule::AliasName());
-        std::unique_ptr<TovQuery> masters =
-            dbUtil::OpenClientsAndBudgetsQuery(QStringLiteral("SELECT Actives.* FROM Actives"));
         std::unique_ptr<TovQuery> units = dbUtil::OpenQuery(QStringLiteral("SELECT UnitID FROM Units"));
         const auto knownUnit = [&](TField *Unit) {
             return !Unit->IsNull() && units->Locate(QStringLiteral("UnitID"), Unit->AsInteger(), {});
         };
         dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
             for (constituents->First(); !constituents->Eof(); constituents->Next()) {
-                if (!masters->Locate(QStringLiteral("Active"),
-                                     constituents->FieldByName(QStringLiteral("CONSTITUEN"))->AsString(), {}))
+                const int active = inv_Actives::MasterActiveIDOrRaise(
+                    constituents->FieldByName(QStringLiteral("CONSTITUEN"))->AsString(),
+                    TKestrabaseDataModule::AliasName());
+                if (active <= 0)
                     continue;
                 rows->Append();
                 rows->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(AppContext::CurrentClientID);
                 rows->FieldByName(QStringLiteral("InventoryID"))->SetAsInteger(InventoryID);
-                rows->FieldByName(QStringLiteral("ActiveID"))
-                    ->SetAsInteger(masters->FieldByName(QStringLiteral("ActiveID"))->AsInteger());
+                rows->FieldByName(QStringLiteral("ActiveID"))->SetAsInteger(active);
                 rows->FieldByName(QStringLiteral("Quantity"))
                     ->SetAsFloat(constituents->FieldByName(QStringLiteral("Quantity"))->AsFloat());
                 for (const char *f : {"NumeratorUnitID", "DenominatorUnitID"}) {

@@ -718,9 +718,6 @@ void TfrmChemicals::LoadProductDetails(TConsumableInfo &Info)
     products->ParamByName(QStringLiteral("Product")).SetAsString(Info.ProductName);
     products->Open();
 
-    auto masters = Query(QStringLiteral("VEKCBLocal"), QStringLiteral("SELECT * FROM Actives"));
-    masters->Open();
-
     QString constitSQL = QStringLiteral(
         "SELECT Kestrabase_PRODUCT.CompanyCode, Kestrabase_CONSTIT.PRODUCT, Kestrabase_CONSTIT.CONSTITUEN, "
         "Kestrabase_PRODUCT.CHEMTYPE, Kestrabase_CONSTIT.DenominatorUnitID, Kestrabase_CONSTIT.NumeratorUnitID, "
@@ -759,9 +756,10 @@ void TfrmChemicals::LoadProductDetails(TConsumableInfo &Info)
         const QString name = constituents->FieldByName(QStringLiteral("CONSTITUEN"))->AsString();
         if (name.trimmed().isEmpty())
             continue;
-        if (!masters->Locate(QStringLiteral("Active"), QVariant(name), {loCaseInsensitive}))
+        // The master list takes an active of the chemical database it lacks; a constituent neither lists is left out.
+        const int id = inv_Actives::MasterActiveIDOrRaise(name, TKestrabaseDataModule::AliasName());
+        if (id <= 0)
             continue;
-        const int id = masters->FieldByName(QStringLiteral("ActiveID"))->AsInteger();
         if (std::any_of(Info.Actives.cbegin(), Info.Actives.cend(), [id](const auto &a) { return a.ActiveID == id; }))
             continue;
         TActiveIngredientInfo active;

@@ -317,6 +317,49 @@ TEST_F(ChemicalDialog, ProductDetailsOfTheChemicalDatabase)
     EXPECT_TRUE(KestrabaseMessages()[0].startsWith(QStringLiteral("Unable to create Chemical Database Data module...")));
 }
 
+// An active of the chemical database that the master list lacks joins the list and the chemical: with the ID the
+// database's own master list gives it when that is free here, else the next one; the client's own actives' IDs count
+// as taken. A constituent the database does not list as an active stays out.
+TEST_F(ChemicalDialog, AnActiveOfTheChemicalDatabaseTheMasterListLacksJoinsIt)
+{
+    SeedChemicalDatabase();
+    for (const char *sql :
+         {"INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, CHEMTYPE, REGISTERED, NRACODE) VALUES ('InfoPest', "
+          "'Duo', 'H', True, '7100')",
+          "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN, Amount) VALUES ('InfoPest', 'Duo', "
+          "'paraquat', 250)",
+          "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN, Amount) VALUES ('InfoPest', 'Duo', "
+          "'Simazine', 500)",
+          "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN, Amount) VALUES ('InfoPest', 'Duo', "
+          "'Unobtainium', 1)",
+          "INSERT INTO Kestrabase_ACTIVE (CompanyCode, CONSTITUEN) VALUES ('InfoPest', 'Paraquat')",
+          "INSERT INTO Kestrabase_ACTIVE (CompanyCode, CONSTITUEN) VALUES ('InfoPest', 'Simazine')",
+          "INSERT INTO Actives (ActiveID, Active) VALUES (11, 'Paraquat')",
+          "INSERT INTO Actives (ActiveID, Active) VALUES (40, 'Simazine')"})
+        Exec(QLatin1String(sql), KestrabaseGlobal::kKestrabaseAlias);
+    Exec(QStringLiteral("INSERT INTO Actives (ActiveID, Active) VALUES (30, 'Local Only')"));
+    TfrmChemicals form(nullptr, true);
+    TConsumableInfo info;
+    info.ProductName = QStringLiteral("Duo");
+    info.ChemType = QStringLiteral("H");
+    form.LoadProductDetails(info);
+    QStringList taken;
+    for (const TActiveIngredientInfo &a : info.Actives)
+        taken << a.Active + QLatin1Char('|') + QString::number(a.ActiveID) + QLatin1Char('|') +
+                     QString::number(a.Amount);
+    // 11 is glyphosate's here: paraquat takes the next after the client's 30.
+    EXPECT_EQ(taken, QStringList({QStringLiteral("paraquat|31|250"), QStringLiteral("Simazine|40|500")}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) & '|' & Max(ActiveID) FROM Actives WHERE Active IN ('Paraquat', "
+                                    "'Simazine')"),
+                     QStringLiteral("VEKCBLocal")),
+              QStringLiteral("2|40"));
+    // A second pick finds them in the list.
+    TConsumableInfo again = info;
+    form.LoadProductDetails(again);
+    EXPECT_EQ(again.Actives.size(), 2u);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Actives"), QStringLiteral("VEKCBLocal")), QStringLiteral("4"));
+}
+
 TEST_F(ChemicalDialog, TypeSetsAndFilterConditionsOfTheChemicalDatabase)
 {
     EXPECT_EQ(ChemTypeSetOfLetter(QStringLiteral("H")), TKestrabaseChemTypes({cdctHerbicides}));
