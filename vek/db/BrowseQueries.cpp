@@ -267,8 +267,14 @@ QString TestShort(const TTestKind &K, bool WithUnit, bool WithGroup, bool Zones)
     return Crosstab(QStringLiteral("Sum(%1.Result)").arg(K.Detail), Rows, TestFrom(K, Extra), QString(), K.ItemID);
 }
 
-// One row per result held (a typed 0 is a result: an item without one holds none) or with a comment, with the
-// item's guide range.
+// The detail rows a listing of results shows: a result held (a typed 0 is a result: an item without one holds
+// none) or a comment.
+QString ResultHeld(const TTestKind &K)
+{
+    return QStringLiteral("(%1.Result IS NOT NULL) OR (%1.Comment <> '')").arg(K.Detail);
+}
+
+// One row per result held, with the item's guide range.
 QString TestLong(const TTestKind &K)
 {
     const QString Sep = K.Header == QLatin1String("SoilRecs") ? QStringLiteral("-") : QStringLiteral(" - ");
@@ -286,7 +292,7 @@ QString TestLong(const TTestKind &K)
             << QStringLiteral("%1.UserPick").arg(K.Master)
             << QStringLiteral("IIf(%1.GuideLow Is Null, '', %1.GuideLow & '%2' & %1.GuideHigh) AS Guide")
                    .arg(K.Master, Sep);
-    return Select(Columns, TestFrom(K), QStringLiteral("(%1.Result IS NOT NULL) OR (%1.Comment <> '')").arg(K.Detail),
+    return Select(Columns, TestFrom(K), ResultHeld(K),
                   QStringLiteral("PaddockList.Farm, PaddockList.Pdk, %1.[Year], %1.TheDate, %1.Site, %2.UserPick")
                       .arg(K.Header, K.Master));
 }
@@ -302,7 +308,7 @@ QString SoilOrLeafData(const TTestKind &K)
                    QStringLiteral("%1.Result").arg(K.Detail), QStringLiteral("%1.Comment").arg(K.Detail),
                    QStringLiteral("%1.Notes").arg(K.Header), QStringLiteral("%1.UserPick").arg(K.Master),
                    QStringLiteral("'%1' AS TableName").arg(K.Header)},
-                  TestFrom(K), QStringLiteral("(%1.Result > 0) OR (%1.Comment <> '')").arg(K.Detail));
+                  TestFrom(K), ResultHeld(K));
 }
 
 QString SoilOrLeafGrouping(const TTestKind &K)

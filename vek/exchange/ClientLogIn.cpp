@@ -861,8 +861,12 @@ void XMLClientDataLogin::UpdateRecordFromXML()
     QStringList keys;
     if (const QString job = ElementValue(S("JobNo")).trimmed(); !job.isEmpty())
         keys << S("JobNo ") + job;
-    if (const QString date = ElementValue(S("TheDate")).trimmed(); !date.isEmpty())
+    if (QString date = ElementValue(S("TheDate")).trimmed(); !date.isEmpty()) {
+        // A day without a time reads as the day.
+        if (date.endsWith(S(" 00:00:00")))
+            date.chop(9);
         keys << date;
+    }
     if (!keys.isEmpty())
         record += S(" (") + keys.join(S(", ")) + QLatin1Char(')');
     for (const QString &c : conflicts)

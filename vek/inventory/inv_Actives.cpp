@@ -142,7 +142,7 @@ QList<QPair<int, QString>> IDsAndNames(const QString &Alias, const QString &SQL)
     return rows;
 }
 
-bool SameActive(const QString &A, const QString &B)
+bool SameFolded(const QString &A, const QString &B)
 {
     return A.compare(B, Qt::CaseInsensitive) == 0;
 }
@@ -157,13 +157,13 @@ int MasterActiveIDOrRaise(const QString &Active, const QString &ChemicalDatabase
     const QList<QPair<int, QString>> masters =
         IDsAndNames(ClientsAlias(), QStringLiteral("SELECT ActiveID, Active FROM Actives"));
     for (const auto &[id, active] : masters)
-        if (SameActive(active, name))
+        if (SameFolded(active, name))
             return id;
     // The chemical database's spelling, and the ID its own master list gives the active.
     QString listed;
     for (const auto &[id, active] :
          IDsAndNames(ChemicalDatabaseAlias, QStringLiteral("SELECT 0, CONSTITUEN FROM Kestrabase_ACTIVE")))
-        if (SameActive(active, name)) {
+        if (SameFolded(active, name)) {
             listed = active;
             break;
         }
@@ -172,7 +172,7 @@ int MasterActiveIDOrRaise(const QString &Active, const QString &ChemicalDatabase
     int preferred = 0;
     for (const auto &[id, active] :
          IDsAndNames(ChemicalDatabaseAlias, QStringLiteral("SELECT ActiveID, Active FROM Actives")))
-        if (SameActive(active, name)) {
+        if (SameFolded(active, name)) {
             preferred = id;
             break;
         }
@@ -192,6 +192,32 @@ int MasterActiveIDOrRaise(const QString &Active, const QString &ChemicalDatabase
     insert.ParamByName(QStringLiteral("Active")).SetAsString(SysUtils::LeftChars(listed, 100));
     insert.ExecSQL();
     return id;
+}
+
+TChemicalDatabaseUnits::TChemicalDatabaseUnits(const QString &ChemicalDatabaseAlias)
+{
+    const QList<QPair<int, QString>> own =
+        IDsAndNames(dbUtil::CurrentDataAlias, QStringLiteral("SELECT UnitID, Unit FROM Units ORDER BY UnitID"));
+    for (const auto &[id, unit] :
+         IDsAndNames(ChemicalDatabaseAlias, QStringLiteral("SELECT UnitID, Unit FROM Kestrabase_Units"))) {
+        int exact = 0, folded = 0, foldedCount = 0;
+        for (const auto &[ownID, ownUnit] : own) {
+            if (ownUnit == unit && exact == 0)
+                exact = ownID;
+            else if (SameFolded(ownUnit, unit) && ownUnit != unit) {
+                folded = ownID;
+                ++foldedCount;
+            }
+        }
+        const int program = exact > 0 ? exact : foldedCount == 1 ? folded : 0;
+        if (!unit.isEmpty() && program > 0)
+            FUnits.insert(id, program);
+    }
+}
+
+int TChemicalDatabaseUnits::ProgramUnit(int ChemicalDatabaseUnitID) const
+{
+    return FUnits.value(ChemicalDatabaseUnitID, 0);
 }
 
 } // namespace inv_Actives

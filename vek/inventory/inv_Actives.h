@@ -2,6 +2,7 @@
 // Active ingredients of inventory purchases: the rows in InvActiveIngredients that belong to the purchases
 // (Inventory rows) of a consumable.
 
+#include <QHash>
 #include <QString>
 
 namespace inv_Actives {
@@ -31,5 +32,20 @@ void AddActiveToLocalMasterListOrRaise(int ActiveID, const QString &Active);
 // free one. So the list follows the chemical database it is read beside, as a fresh installation's empty list could
 // not. 0 for an empty name, or one neither lists. Raises its errors.
 int MasterActiveIDOrRaise(const QString &Active, const QString &ChemicalDatabaseAlias);
+
+// The chemical database's units as the program's: a unit of the database (on its alias) stands for the program's
+// unit of the same text in the client's Units, else for the one unit whose text differs from it only in letter case
+// ("l" for "L", but "ml" for neither "mL" nor "ML"). The two number their units each their own way, so an amount of
+// "450 g/L" keeps its units only through their texts.
+class TChemicalDatabaseUnits {
+public:
+    // Raises its errors.
+    explicit TChemicalDatabaseUnits(const QString &ChemicalDatabaseAlias);
+    // 0 for a unit the database does not hold, or one the program has no unit for.
+    int ProgramUnit(int ChemicalDatabaseUnitID) const;
+
+private:
+    QHash<int, int> FUnits;
+};
 
 } // namespace inv_Actives

@@ -48,6 +48,9 @@
 
 namespace {
 
+const char *const NumericTable = "NumericData";
+const char *const RemindersTable = "RemindersSet";
+
 const QString Caption = QStringLiteral("General Purpose Diary");
 
 QDate ToQDate(TDateTime Day)
@@ -352,15 +355,20 @@ TGPDiaryForm::TGPDiaryForm(QWidget *Parent)
             SetCalendarDate(QDate(Year, Month, qMin(shown.day(), QDate(Year, Month, 1).daysInMonth())));
     });
 
-    for (TovQuery *q : {FNumeric.get(), FReminders.get()}) {
+    // The edit log names each query's table: a query does not name it itself, and an edit or deletion logged without
+    // its table never reaches the master's copy of the dataset.
+    for (auto [q, table] : {std::pair{FNumeric.get(), NumericTable}, std::pair{FReminders.get(), RemindersTable}}) {
         q->SetDatabaseName(dbUtil::CurrentDataAlias);
         q->SetRequestLive(true);
         q->OnNewRecord = [](TDataSet *DataSet) {
             DataSet->FieldByName(QStringLiteral("MergeJobNo"))->SetAsInteger(Formulae::GetNextPrimaryID());
             DataSet->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(MultiClient::CurrentClientID);
         };
-        q->BeforeEdit = [](TDataSet *DataSet) {
-            EditOrDelete::GetEditOrDelete()->BeforeEdit(DataSet, QString());
+        q->BeforeEdit = [table](TDataSet *DataSet) {
+            EditOrDelete::GetEditOrDelete()->BeforeEdit(DataSet, QLatin1String(table));
+        };
+        q->BeforeDelete = [table](TDataSet *DataSet) {
+            EditOrDelete::GetEditOrDelete()->BeforeDelete(DataSet, QLatin1String(table));
         };
     }
     FNumeric->BeforePost = [this](TDataSet *) { PostDayRow(FNumeric.get(), QStringLiteral("DataType"), true); };
@@ -794,7 +802,7 @@ void TGPDiaryForm::PostDayRow(TovQuery *Table, const QString &NameField, bool Nu
         throw EAbort();
     EnsureTag(name, Numeric);
     if (Table->State() == dsEdit)
-        EditOrDelete::GetEditOrDelete()->BeforePost(Table, QString());
+        EditOrDelete::GetEditOrDelete()->BeforePost(Table, QLatin1String(Numeric ? NumericTable : RemindersTable));
 }
 
 void TGPDiaryForm::AddNumeric(const QString &Name, double Value)

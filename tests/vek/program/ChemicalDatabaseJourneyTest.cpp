@@ -75,10 +75,18 @@ TEST(ChemicalDatabaseJourney, AChemicalAddedFromTheBrowsersProductKeepsItsNameAn
           // Its actives, as an import leaves them: the fresh installation's master list of actives has none.
           QStringLiteral("INSERT INTO Kestrabase_ACTIVE (CompanyCode, CONSTITUEN) VALUES ('InfoPest', 'Glyphosate')"),
           QStringLiteral("INSERT INTO Kestrabase_ACTIVE (CompanyCode, CONSTITUEN) VALUES ('InfoPest', 'Diquat')"),
-          QStringLiteral("INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, NRACODE, CONSTITUEN, Amount) VALUES "
-                         "('InfoPest', 'Vinekill 200', '5123', 'Glyphosate', 200)"),
-          QStringLiteral("INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, NRACODE, CONSTITUEN, Amount) VALUES "
-                         "('InfoPest', 'Vinekill 200', '5123', 'Diquat', 50)")})
+          // The units the import gave the amounts, numbered the chemical database's own way.
+          QStringLiteral("INSERT INTO Kestrabase_Units (UnitID, Unit, LongUnit) VALUES (1, 'g', 'g')"),
+          QStringLiteral("INSERT INTO Kestrabase_Units (UnitID, Unit, LongUnit) VALUES (2, 'l', 'l')"),
+          QStringLiteral("INSERT INTO Kestrabase_Units (UnitID, Unit, LongUnit) VALUES (3, 'ml', 'ml')"),
+          QStringLiteral(
+              "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, NRACODE, CONSTITUEN, Amount, "
+              "NumeratorUnitID, DenominatorUnitID) VALUES ('InfoPest', 'Vinekill 200', '5123', 'Glyphosate', "
+              "200, 1, 2)"),
+          QStringLiteral(
+              "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, NRACODE, CONSTITUEN, Amount, "
+              "NumeratorUnitID, DenominatorUnitID) VALUES ('InfoPest', 'Vinekill 200', '5123', 'Diquat', 50, "
+              "3, 2)")})
         ASSERT_EQ(Rows(copy, sql, true), QStringList()) << sql.toStdString();
 
     const TRun run = ScriptedJourney(
@@ -93,12 +101,16 @@ TEST(ChemicalDatabaseJourney, AChemicalAddedFromTheBrowsersProductKeepsItsNameAn
                                   "Consumable = 'Vinekill 200'")),
               QStringList{QStringLiteral("Vinekill 200|H|5123")})
         << Transcript(run);
-    // The chemical takes the product's actives; the master list and the client's actives name them.
-    EXPECT_EQ(Rows(data + QStringLiteral("VEK.mdb"),
-                   QStringLiteral("SELECT A.Active || '|' || I.Quantity FROM (ConsumablesActiveIngredients I INNER JOIN "
-                                  "Consumables C ON I.ConID = C.ConID) INNER JOIN Actives A ON I.ActiveID = A.ActiveID "
-                                  "WHERE C.Consumable = 'Vinekill 200' ORDER BY 1")),
-              (QStringList{QStringLiteral("Diquat|50.0"), QStringLiteral("Glyphosate|200.0")}))
+    // The chemical takes the product's actives, each in the program's unit of the text the database gives ("l" is
+    // the litre; "ml" could be mL or ML and is left unnamed); the master list and the client's actives name them.
+    EXPECT_EQ(
+        Rows(data + QStringLiteral("VEK.mdb"),
+             QStringLiteral("SELECT A.Active || '|' || I.Quantity || ' ' || IFNULL(N.Unit, '') || '/' || "
+                            "IFNULL(D.Unit, '') FROM (((ConsumablesActiveIngredients I INNER JOIN Consumables C ON "
+                            "I.ConID = C.ConID) INNER JOIN Actives A ON I.ActiveID = A.ActiveID) LEFT JOIN Units N ON "
+                            "I.NumeratorUnitID = N.UnitID) LEFT JOIN Units D ON I.DenominatorUnitID = D.UnitID WHERE "
+                            "C.Consumable = 'Vinekill 200' ORDER BY 1")),
+        (QStringList{QStringLiteral("Diquat|50.0 /L"), QStringLiteral("Glyphosate|200.0 g/L")}))
         << Transcript(run);
     EXPECT_EQ(Rows(data + QStringLiteral("ClientsAndBudgets.mdb"), QStringLiteral("SELECT Active FROM Actives ORDER BY 1")),
               (QStringList{QStringLiteral("Diquat"), QStringLiteral("Glyphosate")}));

@@ -6,6 +6,7 @@
 
 #include "tests/vek/support/ProgramRun.h"
 
+#include <QDate>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
@@ -156,6 +157,59 @@ TEST(DataMergingJourney, ARefreshKeepsTheSettingsOfTheInstallationItRunsOn)
     EXPECT_EQ(Rows(demo, S("SELECT Count(*) FROM UserClients WHERE UserID = 77")), QStringList({S("1")}));
     // The records are the file's.
     EXPECT_EQ(Rows(demo, S("SELECT Count(*) FROM ChemRecs WHERE Rate = 999")), QStringList({S("0")}));
+}
+
+// Two installations: the master logs the demonstration client out, the remote refreshes its copy from the file and
+// changes a reading of the general diary, and the master, which changed the same reading meanwhile, logs the
+// remote's update file in. The import log names the conflict with both values and the one kept (the file's).
+TEST(DataMergingJourney, AReadingChangedOnBothSidesIsNamedInTheLogInsLog)
+{
+    QTemporaryDir master, remote;
+    const QString logOut = master.filePath(S("LogOut.XML"));
+    const QString update = remote.filePath(S("Update.ZIP"));
+    const QString settings = S("MoreGeneralSettingsForm: cbLoginLogout rbBoth btOK");
+    ASSERT_TRUE(ScriptedRunDone(ScriptedJourney(master.path(), S("DemoSwitch,Customise"), settings, QString()), 1));
+    const QString masterData = master.filePath(S("Documents/VEK/Budgets/Budget1.mdb"));
+    // A rain reading of the day the program runs on, which the diary opens on.
+    const QDate today = QDate::currentDate();
+    Rows(masterData,
+         S("INSERT INTO NumericData (ClientID, TheDate, DataType, DataValue, URI) VALUES (2, %1, 'Rain gauge', 10, "
+           "'reading-1')")
+             .arg(QDate(1899, 12, 30).daysTo(today)),
+         true);
+    const TRun out =
+        ScriptedJourney(master.path(), S("DemoSwitch,LogOutaClientsData1"),
+                        S("LogOutFileDialog: fileNameEdit=") + ScriptedText(logOut) + S(" buttonBox"), QString());
+    ASSERT_TRUE(ScriptedRunDone(out, 1)) << Transcript(out);
+    // The remote's copy: refreshed and the reading typed over in the diary; then its update file written.
+    const TRun away =
+        ScriptedJourney(remote.path(), S("DemoSwitch,Customise,RefreshOverwriteDatafromMasterDataset1,GPD1"),
+                        settings + S("; RefreshFileDialog: fileNameEdit=") + ScriptedText(logOut) +
+                            S(" buttonBox; GPDiaryForm: NumericGrid[0,DataValue]=12 btnClose"),
+                        S("data-merging-remote-%1.png"));
+    ASSERT_TRUE(ScriptedRunDone(away, 3)) << Transcript(away);
+    const TRun back =
+        ScriptedJourney(remote.path(), S("DemoSwitch,CreateUpdatefileforMasterDataset1"),
+                        S("UpdateFileDialog: fileNameEdit=") + ScriptedText(update) + S(" buttonBox"), QString());
+    ASSERT_TRUE(ScriptedRunDone(back, 1)) << Transcript(back);
+    ASSERT_TRUE(QFile::exists(update)) << Transcript(back);
+    // Meanwhile on the master.
+    Rows(masterData, S("UPDATE NumericData SET DataValue = 15 WHERE URI = 'reading-1'"), true);
+    const TRun in = ScriptedJourney(master.path(), S("DemoSwitch,LogInClientData1"),
+                                    S("LogInFileDialog: fileNameEdit=") + ScriptedText(update) +
+                                        S(" buttonBox; frmImportLog: grab btnClose"),
+                                    S("data-merging-conflict-%1.png"));
+    ASSERT_TRUE(ScriptedRunDone(in, 2)) << Transcript(in);
+    EXPECT_EQ(Rows(masterData, S("SELECT DataValue FROM NumericData WHERE URI = 'reading-1'")),
+              QStringList({S("12.0")}));
+    const QString log = ImportLog(master.path());
+    EXPECT_TRUE(
+        log.contains(S("Conflict : NumericData, URI = reading-1 (%1), DataValue : \"15\" here, \"12\" in the file: "
+                       "changed on both sides since the log-out; the file's value was kept.")
+                         .arg(today.toString(S("dd/MM/yyyy")))))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(S("1 value(s) had been changed both here and on the remote since the log-out")))
+        << log.toStdString();
 }
 
 } // namespace

@@ -80,8 +80,8 @@ TEST(LabTestListingsJourney, TheSoilWindowsReportsPreviewResultsAndDetailsForTwo
 
 // The leaf test listings on a leaf record typed in the leaf window: Add makes the record on River Flat with the
 // items in use, whose results and comment are typed in its grid; the window's Reports menu opens the selector,
-// whose "Leaf Test Results : by Paddocks" and "Leaf Test Details : by Paddocks" preview the listings, each
-// exported to a PDF that reads back with every result the record holds.
+// whose "Leaf Test Results : by Paddocks", "Leaf Test Details : by Paddocks" and the soil and leaf details preview
+// the listings, each exported to a PDF that reads back with every result the record holds.
 TEST(LabTestListingsJourney, TheLeafWindowsReportsListEveryResultTypedInItsGrid)
 {
     QTemporaryDir home;
@@ -97,6 +97,7 @@ TEST(LabTestListingsJourney, TheLeafWindowsReportsListEveryResultTypedInItsGrid)
         ASSERT_EQ(Rows(demo, sql, true), QStringList()) << sql.toStdString();
     const QString results = home.filePath(QStringLiteral("leaf-results.pdf"));
     const QString details = home.filePath(QStringLiteral("leaf-details.pdf"));
+    const QString combined = home.filePath(QStringLiteral("soil-and-leaf.pdf"));
     const TRun run = ScriptedJourney(
         home.path(), QStringLiteral("DemoSwitch,Leaf1"),
         QStringLiteral("frmLeafRecs: btnAdd DBGrid1[2,0]=3.8 DBGrid1[2,1]=0.25 DBGrid1[2,2]=0 DBGrid1[3,3]=pale "
@@ -104,8 +105,10 @@ TEST(LabTestListingsJourney, TheLeafWindowsReportsListEveryResultTypedInItsGrid)
                        "frmLeafRecsMaint: cbxPdkId=Riverside%20:%20River%20Flat edtSite=L1 grab btOK; "
                        "SoilLeafRepForm: cbReportList=") +
             ScriptedText(QStringLiteral("Leaf Test Results : by Paddocks")) + QStringLiteral(" grab btDoIt cbReportList=") +
-            ScriptedText(QStringLiteral("Leaf Test Details : by Paddocks")) + QStringLiteral(" btDoIt btCancel; ") +
-            PreviewToPdfSteps(results) + QStringLiteral("; ") + PreviewToPdfSteps(details),
+            ScriptedText(QStringLiteral("Leaf Test Details : by Paddocks")) + QStringLiteral(" btDoIt cbReportList=") +
+            ScriptedText(QStringLiteral("Soil and Leaf/Tissue Test Details : by Paddocks")) +
+            QStringLiteral(" btDoIt btCancel; ") + PreviewToPdfSteps(results) + QStringLiteral("; ") +
+            PreviewToPdfSteps(details) + QStringLiteral("; ") + PreviewToPdfSteps(combined),
         QStringLiteral("leaf-listings-%1.png"));
     const std::string all = Transcript(run);
     ASSERT_TRUE(run.Finished) << all;
@@ -140,4 +143,12 @@ TEST(LabTestListingsJourney, TheLeafWindowsReportsListEveryResultTypedInItsGrid)
         ASSERT_EQ(found.size(), 1) << item.toStdString() << "\n" << lines.toStdString();
         EXPECT_EQ(found[0].simplified(), QLatin1String(expected)) << lines.toStdString();
     }
+    // Side by side with the soil results: the leaf items of the sample with their results, the zero too.
+    const QString sideBySide = PdfLayoutText(combined);
+    ASSERT_FALSE(sideBySide.isEmpty()) << all;
+    for (const char *expected : {"L1\\s+Nitrogen\\s+3\\.80$", "Phosphorus\\s+0\\.25$", "Boron\\s+0\\.00$"}) {
+        EXPECT_EQ(LinesMatching(sideBySide, QLatin1String(expected)).size(), 1) << expected << "\n"
+                                                                               << sideBySide.toStdString();
+    }
+    EXPECT_EQ(LinesMatching(sideBySide, QStringLiteral("Appearance")).size(), 1) << sideBySide.toStdString();
 }

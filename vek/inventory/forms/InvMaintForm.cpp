@@ -1266,10 +1266,7 @@ void InsertDefaultActivesForConsumableFromKestrabaseProduct(int InventoryID, con
             QStringLiteral("SELECT CONSTITUEN, AMOUNT AS Quantity, NumeratorUnitID, DenominatorUnitID FROM "
                            "Kestrabase_CONSTIT WHERE (NRACODE = :Code) ORDER BY [Sequence]"),
             {{QStringLiteral("Code"), Code}}, TKestrabaseDataModule::AliasName());
-        std::unique_ptr<TovQuery> units = dbUtil::OpenQuery(QStringLiteral("SELECT UnitID FROM Units"));
-        const auto knownUnit = [&](TField *Unit) {
-            return !Unit->IsNull() && units->Locate(QStringLiteral("UnitID"), Unit->AsInteger(), {});
-        };
+        const inv_Actives::TChemicalDatabaseUnits units(TKestrabaseDataModule::AliasName());
         dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
             for (constituents->First(); !constituents->Eof(); constituents->Next()) {
                 const int active = inv_Actives::MasterActiveIDOrRaise(
@@ -1285,8 +1282,9 @@ void InsertDefaultActivesForConsumableFromKestrabaseProduct(int InventoryID, con
                     ->SetAsFloat(constituents->FieldByName(QStringLiteral("Quantity"))->AsFloat());
                 for (const char *f : {"NumeratorUnitID", "DenominatorUnitID"}) {
                     TField *unit = constituents->FieldByName(QLatin1String(f));
-                    if (knownUnit(unit))
-                        rows->FieldByName(QLatin1String(f))->SetAsInteger(unit->AsInteger());
+                    const int program = unit->IsNull() ? 0 : units.ProgramUnit(unit->AsInteger());
+                    if (program > 0)
+                        rows->FieldByName(QLatin1String(f))->SetAsInteger(program);
                     else
                         rows->FieldByName(QLatin1String(f))->Clear();
                 }

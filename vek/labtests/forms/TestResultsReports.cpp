@@ -468,7 +468,8 @@ void TTestListing::FillCombinedLine()
         col[0] << (col[0].contains(site) ? QString() : site);
         col[1] << Text(Data.get(), QStringLiteral("LongName"));
         TField *result = Data->FindField(QStringLiteral("Result"));
-        col[2] << (result && !result->IsNull() ? SysUtils::FormatFloat(QStringLiteral("####0.00; ; "), result->AsFloat()) : QString());
+        // A result held prints, a 0 too; an item with only a comment has none.
+        col[2] << (result && !result->IsNull() ? SysUtils::FormatFloat(QStringLiteral("####0.00"), result->AsFloat()) : QString());
     }
     for (int i = 0; i < 6; ++i)
         Columns[i]->SetLines(lines[i]);

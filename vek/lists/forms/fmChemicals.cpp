@@ -752,6 +752,7 @@ void TfrmChemicals::LoadProductDetails(TConsumableInfo &Info)
                                       products->FieldByName(QStringLiteral("WHPTable"))->AsInteger());
     Info.Unit = 0;
     Info.Actives.clear();
+    const inv_Actives::TChemicalDatabaseUnits units(TKestrabaseDataModule::AliasName());
     for (constituents->First(); !constituents->Eof(); constituents->Next()) {
         const QString name = constituents->FieldByName(QStringLiteral("CONSTITUEN"))->AsString();
         if (name.trimmed().isEmpty())
@@ -766,8 +767,10 @@ void TfrmChemicals::LoadProductDetails(TConsumableInfo &Info)
         active.Active = name;
         active.ActiveID = id;
         active.Amount = constituents->FieldByName(QStringLiteral("Amount"))->AsFloat();
-        active.DenominatorUnitID = constituents->FieldByName(QStringLiteral("DenominatorUnitID"))->AsInteger();
-        active.NumeratorUnitID = constituents->FieldByName(QStringLiteral("NumeratorUnitID"))->AsInteger();
+        active.DenominatorUnitID =
+            units.ProgramUnit(constituents->FieldByName(QStringLiteral("DenominatorUnitID"))->AsInteger());
+        active.NumeratorUnitID =
+            units.ProgramUnit(constituents->FieldByName(QStringLiteral("NumeratorUnitID"))->AsInteger());
         Info.Actives.push_back(active);
     }
 }

@@ -318,15 +318,7 @@ TListsForm::TListsForm(int Page, int ItemID, unsigned char Options, const TLists
     const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
     FLoading = true;
     // The choices of the actives grid: the master actives and the system units by short name.
-    try {
-        std::unique_ptr<TovQuery> actives = dbUtil::OpenClientsAndBudgetsQuery(
-            QStringLiteral("SELECT DISTINCT ActiveID, Active FROM Actives ORDER BY Active"));
-        for (; actives && actives->Active() && !actives->Eof(); actives->Next())
-            FActiveChoices << qMakePair(actives->FieldByName(QStringLiteral("ActiveID"))->AsInteger(),
-                                        actives->FieldByName(QStringLiteral("Active"))->AsString());
-    } catch (...) {
-        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("ListsSetup.FormCreate()"));
-    }
+    ReadActiveChoices();
     {
         // The system units of the measurement system, by short name.
         TwwDBComboBox units;
@@ -591,6 +583,20 @@ void TListsForm::BuildCommands(int Page, QWidget *PageWidget, QBoxLayout *Layout
     }
 }
 
+void TListsForm::ReadActiveChoices()
+{
+    FActiveChoices.clear();
+    try {
+        std::unique_ptr<TovQuery> actives = dbUtil::OpenClientsAndBudgetsQuery(
+            QStringLiteral("SELECT DISTINCT ActiveID, Active FROM Actives ORDER BY Active"));
+        for (; actives && actives->Active() && !actives->Eof(); actives->Next())
+            FActiveChoices << qMakePair(actives->FieldByName(QStringLiteral("ActiveID"))->AsInteger(),
+                                        actives->FieldByName(QStringLiteral("Active"))->AsString());
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("ListsSetup.FormCreate()"));
+    }
+}
+
 void TListsForm::BuildActives()
 {
     TDBGrid *grid = FActivesGrid = FPage[pgChemicals].Panel->findChild<TDBGrid *>(QStringLiteral("grdActives"));
@@ -602,6 +608,9 @@ void TListsForm::BuildActives()
     FActives->SetRequestLive(!FRights.CroppingViewOnly);
     FActivesSource = std::make_unique<TDataSource>(FActives.get());
     FActives->AfterOpen = [this](TDataSet *DataSet) {
+        // A chemical taken from the chemical database may have added actives to the master list since the last
+        // opening.
+        ReadActiveChoices();
         HideFields(DataSet, {"ConID", "ClientID", "URI"});
         ShowChoiceNames(DataSet->FindField(QStringLiteral("ActiveID")), &FActiveChoices, QStringLiteral("Active"));
         ShowChoiceNames(DataSet->FindField(QStringLiteral("NumeratorUnitID")), &FUnitChoices, QStringLiteral("Unit"));

@@ -195,6 +195,8 @@ private:
     void ReopenNutrients();
     // The nutrients' names, read again after the pick list may have added one.
     void ReadNutrientNames();
+    // The master actives the actives grid offers and names.
+    void ReadActiveChoices();
     void RefillPackages(int Page);
     void SyncOutlineToQuery(int Page);
     void ApplyPageState(int Page);

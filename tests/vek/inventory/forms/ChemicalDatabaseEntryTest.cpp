@@ -70,7 +70,10 @@ protected:
         const QString company = QStringLiteral(
             "INSERT INTO Kestrabase_COMPANY (CompanyCode, BRAND, COMP_NAME) VALUES ('InfoPest', 'O''Brien \"Agri\" "
             "%_*[;', 'Obrien Agri')");
-        for (const QString &sql : {products, constituents, company})
+        // The database's units, which stand for the client's by their texts; unit 77 is none of them.
+        const QString units = QStringLiteral(
+            "INSERT INTO Kestrabase_Units (UnitID, Unit, LongUnit) VALUES (9101, 'L', 'Litre'), (9102, 'mL', 'mL')");
+        for (const QString &sql : {products, constituents, company, units})
             ExecValues(sql, KestrabaseGlobal::kKestrabaseAlias);
         Options.ChemicalDatabaseInUse = true;
         Registry::Entry<ConsumableDialogs::TOptionsSource>() = [this] { return Options; };

@@ -305,10 +305,11 @@ TEST_F(TestListingsTest, TheCombinedListingPutsEachSamplesSoilAndLeafResultsSide
     EXPECT_EQ(soil[0], QStringLiteral("pH (CaCl2)"));
     EXPECT_EQ(leaf[0], QStringLiteral("Nitrogen"));
     EXPECT_EQ(Recorder->Column(QStringLiteral("memCombined5"))[0], QStringLiteral("3.10"));
-    EXPECT_EQ(soil[1], QStringLiteral("pH (CaCl2)\n") + kItem);
-    EXPECT_EQ(Recorder->Column(QStringLiteral("memCombined2"))[1], QStringLiteral("6.50\n "));
-    // The site once, then an empty line for its next item.
-    EXPECT_EQ(Recorder->Column(QStringLiteral("memCombined0"))[1], kSite + QStringLiteral("\n"));
+    // Every result the sample holds, as held: a 0 (with its comment) and a negative one too.
+    EXPECT_EQ(soil[1], QStringLiteral("pH (CaCl2)\n") + kItem + QStringLiteral("\nPotassium"));
+    EXPECT_EQ(Recorder->Column(QStringLiteral("memCombined2"))[1], QStringLiteral("6.50\n0.00\n-1.00"));
+    // The site once, then an empty line for each next item.
+    EXPECT_EQ(Recorder->Column(QStringLiteral("memCombined0"))[1], kSite + QStringLiteral("\n\n"));
     EXPECT_EQ(leaf[1], QStringLiteral("Nitrogen"));
     EXPECT_EQ(leaf[2], QString());
     // Creek stands for no paddock, Top for Creek.

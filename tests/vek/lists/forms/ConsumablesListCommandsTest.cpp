@@ -13,6 +13,7 @@
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 
+#include <QToolButton>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -410,6 +411,27 @@ TEST_F(ConsumablesListCommands, NutrientsComeThroughThePickListNotTypedRows)
         names << grid->model()->index(r, 0).data().toString();
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("Nitrogen"), QStringLiteral("Potassium")}));
+}
+
+// An active the master list gained while the list was open (a chemical taken from the chemical database adds the
+// database's actives to it) is named in the actives grid at once.
+TEST_F(ConsumablesListCommands, AnActiveTheMasterListGainedMeanwhileIsNamedAtOnce)
+{
+    TListsForm form(pgChemicals, 3001, 3, Editor(), AllPages());
+    form.show();
+    Exec(QStringLiteral("INSERT INTO Actives (ActiveID, Active) VALUES (13, 'Glyphosate')"),
+         QStringLiteral("VEKCBLocal"));
+    Exec(QStringLiteral("INSERT INTO ConsumablesActiveIngredients (ConID, ActiveID, Quantity) VALUES (3001, 13, 450)"));
+    // The chemical chosen again reads its actives afresh.
+    QWidget *navigator = form.Navigator(pgChemicals);
+    for (const char *move : {"nbNext", "nbPrior"})
+        navigator->findChild<QToolButton *>(QLatin1String(move))->click();
+    ASSERT_EQ(form.SelectedID(pgChemicals), 3001);
+    TDBGrid *grid = form.ActivesGrid();
+    QStringList names;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        names << grid->model()->index(r, 0).data().toString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Glyphosate"))) << names.join(u',').toStdString();
 }
 
 TEST_F(ConsumablesListCommands, ChemicalDatabaseCommandsPassTheSelectedChemical)
