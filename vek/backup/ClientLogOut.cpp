@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DBTables.h"
+#include "platform/rtl/ProgramClock.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/clients/MultiClient.h"
@@ -131,9 +132,14 @@ namespace {
 QString KeepLogOutCopy(const QString &FileName)
 {
     const QString folder = KeptLogOutFolder();
-    const QString name = S("Client%1-%2.XML")
+    // Named by the program's clock; a second log-out within the same thousandth (a clock held still) takes a
+    // number after it rather than failing on the first one's file.
+    const QString stem = S("Client%1-%2")
                              .arg(AppContext::Current.Session.CurrentClientID)
-                             .arg(QDateTime::currentDateTime().toString(S("yyyyMMdd-hhmmsszzz")));
+                             .arg(SysUtils::NowDateTime().toString(S("yyyyMMdd-hhmmsszzz")));
+    QString name = stem + S(".XML");
+    for (int n = 2; QFileInfo::exists(folder + name); ++n)
+        name = S("%1-%2.XML").arg(stem).arg(n);
     if (!QDir().mkpath(folder) || !QFile::copy(FileName, folder + name)) {
         qWarning("The log-out file could not be kept in %s", qUtf8Printable(folder));
         return QString();
