@@ -948,6 +948,11 @@ QString ShownText(QWidget *Widget)
         return combo->currentText();
     if (auto *memo = qobject_cast<QPlainTextEdit *>(Widget))
         return memo->toPlainText();
+    // An outline shows its selected item.
+    if (auto *outline = qobject_cast<TMultiOutline *>(Widget)) {
+        const int selected = outline->SelectedItem();
+        return selected > 0 && selected <= outline->ItemCount() ? outline->Items(selected)->Text.trimmed() : QString();
+    }
     return Widget->property("shownText").toString();
 }
 
@@ -1468,7 +1473,8 @@ void CloseDialog(QWidget *Modal)
         Modal->close();
 }
 
-// VEK_SCRIPTED_SWEEP: a dialog the run cancels is first swept: into each number box shown (NumberBoxes) "-2",
+// VEK_SCRIPTED_SWEEP: a dialog the run cancels is first swept: into each number box shown (NumberBoxes, not a
+// read-only one, which no one types into) "-2",
 // "1e300" and "abc" are typed over what it holds, as a person types them, and into each date box "31/02/2026",
 // each left by Tab. A line "Sweep: dialog.box 'typed' -> ..." says what came of it: "refused" (a note, the text
 // kept), "taken" (kept as typed, no note), "changed to 'shown'" (a character dropped, or a date box showing another
@@ -1505,6 +1511,7 @@ void SweepNumbers(QWidget *Modal)
     QList<QPointer<QWidget>> boxes;
     for (QWidget *w : Modal->findChildren<QWidget *>())
         if (w->isVisible() && w->isEnabled() && w->window() == Modal &&
+            !(qobject_cast<QLineEdit *>(w) && static_cast<QLineEdit *>(w)->isReadOnly()) &&
             ((qobject_cast<QDateEdit *>(w) && !static_cast<QDateEdit *>(w)->isReadOnly()) ||
              NumberBoxes::IsNumberBox(w)))
             boxes << w;
