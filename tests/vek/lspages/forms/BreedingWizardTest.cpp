@@ -126,6 +126,19 @@ protected:
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
         QApplication::sendEvent(Grid, &key);
     }
+    // The first offspring line's Mob Code button clicked, as a person clicks it, and the mob dialog it opens answered.
+    static void ChooseOffspringMob(TBirthsFrm *P, std::function<void(TNewExistingMobFrm *)> Answer)
+    {
+        TDBGrid *grid = P->grdOffspring;
+        int column = -1;
+        for (int c = 0; c < grid->ColumnCount(); ++c)
+            if (grid->ColumnField(c)->FieldName() == QLatin1String("MobCode"))
+                column = c;
+        ASSERT_GE(column, 0);
+        const QRect at = grid->visualRect(grid->model()->index(0, column));
+        InNextModal<TNewExistingMobFrm>(Answer);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(at.right() - 3, at.center().y()));
+    }
     static std::function<void()> Next()
     {
         return [] { WizardForm->Next->click(); };
@@ -358,20 +371,13 @@ TEST_F(BreedingWizard, TheNewOffspringLineShowsAndItsMobButtonChoosesItsMob)
              TDBGrid *grid = p->grdOffspring;
              ASSERT_EQ(grid->model()->rowCount(), 1);
              EXPECT_EQ(grid->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("*"));
-             int column = -1;
-             for (int c = 0; c < grid->ColumnCount(); ++c)
-                 if (grid->ColumnField(c)->FieldName() == QLatin1String("MobCode"))
-                     column = c;
-             ASSERT_GE(column, 0);
-             const QRect at = grid->visualRect(grid->model()->index(0, column));
-             InNextModal<TNewExistingMobFrm>([](TNewExistingMobFrm *d) {
+             ChooseOffspringMob(p, [](TNewExistingMobFrm *d) {
                  for (size_t i = 0; i < d->ListMobs.size(); ++i)
                      if (d->ListMobs[i] && d->ListMobs[i]->MobID == MobRams)
                          d->MobListBox->item(int(i))->setSelected(true);
                  d->UpdateOK();
                  d->Ok_Btn->click();
              });
-             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(at.right() - 3, at.center().y()));
              picked = p->tbBirths->Locate(QStringLiteral("MobID"), MobRams);
              EXPECT_EQ(grid->model()->rowCount(), 1);
          }});
@@ -392,13 +398,7 @@ TEST_F(BreedingWizard, ANewOffspringMobHoldsTheHeadBornFromTheBirthDate)
                          Type(p->edtLive, 46);
                          QTest::mouseClick(p->DBNavigator1->Button(TPickNavigator::nbInsert), Qt::LeftButton);
                          TDBGrid *grid = p->grdOffspring;
-                         int column = -1;
-                         for (int c = 0; c < grid->ColumnCount(); ++c)
-                             if (grid->ColumnField(c)->FieldName() == QLatin1String("MobCode"))
-                                 column = c;
-                         ASSERT_GE(column, 0);
-                         const QRect at = grid->visualRect(grid->model()->index(0, column));
-                         InNextModal<TNewExistingMobFrm>([](TNewExistingMobFrm *d) {
+                         ChooseOffspringMob(p, [](TNewExistingMobFrm *d) {
                              d->SpeedButton2->click();
                              const auto choose = [](QComboBox *Combo, const char *Text) {
                                  Combo->setCurrentIndex(Combo->findText(QLatin1String(Text)));
@@ -416,7 +416,6 @@ TEST_F(BreedingWizard, ANewOffspringMobHoldsTheHeadBornFromTheBirthDate)
                              else
                                  d->reject();
                          });
-                         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(at.right() - 3, at.center().y()));
                          newMob = p->tbBirths->FieldByName(QStringLiteral("MobID"))->AsInteger();
                          ASSERT_GT(newMob, 0);
                          WizardForm->activateWindow();
