@@ -145,7 +145,7 @@ bool OnlyFinds(const QWidget *Box)
     return false;
 }
 
-// The dialog's own OK (or Save), shown.
+// The dialog's own OK, shown.
 QAbstractButton *OKButton(QDialog *Dialog)
 {
     for (QAbstractButton *button : Dialog->findChildren<QAbstractButton *>()) {
@@ -156,23 +156,23 @@ QAbstractButton *OKButton(QDialog *Dialog)
                 return button;
             continue;
         }
-        const QString caption = button->text().remove(u'&').trimmed();
-        if (qobject_cast<QPushButton *>(button) && (caption.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0 ||
-                                                    caption.compare(QLatin1String("Save"), Qt::CaseInsensitive) == 0))
+        // Only an OK closes the dialog as it saves; a Save of its own leaves it open to go on.
+        if (qobject_cast<QPushButton *>(button) &&
+            button->text().remove(u'&').trimmed().compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0)
             return button;
     }
     return nullptr;
 }
 
 // Whether a box of the dialog holds other than it held before a person typed into it (a grid's cell editor that
-// has gone took what was typed into its row).
+// has gone handed what was typed to its grid, whose rows keep their own rule).
 bool HoldsTypedInput(const QDialog *Dialog)
 {
     const TTypedInput *typed = TypedInputOf(Dialog);
     if (!typed)
         return false;
     for (const auto &[box, before] : typed->Boxes)
-        if (!box || BoxValue(box) != before)
+        if (box && BoxValue(box) != before)
             return true;
     return false;
 }
