@@ -1261,9 +1261,10 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
         } else if (auto *outline = qobject_cast<TMultiOutline *>(child); outline && equals >= 0) {
             AppHooks::Guarded([&] { done = ClickOutlineItem(outline, FindOutlineItem(outline, value)); });
         } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(child); spin && equals >= 0) {
-            // Clicked into, typed over and left with Tab, as the user gives a number.
-            bool number = false;
-            value.toDouble(&number);
+            // Clicked into, typed over and left with Tab, as the user gives a number or a date.
+            bool number = qobject_cast<QDateTimeEdit *>(spin) != nullptr;
+            if (!number)
+                value.toDouble(&number);
             if (!number)
                 g_why = value + QStringLiteral(" is no number");
             else if (Click(spin, spin->rect().center())) {

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QValidator>
 
 namespace {
 
@@ -50,11 +51,20 @@ QDate ReadDate(const QString &Text, const QString &Format)
 }
 
 // The box's own reading of its text would put a day of its choosing in place of a text that is no date yet (the
-// 28th for 31/02), so the typing is shown without telling the box.
-void SetTyped(QLineEdit *Line, const QString &Text)
+// 28th for 31/02): its check of the text (the line's validator, which rewrites what it is given) is passed by and
+// the box is not told, so the text shown is the one typed.
+void ShowText(QLineEdit *Line, const QString &Text)
 {
     const QSignalBlocker quiet(Line);
+    const QValidator *check = Line->validator();
+    Line->setValidator(nullptr);
     Line->setText(Text);
+    Line->setValidator(check);
+}
+
+void SetTyped(QLineEdit *Line, const QString &Text)
+{
+    ShowText(Line, Text);
     Line->setCursorPosition(int(Text.size()));
 }
 
@@ -84,8 +94,7 @@ void Refuse(QDateEdit *Box, const QString &Text)
     box->setProperty(TypedProperty, Text);
     box->setFocus();
     if (QLineEdit *line = LineOf(box)) {
-        const QSignalBlocker quiet(line);
-        line->setText(Text);
+        ShowText(line, Text);
         line->selectAll();
     }
     box->setProperty("vekRefusing", false);
@@ -97,6 +106,12 @@ bool Settle(QDateEdit *Box)
     const QVariant typed = Box->property(TypedProperty);
     if (!typed.isValid())
         return true;
+    // Rubbed out where the box may show no date: it shows none.
+    if (typed.toString().trimmed().isEmpty() && !Box->specialValueText().isEmpty()) {
+        Box->setProperty(TypedProperty, QVariant());
+        Box->setDate(Box->minimumDate());
+        return true;
+    }
     const QDate date = ReadDate(typed.toString(), Box->displayFormat());
     if (!date.isValid() || date < Box->minimumDate() || date > Box->maximumDate()) {
         Refuse(Box, typed.toString());
@@ -118,7 +133,9 @@ bool Key(QDateEdit *Box, QKeyEvent *Event)
     const bool plain = !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const bool dateChar =
         plain && text.size() == 1 && (text[0].isDigit() || text[0] == u'/' || text[0] == u'.' || text[0] == u'-');
-    const bool whole = line->hasSelectedText() && line->selectedText() == line->text();
+    // A box that shows no date (its blank, where a date may be left out) is typed into whole as well.
+    const bool blank = !Box->specialValueText().isEmpty() && Box->dateTime() == Box->minimumDateTime();
+    const bool whole = (line->hasSelectedText() && line->selectedText() == line->text()) || (blank && !typed.isValid());
     if (dateChar && (typed.isValid() || whole)) {
         const QString now = (typed.isValid() && !whole ? typed.toString() : QString()) + text;
         Box->setProperty(TypedProperty, now);
