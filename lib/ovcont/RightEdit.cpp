@@ -41,6 +41,18 @@
 namespace {
 const QString Letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
+// The number as written, without the money sign and the thousands separators it is shown with.
+QString PlainNumber(const QString &Text)
+{
+    const TFormatSettings &fs = SysUtils::FormatSettings();
+    QString rest = Text;
+    if (!fs.CurrencyString.isEmpty())
+        rest.remove(fs.CurrencyString);
+    if (!fs.ThousandSeparator.isNull())
+        rest.remove(fs.ThousandSeparator);
+    return rest.trimmed();
+}
+
 bool FitsInt(double x)
 {
     const double t = std::trunc(x);
@@ -251,29 +263,16 @@ void TRightEdit::GetValuefromText(const QString &text, double &value) const
     value = m_defaultValue;
     if (text.isEmpty() || text == QLatin1String("-"))
         return;
-    // The number as written, without the money sign and the thousands separators it is shown with: a text that is
-    // no number ("1e", "abc") reads as the default, never as the digits picked out of it.
-    const TFormatSettings &fs = SysUtils::FormatSettings();
-    QString rest = text;
-    if (!fs.CurrencyString.isEmpty())
-        rest.remove(fs.CurrencyString);
-    if (!fs.ThousandSeparator.isNull())
-        rest.remove(fs.ThousandSeparator);
-    StrToFloatDef(rest.trimmed(), value, m_defaultValue);
+    // A text that is no number ("1e", "abc") reads as the default, never as the digits picked out of it.
+    StrToFloatDef(PlainNumber(text), value, m_defaultValue);
 }
 
 bool TRightEdit::ReadsAsNumber(const QString &text) const
 {
     if (text.isEmpty())
         return true;
-    const TFormatSettings &fs = SysUtils::FormatSettings();
-    QString rest = text;
-    if (!fs.CurrencyString.isEmpty())
-        rest.remove(fs.CurrencyString);
-    if (!fs.ThousandSeparator.isNull())
-        rest.remove(fs.ThousandSeparator);
     double value = 0;
-    return SysUtils::TryStrToFloat(rest.trimmed(), value) && std::isfinite(value);
+    return SysUtils::TryStrToFloat(PlainNumber(text), value) && std::isfinite(value);
 }
 
 int TRightEdit::StrCount(const QString &sub, const QString &s)

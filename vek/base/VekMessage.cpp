@@ -27,8 +27,16 @@ int LogRequest(const TMessageRequest &request)
     return esc ? esc : mrCancel;
 }
 
+int &Questions()
+{
+    static int questions = 0;
+    return questions;
+}
+
 int Present(const TMessageRequest &request)
 {
+    if (request.Buttons != TMsgButtons::OK)
+        ++Questions();
     if (Presenter())
         return Presenter()(request);
     return FormPresenter() ? FormPresenter()(request) : LogRequest(request);
@@ -41,6 +49,11 @@ int Ask(const QString &Caption, const QString &Heading, const QString &Text, int
 }
 
 } // namespace
+
+int QuestionsAsked()
+{
+    return Questions();
+}
 
 int EscResult(TMsgButtons buttons)
 {

@@ -48,6 +48,8 @@ void SetFormPresenter(TMessagePresenter presenter);
 
 // Shows any request through the installed presenter and returns its modal result.
 int Show(const TMessageRequest &request);
+// How many questions (boxes of more than OK) were put so far, so that a window can tell whether it asked already.
+int QuestionsAsked();
 
 void ShowMessageBox(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment);
 void ShowMessageBox2(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment);

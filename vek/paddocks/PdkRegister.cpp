@@ -79,6 +79,14 @@ bool IrrigatedAreaOutOfRange(double IrrigatedArea, double TotalArea)
     return IrrigatedArea < 0 || IrrigatedArea > TotalArea;
 }
 
+QString IrrigatedAreaMessage(double IrrigatedArea, double TotalArea)
+{
+    return QStringLiteral("The Irrigated Area you have entered for this %1 is %2, which is greater than the Total "
+                          "Area of %3.")
+        .arg(Global::FarmPaddockTermsLower().Paddock, SysUtils::FloatToStr(IrrigatedArea),
+             SysUtils::FloatToStr(TotalArea));
+}
+
 TRefusal CheckPaddockEntry(const TPaddockEntry &Entry)
 {
     constexpr double tolerance = GrazableTolerance;

@@ -39,8 +39,10 @@ double RoundArea(double Value);
 bool GrazableAreaTooLarge(double GrazableArea, double TotalArea);
 // "The Grazable Area you have entered for this <paddock> is <value>, which is greater than the Total Area of ..."
 QString GrazableAreaMessage(double GrazableArea, double TotalArea);
-// An irrigated area below 0 or above the total is cleared at once.
+// An irrigated area below 0 or above the total is refused.
 bool IrrigatedAreaOutOfRange(double IrrigatedArea, double TotalArea);
+// "The Irrigated Area you have entered for this <paddock> is <value>, which is greater than the Total Area of ..."
+QString IrrigatedAreaMessage(double IrrigatedArea, double TotalArea);
 
 // What the paddock dialog refuses before it writes: the farm, the name (empty or taken on the farm) and the three
 // areas. Text is the message, Field names the box to focus ("Farm", "Pdk", "Size", "AArea", "SeedArea").

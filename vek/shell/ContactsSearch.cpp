@@ -1,5 +1,6 @@
 #include "vek/shell/ContactsSearch.h"
 
+#include "vek/base/widgets/CloseGuard.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
 #include "platform/dbcontrols/DBGrid.h"
@@ -74,6 +75,7 @@ TContactsSearchForm::TContactsSearchForm(const QString &BaseSQL, QWidget *Parent
     auto *label = new QLabel(QStringLiteral("&Search :"), this);
     edSearch = new QLineEdit(this);
     edSearch->setObjectName(QStringLiteral("edSearch"));
+    CloseGuard::NotInput(edSearch);
     label->setBuddy(edSearch);
     search->addWidget(label);
     search->addWidget(edSearch, 1);

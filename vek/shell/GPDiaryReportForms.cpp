@@ -1,5 +1,6 @@
 #include "vek/shell/GPDiaryReportForms.h"
 
+#include "vek/base/widgets/CloseGuard.h"
 #include "lib/ovcont/DatePanel.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
@@ -148,6 +149,7 @@ TGPDReportInfoForm::TGPDReportInfoForm(QWidget *Parent)
     Body()->addWidget(new QLabel(QStringLiteral("Search the diary notes for the following :"), this));
     FEdit = new QLineEdit(QStringLiteral("<<Enter Search Word(s) Here>>"), this);
     FEdit->setObjectName(QStringLiteral("edSearch"));
+    CloseGuard::NotInput(FEdit);
     Body()->addWidget(FEdit);
     Body()->addStretch();
 }

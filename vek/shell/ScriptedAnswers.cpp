@@ -951,6 +951,11 @@ QString ShownText(QWidget *Widget)
         return combo->currentText();
     if (auto *memo = qobject_cast<QPlainTextEdit *>(Widget))
         return memo->toPlainText();
+    // An outline shows its selected item.
+    if (auto *outline = qobject_cast<TMultiOutline *>(Widget)) {
+        const int selected = outline->SelectedItem();
+        return selected > 0 && selected <= outline->ItemCount() ? outline->Items(selected)->Text.trimmed() : QString();
+    }
     return Widget->property("shownText").toString();
 }
 
@@ -1264,9 +1269,10 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
         } else if (auto *outline = qobject_cast<TMultiOutline *>(child); outline && equals >= 0) {
             AppHooks::Guarded([&] { done = ClickOutlineItem(outline, FindOutlineItem(outline, value)); });
         } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(child); spin && equals >= 0) {
-            // Clicked into, typed over and left with Tab, as the user gives a number.
-            bool number = false;
-            value.toDouble(&number);
+            // Clicked into, typed over and left with Tab, as the user gives a number or a date.
+            bool number = qobject_cast<QDateTimeEdit *>(spin) != nullptr;
+            if (!number)
+                value.toDouble(&number);
             if (!number)
                 g_why = value + QStringLiteral(" is no number");
             else if (Click(spin, spin->rect().center())) {
@@ -1471,7 +1477,8 @@ void CloseDialog(QWidget *Modal)
         Modal->close();
 }
 
-// VEK_SCRIPTED_SWEEP: a dialog the run cancels is first swept: into each number box shown (NumberBoxes) "-2",
+// VEK_SCRIPTED_SWEEP: a dialog the run cancels is first swept: into each number box shown (NumberBoxes, not a
+// read-only one, which no one types into) "-2",
 // "1e300" and "abc" are typed over what it holds, as a person types them, and into each date box "31/02/2026",
 // each left by Tab. A line "Sweep: dialog.box 'typed' -> ..." says what came of it: "refused" (a note, the text
 // kept), "taken" (kept as typed, no note), "changed to 'shown'" (a character dropped, or a date box showing another
@@ -1508,6 +1515,7 @@ void SweepNumbers(QWidget *Modal)
     QList<QPointer<QWidget>> boxes;
     for (QWidget *w : Modal->findChildren<QWidget *>())
         if (w->isVisible() && w->isEnabled() && w->window() == Modal &&
+            !(qobject_cast<QLineEdit *>(w) && static_cast<QLineEdit *>(w)->isReadOnly()) &&
             ((qobject_cast<QDateEdit *>(w) && !static_cast<QDateEdit *>(w)->isReadOnly()) ||
              NumberBoxes::IsNumberBox(w)))
             boxes << w;

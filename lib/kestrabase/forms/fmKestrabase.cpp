@@ -514,6 +514,8 @@ QWidget *TKestrabaseMainForm::BuildListSide(TPage Page, const QString &Title)
     ui.Search = new QLineEdit(side);
     ui.Search->setMaxLength(kSearchMaxLength);
     ui.Search->setObjectName(QStringLiteral("edSearch%1").arg(int(Page)));
+    // What is typed here only finds: no window asks to save it.
+    ui.Search->setProperty("vekNotInput", true);
     ui.Search->installEventFilter(this);
     ui.List = new QListWidget(side);
     ui.List->setObjectName(QStringLiteral("lb%1").arg(int(Page)));

@@ -507,3 +507,26 @@ TEST_F(LSWizardRun, TheActivityListKeepsItsRowsWholeWithTheTimeRow)
         }
     }});
 }
+
+// The job's date typed on the first page as a person types it, then Next clicked: the job takes the day typed.
+TEST_F(LSWizardRun, TheJobTakesTheDateTypedOnTheFirstPage)
+{
+    TDateTime jobDate = 0;
+    Run({[&jobDate] {
+        TFirstPage *f = First();
+        f->lbActivity->setCurrentItem(
+            f->lbActivity->findItems(QStringLiteral("Alter Mob Numbers"), Qt::MatchExactly).value(0));
+        WizardForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+        QWidget *box = f->TheDate;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : QStringLiteral("01/01/2027"))
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::mouseClick(WizardForm->Next, Qt::LeftButton);
+        QApplication::processEvents();
+        jobDate = LSJobServices::LSWizardData().GetJobDate();
+        WizardForm->Cancel->click();
+    }});
+    EXPECT_EQ(SysUtils::DateToStr(jobDate), SysUtils::DateToStr(SysUtils::EncodeDate(2027, 1, 1)));
+}

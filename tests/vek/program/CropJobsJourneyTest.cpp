@@ -87,6 +87,19 @@ TEST_F(CropJobsJourney, CopiedJobsTakeEveryFigureThatFollowsTheAreaFromTheirNewA
     }
 }
 
+// A copy with "Relocate current view to copied Activities?" ticked (as it starts): the diary then shows the day of
+// the copy, 23 December 2026, selected (it stayed on the day copied from).
+TEST_F(CropJobsJourney, ACopyRelocatingTheViewLeavesTheDiaryOnTheCopysDay)
+{
+    Run(QStringLiteral("DemoSwitch,PaddockActivitiesDiary1"),
+        {QStringLiteral("ParentPanel: DateList=15-Mon RecList=Clethodim%20240 CopyActivities1"),
+         QStringLiteral("PadCopyForm: SelectAll edTheDate=23/12/2026 ChooseAreas btnApply"),
+         QStringLiteral("AreaPanelForm: pgSourceAreas=1 moUnCroppedAreas=Riverside\\Home%20Paddock btOK"),
+         QStringLiteral("ParentPanel: DateList?=23-Wed")});
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT Count(*) FROM ChemRecs WHERE TheDate = 46379")),
+              QStringList{QStringLiteral("2")});
+}
+
 // A spray of Clethodim 240 at 0.5 L a ha entered on the day, its areas picked by the area page's steps.
 QString Spray(const QString &Day, const QString &Areas)
 {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -198,6 +199,26 @@ TEST_F(FreshHomeStockJourney, AChemicalMadeInTheListSetUpIsBoughtIntoANewStore)
     // The price paid became the chemical's own.
     EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT Cost FROM Consumables WHERE Consumable = 'Glyphosate 450'")),
               QStringList{QStringLiteral("6.5")});
+}
+
+// An expiry date that is no date (31/02/2027) is refused where it is typed and again at OK, which stores nothing
+// then; the date put right is stored with the purchase.
+TEST_F(FreshHomeStockJourney, AnExpiryDateThatIsNoDateIsRefusedAndTheOneTypedRightIsStored)
+{
+    const TRun run = Run(QStringLiteral("Chemicals1,mniInv"),
+                         {QStringLiteral("ListsForm: btnAddChemicals btnClose"),
+                          QStringLiteral("TfrmChemicals: cbChemType=Herbicide cbName=Glyphosate%20450 edCost=6.2 btOK"),
+                          QStringLiteral("InventoryForm: btnAdd btnClose"),
+                          QStringLiteral("InventoryMaintenanceForm: cbKind=Chemical cbItem=Glyphosate%20450 edPrice=6.5 "
+                                         "edQuantity=200 edBatchNo=GL-2 btnNewLocation edExpiry=31/02/2027 btOK "
+                                         "edExpiry=28/02/2027 btOK"),
+                          QStringLiteral("InputForm: edInput=Chem%20Shed OK")});
+    const QStringList refused =
+        Matching(run.Lines, QStringLiteral("Message: ")).filter(QStringLiteral("'31/02/2027' is not a valid date for Expiry Date."));
+    EXPECT_GE(refused.size(), 2) << Transcript(run);
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT c.Consumable, i.Quantity, i.BatchNo, CAST(i.ExpieryDate AS INTEGER) "
+                                          "FROM Inventory i JOIN Consumables c ON c.ConID = i.ConID")),
+              QStringList{QStringLiteral("Glyphosate 450|200.0|GL-2|%1").arg(QDate(1899, 12, 30).daysTo(QDate(2027, 2, 28)))});
 }
 
 TEST_F(FreshHomeStockJourney, ASoilTestOnThePaddockWithTheItemItOffersToMakeAndItsResult)

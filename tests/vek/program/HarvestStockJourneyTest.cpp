@@ -94,6 +94,29 @@ TEST_F(HarvestStockJourney, ADeliveryIntoAStoreIsSoldKeptAsSeedAndTransferred)
     EXPECT_EQ(Stock(), QStringList{"Home Silo|CAN1|50.00"});
 }
 
+// A delivery of 1e300 t is refused in its cell with a note naming the column, where the script stops; the wizard
+// then closed (its question answered No) stores nothing of it.
+TEST_F(HarvestStockJourney, AHarvestQuantityBeyondReasonIsRefusedInItsCell)
+{
+    const TRun run = RunProgram(
+        Home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,PaddockActivitiesDiary1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("ParentPanel: Add; "
+                         "WizardForm: lbOperations=Harvest%20Delivery rbActual edTheDate=18/11/2026 edSeason=2026 "
+                         "Next moCroppedAreas=Canola\\Hyola* Next NewConsumable Selections[0,Receipt]=CAN-9 "
+                         "Selections[0,TotUnits]=1e300 Commit")}});
+    const QStringList wizard = Matching(run.Lines, QStringLiteral("Dialog: WizardForm: "));
+    ASSERT_EQ(wizard.size(), 1) << Transcript(run);
+    EXPECT_TRUE(wizard[0].endsWith(QStringLiteral(
+        "-> failed at Selections[0,TotUnits]=1e300: Selections refused 1e300: '1e300' is not a valid value for Total "
+        "Units. It takes a number from 0 to 99999999.")))
+        << wizard[0].toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << Transcript(run);
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(*) FROM HarvRecs WHERE Receipt = 'CAN-9' OR TotUnits > 1e6")),
+              QStringList{"0"});
+}
+
 TEST_F(HarvestStockJourney, AGinsResultsFileIsImportedAndTheModuleReviewed)
 {
     Run(QStringLiteral("DemoSwitch"), {});

@@ -259,3 +259,37 @@ TEST(PastureJourney, TheAgeSexGraphOpensFromTheLivestockGraphs)
                                 QStringLiteral("age-sex-graph"));
     ASSERT_TRUE(ScriptedRunDone(run, 3)) << run.Lines.join(u'\n').toStdString();
 }
+
+// Ewes typed into plan A on the docked planner, then Configuration > Customise > OK: the settings say OK closes the
+// planner and offer to; the planner then asks about its plan. Cancel there keeps both open with nothing saved; OK
+// again, Yes, Yes: the plan is saved, the planner closed and the settings taken.
+TEST(PastureJourney, ProgramSettingsOKOffersToCloseThePlannerWhichAsksAboutItsPlan)
+{
+    QTemporaryDir home;
+    const QString data = SeedPlans(home.path());
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,6,2,6,6"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("DemoSwitch,PastureBudget1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("fmPastureBudgetView: cbxBudget=Plan%20A grdBudget[2,3]=100 grdBudget[3,3]=1.5; "
+                         "ScafoldForm: Customise; MoreGeneralSettingsForm: btOK btOK")}});
+    ASSERT_TRUE(ScriptedRunDone(run, 3));
+    QStringList asked;
+    for (const QString &line : Matching(run.Lines, QStringLiteral("Message: ")))
+        if (line.contains(QStringLiteral("by closing")) || line.contains(QStringLiteral("this pasture plan?")))
+            asked << line.section(QStringLiteral(" | "), 2);
+    const QString plan = QStringLiteral("Do you wish to save the changes made to this pasture plan? -> %1");
+    ASSERT_EQ(asked.size(), 4) << Transcript(run);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("The new settings are applied by closing ")) &&
+                asked[0].endsWith(QStringLiteral("Do you wish to close it now? -> 6")))
+        << asked[0].toStdString();
+    EXPECT_EQ(asked[1], plan.arg(2));
+    EXPECT_TRUE(asked[2].endsWith(QStringLiteral("Do you wish to close it now? -> 6"))) << asked[2].toStdString();
+    EXPECT_EQ(asked[3], plan.arg(6));
+    // Yes saved the plan: the ewes' July tally.
+    EXPECT_EQ(Rows(data, QStringLiteral("SELECT printf('%.4f', Tally) FROM PB_Stats WHERE BudgetID = %1 AND "
+                                        "StockClassID = %2 AND TallyType = 1 ORDER BY TheDate")
+                             .arg(PlanA)
+                             .arg(Ewes)),
+              QStringList{QStringLiteral("100.0000")});
+}

@@ -176,6 +176,15 @@ TEST_F(InputRulesTest, ADateThatIsNoDateIsRefusedAndTheDateKept)
         EXPECT_TRUE(Boxes->Saved.isEmpty());
         EXPECT_EQ(QApplication::focusWidget(), Boxes->Expiry);
         EXPECT_EQ(Boxes->Expiry->date(), QDate(2026, 3, 1));
+        // The box with its calendar drop-down still shows what was typed, not a day of its own reading.
+        EXPECT_EQ(Shown(Boxes->Expiry), QLatin1String(typed));
+        // Left by Tab, the same.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(Shell.TakeMessageTexts().size(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), Boxes->Expiry);
+        EXPECT_EQ(Shown(Boxes->Expiry), QLatin1String(typed));
+        EXPECT_EQ(Boxes->Expiry->date(), QDate(2026, 3, 1));
         QTest::keyClick(Boxes->Expiry, Qt::Key_Escape);
     }
     // A real date passes.

@@ -4,6 +4,12 @@
 // a window's own Close or Cancel and a settings change that closes windows all ask the same question. What counts
 // as unsaved is the window's own test where it gives one; otherwise any key that typed into one of its boxes since
 // it was shown or last saved. Every wizard of the program is guarded as it is shown, Yes finishing it.
+// Every other dialog of the program with an OK asks the same as it closes other than by its OK (the close
+// box, Esc, its Cancel or Close, a reject of its own), where a box a person typed into holds other than it did
+// before the first key; Yes runs the dialog's own OK, and a dialog whose OK refuses stays open. A dialog that put a
+// question of its own since the person's last key or click (its own "save the changes?") is not asked again. Qt's
+// own dialogs, messages, prompts for one value and pickers of a list or a date do not ask, nor does a box that
+// only finds (NotInput).
 
 #include <QList>
 #include <QString>
@@ -35,6 +41,9 @@ void MarkSaved(QWidget *Window);
 bool MayClose(QWidget *Window);
 // The guarded windows shown now that hold unsaved input.
 QList<QWidget *> UnsavedWindows();
+
+// What is typed into Box (or into any box within it) only finds or filters: it is no input to save.
+void NotInput(QWidget *Box);
 
 // Installs the question on closing for every window of the application (once).
 void Install();

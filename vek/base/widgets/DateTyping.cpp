@@ -104,6 +104,12 @@ bool Settle(QDateEdit *Box)
     const QVariant typed = Box->property(TypedProperty);
     if (!typed.isValid())
         return true;
+    // Rubbed out where the box may show no date: it shows none.
+    if (typed.toString().trimmed().isEmpty() && !Box->specialValueText().isEmpty()) {
+        Box->setProperty(TypedProperty, QVariant());
+        Box->setDate(Box->minimumDate());
+        return true;
+    }
     const QDate date = ReadDate(typed.toString(), Box->displayFormat());
     if (!date.isValid() || date < Box->minimumDate() || date > Box->maximumDate()) {
         Refuse(Box, typed.toString());
@@ -125,7 +131,9 @@ bool Key(QDateEdit *Box, QKeyEvent *Event)
     const bool plain = !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const bool dateChar =
         plain && text.size() == 1 && (text[0].isDigit() || text[0] == u'/' || text[0] == u'.' || text[0] == u'-');
-    const bool whole = line->hasSelectedText() && line->selectedText() == line->text();
+    // A box that shows no date (its blank, where a date may be left out) is typed into whole as well.
+    const bool blank = !Box->specialValueText().isEmpty() && Box->dateTime() == Box->minimumDateTime();
+    const bool whole = (line->hasSelectedText() && line->selectedText() == line->text()) || (blank && !typed.isValid());
     if (dateChar) {
         // Typed over the whole text, it starts afresh. Typed into the date shown (Home, or the caret moved to a
         // part), it goes into the part at the caret as the box's own parts take digits: the first digit replaces the

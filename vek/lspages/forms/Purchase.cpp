@@ -12,6 +12,7 @@
 #include "vek/db/Context.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
+#include "vek/db/NameLookups.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
@@ -373,8 +374,14 @@ void TPurchaseFrm::FillPickLists()
     combo.SetMapList(true);
     dBLists::FillLSPaddocks(&combo, pdk, -1);
     QList<TDBGrid::TPickItem> paddocks;
-    for (int i = 0; i < combo.count(); ++i)
+    bool yards = false;
+    for (int i = 0; i < combo.count(); ++i) {
         paddocks.append({combo.itemText(i), combo.MappedValue(i).toInt()});
+        yards = yards || combo.MappedValue(i).toInt() == -1;
+    }
+    // A line with no destination chosen goes to the yards (-1): it is offered, and shown, by its name.
+    if (!yards)
+        paddocks.append({dBLists::GetPdkName(-1), -1});
     Selections->SetPickList(QStringLiteral("PdkID"), paddocks);
 }
 

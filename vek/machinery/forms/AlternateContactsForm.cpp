@@ -1,5 +1,6 @@
 #include "vek/machinery/forms/AlternateContactsForm.h"
 
+#include "vek/base/widgets/CloseGuard.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/base/Errors.h"
@@ -61,6 +62,7 @@ TfrmSupplierAssociates::TfrmSupplierAssociates(int MainID, const QString &Title,
         cbFilter->addItem(QString::fromLatin1(f));
     edSearch = new QLineEdit(this);
     edSearch->setObjectName(QStringLiteral("edSearch"));
+    CloseGuard::NotInput(edSearch);
     cbCurrent = new QCheckBox(QStringLiteral("Display only current records?"), this);
     cbCurrent->setObjectName(QStringLiteral("cbCurrent"));
     auto *filterLabel = new QLabel(QStringLiteral("&Filter: "), this);

@@ -1,5 +1,6 @@
 #include "vek/machinery/forms/ContactsForm.h"
 
+#include "vek/base/widgets/CloseGuard.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/base/InputRules.h"
@@ -137,6 +138,7 @@ void TfmInvLists::BuildContactsPage()
         cbSort->addItem(QString::fromLatin1(item.Caption));
     edSearch = new QLineEdit(page);
     edSearch->setObjectName(QStringLiteral("edSearch"));
+    CloseGuard::NotInput(edSearch);
     edSearch->setPlaceholderText(QStringLiteral("Search Trading Name for ..."));
     edSearch->setToolTip(QStringLiteral("Search Trading Name for ..."));
     btClearSearch = new QPushButton(QStringLiteral("Clear"), page);

@@ -26,6 +26,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/WizardServices.h"
+#include "vek/records/forms/PadView.h"
 #include "vek/records/forms/PdkYearCosts.h"
 
 #include <QPushButton>
@@ -102,8 +103,13 @@ void Register(const TScreenRegistrar &Register)
     // What the diary hands over to these screens.
     PadView::TDiaryServices &diary = Registry::Entry<PadView::TDiaryServices>();
     diary.AssignProject = [](int JobNo) { ProjectAssign::ShowProjectAssign(JobNo); };
+    // With "Relocate current view" ticked the diary goes to the day of the copies.
     diary.CopyActivities = [](TCopyInfoList &List) {
-        return PadCopy::ShowCopyActivities(List, QString(), 0, PABR::NoPABRID);
+        const bool copied = PadCopy::ShowCopyActivities(List, QString(), 0, PABR::NoPABRID);
+        const PadCopy::TCopyTarget &target = PadCopy::LastCopyTarget();
+        if (copied && target.Valid && target.Date > 0)
+            PadView::SelectedDiaryDate() = SysUtils::DateOf(target.Date);
+        return copied;
     };
     diary.SeasonView = [](int FarmID, int PdkID, const QString &Season) {
         PdkYearView::ShowPdkYearView(true, FarmID, PdkID, false, Season);

@@ -410,10 +410,18 @@ void TPdkStatsForm::BuildAreaPage(QWidget *Page)
             }
         }
     });
-    connect(FEdits.value(QStringLiteral("IrrigatedArea")), &QLineEdit::textEdited, this, [this] {
+    // An irrigated area above the total is refused when the box is left, its text kept to put right (what the
+    // column cannot hold at all is refused by the number rule first); the typing itself is never cut short.
+    connect(FEdits.value(QStringLiteral("IrrigatedArea")), &QLineEdit::editingFinished, this, [this] {
         QLineEdit *irrigated = Edit(QStringLiteral("IrrigatedArea"));
-        if (PdkRegister::IrrigatedAreaOutOfRange(Number(irrigated), Number(Edit(QStringLiteral("Size")))))
-            irrigated->clear();
+        if (!FEditing || !NumberBoxes::Refusal(irrigated).isEmpty() || irrigated->text().trimmed().isEmpty())
+            return;
+        const double total = Number(Edit(QStringLiteral("Size")));
+        if (PdkRegister::IrrigatedAreaOutOfRange(Number(irrigated), total)) {
+            Refuse(PdkRegister::IrrigatedAreaMessage(Number(irrigated), total));
+            irrigated->setFocus();
+            irrigated->selectAll();
+        }
     });
 }
 
@@ -1285,6 +1293,16 @@ bool TPdkStatsForm::PostPaddock()
                 field->SetAsInteger(id);
             else
                 field->Clear();
+        }
+        if (const QLineEdit *irrigated = Edit(QStringLiteral("IrrigatedArea"));
+            irrigated && !irrigated->isHidden() && !irrigated->isReadOnly() && !irrigated->text().trimmed().isEmpty()) {
+            const double value = FPdk->FieldByName(QStringLiteral("IrrigatedArea"))->AsFloat();
+            const double total = FPdk->FieldByName(QStringLiteral("Size"))->AsFloat();
+            if (PdkRegister::IrrigatedAreaOutOfRange(value, total)) {
+                Refuse(PdkRegister::IrrigatedAreaMessage(value, total));
+                Edit(QStringLiteral("IrrigatedArea"))->setFocus();
+                return false;
+            }
         }
         if (LivestockOn()) {
             const double grazable = FPdk->FieldByName(QStringLiteral("DseArea"))->AsFloat();

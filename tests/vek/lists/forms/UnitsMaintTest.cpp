@@ -228,7 +228,10 @@ TEST_F(UnitsMaint, TheChecksKeepTheDialogOpenWithTheirNotes)
         });
         EXPECT_EQ(AddUserUnitOfMeasure(), -1) << c.longName;
         EXPECT_TRUE(stayedOpen) << c.longName;
-        ASSERT_EQ(Shell.Messages.size(), 1) << c.longName;
+        // Cancel with the refused unit typed asks before throwing it away (answered No).
+        ASSERT_EQ(Shell.Messages.size(), 2) << c.longName;
+        EXPECT_EQ(Shell.Messages[1].Text,
+                  QStringLiteral("Do you wish to save the changes made in Add a Unit of Measure?"));
         EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Add a Unit of Measure"));
         EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Please Note"));
         EXPECT_EQ(Shell.Messages[0].Text, QLatin1String(c.note));

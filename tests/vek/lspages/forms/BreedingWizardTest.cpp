@@ -10,6 +10,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "tests/vek/lspages/forms/LSPageSteps.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/Settings.h"
@@ -124,6 +125,19 @@ protected:
     {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
         QApplication::sendEvent(Grid, &key);
+    }
+    // The first offspring line's Mob Code button clicked, as a person clicks it, and the mob dialog it opens answered.
+    static void ChooseOffspringMob(TBirthsFrm *P, std::function<void(TNewExistingMobFrm *)> Answer)
+    {
+        TDBGrid *grid = P->grdOffspring;
+        int column = -1;
+        for (int c = 0; c < grid->ColumnCount(); ++c)
+            if (grid->ColumnField(c)->FieldName() == QLatin1String("MobCode"))
+                column = c;
+        ASSERT_GE(column, 0);
+        const QRect at = grid->visualRect(grid->model()->index(0, column));
+        InNextModal<TNewExistingMobFrm>(Answer);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(at.right() - 3, at.center().y()));
     }
     static std::function<void()> Next()
     {
@@ -357,24 +371,75 @@ TEST_F(BreedingWizard, TheNewOffspringLineShowsAndItsMobButtonChoosesItsMob)
              TDBGrid *grid = p->grdOffspring;
              ASSERT_EQ(grid->model()->rowCount(), 1);
              EXPECT_EQ(grid->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("*"));
-             int column = -1;
-             for (int c = 0; c < grid->ColumnCount(); ++c)
-                 if (grid->ColumnField(c)->FieldName() == QLatin1String("MobCode"))
-                     column = c;
-             ASSERT_GE(column, 0);
-             const QRect at = grid->visualRect(grid->model()->index(0, column));
-             InNextModal<TNewExistingMobFrm>([](TNewExistingMobFrm *d) {
+             ChooseOffspringMob(p, [](TNewExistingMobFrm *d) {
                  for (size_t i = 0; i < d->ListMobs.size(); ++i)
                      if (d->ListMobs[i] && d->ListMobs[i]->MobID == MobRams)
                          d->MobListBox->item(int(i))->setSelected(true);
                  d->UpdateOK();
                  d->Ok_Btn->click();
              });
-             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(at.right() - 3, at.center().y()));
              picked = p->tbBirths->Locate(QStringLiteral("MobID"), MobRams);
              EXPECT_EQ(grid->model()->rowCount(), 1);
          }});
     EXPECT_TRUE(picked);
+}
+
+// Births into a new offspring mob made on the page (its mob button, the new-mob page of the mob dialog): the new
+// mob holds the head born, from the day of the births.
+TEST_F(BreedingWizard, ANewOffspringMobHoldsTheHeadBornFromTheBirthDate)
+{
+    int newMob = 0;
+    EXPECT_TRUE(Run({Choose(QStringLiteral("Mob Births")), [&newMob] {
+                         auto *p = Page<TBirthsFrm>();
+                         ASSERT_TRUE(p);
+                         Farm(p->cbFarm, p->cbStock);
+                         ASSERT_TRUE(p->SelectDam(MobEwes, PdkTop));
+                         Type(p->edtMothers, 40);
+                         Type(p->edtLive, 46);
+                         QTest::mouseClick(p->DBNavigator1->Button(TPickNavigator::nbInsert), Qt::LeftButton);
+                         TDBGrid *grid = p->grdOffspring;
+                         ChooseOffspringMob(p, [](TNewExistingMobFrm *d) {
+                             d->SpeedButton2->click();
+                             const auto choose = [](QComboBox *Combo, const char *Text) {
+                                 Combo->setCurrentIndex(Combo->findText(QLatin1String(Text)));
+                                 Q_EMIT Combo->activated(Combo->currentIndex());
+                             };
+                             choose(d->cbCategory, "Sheep");
+                             d->cbSubCats->setCurrentIndex(d->cbSubCats->count() > 1 ? 1 : 0);
+                             Q_EMIT d->cbSubCats->activated(d->cbSubCats->currentIndex());
+                             choose(d->cbSex, "Male");
+                             choose(d->cbYearBorn, "Mixed");
+                             d->eTag->setText(QStringLiteral("LB"));
+                             EXPECT_TRUE(d->Ok_Btn->isEnabled());
+                             if (d->Ok_Btn->isEnabled())
+                                 d->Ok_Btn->click();
+                             else
+                                 d->reject();
+                         });
+                         newMob = p->tbBirths->FieldByName(QStringLiteral("MobID"))->AsInteger();
+                         ASSERT_GT(newMob, 0);
+                         WizardForm->activateWindow();
+                         ASSERT_TRUE(QTest::qWaitForWindowActive(WizardForm));
+                         EXPECT_EQ(LSPageSteps::TypeIntoCell(grid, 0, "Tally", QStringLiteral("46")), QStringList());
+                         if (p->tbBirths->State() != dsBrowse)
+                             p->tbBirths->Post();
+                         ASSERT_TRUE(WizardForm->Commit->isEnabled());
+                         WizardForm->Commit->click();
+                     }}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // The lambs' mob: 46 head in the dams' paddock from the day of the births, made on that day; the births row
+    // carries the dams' head beside it (the job's edit reads its dams from there).
+    const QString day = SysUtils::DateToStr(Day(20));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, Tally, TheDate FROM LS_StkdPdks WHERE MobID = %1 AND [Current] <> 0")
+                            .arg(newMob)),
+              QStringList{QStringLiteral("%1|46|%2").arg(PdkTop).arg(day)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, Births, DamTally, DamMobID, CurrentMobTally, TheDate FROM "
+                                       "LS_MobStats WHERE MobID = %1")
+                            .arg(newMob)),
+              QStringList{QStringLiteral("%1|46|40|%2|50|%3").arg(PdkTop).arg(MobEwes).arg(day)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT LstUpdate FROM LS_MobsList WHERE MobID = %1").arg(newMob)),
+              QStringList{day});
+    ExpectRebuildKeepsStocking();
 }
 
 TEST_F(BreedingWizard, AFailingSecondRowRollsTheBirthsBackAndAViewOnlyJobCannotFinish)

@@ -1054,9 +1054,11 @@ protected:
             ASSERT_EQ(p->NewRecs->RecordCount(), 1);
             NewMob = p->NewRecs->FieldByName(QStringLiteral("MobID"))->AsInteger();
             ASSERT_GT(NewMob, MobSteers);
-            // The destinations are the livestock paddocks by name and farm.
+            // The destinations are the livestock paddocks by name and farm, then the yards.
             const QList<TDBGrid::TPickItem> paddocks = p->Selections->PickList(QStringLiteral("PdkID"));
-            ASSERT_EQ(paddocks.size(), 4);
+            ASSERT_EQ(paddocks.size(), 5);
+            EXPECT_EQ(paddocks.value(4).Text, QStringLiteral("Yards"));
+            EXPECT_EQ(paddocks.value(4).Value.toInt(), -1);
             EXPECT_EQ(paddocks.value(2).Text, QStringLiteral("Flat : Riverbend"));
             EXPECT_EQ(paddocks.value(2).Value.toInt(), PdkFlat);
             SetRow(p, 0, "PdkID", PdkTop);
@@ -1122,6 +1124,21 @@ TEST_F(PurchasePages, TheNewLineShowsAndItsMobButtonMakesAMobForIt)
                          EXPECT_EQ(grid->model()->rowCount(), 1);
                      }});
     EXPECT_GT(mob, MobSteers);
+}
+
+// A new purchase line, before a destination is chosen, goes to the yards (-1): its cell says so, as the paddock
+// names read it, never "-1".
+TEST_F(PurchasePages, ANewLineShowsTheYardsAsItsDestinationNotAKey)
+{
+    Run({Choose("Livestock Purchases"), [] {
+             auto *p = Page<TPurchaseFrm>();
+             ASSERT_TRUE(p);
+             QTest::mouseClick(p->DBNavigator1->Button(TPickNavigator::nbInsert), Qt::LeftButton);
+             TDBGrid *grid = p->Selections;
+             ASSERT_EQ(p->NewRecs->FieldByName(QStringLiteral("PdkID"))->AsInteger(), -1);
+             const QModelIndex cell = grid->model()->index(0, Column(grid, "PdkID"));
+             EXPECT_EQ(grid->CellText(cell), QStringLiteral("Yards"));
+         }});
 }
 
 // A number the purchase grid refuses: the note, then the cell keeps the focus with what was typed, so the next

@@ -369,6 +369,7 @@ TEST_F(PdkStatsFormTest, PagesSaveUnderTheRegisterRulesAndTheGrowthGrid)
 TEST_F(PdkStatsFormTest, AnAreaThatIsNoAreaIsRefusedAsTypedAndNeverStored)
 {
     Version::Flags().UseLivestock = true;
+    ProgramOptions::Flags().Irrigation = true;
     TPdkStatsForm form(CF::PdkTop, SetupRights());
     form.resize(1000, 760);
     form.show();
@@ -418,6 +419,29 @@ TEST_F(PdkStatsFormTest, AnAreaThatIsNoAreaIsRefusedAsTypedAndNeverStored)
     EXPECT_TRUE(Shell.Messages.isEmpty());
     QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btPost")), Qt::LeftButton);
     EXPECT_EQ(QueryRows(stored), QStringList{QStringLiteral("40.5")});
+
+    // An irrigated area typed above the total (100) is refused when left, its text kept, never cleared as typed;
+    // Post writes none of it.
+    QLineEdit *irrigated = form.Edit(QStringLiteral("IrrigatedArea"));
+    ASSERT_TRUE(irrigated && irrigated->isVisible());
+    const QString irrigation = QStringLiteral("SELECT IrrigatedArea FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop);
+    const QStringList irrigatedBefore = QueryRows(irrigation);
+    Shell.Messages.clear();
+    QTest::mouseClick(irrigated, Qt::LeftButton, {}, QPoint(5, irrigated->height() / 2));
+    QTest::keyClick(irrigated, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : QStringLiteral("150.5"))
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    EXPECT_EQ(irrigated->text(), QStringLiteral("150.5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("The Irrigated Area you have entered for this paddock is 150.5, "
+                                                     "which is greater than the Total Area of 100."));
+    EXPECT_EQ(irrigated->text(), QStringLiteral("150.5"));
+    Shell.Messages.clear();
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btPost")), Qt::LeftButton);
+    EXPECT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(QueryRows(irrigation), irrigatedBefore);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 

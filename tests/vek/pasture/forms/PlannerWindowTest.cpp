@@ -27,6 +27,22 @@ using namespace PB_Globals;
 
 class TPlannerWindowTest : public TPastureFormsTest {
 protected:
+    // The planner shown and active on the Spring plan's Paddock PGR page; null when it did not show.
+    static TfmPastureBudgetView *ShownOnSpringPGR()
+    {
+        PastureBudgetView::ShowPastureBudgetView(false);
+        TfmPastureBudgetView *view = PastureBudgetView::Instance();
+        if (!view)
+            return nullptr;
+        view->show();
+        view->activateWindow();
+        if (!QTest::qWaitForWindowActive(view))
+            return nullptr;
+        view->cbxBudget->setCurrentIndex(view->cbxBudget->findText(QStringLiteral("Spring")));
+        view->PlanChanged();
+        view->ShowPageTabs(false, false, 1);
+        return view;
+    }
     void SetUp() override
     {
         TPastureFormsTest::SetUp();
@@ -227,15 +243,8 @@ TEST_F(TPlannerWindowTest, EveryOpeningReadsTheIntakesAndStockOfNow)
 TEST_F(TPlannerWindowTest, CloseWithARateTypedAsksFirst)
 {
     const auto freeView = qScopeGuard([] { PastureBudgetView::FreeView(); });
-    PastureBudgetView::ShowPastureBudgetView(false);
-    TfmPastureBudgetView *view = PastureBudgetView::Instance();
+    TfmPastureBudgetView *view = ShownOnSpringPGR();
     ASSERT_TRUE(view);
-    view->show();
-    view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
-    view->cbxBudget->setCurrentIndex(view->cbxBudget->findText(QStringLiteral("Spring")));
-    view->PlanChanged();
-    view->ShowPageTabs(false, false, 1);
     TPBGridView *pgr = view->grdPaddockPGR;
     const QRect cell = pgr->CellRect(2, 1);
     ASSERT_FALSE(cell.isEmpty());
@@ -267,15 +276,8 @@ TEST_F(TPlannerWindowTest, CloseWithARateTypedAsksFirst)
 TEST_F(TPlannerWindowTest, AGrowthRateThatIsNoRateIsRefusedAndNeverStored)
 {
     const auto freeView = qScopeGuard([] { PastureBudgetView::FreeView(); });
-    PastureBudgetView::ShowPastureBudgetView(false);
-    TfmPastureBudgetView *view = PastureBudgetView::Instance();
+    TfmPastureBudgetView *view = ShownOnSpringPGR();
     ASSERT_TRUE(view);
-    view->show();
-    view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
-    view->cbxBudget->setCurrentIndex(view->cbxBudget->findText(QStringLiteral("Spring")));
-    view->PlanChanged();
-    view->ShowPageTabs(false, false, 1);
     TPBGridView *pgr = view->grdPaddockPGR;
     const QRect cell = pgr->CellRect(2, 1);
     ASSERT_FALSE(cell.isEmpty());
