@@ -226,6 +226,7 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
                                         << '\n';
                 }
                 before.ReportChanges(Form);
+                ScriptedAnswers::SweepOpenersOf(Global::MainPanel());
                 QTextStream(stderr) << "Command: " << name << " -> "
                                     << (refused.isEmpty() ? Form->windowTitle() : QStringLiteral("failed: ") + refused)
                                     << '\n';

@@ -1484,7 +1484,8 @@ void CloseDialog(QWidget *Modal)
 // kept), "taken" (kept as typed, no note), "changed to 'shown'" (a character dropped, or a date box showing another
 // day without a note), "refused but shows 'shown'" (for a date box: "refused but its date became 'shown'"); after
 // a refusal the dialog's OK is clicked, and "stored after
-// its refusal" says it closed. The box's own text is typed back afterwards.
+// its refusal" says it closed. The box's own text is typed back afterwards. Then the dialog's Add, New and Edit
+// buttons are clicked ("Sweep opens: dialog.button"), each dialog they open swept and closed in turn.
 bool SweepOK(QWidget *Modal)
 {
     for (QPushButton *button : Modal->findChildren<QPushButton *>()) {
@@ -1582,13 +1583,52 @@ void SweepNumbers(QWidget *Modal)
 // A dialog that no script entry is waiting for is cancelled once it has stood a while (a run has no user to close
 // it); the while lets a dialog that the script names next come up first.
 QPointer<QWidget> g_unscripted;
+// The sweep also opens what a window's Add, New and Edit buttons open (chosen by their words, as a person reads
+// them), once each and one level deep: most number boxes sit in those dialogs, which are swept as they are closed.
+int g_sweepOpening = 0;
+
+bool OpensByItsWords(QAbstractButton *Button)
+{
+    if (qobject_cast<QCheckBox *>(Button) || qobject_cast<QRadioButton *>(Button))
+        return false;
+    // A button with a drop-down menu shows choices, not a dialog.
+    if (auto *push = qobject_cast<QPushButton *>(Button); push && push->menu())
+        return false;
+    if (auto *tool = qobject_cast<QToolButton *>(Button); tool && (tool->menu() || (tool->defaultAction() &&
+                                                                                   tool->defaultAction()->menu())))
+        return false;
+    const QString first = Button->text().remove(u'&').trimmed().section(u' ', 0, 0).remove(QStringLiteral("...")).toLower();
+    return first == QLatin1String("add") || first == QLatin1String("new") || first == QLatin1String("edit");
+}
+
+void SweepOpeners(QWidget *Window)
+{
+    if (!Window || g_sweepOpening > 0)
+        return;
+    QList<QPointer<QAbstractButton>> openers;
+    for (QAbstractButton *button : Window->findChildren<QAbstractButton *>())
+        if (button->isVisible() && button->isEnabled() && OpensByItsWords(button))
+            openers << button;
+    const QPointer<QWidget> window(Window);
+    ++g_sweepOpening;
+    for (const QPointer<QAbstractButton> &button : std::as_const(openers)) {
+        if (!window || !window->isVisible() || !button || !button->isVisible() || !button->isEnabled())
+            continue;
+        Write(QStringLiteral("Sweep opens: %1.%2").arg(Named(window), Named(button)));
+        Click(button, button->rect().center());
+        Settle();
+    }
+    --g_sweepOpening;
+}
+
 int g_unscriptedTicks = 0;
 constexpr int UnscriptedTicks = 6;
 
 void CloseUnscriptedDialog(QWidget *Modal)
 {
     // A window that runs its work and closes by itself (a progress window) waits for no user.
-    if (Modal->property("vekClosesItself").toBool() || Modal->property("vekBusy").toBool())
+    if (Modal->property("vekClosesItself").toBool() || Modal->property("vekBusy").toBool() ||
+        Modal->property("vekSweeping").toBool())
         return;
     if (Modal != g_unscripted) {
         g_unscripted = Modal;
@@ -1607,6 +1647,17 @@ void CloseUnscriptedDialog(QWidget *Modal)
         SweepNumbers(Modal);
         if (!modal || !modal->isVisible())
             return;
+        // Its openers are clicked outside the watcher, which must stay free to serve the dialogs they open; the
+        // dialog is closed on a later round.
+        if (g_sweepOpening == 0) {
+            Modal->setProperty("vekSweeping", true);
+            QTimer::singleShot(0, Modal, [modal] {
+                SweepOpeners(modal);
+                if (modal)
+                    modal->setProperty("vekSweeping", false);
+            });
+            return;
+        }
     }
     CloseDialog(Modal);
 }
@@ -1699,6 +1750,12 @@ void WatchDialogs()
 }
 
 } // namespace
+
+void SweepOpenersOf(QWidget *Window)
+{
+    if (qEnvironmentVariableIsSet("VEK_SCRIPTED_SWEEP"))
+        SweepOpeners(Window);
+}
 
 void RestartEntryWait()
 {

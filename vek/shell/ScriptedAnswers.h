@@ -78,6 +78,9 @@ void CheckLayout(QWidget *Window);
 bool DialogsPending();
 // The first entry's wait for its dialog starts again (the main window is up: the start-up's time does not count).
 void RestartEntryWait();
+// VEK_SCRIPTED_SWEEP: clicks the Add, New and Edit buttons of Window (a docked screen a command opened), each
+// dialog they open swept and closed as an unscripted one is.
+void SweepOpenersOf(QWidget *Window);
 // Removes them.
 void Uninstall();
 // The lines written so far ("Message: caption | heading | text" and "Trap: routine | message").

@@ -375,7 +375,8 @@ TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATra
               << ByMenu(runs, [&](const TRun &R) { return R.Demo && silent(R); }).toStdString();
 }
 
-// Every dialog a command of the demonstration data opens is swept before it is cancelled: "-2", "1e300" and "abc"
+// Every dialog a command of the demonstration data opens is swept before it is cancelled, and so is each dialog its
+// Add, New and Edit buttons (and those of a docked screen the command opens) open: "-2", "1e300" and "abc"
 // typed into each number box, "31/02/2026" into each date box, each left by Tab. No box drops a character or shows
 // another day without a word, none that refused a value lets its window be stored by OK, and no error trap opens.
 TEST(MenuSweep, EveryNumberAndDateBoxOfTheWindowsItOpensKeepsOrRefusesWhatIsTyped)
@@ -419,9 +420,10 @@ TEST(MenuSweep, EveryNumberAndDateBoxOfTheWindowsItOpensKeepsOrRefusesWhatIsType
     taken.removeDuplicates();
     std::cout << swept << " boxes swept, " << refused << " refusals; taken without a word:\n"
               << taken.join(u'\n').toStdString() << '\n';
-    // The sweep reached the boxes, and the rule refused there.
-    EXPECT_GT(swept, 20);
-    EXPECT_GT(refused, 10);
+    // The sweep reached the boxes, those of the dialogs behind the Add, New and Edit buttons too (some 110 in all),
+    // and the rule refused there.
+    EXPECT_GT(swept, 90);
+    EXPECT_GT(refused, 60);
 }
 
 // On a machine without a calculator program, the calculator's menu item and tool bar button open the program's own

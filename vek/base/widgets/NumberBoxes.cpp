@@ -103,11 +103,15 @@ bool Ruled(const QObject *Box, std::optional<TInputRange> &Range)
         return false;
     if (const TRightEdit *right = NumberEdit(line)) {
         const bool whole = right->edtType() == edtInteger || right->EdtPrecision() == 0;
-        if (right->EdtMin() != 0 || right->EdtMax() != 0)
+        if (right->EdtMin() != 0 || right->EdtMax() != 0) {
             Range = TInputRange{right->EdtMin(), right->EdtMax(), whole};
-        else
-            Range = TInputRange{right->EdtAllowNegative() ? -std::numeric_limits<double>::infinity() : 0,
-                                std::numeric_limits<double>::infinity(), whole};
+        } else {
+            // No bounds of its own: the most the edit shows in full, fifteen digits with its decimals (beyond,
+            // it shows the number in another form and keeps it only roughly).
+            const int decimals = whole ? 0 : std::clamp(right->EdtPrecision(), 0, 15);
+            const double most = std::pow(10.0, 15 - decimals) - std::pow(10.0, -decimals);
+            Range = TInputRange{right->EdtAllowNegative() ? -most : 0, most, whole};
+        }
         if (!right->EdtAllowNegative())
             Range->Min = std::max(Range->Min, 0.0);
         return true;
