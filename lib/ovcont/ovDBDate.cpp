@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFormLayout>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -96,20 +98,59 @@ void TovDBDateEdit::DblClick()
     ovShowCalendar(this);
 }
 
+namespace {
+
+// What a note calls the box: the label that names it, else the label of its form row, else its window.
+QString BoxName(const QWidget *Box)
+{
+    const auto caption = [](const QLabel *Label) {
+        QString text = Label->text();
+        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        text.remove(QRegularExpression(QStringLiteral("\\s*:\\s*$")));
+        return text.trimmed();
+    };
+    for (const QLabel *label : Box->window()->findChildren<QLabel *>())
+        if (label->buddy() == Box && !caption(label).isEmpty())
+            return caption(label);
+    if (auto *form = Box->parentWidget() ? qobject_cast<QFormLayout *>(Box->parentWidget()->layout()) : nullptr)
+        if (auto *label = qobject_cast<QLabel *>(form->labelForField(const_cast<QWidget *>(Box)));
+            label && !caption(label).isEmpty())
+            return caption(label);
+    return Box->window()->windowTitle();
+}
+
+} // namespace
+
 void TovDBDateEdit::DoExit()
 {
     if (!DateValidateonExit || HoldsDate()) {
+        m_dateRefused = false;
         TwwDBSpinEdit::DoExit();
         return;
     }
     if (DateBeeponInvalidDate)
         AppHooks::Beep();
-    if (DateAllowInvalidExit) {
-        if (DateResettoTodayonInvalidExit)
-            SetValue(SysUtils::Now());
+    // A text that is no date (31/02/2026, an emptied box) is never made another day: unless the box may be left so,
+    // it is refused with a note, once for that text, and the box keeps it and the focus.
+    if (DateAllowInvalidExit && !DateResettoTodayonInvalidExit) {
         TwwDBSpinEdit::DoExit();
-    } else if (isVisible() && isEnabled()) {
-        setFocus();
-        setCursorPosition(text().length());
+        return;
     }
+    if (const QString typed = SysUtils::Trim(text()); !m_dateRefused || typed != m_refusedDate) {
+        m_dateRefused = true;
+        m_refusedDate = typed;
+        TAppMessageRequest note;
+        note.Caption = window()->windowTitle();
+        note.Heading = QStringLiteral("Please Note");
+        note.Text = typed.isEmpty() ? QStringLiteral("%1 needs a date.").arg(BoxName(this))
+                                    : QStringLiteral("'%1' is not a valid date for %2.").arg(typed, BoxName(this));
+        AppHooks::Hooks().ShowMessageBox(note);
+    }
+    // Once the note has gone and its window has given the focus back to where it was going.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && isEnabled()) {
+            setFocus();
+            selectAll();
+        }
+    });
 }

@@ -10,6 +10,8 @@ public:
 
     bool DateValidateonExit = true;
     bool DateAllowInvalidExit = true;
+    // Left true, a text that is no date is refused on leaving the box (never made today); false with
+    // DateAllowInvalidExit lets the box be left with it.
     bool DateResettoTodayonInvalidExit = true;
     bool DateBeeponInvalidDate = false;
 
@@ -22,4 +24,7 @@ public:
 
 private:
     bool HoldsDate() const;
+    // The text last refused, so that a second leaving with it says nothing more.
+    bool m_dateRefused = false;
+    QString m_refusedDate;
 };

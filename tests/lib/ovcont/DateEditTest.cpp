@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include "lib/ovcont/Wwdate.h"
+#include "lib/ovglob/AppHooks.h"
 #include "tests/lib/ovcont/ModalHelper.h"
 
 #include "platform/db/MemTable.h"
@@ -93,24 +94,46 @@ struct ExitCase {
     const char *name;
     bool validate, allowInvalid, resetToday;
     QString text;
-    QString expectedText;  // "today" for the current date
     bool exitFired;
+    QString note; // the note shown on leaving, empty for none
 };
 
+// The notes the box shows, kept instead of shown.
+class TNoteHooks : public TAppHooks {
+public:
+    int ShowMessageBox(const TAppMessageRequest &request) override
+    {
+        Notes << request.Text;
+        return kAppResultYes;
+    }
+    QStringList Notes;
+};
+
+// A text that is no date is never made today: it is refused with a note naming the box, kept with the focus, and
+// leaving again with it says nothing more; only a box set to let it go is left with it.
 TEST(ovDBDateEditTest, ExitRules)
 {
     const ExitCase cases[] = {
-        {"defaults reset an invalid date", true, true, true, QStringLiteral("31/02/2024"), QStringLiteral("today"), true},
-        {"invalid kept without reset", true, true, false, QStringLiteral("31/02/2024"), QStringLiteral("31/02/2024"), true},
-        {"no validation", false, false, true, QStringLiteral("31/02/2024"), QStringLiteral("31/02/2024"), true},
-        {"valid date leaves", true, false, true, QStringLiteral("1/02/2024"), QStringLiteral("1/02/2024"), true},
-        {"invalid exit refused", true, false, true, QStringLiteral("99/99"), QStringLiteral("99/99"), false},
+        {"defaults refuse a date that is none", true, true, true, QStringLiteral("31/02/2024"), false,
+         QStringLiteral("'31/02/2024' is not a valid date for Birth Date.")},
+        {"an emptied box is refused", true, true, true, QString(), false, QStringLiteral("Birth Date needs a date.")},
+        {"invalid kept without reset", true, true, false, QStringLiteral("31/02/2024"), true, QString()},
+        {"no validation", false, false, true, QStringLiteral("31/02/2024"), true, QString()},
+        {"valid date leaves", true, false, true, QStringLiteral("1/02/2024"), true, QString()},
+        {"invalid exit refused", true, false, true, QStringLiteral("99/99"), false,
+         QStringLiteral("'99/99' is not a valid date for Birth Date.")},
     };
+    TNoteHooks hooks;
+    AppHooks::SetHooks(&hooks);
     for (const ExitCase &c : cases) {
+        hooks.Notes.clear();
         QWidget form;
+        auto *label = new QLabel(QStringLiteral("&Birth Date:"), &form);
         auto *ed = new TovDBDateEdit(&form);
+        label->setBuddy(ed);
         auto *other = new QLineEdit(&form);
         auto *layout = new QVBoxLayout(&form);
+        layout->addWidget(label);
         layout->addWidget(ed);
         layout->addWidget(other);
         form.show();
@@ -122,16 +145,17 @@ TEST(ovDBDateEditTest, ExitRules)
         ed->setText(c.text);
         ed->setCursorPosition(0);
         ed->DoExit();
-        if (c.expectedText == QLatin1String("today")) {
-            EXPECT_TRUE(IsToday(ed->text())) << c.name;
-        } else {
-            EXPECT_EQ(ed->text(), c.expectedText) << c.name;
-        }
+        EXPECT_EQ(ed->text(), c.text) << c.name;
         EXPECT_EQ(exits, c.exitFired ? 1 : 0) << c.name;
+        EXPECT_EQ(hooks.Notes, c.note.isEmpty() ? QStringList() : QStringList{c.note}) << c.name;
         if (!c.exitFired) {
-            EXPECT_EQ(ed->cursorPosition(), c.text.size()) << c.name;
+            // Left again with the same text: no second note, and the box still holds it.
+            ed->DoExit();
+            EXPECT_EQ(hooks.Notes.size(), 1) << c.name;
+            EXPECT_EQ(ed->text(), c.text) << c.name;
         }
     }
+    AppHooks::SetHooks(nullptr);
 }
 
 // A whole date typed over the box gives that date, whatever the box held: after Ctrl+A, and after a click into the

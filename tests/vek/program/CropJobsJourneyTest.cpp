@@ -108,6 +108,27 @@ QString Spray(const QString &Day, const QString &Areas)
         .arg(Day, Areas);
 }
 
+// The job wizard's date typed as 31/02/2026 is refused when it is left, with a note naming the box (Next is greyed
+// meanwhile); the box keeps the text, and the spray is stored on the date then typed right, never on today.
+TEST_F(CropJobsJourney, ADateThatIsNoDateIsRefusedInTheJobWizardAndNeverMadeToday)
+{
+    const TRun run =
+        Run(QStringLiteral("DemoSwitch,PaddockActivitiesDiary1"),
+            {QStringLiteral("ParentPanel: Add"),
+             QStringLiteral("WizardForm: lbOperations=Chemical%20Applications rbActual edTheDate=31/02/2026 edSeason=2026 "
+                            "grab edTheDate=24/12/2026 edSeason=2026 Next pgSourceAreas=1 "
+                            "moUnCroppedAreas=Hilltop\\Creek%20Block Next Selections[0,ConID]=Clethodim%20240 "
+                            "Selections[0,Rate]=0.5 Commit")},
+            QStringLiteral(",Chemical Applications=6"));
+    EXPECT_GE(Matching(run.Lines, QStringLiteral("Message: ")).filter(QStringLiteral("'31/02/2026' is not a valid date for")).size(),
+              1)
+        << Transcript(run);
+    const QStringList dates =
+        Rows(Data(), QStringLiteral("SELECT DISTINCT CAST(TheDate AS INTEGER) FROM ChemRecs WHERE JobNo = (SELECT "
+                                    "MAX(JobNo) FROM ChemRecs)"));
+    EXPECT_EQ(dates, QStringList{QStringLiteral("46380")}) << Lines(dates);
+}
+
 // Sprays whose paddocks were picked on the area page's paddock tab are on the paddock's crop of the season:
 // Creek Block's one crop (canola, "A") taken without a word and Home Paddock, with none, kept whole; Top Ridge
 // with two crops asks which; a spray on Lucerne Flat moved to River Flat with the job editor's Areas... takes River
