@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QFormLayout>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,7 +18,6 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -32,6 +30,7 @@
 #include "lib/ovcont/ovDateDlg.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovutil/Datefuncs.h"
+#include "platform/dbcontrols/DBCtrls.h"
 
 TovDBDateEdit::TovDBDateEdit(QWidget *parent) : TwwDBSpinEdit(parent)
 {
@@ -100,23 +99,11 @@ void TovDBDateEdit::DblClick()
 
 namespace {
 
-// What a note calls the box: the label that names it, else the label of its form row, else its window.
+// What a note calls the box: the label that names it, else its window.
 QString BoxName(const QWidget *Box)
 {
-    const auto caption = [](const QLabel *Label) {
-        QString text = Label->text();
-        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-        text.remove(QRegularExpression(QStringLiteral("\\s*:\\s*$")));
-        return text.trimmed();
-    };
-    for (const QLabel *label : Box->window()->findChildren<QLabel *>())
-        if (label->buddy() == Box && !caption(label).isEmpty())
-            return caption(label);
-    if (auto *form = Box->parentWidget() ? qobject_cast<QFormLayout *>(Box->parentWidget()->layout()) : nullptr)
-        if (auto *label = qobject_cast<QLabel *>(form->labelForField(const_cast<QWidget *>(Box)));
-            label && !caption(label).isEmpty())
-            return caption(label);
-    return Box->window()->windowTitle();
+    const QString caption = DBCtrls::BoxCaption(Box);
+    return caption.isEmpty() ? Box->window()->windowTitle() : caption;
 }
 
 } // namespace

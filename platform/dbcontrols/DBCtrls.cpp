@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFormLayout>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,6 +21,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -105,6 +107,25 @@ void TFieldDataLink::UpdateData()
 }
 
 namespace DBCtrls {
+
+QString BoxCaption(const QWidget *Box)
+{
+    const auto caption = [](const QLabel *Label) {
+        QString text = Label->text();
+        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        text.remove(QRegularExpression(QStringLiteral("\\s*:\\s*$")));
+        return text.trimmed();
+    };
+    for (const QLabel *label : Box->window()->findChildren<QLabel *>())
+        if (label->buddy() == Box && !caption(label).isEmpty())
+            return caption(label);
+    for (const QWidget *w = Box; w && !w->isWindow() && w->parentWidget(); w = w->parentWidget())
+        if (auto *form = qobject_cast<QFormLayout *>(w->parentWidget()->layout()))
+            if (auto *label = qobject_cast<QLabel *>(form->labelForField(const_cast<QWidget *>(w)));
+                label && !caption(label).isEmpty())
+                return caption(label);
+    return QString();
+}
 
 void SetTypedText(TField &Field, const QString &Text)
 {

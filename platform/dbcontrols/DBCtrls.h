@@ -69,4 +69,8 @@ bool DispatchEditKey(QLineEdit &edit, QKeyEvent &e, const std::function<void(int
                      const std::function<void(QChar &)> &KeyPress,
                      const std::function<void(std::exception_ptr)> &OnError = {});
 
+// What a note calls a box: the caption of the label that names it as its buddy, else of the label its form row
+// puts beside it (or beside the row's part that holds it), without its accelerator and colon; empty when none.
+QString BoxCaption(const QWidget *Box);
+
 } // namespace DBCtrls

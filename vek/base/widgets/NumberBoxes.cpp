@@ -2,6 +2,7 @@
 
 #include "lib/ovcont/RightEdit.h"
 #include "platform/db/DB.h"
+#include "platform/dbcontrols/DBCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/VekMessage.h"
 
@@ -15,11 +16,8 @@
 #include <QFocusEvent>
 #include <QIntValidator>
 #include <QKeyEvent>
-#include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -371,21 +369,8 @@ QString ColumnName(const QWidget *Box)
         if (index.isValid() && view->model())
             return view->model()->headerData(index.column(), Qt::Horizontal).toString().replace(u'\n', u' ');
     }
-    const auto caption = [](const QLabel *Label) {
-        QString text = Label->text();
-        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-        text.remove(QRegularExpression(QStringLiteral("\\s*:\\s*$")));
-        return text.trimmed();
-    };
-    for (const QLabel *label : Box->window()->findChildren<QLabel *>())
-        if (label->buddy() == Box && !caption(label).isEmpty())
-            return caption(label);
-    // The label a form's row puts beside the box (or beside the row's part that holds it).
-    for (const QWidget *w = Box; w && !w->isWindow() && w->parentWidget(); w = w->parentWidget())
-        if (auto *form = qobject_cast<QFormLayout *>(w->parentWidget()->layout()))
-            if (auto *label = qobject_cast<QLabel *>(form->labelForField(const_cast<QWidget *>(w)));
-                label && !caption(label).isEmpty())
-                return caption(label);
+    if (const QString caption = DBCtrls::BoxCaption(Box); !caption.isEmpty())
+        return caption;
     if (!Box->accessibleName().isEmpty())
         return Box->accessibleName();
     return Box->window()->windowTitle();
