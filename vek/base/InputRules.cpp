@@ -47,6 +47,10 @@ const TRule Rules[] = {
     {"DailyRain,dailyrain", "Rainfall", Rainfall},
     {"PGRDefaults,PB_PdkPGR,PdkGrowthRates", "PGR", [] { return TInputRange{0, 1000, false}; }},
     {"IntakeDefaults", "InTake", [] { return TInputRange{0, 1000, false}; }},
+    // A paddock's carrying capacity in dry sheep equivalents.
+    {"PdkStats", "MaxDse,TotalDse", Rate},
+    // A test item's guide range, as its results are (not below nothing).
+    {"SoilTest,LeafTest,WaterTest", "GuideLow,GuideHigh", Rate},
 };
 
 using TTable = QHash<QString, QHash<QString, TInputRange>>;

@@ -99,8 +99,8 @@ TfrmSoilTestEdit::TfrmSoilTestEdit(TDataSet *DataSet, const QString &Table, bool
     row(QStringLiteral("Guide &Low"), FGuideLow);
     FGuideHigh = edit("edGuideHigh");
     row(QStringLiteral("Guide &High"), FGuideHigh);
-    for (QLineEdit *guide : {FGuideLow, FGuideHigh})
-        NumberBoxes::RefuseText(guide);
+    NumberBoxes::ForColumn(FGuideLow, Table, QStringLiteral("GuideLow"));
+    NumberBoxes::ForColumn(FGuideHigh, Table, QStringLiteral("GuideHigh"));
 
     auto *group = new QGroupBox(QStringLiteral("Type"));
     group->setObjectName(QStringLiteral("rgType"));

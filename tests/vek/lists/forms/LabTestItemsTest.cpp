@@ -405,7 +405,7 @@ TEST_F(LabTestItemsTest, TheDialogRefusesAGuideLowAboveItsHighAndOneThatIsNoNumb
     form.NewItem();
     EXPECT_EQ(notes, (QStringList{"The Guide Low (7) is above the Guide High (5).\n\nPlease give a guide whose low end "
                                   "is not above its high end.",
-                                  "'abc' is not a valid value for Guide Low. It takes a number.", ""}));
+                                  "'abc' is not a valid value for Guide Low. It takes a number from 0 to 999999.999.", ""}));
     EXPECT_EQ(RowsOf("SELECT LongName, GuideLow, GuideHigh FROM LeafTest WHERE LongName = 'Calcium'"),
               QStringList{"Calcium|5|7"});
 }
