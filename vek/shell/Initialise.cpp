@@ -36,6 +36,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -152,6 +153,45 @@ QIcon LetterIcon(const QString &Letter, const QColor &Colour)
     p.drawText(pixmap.rect(), Qt::AlignCenter, Letter);
     return QIcon(pixmap);
 }
+
+// The program's letter icon, drawn the first time something asks for it (a title bar, a task bar) rather than at
+// every start: drawing it loads a font, which a start without a display or a splash never needs that early.
+class TLetterIconEngine : public QIconEngine {
+public:
+    TLetterIconEngine(const QString &Letter, const QColor &Colour) : m_letter(Letter), m_colour(Colour) {}
+    void paint(QPainter *Painter, const QRect &Rect, QIcon::Mode Mode, QIcon::State State) override
+    {
+        Made().paint(Painter, Rect, Qt::AlignCenter, Mode, State);
+    }
+    QPixmap pixmap(const QSize &Size, QIcon::Mode Mode, QIcon::State State) override
+    {
+        return Made().pixmap(Size, Mode, State);
+    }
+    QPixmap scaledPixmap(const QSize &Size, QIcon::Mode Mode, QIcon::State State, qreal Scale) override
+    {
+        return Made().pixmap(Size, Scale, Mode, State);
+    }
+    QSize actualSize(const QSize &Size, QIcon::Mode Mode, QIcon::State State) override
+    {
+        return Made().actualSize(Size, Mode, State);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(32, 32)}; }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("TLetterIconEngine"); }
+    QIconEngine *clone() const override { return new TLetterIconEngine(*this); }
+
+private:
+    QIcon &Made()
+    {
+        if (m_made.isNull())
+            m_made = LetterIcon(m_letter, m_colour);
+        return m_made;
+    }
+
+    QString m_letter;
+    QColor m_colour;
+    QIcon m_made;
+};
 
 void WhiteLabels(QWidget *Parent)
 {
@@ -366,8 +406,11 @@ void TInitialiseForm::SetProgramIcon()
     default:
         break;
     }
-    if (icon >= 0 && icon < IconColours.size())
-        QApplication::setWindowIcon(LetterIcon(QStringLiteral("V"), IconColours[icon]));
+    // The edition's icon file beside the program wins over the drawn one.
+    if (const QString iconFile = Global::AppPath + EditionIconFile(); QFileInfo::exists(iconFile))
+        QApplication::setWindowIcon(QIcon(iconFile));
+    else if (icon >= 0 && icon < IconColours.size())
+        QApplication::setWindowIcon(QIcon(new TLetterIconEngine(QStringLiteral("V"), IconColours[icon])));
 }
 
 void TInitialiseForm::SetSplashLayout()
@@ -375,9 +418,6 @@ void TInitialiseForm::SetSplashLayout()
     const Version::TVersionFlags &f = Version::Flags();
     imHolder->setPixmap(QPixmap::fromImage(EditionPicture()));
     imHolder->setGeometry(pnlImages->rect());
-    const QString iconFile = Global::AppPath + EditionIconFile();
-    if (QFileInfo::exists(iconFile))
-        QApplication::setWindowIcon(QIcon(iconFile));
     WhiteLabels(pnlImages);
     lblVersion->move(lblVersion->x(), lblVersion->y() - 10);
     QString version = QStringLiteral("Release") + QStringLiteral(": ") + Version::ProgramVersion;
@@ -388,7 +428,6 @@ void TInitialiseForm::SetSplashLayout()
     if (f.UseDataMerging)
         version += QStringLiteral("\nData Merging");
     lblVersion->setText(version);
-    SetDateTimeFormats();
     const bool features = !f.LiteEdition && !f.UseViticulture;
     lblFeatures->setVisible(features);
     if (features) {
@@ -922,12 +961,14 @@ bool RunSteps()
         f.UseViticulture && ConfigFiler::GetConfigInteger(4, QStringLiteral("Country"), -1) != 0;
     Trace(QStringLiteral("Setting Program Icon"));
     splash->SetProgramIcon();
-    Trace(QStringLiteral("Setting Splash Screen layout"));
-    splash->SetSplashLayout();
+    SetDateTimeFormats();
 
     const QDateTime start = Now();
     splash->Shown = false;
+    // The splash's picture and labels are drawn only for a splash that is shown.
     if (ShowSplash()) {
+        Trace(QStringLiteral("Setting Splash Screen layout"));
+        splash->SetSplashLayout();
         Trace(QStringLiteral("Start Splash Screen Show"));
         splash->Shown = true;
         try {

@@ -14,7 +14,10 @@
 #include "vek/shell/Initialise.h"
 #include "vek/shell/ScriptedAnswers.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QIcon>
+#include <QImage>
 #include <QTest>
 #include <QMenu>
 #include <QLineEdit>
@@ -196,6 +199,45 @@ TEST_F(InitialiseTest, SplashOnTwoMonitorsSitsOnTheFirst)
     Initialise::SetScreenGeometry(QRect(0, 0, 1600, 900), QRect(0, 0, 1600, 870));
     TInitialiseForm one;
     EXPECT_EQ(one.geometry().center().x(), 799);
+}
+
+// The program's icon is the edition's letter icon, drawn when it is first asked for: each program target has its
+// colour, and a target without one leaves the icon as it was.
+TEST_F(InitialiseTest, ProgramIconIsTheEditionsLetterIcon)
+{
+    const struct {
+        int ExeTarget;
+        bool Viticulture;
+        QColor Colour;
+    } cases[] = {
+        {0, false, QColor(0x1d, 0x4d, 0x2b)},
+        {1, false, QColor(0x1b, 0x2f, 0x5a)},
+        {2, false, QColor(0x3a, 0x5a, 0x12)},
+        {2, true, QColor(0x4a, 0x13, 0x3a)},
+    };
+    TInitialiseForm splash;
+    for (const auto &c : cases) {
+        QApplication::setWindowIcon(QIcon());
+        Version::Flags().ExeTarget = c.ExeTarget;
+        Version::Flags().UseViticulture = c.Viticulture;
+        splash.SetProgramIcon();
+        const QIcon icon = QApplication::windowIcon();
+        ASSERT_FALSE(icon.isNull()) << c.ExeTarget;
+        EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+        const QImage image = icon.pixmap(32, 32).toImage();
+        ASSERT_EQ(image.size(), QSize(32, 32));
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "the corner is rounded off";
+        EXPECT_EQ(image.pixelColor(3, 16).rgb(), c.Colour.rgb()) << c.ExeTarget << c.Viticulture;
+        // The letter is drawn in white across the middle.
+        bool white = false;
+        for (int x = 8; x < 24; ++x)
+            white = white || image.pixelColor(x, 16).rgb() == QColor(Qt::white).rgb();
+        EXPECT_TRUE(white) << c.ExeTarget;
+    }
+    QApplication::setWindowIcon(QIcon());
+    Version::Flags().ExeTarget = 3;
+    splash.SetProgramIcon();
+    EXPECT_TRUE(QApplication::windowIcon().isNull());
 }
 
 TEST_F(InitialiseTest, SchemaProgressShowsOnTheVisibleSplashOnly)
