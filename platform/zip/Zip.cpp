@@ -1,11 +1,11 @@
 #include "platform/zip/Zip.h"
 
+#include "platform/zip/ZipApi.h"
 #include "platform/volumes/Volumes.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <zip.h>
 
 #include <cerrno>
 #include <cstring>
@@ -15,32 +15,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using ZipApi::Libzip;
+
 namespace Zip {
 namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
 
 struct TArchiveCloser {
-    void operator()(zip_t *z) const { zip_discard(z); }
+    void operator()(zip_t *z) const { Libzip().zip_discard(z); }
 };
 struct TFileCloser {
-    void operator()(zip_file_t *f) const { zip_fclose(f); }
+    void operator()(zip_file_t *f) const { Libzip().zip_fclose(f); }
 };
 using TArchive = std::unique_ptr<zip_t, TArchiveCloser>;
 
 QString LibzipMessage(int code)
 {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
+    Libzip().zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(Libzip().zip_error_strerror(&error));
+    Libzip().zip_error_fini(&error);
     return text;
 }
 
 TArchive OpenForReading(const QString &Archive)
 {
     int code = 0;
-    zip_t *z = zip_open(QFile::encodeName(Archive).constData(), ZIP_RDONLY, &code);
+    zip_t *z = Libzip().zip_open(QFile::encodeName(Archive).constData(), ZIP_RDONLY, &code);
     if (!z) {
         EZipError error(QStringLiteral("Cannot open the archive ") + QFileInfo(Archive).fileName() +
                         QStringLiteral(": ") + LibzipMessage(code));
@@ -56,11 +58,11 @@ QList<TZipMember> ListMembers(const QString &Archive)
 {
     TArchive z = OpenForReading(Archive);
     QList<TZipMember> members;
-    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    const zip_int64_t count = Libzip().zip_get_num_entries(z.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0)
+        Libzip().zip_stat_init(&st);
+        if (Libzip().zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0)
             continue;
         TZipMember m;
         m.Index = int(i);
@@ -72,7 +74,7 @@ QList<TZipMember> ListMembers(const QString &Archive)
         m.IsFolder = m.Name.endsWith(QLatin1Char('/'));
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(z.get(), zip_uint64_t(i), 0, &opsys, &attributes) == 0)
+        if (Libzip().zip_file_get_external_attributes(z.get(), zip_uint64_t(i), 0, &opsys, &attributes) == 0)
             m.IsLink = opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
         members << m;
     }
@@ -109,10 +111,10 @@ void ExtractMember(const QString &Archive, int Index, const QString &Target, con
 {
     TArchive z = OpenForReading(Archive);
     if (!Options.Password.isEmpty())
-        zip_set_default_password(z.get(), Options.Password.toUtf8().constData());
+        Libzip().zip_set_default_password(z.get(), Options.Password.toUtf8().constData());
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (Index < 0 || zip_stat_index(z.get(), zip_uint64_t(Index), 0, &st) != 0)
+    Libzip().zip_stat_init(&st);
+    if (Index < 0 || Libzip().zip_stat_index(z.get(), zip_uint64_t(Index), 0, &st) != 0)
         throw EZipError(QStringLiteral("The archive has no member %1").arg(Index));
     const QString name = st.name ? QString::fromUtf8(st.name) : QString();
     if (!Options.AnyStoredName && !IsSafeMemberName(name))
@@ -130,11 +132,11 @@ void ExtractMember(const QString &Archive, int Index, const QString &Target, con
                                .arg(Target)
                                .arg(free));
 
-    std::unique_ptr<zip_file_t, TFileCloser> in(zip_fopen_index(z.get(), zip_uint64_t(Index), 0));
+    std::unique_ptr<zip_file_t, TFileCloser> in(Libzip().zip_fopen_index(z.get(), zip_uint64_t(Index), 0));
     if (!in) {
         EZipError error(QStringLiteral("Cannot read the archive member \"%1\": %2")
-                            .arg(name, QString::fromUtf8(zip_strerror(z.get()))));
-        error.ZipCode = zip_error_code_zip(zip_get_error(z.get()));
+                            .arg(name, QString::fromUtf8(Libzip().zip_strerror(z.get()))));
+        error.ZipCode = Libzip().zip_error_code_zip(Libzip().zip_get_error(z.get()));
         throw error;
     }
     // A regular file of that name is replaced; a link or anything else there is never written through.
@@ -167,11 +169,11 @@ void ExtractMember(const QString &Archive, int Index, const QString &Target, con
     QByteArray buffer(kChunk, Qt::Uninitialized);
     qint64 done = 0;
     for (;;) {
-        const zip_int64_t got = zip_fread(in.get(), buffer.data(), zip_uint64_t(buffer.size()));
+        const zip_int64_t got = Libzip().zip_fread(in.get(), buffer.data(), zip_uint64_t(buffer.size()));
         if (got < 0) {
             EZipError error(QStringLiteral("Cannot read the archive member \"%1\": %2")
-                                .arg(name, QString::fromUtf8(zip_file_strerror(in.get()))));
-            error.ZipCode = zip_error_code_zip(zip_file_get_error(in.get()));
+                                .arg(name, QString::fromUtf8(Libzip().zip_file_strerror(in.get()))));
+            error.ZipCode = Libzip().zip_error_code_zip(Libzip().zip_file_get_error(in.get()));
             error.Damaged = true;
             throw error;
         }
@@ -227,12 +229,12 @@ void TZipWriter::Commit(const std::function<void(double Fraction)> &Progress)
         if (!IsSafeMemberName(e.Name))
             throw EZipError(QStringLiteral("The archive member name \"%1\" is not allowed").arg(e.Name));
     int code = 0;
-    TArchive z(zip_open(QFile::encodeName(FTarget).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    TArchive z(Libzip().zip_open(QFile::encodeName(FTarget).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!z)
         throw EZipError(QStringLiteral("Cannot create the archive ") + QFileInfo(FTarget).fileName() +
                         QStringLiteral(": ") + LibzipMessage(code));
     const auto fail = [&](const QString &what) {
-        return EZipError(what + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(z.get())));
+        return EZipError(what + QStringLiteral(": ") + QString::fromUtf8(Libzip().zip_strerror(z.get())));
     };
     for (const TEntry &e : FEntries) {
         const QByteArray name = e.Name.toUtf8();
@@ -240,24 +242,25 @@ void TZipWriter::Commit(const std::function<void(double Fraction)> &Progress)
         if (e.FromFile) {
             if (!QFileInfo(e.SourceFile).isFile())
                 throw EFOpenError(QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(e.SourceFile));
-            src = zip_source_file(z.get(), QFile::encodeName(e.SourceFile).constData(), 0, -1);
+            src = Libzip().zip_source_file(z.get(), QFile::encodeName(e.SourceFile).constData(), 0, -1);
         } else {
             // libzip reads the buffer at zip_close; the entry keeps it alive until then.
-            src = zip_source_buffer(z.get(), e.Data.constData(), zip_uint64_t(e.Data.size()), 0);
+            src = Libzip().zip_source_buffer(z.get(), e.Data.constData(), zip_uint64_t(e.Data.size()), 0);
         }
         if (!src)
             throw fail(QStringLiteral("Cannot add \"%1\"").arg(e.Name));
-        const zip_int64_t index = zip_file_add(z.get(), name.constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index =
+            Libzip().zip_file_add(z.get(), name.constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (index < 0) {
-            zip_source_free(src);
+            Libzip().zip_source_free(src);
             throw fail(QStringLiteral("Cannot add \"%1\"").arg(e.Name));
         }
-        zip_set_file_compression(z.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(FLevel));
+        Libzip().zip_set_file_compression(z.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(FLevel));
     }
     if (Progress)
-        zip_register_progress_callback_with_state(z.get(), 0.01, OnProgress, nullptr,
+        Libzip().zip_register_progress_callback_with_state(z.get(), 0.01, OnProgress, nullptr,
                                                   const_cast<std::function<void(double)> *>(&Progress));
-    if (zip_close(z.get()) != 0)
+    if (Libzip().zip_close(z.get()) != 0)
         throw fail(QStringLiteral("Cannot write the archive ") + QFileInfo(FTarget).fileName());
     z.release();
 }

@@ -7,6 +7,7 @@
 #include "platform/rtl/TextFiles.h"
 #include "platform/volumes/Volumes.h"
 #include "platform/zip/Zip.h"
+#include "platform/zip/ZipApi.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Registry.h"
@@ -23,7 +24,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <zip.h>
 
 #include <cerrno>
 #include <csignal>
@@ -35,6 +35,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using ZipApi::Libzip;
 
 namespace GlobalFileIO {
 
@@ -122,7 +124,7 @@ bool ForceRemove(const QString &Path)
 
 QString ZipText(zip_error_t *Error)
 {
-    return QString::fromLocal8Bit(zip_error_strerror(Error));
+    return QString::fromLocal8Bit(Libzip().zip_error_strerror(Error));
 }
 
 // ---- The element tree
@@ -390,22 +392,22 @@ bool TfmGlobalFileIO::Compress()
     };
 
     int error = 0;
-    zip_t *za = zip_open(partName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t *za = Libzip().zip_open(partName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!za) {
         zip_error_t ze;
-        zip_error_init_with_code(&ze, error);
+        Libzip().zip_error_init_with_code(&ze, error);
         ZipError(target, error, ZipText(&ze), part);
-        zip_error_fini(&ze);
+        Libzip().zip_error_fini(&ze);
         dropPart();
         Cancelled = true;
         return false;
     }
     const auto fail = [&](const QString &file) {
-        const int code = zip_error_code_zip(zip_get_error(za));
+        const int code = Libzip().zip_error_code_zip(Libzip().zip_get_error(za));
         const bool cancelled = code == ZIP_ER_CANCELLED || Cancelled;
-        const QString text = ZipText(zip_get_error(za));
-        const int system = zip_error_code_system(zip_get_error(za));
-        zip_discard(za);
+        const QString text = ZipText(Libzip().zip_get_error(za));
+        const int system = Libzip().zip_error_code_system(Libzip().zip_get_error(za));
+        Libzip().zip_discard(za);
         dropPart();
         if (system == ENOSPC || system == EDQUOT)
             NoSpace(folder);
@@ -415,23 +417,24 @@ bool TfmGlobalFileIO::Compress()
         return false;
     };
     for (const QString &file : Zip.FileList) {
-        zip_source_t *source = zip_source_file(za, QFile::encodeName(file).constData(), 0, -1);
+        zip_source_t *source = Libzip().zip_source_file(za, QFile::encodeName(file).constData(), 0, -1);
         if (!source)
             return fail(file);
         const zip_int64_t index =
-            zip_file_add(za, QFileInfo(file).fileName().toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+            Libzip().zip_file_add(za, QFileInfo(file).fileName().toUtf8().constData(), source,
+                                  ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (index < 0) {
-            zip_source_free(source);
+            Libzip().zip_source_free(source);
             return fail(file);
         }
-        if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0)
+        if (Libzip().zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0)
             return fail(file);
     }
     struct TState {
         TfmGlobalFileIO *Service;
         int Fault = 0;
     } state{this};
-    zip_register_progress_callback_with_state(
+    Libzip().zip_register_progress_callback_with_state(
         za, 0.01,
         [](zip_t *, double done, void *ud) {
             auto *s = static_cast<TState *>(ud);
@@ -440,21 +443,21 @@ bool TfmGlobalFileIO::Compress()
             s->Service->Progress(done);
         },
         nullptr, &state);
-    zip_register_cancel_callback_with_state(
+    Libzip().zip_register_cancel_callback_with_state(
         za,
         [](zip_t *, void *ud) {
             auto *s = static_cast<TState *>(ud);
             return s->Fault != 0 || s->Service->Cancelled ? 1 : 0;
         },
         nullptr, &state);
-    if (zip_close(za) != 0) {
+    if (Libzip().zip_close(za) != 0) {
         if (state.Fault != 0 && !Cancelled) {
             // The injected failure stands for the medium's write error.
             zip_error_t ze;
-            zip_error_init_with_code(&ze, ZIP_ER_WRITE);
+            Libzip().zip_error_init_with_code(&ze, ZIP_ER_WRITE);
             const QString text = ZipText(&ze);
-            zip_error_fini(&ze);
-            zip_discard(za);
+            Libzip().zip_error_fini(&ze);
+            Libzip().zip_discard(za);
             dropPart();
             if (state.Fault == ENOSPC || state.Fault == EDQUOT)
                 NoSpace(folder);
