@@ -4,15 +4,17 @@
 #include "lib/kestrabase/dbKestrabase.h"
 #include "lib/kestrabase/forms/KestrabaseMessage.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/SharedLibrary.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QNetworkInformation>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -40,11 +42,7 @@ bool Online()
 {
     if (OnlineCheck())
         return OnlineCheck()();
-    if (!QNetworkInformation::instance() && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return true;
-    const auto reachability = QNetworkInformation::instance()->reachability();
-    return reachability == QNetworkInformation::Reachability::Unknown ||
-           reachability == QNetworkInformation::Reachability::Online;
+    return NetworkOnline(QCoreApplication::applicationDirPath());
 }
 
 QString Text(TDataSet &DataSet, const QString &Field)
@@ -67,6 +65,19 @@ bool OpenUrl(const QUrl &Url)
     if (!Url.isValid())
         return false;
     return Opener() ? Opener()(Url) : QDesktopServices::openUrl(Url);
+}
+
+bool NetworkOnline(const QString &Folder)
+{
+    // Opened once, from the first folder asked: the program's own for the program.
+    static TSharedLibrary library(QFile::encodeName(QDir(Folder).filePath(NetworkLibraryFile)).constData());
+    static int (*online)() = [] {
+        int (*found)() = nullptr;
+        library.Find(found, "VekNetworkOnline");
+        return found;
+    }();
+    // Without the library no backend answers, which counts as online.
+    return !online || online() != 0;
 }
 
 void SetOnlineCheck(TOnlineCheck Check)

@@ -16,8 +16,11 @@ namespace KestrabaseLookups {
 using TUrlOpener = std::function<bool(const QUrl &Url)>;
 void SetUrlOpener(TUrlOpener Opener);
 bool OpenUrl(const QUrl &Url);
-// Whether the machine is online: QNetworkInformation's reachability (unknown counts as online) unless a test
-// installs its answer.
+// The library file beside the program that answers whether the machine is online (QNetworkInformation's
+// reachability), and its answer from the file in Folder: unknown, or no backend or no file, counts as online.
+inline const QString NetworkLibraryFile = QStringLiteral("libvek_online.so");
+bool NetworkOnline(const QString &Folder);
+// Whether the machine is online: NetworkOnline() of the program's folder unless a test installs its answer.
 using TOnlineCheck = std::function<bool()>;
 void SetOnlineCheck(TOnlineCheck Check);
 

@@ -4,9 +4,14 @@
 #include "lib/kestrabase/KestrabaseBrowser.h"
 #include "lib/kestrabase/forms/KestrabaseLookups.h"
 #include "lib/kestrabase/forms/fmKestrabase.h"
+#include "platform/rtl/SharedLibrary.h"
 #include "tests/lib/kestrabase/KestrabaseFixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkInformation>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -180,6 +185,29 @@ TEST_F(KestrabaseLookupsTest, TheBrowsersCompanyAndNumberValuesOpenTheContactAnd
                           "http://portal.example/PubcrisWebClient/details.do?view=general&pcode=7000")});
     EXPECT_EQ(contactTitle, QStringLiteral("Contact Details for selected Product"));
     EXPECT_EQ(company, QStringLiteral("Other Brand Ltd"));
+}
+
+// The look-ups ask the library file beside the program, which the program folder carries (the build puts it
+// in build/vek), and it answers as Qt's network information does.
+TEST(KestrabaseNetworkCheck, TheLibraryBesideTheProgramLoadsAndAnswersAsQtsNetworkInformation)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../../../../vek");
+    const QString file = QDir(folder).filePath(KestrabaseLookups::NetworkLibraryFile);
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    TSharedLibrary library(QFile::encodeName(file).constData());
+    int (*online)() = nullptr;
+    library.Find(online, "VekNetworkOnline");
+    EXPECT_NO_THROW(library.Check(QStringLiteral("The network check")));
+    ASSERT_NE(online, nullptr);
+    bool expected = true;
+    if (QNetworkInformation::instance() ||
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
+        const auto reachability = QNetworkInformation::instance()->reachability();
+        expected = reachability == QNetworkInformation::Reachability::Unknown ||
+                   reachability == QNetworkInformation::Reachability::Online;
+    }
+    EXPECT_EQ(online() != 0, expected);
+    EXPECT_EQ(KestrabaseLookups::NetworkOnline(folder), expected);
 }
 
 } // namespace
