@@ -80,8 +80,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(PROJ REQUIRED IMPORTED_TARGET proj)
 # The name the loader knows a shared library by (its SONAME), for the libraries the program opens on first use
-# instead of linking them: PROJ (lib/ovmapbase/ProjApi.cpp), curl (platform/http/CurlApi.cpp) and libzip
-# (platform/zip/ZipApi.cpp).
+# instead of linking them: PROJ (lib/ovmapbase/ProjApi.cpp), curl (platform/http/CurlApi.cpp), libzip
+# (platform/zip/ZipApi.cpp) and muparser (vek/animals/MathParser.cpp).
 function(vek_library_soname out name)
   find_library(VEK_${name}_LIBRARY NAMES ${name} HINTS ${ARGN} REQUIRED)
   execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${VEK_${name}_LIBRARY} OUTPUT_VARIABLE _headers ERROR_QUIET)
@@ -97,6 +97,7 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 vek_library_soname(VEK_CURL_SONAME curl ${CURL_LIBRARY_DIRS})
 vek_library_soname(VEK_ZIP_SONAME zip ${LIBZIP_LIBRARY_DIRS})
 pkg_check_modules(MUPARSER REQUIRED IMPORTED_TARGET muparser)
+vek_library_soname(VEK_MUPARSER_SONAME muparser ${MUPARSER_LIBRARY_DIRS})
 # The rule engine of the vineyard models. Debian ships CLIPS as a static archive beside a versioned shared library
 # only, so the archive is linked.
 find_path(CLIPS_INCLUDE_DIR clips/clips.h REQUIRED)
