@@ -328,6 +328,21 @@ TInitialiseForm::TInitialiseForm(QWidget *parent) : QWidget(parent, Qt::Frameles
     setObjectName(QStringLiteral("InitialiseForm"));
     setFont(QFont(QStringLiteral("Arial"), 8));
     setFixedSize(430, 321);
+    IconColours = {QColor(0x1b, 0x2f, 0x5a), QColor(0x3a, 0x5a, 0x12), QColor(0x1d, 0x4d, 0x2b),
+                   QColor(0x4a, 0x13, 0x3a)};
+
+    QScreen *screen = QGuiApplication::primaryScreen();
+    HighColourDisplay = screen ? IsHighColour(-1, screen->depth()) : true;
+    // Two monitors side by side: the first one's centre rather than the middle of both.
+    const QRect desktop = ScreenRect();
+    if (desktop.width() > 2000)
+        move(desktop.width() / 4 - width() / 2, desktop.height() / 2 - height() / 2);
+    else
+        move(desktop.center() - rect().center());
+}
+
+void TInitialiseForm::MakeControls()
+{
     pnlImages = new TovPanel(this);
     pnlImages->setObjectName(QStringLiteral("pnlImages"));
     pnlImages->SetBevelOuter(bvNone);
@@ -373,18 +388,6 @@ TInitialiseForm::TInitialiseForm(QWidget *parent) : QWidget(parent, Qt::Frameles
     pg->setTextVisible(false);
     pg->setFixedHeight(13);
     pg->hide();
-
-    IconColours = {QColor(0x1b, 0x2f, 0x5a), QColor(0x3a, 0x5a, 0x12), QColor(0x1d, 0x4d, 0x2b),
-                   QColor(0x4a, 0x13, 0x3a)};
-
-    QScreen *screen = QGuiApplication::primaryScreen();
-    HighColourDisplay = screen ? IsHighColour(-1, screen->depth()) : true;
-    // Two monitors side by side: the first one's centre rather than the middle of both.
-    const QRect desktop = ScreenRect();
-    if (desktop.width() > 2000)
-        move(desktop.width() / 4 - width() / 2, desktop.height() / 2 - height() / 2);
-    else
-        move(desktop.center() - rect().center());
     PositionFooterLabels();
     PositionFeatureLabels();
 }
@@ -416,6 +419,8 @@ void TInitialiseForm::SetProgramIcon()
 void TInitialiseForm::SetSplashLayout()
 {
     const Version::TVersionFlags &f = Version::Flags();
+    if (!pnlImages)
+        MakeControls();
     imHolder->setPixmap(QPixmap::fromImage(EditionPicture()));
     imHolder->setGeometry(pnlImages->rect());
     WhiteLabels(pnlImages);
@@ -446,6 +451,8 @@ void TInitialiseForm::SetSplashLayout()
 
 void TInitialiseForm::PositionFooterLabels()
 {
+    if (!pg)
+        return;
     const int panelHeight = height() - (pg->isVisible() ? pg->height() : 0);
     lblCopyright2->move(lblCopyright2->x(), panelHeight - lblCopyright2->height());
     lblCopyright->move(lblCopyright->x(), lblCopyright2->y() - lblCopyright->height());
@@ -453,13 +460,15 @@ void TInitialiseForm::PositionFooterLabels()
 
 void TInitialiseForm::PositionFeatureLabels()
 {
+    if (!pg)
+        return;
     lblMultiClient->move(lblMultiClient->x(), lblCopyright->y() - lblMultiClient->height() - 10);
     lblFeatures->move(lblFeatures->x(), lblMultiClient->y() - lblFeatures->height() - 5);
 }
 
 void TInitialiseForm::ShowProgressBar(bool Show)
 {
-    if (Show == pg->isVisible())
+    if (!pg || Show == pg->isVisible())
         return;
     setFixedHeight(height() + (Show ? pg->height() : -pg->height()));
     pnlImages->setGeometry(0, 0, width(), height());

@@ -25,14 +25,15 @@ class TInitialiseForm : public QWidget, public TInitialiseHooks {
 public:
     explicit TInitialiseForm(QWidget *parent = nullptr);
 
-    TovPanel *pnlImages;
-    QLabel *imHolder;
-    QLabel *lblMultiClient;
-    QLabel *lblFeatures;
-    QLabel *lblVersion;
-    QLabel *lblCopyright;
-    QLabel *lblCopyright2;
-    QProgressBar *pg;
+    // The controls are made by the layout step, for a splash that is shown; nullptr until then.
+    TovPanel *pnlImages = nullptr;
+    QLabel *imHolder = nullptr;
+    QLabel *lblMultiClient = nullptr;
+    QLabel *lblFeatures = nullptr;
+    QLabel *lblVersion = nullptr;
+    QLabel *lblCopyright = nullptr;
+    QLabel *lblCopyright2 = nullptr;
+    QProgressBar *pg = nullptr;
     // The colours of icons 0 to 3, as the edition codes pick them (the one picked is drawn).
     QList<QColor> IconColours;
     // True only while the splash is on screen.
@@ -48,6 +49,9 @@ public:
     void PositionFeatureLabels();
     // Grows or shrinks the client height by the progress bar's height.
     void ShowProgressBar(bool Show);
+
+private:
+    void MakeControls();
 };
 
 namespace Initialise {
