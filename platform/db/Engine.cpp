@@ -304,7 +304,10 @@ int TEngine::OnBusy(void*, int count) {
   return 1;
 }
 
-TEngine::TEngine() : FTranslationGeneration(NewStatementGeneration()), FStatementGeneration(NewStatementGeneration()) {}
+TEngine::TEngine()
+    : FTranslationGeneration(NewStatementGeneration()),
+      FStatementGeneration(NewStatementGeneration()),
+      FFilesGeneration(NewStatementGeneration()) {}
 
 TEngine::~TEngine() {
   ChangingStatementsKept = false;
@@ -546,9 +549,11 @@ int TEngine::WatchShapes(void* ctx, int action, const char* a, const char* b, co
     // A file attached changes nothing of the others (a schema's name is attached to one file at a time); one
     // detached takes its own tables' descriptions with it.
     case SQLITE_ATTACH:
+      static_cast<TEngine*>(ctx)->FFilesGeneration = NewStatementGeneration();
       static_cast<TEngine*>(ctx)->NoteNameChange(action, a, b, schema);
       break;
     case SQLITE_DETACH:
+      static_cast<TEngine*>(ctx)->FFilesGeneration = NewStatementGeneration();
       static_cast<TEngine*>(ctx)->FColumnCache.remove(TNocaseName{NocaseKey(a)});
       static_cast<TEngine*>(ctx)->NoteNameChange(action, a, b, schema);
       break;
