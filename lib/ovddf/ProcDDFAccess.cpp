@@ -1165,13 +1165,14 @@ TDateTime TAccessDDF::GetDBVersionDate(const QString &Alias, const QString &Tabl
     try {
         std::unique_ptr<TovDatabase> db = OpenDatabase(Alias);
         try {
-            TovTable t;
-            t.SetDatabaseName(db->DatabaseName());
-            t.SetTableName(TableName);
-            t.Open();
-            if (!t.IsEmpty()) {
-                t.First();
-                DBVersionDate = t.FieldByName(QStringLiteral("VersionDate"))->AsDateTime();
+            // One read of the stamp (every start checks each file's): no table with its indexes to open.
+            TovQuery q;
+            q.SetDatabaseName(db->DatabaseName());
+            q.SetSQL(QStringLiteral("SELECT VersionDate FROM ") + Bracket(TableName));
+            q.Open();
+            if (!q.IsEmpty()) {
+                q.First();
+                DBVersionDate = q.Fields()[0]->AsDateTime();
             }
         } catch (const Exception &) {
         }

@@ -2,7 +2,8 @@
 
 // Lets a reader that keeps a database's rows in memory tell whether they may have changed since it read them:
 // another connection or process committed to the file (SQLite's data_version), or this process wrote through its
-// own connection (to any file: a conservative test, but a cheap one).
+// own connection (to any file: a conservative test, but a cheap one). Another connection's commit is seen from the
+// next pass of the application's event loop on: within one pass the file's version is read once.
 
 #include <QtGlobal>
 

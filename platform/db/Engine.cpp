@@ -304,7 +304,10 @@ int TEngine::OnBusy(void*, int count) {
   return 1;
 }
 
-TEngine::TEngine() : FTranslationGeneration(NewStatementGeneration()), FStatementGeneration(NewStatementGeneration()) {}
+TEngine::TEngine()
+    : FTranslationGeneration(NewStatementGeneration()),
+      FStatementGeneration(NewStatementGeneration()),
+      FFilesGeneration(NewStatementGeneration()) {}
 
 TEngine::~TEngine() {
   ChangingStatementsKept = false;
@@ -540,9 +543,18 @@ int TEngine::WatchShapes(void* ctx, int action, const char* a, const char* b, co
     case SQLITE_DROP_TEMP_VIEW:
     case SQLITE_DROP_VTABLE:
     case SQLITE_ALTER_TABLE:
-    case SQLITE_ATTACH:
-    case SQLITE_DETACH:
       static_cast<TEngine*>(ctx)->FColumnCache.clear();
+      static_cast<TEngine*>(ctx)->NoteNameChange(action, a, b, schema);
+      break;
+    // A file attached changes nothing of the others (a schema's name is attached to one file at a time); one
+    // detached takes its own tables' descriptions with it.
+    case SQLITE_ATTACH:
+      static_cast<TEngine*>(ctx)->FFilesGeneration = NewStatementGeneration();
+      static_cast<TEngine*>(ctx)->NoteNameChange(action, a, b, schema);
+      break;
+    case SQLITE_DETACH:
+      static_cast<TEngine*>(ctx)->FFilesGeneration = NewStatementGeneration();
+      static_cast<TEngine*>(ctx)->FColumnCache.remove(TNocaseName{NocaseKey(a)});
       static_cast<TEngine*>(ctx)->NoteNameChange(action, a, b, schema);
       break;
     case SQLITE_CREATE_INDEX:
@@ -774,9 +786,14 @@ bool TEngine::StepChangingNames(sqlite3_stmt* stmt, const QString& sql) {
   // A pass (a translation making the catalog's tables) reads the versions and saved queries again after it.
   EndPassHolds();
   if (changes.empty()) return StepPlain(stmt, sql);
+  // A file attached or detached changes the names of its own schema only (a name is attached to one file at a
+  // time, and a schema's names are read only while it is attached): the detached one's go, the others' stay. A
+  // savepoint rolled back may give any schema an earlier version.
   bool everySchema = false;
-  for (const TNameChange& c : changes)
-    everySchema = everySchema || c.Action == SQLITE_ATTACH || c.Action == SQLITE_DETACH || c.Action == SQLITE_SAVEPOINT;
+  for (const TNameChange& c : changes) {
+    everySchema = everySchema || c.Action == SQLITE_SAVEPOINT;
+    if (c.Action == SQLITE_DETACH) ForgetNames(c.Name);
+  }
   // The schemas whose names are current as the statement starts, and their version then.
   struct TBefore {
     QString Key;

@@ -110,6 +110,10 @@ class TEngine : public ICatalogInfo {
   void ForgetChangedTranslations();
   // Changes whenever the translations are emptied, so a holder of one knows to ask again.
   quint64 TranslationGeneration() const { return FTranslationGeneration; }
+  // Changes whenever the connection is opened or closed or a file is attached or detached (as the statement is
+  // prepared: one that then fails changes it too), so a holder of what it read of a schema knows whether the schema
+  // may since name another file.
+  quint64 FilesGeneration() const { return FFilesGeneration; }
 
   // Runs SQLite text (no rows); returns changes.
   int Exec(const QString& sql);
@@ -412,6 +416,7 @@ class TEngine : public ICatalogInfo {
   QHash<QString, bool> FCatalogReady;
   QHash<QString, sqlite3_stmt*> FStatements;
   quint64 FStatementGeneration;  // changes whenever kept statements are finalized
+  quint64 FFilesGeneration;
   friend class TReadStatement;
   struct TRead {
     sqlite3_stmt* Stmt = nullptr;

@@ -32,16 +32,45 @@ void ReloadTerms()
     Global::LoadFarmPaddockTerms(!MultiClient::EnterpriseMode());
 }
 
+// The values of each row a statement reads, a row to a text (a null told from every text, a Boolean as its stored
+// -1 or 0), sorted: two statements read the same rows, each as many times, when their lists are equal.
+QStringList RowTexts(const QString &SQL)
+{
+    QStringList rows;
+    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
+    for (q->First(); !q->Eof(); q->Next()) {
+        QString row;
+        for (int i = 0; i < q->FieldCount(); ++i) {
+            const QVariant v = q->Field(i)->AsVariant();
+            if (v.isNull())
+                row += QChar(0x1e);
+            else if (v.typeId() == QMetaType::Bool)
+                row += v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+            else
+                row += v.toString();
+            row += QChar(0x1f);
+        }
+        rows << row;
+    }
+    rows.sort();
+    return rows;
+}
+
+// The year view's layout is the default one for the user at every start: written again only where it differs.
 void AddDefaultPdkYearViewLayout()
 {
     dbUtil::DebugLogLine(QStringLiteral(" Function : AddDefaultPdkYearViewLayout"));
+    const QString defaults =
+        QStringLiteral("SELECT %1, [Table], Data1, Data2, Data3, Data4, IIF(Data5 <> '0', True, False), "
+                       "IIF(Data6 <> '0', True, False) FROM Updates%2 WHERE UpdateName = %3")
+            .arg(MultiClient::GetUserID())
+            .arg(PostDDFRoutines::QueriesInClause(), Quote(QStringLiteral("PDKYearViewLayout1")));
+    const QString columns = QStringLiteral("UserID, TableName, FieldName, DisplayLabel, DisplayWidth, DisplayOrder, "
+                                           "ShowWithFinancialsOff, ShowWithPlanNumbersOff");
+    if (RowTexts(QStringLiteral("SELECT %1 FROM PdkYearViewLayout").arg(columns)) == RowTexts(defaults))
+        return;
     dbUtil::RunSQL(QStringLiteral("DELETE FROM PdkYearViewLayout "));
-    dbUtil::RunSQL(QStringLiteral("INSERT INTO PdkYearViewLayout (UserID, TableName, FieldName, DisplayLabel, "
-                                  "DisplayWidth, DisplayOrder, ShowWithFinancialsOff, ShowWithPlanNumbersOff) SELECT "
-                                  "%1, [Table], Data1, Data2, Data3, Data4, IIF(Data5 <> '0', True, False), "
-                                  "IIF(Data6 <> '0', True, False) FROM Updates%2 WHERE UpdateName = %3")
-                       .arg(MultiClient::GetUserID())
-                       .arg(PostDDFRoutines::QueriesInClause(), Quote(QStringLiteral("PDKYearViewLayout1"))));
+    dbUtil::RunSQL(QStringLiteral("INSERT INTO PdkYearViewLayout (%1) %2").arg(columns, defaults));
 }
 
 void AddDefaultOperationActivities()

@@ -310,6 +310,8 @@ TEST_P(ConfigFilerTest, ChangesByThisProcessAndByOthersAreSeen)
                 {QStringLiteral("--gtest_filter=ConfigFilerChild.*"), QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(child.waitForFinished(120000));
     ASSERT_EQ(child.exitCode(), 0);
+    // Seen from the next pass of the event loop: one pass of work reads the file's version once.
+    QCoreApplication::processEvents();
     EXPECT_EQ(GetConfigString(3, QStringLiteral("Shared"), QStringLiteral("d")), QStringLiteral("theirs"));
     EXPECT_EQ(GetConfigString(3, QStringLiteral("Other"), QStringLiteral("d")), QStringLiteral("o"));
 

@@ -164,7 +164,8 @@ TEST_F(SchemaNamesTest, NamesFollowEachFormOfDdlAsAFreshReadGivesThem) {
       {"another connection's CREATE and DROP", {"other:CREATE TABLE %1.Elsewhere (X)", "other:DROP TABLE %1.R3"}, 1},
       {"a virtual table and the tables it makes", {"CREATE VIRTUAL TABLE %1.RT USING rtree(ID, X0, X1)"}, 1},
       {"a virtual table dropped with its tables", {"DROP TABLE %1.RT"}, 1},
-      {"another file attached and detached", {QStringLiteral("ATTACH DATABASE '%2' AS NkOther").arg(other), "DETACH DATABASE NkOther"}, 1},
+      // Another file's coming and going changes nothing of this schema: its names are not read again.
+      {"another file attached and detached", {QStringLiteral("ATTACH DATABASE '%2' AS NkOther").arg(other), "DETACH DATABASE NkOther"}, 0},
       {"temp objects dropped", {"CREATE INDEX temp.T1_X ON T1(X)", "DROP INDEX temp.T1_X", "DROP TABLE temp.T1"}, 0},
   };
   const QStringList probes = {"A", "A2", "B", "B_V", "B_T", "BV", "BV_T", "T1", "T1_T", "T1_X", "K", "K_X", "R", "R1", "R2", "R3", "R4", "R5", "R6",
@@ -194,6 +195,13 @@ TEST_F(SchemaNamesTest, NamesFollowEachFormOfDdlAsAFreshReadGivesThem) {
     const QString schema = Engine().Attach(other, QStringLiteral("NkOther"));
     Engine().Exec(QString::fromLatin1(sql).replace(QLatin1String("Only"), SqlName(schema) + QStringLiteral(".Only")));
     ExpectNamesAsStored(schema, {QStringLiteral("Only1"), QStringLiteral("Only2")}, QString::fromLatin1(sql));
+    // Nor any of its tables' columns: a table of the same name in each file is described as this file has it.
+    const QString column = QString::fromLatin1(sql).contains(QLatin1String("Only1")) ? QStringLiteral("First")
+                                                                                     : QStringLiteral("Second");
+    Engine().Exec(QStringLiteral("CREATE TABLE %1.Same (%2)").arg(SqlName(schema), column));
+    const std::vector<TColumnInfo> columns = Engine().Columns(schema, QStringLiteral("Same"));
+    ASSERT_EQ(columns.size(), 1u) << sql;
+    EXPECT_EQ(columns[0].Name, column) << sql;
     Engine().Detach(schema);
   }
 }

@@ -2,6 +2,7 @@
 // routines before and after the main schema, each checked row by row on an open client made from schema/, with
 // the master rows read from the queries database through its file.
 #include "tests/vek/clients/SwitchFixture.h"
+#include "tests/vek/support/RawSQL.h"
 #include "vek/clients/PostDDFRoutines.h"
 #include "vek/clients/PreDDFRoutines.h"
 #include "vek/clients/SystemData.h"
@@ -237,6 +238,47 @@ TEST_F(Defaults, UserDataSeedsTheLayoutTheOperationActivitiesAndTheWords)
     UserData::InitialiseUserData({}, nullptr);
     EXPECT_EQ(Open(QStringLiteral("SELECT COUNT(*) FROM OperationActivities WHERE OperationID = 1179")),
               QStringLiteral("7"));
+}
+
+// The year view's layout is the default one at every start; a start that finds it so writes nothing to it, and
+// any difference (a value, its case, a null, a flag, a row more or less, another user's row) has it written again.
+TEST_F(Defaults, TheLayoutIsWrittenAgainOnlyWhereItDiffersFromTheDefault)
+{
+    Q(QStringLiteral("INSERT INTO Updates (UpdateName, [Table], Data1, Data2, Data3, Data4, Data5, Data6) VALUES "
+                     "('PDKYearViewLayout1', 'PdkStats', 'Area', 'Area', '60', '1', '0', '1'), "
+                     "('PDKYearViewLayout1', 'PdkStats', 'Cost', 'Cost', '80', '2', '1', '0')"));
+    const QString file = Data + QStringLiteral("VEK.mdb");
+    RawSQL(file, QStringLiteral("CREATE TABLE LayoutWrites (N INTEGER); CREATE TRIGGER LayoutWritten AFTER INSERT ON "
+                                "PdkYearViewLayout BEGIN INSERT INTO LayoutWrites VALUES (1); END"));
+    const auto writes = [&file] { return RawScalar(file, "SELECT COUNT(*) FROM LayoutWrites").toInt(); };
+    const QString layout = QStringLiteral("SELECT UserID & ':' & FieldName & ':' & DisplayLabel & ':' & DisplayWidth & "
+                                          "':' & DisplayOrder & ':' & ShowWithFinancialsOff & ':' & "
+                                          "ShowWithPlanNumbersOff FROM PdkYearViewLayout ORDER BY DisplayOrder");
+    const QString expected = QStringLiteral("0:Area:Area:60:1:0:-1,0:Cost:Cost:80:2:-1:0");
+    UserData::InitialiseUserData({}, nullptr);
+    ASSERT_EQ(Column(layout), expected);
+    ASSERT_EQ(writes(), 2);
+    struct TCase {
+        const char *Change;  // null: the layout as the last start left it
+        int Writes;
+    };
+    for (const TCase &c : std::initializer_list<TCase>{
+             {nullptr, 0},
+             {"UPDATE PdkYearViewLayout SET DisplayWidth = 61 WHERE FieldName = 'Area'", 2},
+             {"UPDATE PdkYearViewLayout SET DisplayLabel = 'AREA' WHERE FieldName = 'Area'", 2},
+             {"UPDATE PdkYearViewLayout SET DisplayLabel = NULL WHERE FieldName = 'Cost'", 2},
+             {"UPDATE PdkYearViewLayout SET ShowWithFinancialsOff = True WHERE FieldName = 'Area'", 2},
+             {"DELETE FROM PdkYearViewLayout WHERE FieldName = 'Cost'", 2},
+             {"INSERT INTO PdkYearViewLayout SELECT * FROM PdkYearViewLayout WHERE FieldName = 'Cost'", 2},
+             {"INSERT INTO PdkYearViewLayout (UserID, TableName, FieldName) VALUES (5, 'PdkStats', 'Old')", 2}}) {
+        const int before = writes();
+        if (c.Change)
+            C(QString::fromLatin1(c.Change));
+        const int made = writes() - before;
+        UserData::InitialiseUserData({}, nullptr);
+        EXPECT_EQ(Column(layout), expected) << (c.Change ? c.Change : "unchanged");
+        EXPECT_EQ(writes() - before - made, c.Writes) << (c.Change ? c.Change : "unchanged");
+    }
 }
 
 TEST_F(Defaults, AfterTheMainSchemaTheMasterRowsTheClientLacksAreAdded)
