@@ -506,12 +506,12 @@ void TScafoldForm::BuildLogos()
     FEnterpriseLabel->setObjectName(QStringLiteral("EnterpriseLabel"));
     FKZQEnterpriseLabel = new QLabel(QStringLiteral("VEK Enterprise Edition"), site);
     FKZQEnterpriseLabel->setObjectName(QStringLiteral("KZQEnterpriseLabel"));
+    // Sized to their text as they are first placed to be shown (the logo layout): most starts show none of them.
     for (QLabel *label : {FDemoLabel, FEnterpriseLabel, FKZQEnterpriseLabel}) {
         QFont f = label->font();
         f.setPointSize(14);
         f.setBold(true);
         label->setFont(f);
-        label->adjustSize();
         label->hide();
     }
 }
