@@ -583,10 +583,9 @@ TBuiltMenus BuildMenus(QMenuBar *MenuBar, QObject *Owner)
         // application's filters, some four hundred items over.
         if (def.Tag != 0)
             action->setData(def.Tag);
+        // Always set: the window's copies of an item are told by these two.
         action->setProperty("Tag", def.Tag);
-        // No help topic reads as 0, as an item's copies carry it.
-        if (def.HelpContext != 0)
-            action->setProperty("HelpContext", def.HelpContext);
+        action->setProperty("HelpContext", def.HelpContext);
         if (!def.Visible)
             action->setVisible(false);
         if (!def.Enabled)
