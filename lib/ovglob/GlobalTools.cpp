@@ -169,6 +169,19 @@ int ReadSeed(QList<TRegTree> &schemes)
     if (fileName.isEmpty())
         return 0;
     InitSchemeResources();
+    // The program's own seed is built in and never changes: it is read once for the process (each start loads
+    // the schemes twice, and every switch of scheme again). A seed file on disk is read each time.
+    struct TReadSeed {
+        QString FileName;
+        int Version = 0;
+        QList<TRegTree> Schemes;
+    };
+    static TReadSeed builtIn;
+    const bool resource = fileName.startsWith(QLatin1String(":/"));
+    if (resource && builtIn.FileName == fileName) {
+        schemes = builtIn.Schemes;
+        return builtIn.Version;
+    }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("Colour schemes: cannot read %s", qPrintable(fileName));
@@ -184,7 +197,10 @@ int ReadSeed(QList<TRegTree> &schemes)
     static const QRegularExpression version(QStringLiteral("^\\s*Version\\s*=\\s*(\\d+)\\s*$"),
                                             QRegularExpression::MultilineOption);
     const auto m = version.match(text);
-    return m.hasMatch() ? m.captured(1).toInt() : 1;
+    const int read = m.hasMatch() ? m.captured(1).toInt() : 1;
+    if (resource)
+        builtIn = {fileName, read, schemes};
+    return read;
 }
 
 std::optional<TRegTree> SeedScheme(const QString &name)

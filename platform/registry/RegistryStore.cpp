@@ -697,7 +697,9 @@ std::optional<TRegKeyFacts> TRegistryStore::KeyInfo(const QString &path)
 
 bool TRegistryStore::ReadTree(qint64 key, TRegTree &tree)
 {
-    Stmt values(m_db, "SELECT Name, Type, Data FROM RegValues WHERE KeyId = ?1 ORDER BY Seq");
+    // Kept prepared: a scheme's branch is some thirty keys, each read with these two. Both are stepped to their
+    // end before the keys under this one are read with them again.
+    Stmt values(Kept("SELECT Name, Type, Data FROM RegValues WHERE KeyId = ?1 ORDER BY Seq"));
     values.Bind(1, key);
     while (values.Row()) {
         TRegValue value;
@@ -706,7 +708,7 @@ bool TRegistryStore::ReadTree(qint64 key, TRegTree &tree)
         tree.Values.append({values.Text(0), Shown(value)});
     }
     QList<qint64> children;
-    Stmt keys(m_db, "SELECT Id, Name FROM RegKeys WHERE Parent = ?1 ORDER BY Fold");
+    Stmt keys(Kept("SELECT Id, Name FROM RegKeys WHERE Parent = ?1 ORDER BY Fold"));
     keys.Bind(1, key);
     while (keys.Row()) {
         children.append(keys.Int(0));

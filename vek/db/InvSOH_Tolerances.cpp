@@ -3,6 +3,10 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 
+#include "lib/ovdata/ovData.h"
+
+#include <type_traits>
+
 #define VEK_TOLERANCE(Name, Caption, ConType, ChemType)                                                             \
     TCategory                                                                                                        \
     {                                                                                                                \
@@ -35,14 +39,35 @@ const std::array<TInvSOH_Tolerances::TCategory, 14> &TInvSOH_Tolerances::Categor
 
 void TInvSOH_Tolerances::LoadTolerances()
 {
+    // The table read once: each category takes the first row of its chemical letter (the chemicals) or its
+    // consumable type (the others); one without a row, or with a NULL, reads 0.
+    ovData::Initialise();
+    TovQuery rows;
+    rows.SetDatabaseName(dbUtil::CurrentDataAlias);
+    rows.SetSQL(QStringLiteral("SELECT ConType, ChemType, ValueTolerance, PercentageTolerance FROM InvTolerances"));
+    rows.Open();
     for (const TCategory &c : Categories()) {
-        // The program's own letters and numbers, never a user's text.
-        const QString where = c.ConType == 2 ? QStringLiteral("ChemType = '%1'").arg(QLatin1String(c.ChemType))
-                                             : QStringLiteral("ConType = %1").arg(c.ConType);
-        this->*c.Value =
-            dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT ValueTolerance FROM InvTolerances WHERE ") + where, 0);
-        this->*c.Percent =
-            dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT PercentageTolerance FROM InvTolerances WHERE ") + where, 0);
+        this->*c.Value = 0;
+        this->*c.Percent = 0;
+    }
+    std::array<bool, std::tuple_size_v<std::decay_t<decltype(Categories())>>> found{};
+    for (; !rows.Eof(); rows.Next()) {
+        TField *conType = rows.Field(0);
+        TField *chemType = rows.Field(1);
+        for (size_t i = 0; i < Categories().size(); ++i) {
+            const TCategory &c = Categories()[i];
+            if (found[i])
+                continue;
+            const bool match = c.ConType == 2 ? !chemType->IsNull() && chemType->AsString().compare(
+                                                                            QLatin1String(c.ChemType),
+                                                                            Qt::CaseInsensitive) == 0
+                                              : !conType->IsNull() && conType->AsInteger() == c.ConType;
+            if (!match)
+                continue;
+            found[i] = true;
+            this->*c.Value = rows.Field(2)->IsNull() ? 0 : rows.Field(2)->AsInteger();
+            this->*c.Percent = rows.Field(3)->IsNull() ? 0 : rows.Field(3)->AsInteger();
+        }
     }
 }
 

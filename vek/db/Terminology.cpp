@@ -146,9 +146,46 @@ const std::vector<int> &TermOrder()
 
 // The terms' and protected phrases' texts, their case-folded forms and their placeholders, made once: every
 // caption of every form is rewritten through them.
+// The pairs of neighbouring letters a text holds, hashed to one of 1,024 bits: a term none of whose pairs is
+// missing may be in the text, one with a pair missing is not (a caption is tested against every term and most hold
+// none: this answers most of those tests without a search).
+class TLetterPairs {
+public:
+    TLetterPairs() = default;
+    explicit TLetterPairs(const QString &Folded) { Set(Folded); }
+    void Set(const QString &Folded)
+    {
+        m_bits.fill(0);
+        for (qsizetype i = 1; i < Folded.size(); ++i) {
+            const uint bit = Hash(Folded[i - 1], Folded[i]);
+            m_bits[bit / 64] |= quint64(1) << (bit % 64);
+        }
+    }
+    bool MayHold(const std::vector<quint16> &Pairs) const
+    {
+        for (const quint16 bit : Pairs)
+            if ((m_bits[bit / 64] & (quint64(1) << (bit % 64))) == 0)
+                return false;
+        return true;
+    }
+    static std::vector<quint16> PairsOf(const QString &Folded)
+    {
+        std::vector<quint16> pairs;
+        for (qsizetype i = 1; i < Folded.size(); ++i)
+            pairs.push_back(quint16(Hash(Folded[i - 1], Folded[i])));
+        return pairs;
+    }
+
+private:
+    static uint Hash(QChar A, QChar B) { return (uint(A.unicode()) * 31u + uint(B.unicode())) & 1023u; }
+    std::array<quint64, 16> m_bits{};
+};
+
 struct TTermTexts {
     std::array<QString, kTerms.size()> Text, Folded, Placeholder;
+    std::array<std::vector<quint16>, kTerms.size()> FoldedPairs;
     std::array<QString, kProtected.size()> Protected, ProtectedFolded, ProtectedPlaceholder;
+    std::array<std::vector<quint16>, kProtected.size()> ProtectedPairs;
 };
 
 const TTermTexts &TermTexts()
@@ -158,12 +195,14 @@ const TTermTexts &TermTexts()
         for (size_t i = 0; i < kTerms.size(); ++i) {
             t.Text[i] = QLatin1String(kTerms[i].Text);
             t.Folded[i] = t.Text[i].toCaseFolded();
+            t.FoldedPairs[i] = TLetterPairs::PairsOf(t.Folded[i]);
             t.Placeholder[i] = QStringLiteral("!KRN_") + QLatin1String(kTerms[i].Group) + QLatin1Char('!') +
                                QString::number(int(i));
         }
         for (size_t i = 0; i < kProtected.size(); ++i) {
             t.Protected[i] = QLatin1String(kProtected[i]);
             t.ProtectedFolded[i] = t.Protected[i].toCaseFolded();
+            t.ProtectedPairs[i] = TLetterPairs::PairsOf(t.ProtectedFolded[i]);
             t.ProtectedPlaceholder[i] = QStringLiteral("!KRN_EX!") + QString::number(int(i));
         }
         return t;
@@ -519,14 +558,17 @@ bool ApplyTerminology(const QString &FormName, QString &Text)
     // each replacement.
     const TTermTexts &texts = TermTexts();
     QString folded = work.toCaseFolded();
+    TLetterPairs pairs(folded);
     std::array<QStringList, kProtected.size()> protectedTexts;
     for (size_t i = 0; i < kProtected.size(); ++i) {
-        if (!folded.contains(texts.ProtectedFolded[i]))
+        if (!pairs.MayHold(texts.ProtectedPairs[i]) || !folded.contains(texts.ProtectedFolded[i]))
             continue;
         protectedTexts[i] =
             ReplaceCapturing(work, texts.Protected[i], texts.ProtectedPlaceholder[i], Qt::CaseInsensitive);
-        if (!protectedTexts[i].isEmpty())
+        if (!protectedTexts[i].isEmpty()) {
             folded = work.toCaseFolded();
+            pairs.Set(folded);
+        }
     }
 
     // First pass: terms to placeholders.
@@ -534,9 +576,9 @@ bool ApplyTerminology(const QString &FormName, QString &Text)
     QStringList asWritten;
     bool accelIsTerm = false;
     for (int i : TermOrder()) {
-        if (!TermApplies(i, FormName, marked))
+        if (!pairs.MayHold(texts.FoldedPairs[size_t(i)]) || !folded.contains(texts.Folded[size_t(i)]))
             continue;
-        if (!folded.contains(texts.Folded[size_t(i)]))
+        if (!TermApplies(i, FormName, marked))
             continue;
         const TTerm &t = kTerms[size_t(i)];
         const QString &text = texts.Text[size_t(i)];
@@ -545,6 +587,7 @@ bool ApplyTerminology(const QString &FormName, QString &Text)
         if (found.isEmpty())
             continue;
         folded = work.toCaseFolded();
+        pairs.Set(folded);
         set[size_t(i)] = true;
         if (t.Kind == tkAsWritten)
             asWritten = found;

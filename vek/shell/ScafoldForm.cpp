@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIconEngine>
 #include <QCloseEvent>
 #include <QStatusTipEvent>
 #include <QLabel>
@@ -38,6 +39,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -309,12 +312,69 @@ QPixmap DrawnGlyph(int Kind, int Size)
 
 // A button's picture: its own drawing, or its glyph from the program's copy of the style's pictures (the same on
 // every desktop, whatever icon theme it uses), or else the style's.
-QIcon ButtonIcon(const QStyle *Style, QStyle::StandardPixmap Glyph, int Drawn, int Size)
+QIcon MadeButtonIcon(const QStyle *Style, QStyle::StandardPixmap Glyph, int Drawn, int Size)
 {
     if (Drawn != dgNone)
         return QIcon(DrawnGlyph(Drawn, Size));
     const QIcon own = TStandardIconStyle::ResourceIcon(Glyph);
     return OneSizeIcon(own.isNull() ? Style->standardIcon(Glyph) : own, Size);
+}
+
+// A button's picture made as it is first drawn, once: the toolbar's eighteen pictures are not read, scaled and
+// drawn while the window is built, each is made at its one size when the button is painted (or asked for it).
+class TButtonIconEngine : public QIconEngine {
+public:
+    TButtonIconEngine(QStyle::StandardPixmap Glyph, int Drawn, int Size) : m_glyph(Glyph), m_drawn(Drawn), m_size(Size)
+    {
+    }
+
+    void paint(QPainter *Painter, const QRect &Rect, QIcon::Mode Mode, QIcon::State State) override
+    {
+        Made().paint(Painter, Rect, Qt::AlignCenter, Mode, State);
+    }
+    QPixmap pixmap(const QSize &Size, QIcon::Mode Mode, QIcon::State State) override
+    {
+        return Made().pixmap(Size, Mode, State);
+    }
+    QPixmap scaledPixmap(const QSize &Size, QIcon::Mode Mode, QIcon::State State, qreal Scale) override
+    {
+        return Made().pixmap(Size, Scale, Mode, State);
+    }
+    QSize actualSize(const QSize &Size, QIcon::Mode Mode, QIcon::State State) override
+    {
+        return Made().actualSize(Size, Mode, State);
+    }
+    QList<QSize> availableSizes(QIcon::Mode Mode, QIcon::State State) override
+    {
+        return Made().availableSizes(Mode, State);
+    }
+    // Never null: the style's pictures are built into the toolkit, the drawn ones are drawn.
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("TButtonIconEngine"); }
+    QIconEngine *clone() const override
+    {
+        auto *copy = new TButtonIconEngine(m_glyph, m_drawn, m_size);
+        copy->m_made = m_made;
+        return copy;
+    }
+
+private:
+    const QIcon &Made()
+    {
+        if (!m_made)
+            m_made = MadeButtonIcon(QApplication::style(), m_glyph, m_drawn, m_size);
+        return *m_made;
+    }
+
+    QStyle::StandardPixmap m_glyph;
+    int m_drawn;
+    int m_size;
+    std::optional<QIcon> m_made;
+};
+
+QIcon ButtonIcon(QStyle::StandardPixmap Glyph, int Drawn, int Size)
+{
+    return QIcon(new TButtonIconEngine(Glyph, Drawn, Size));
 }
 
 } // namespace ScafoldToolbar
@@ -341,12 +401,12 @@ void TScafoldForm::BuildToolbar()
             box->setIconSize(FToolbar->iconSize());
             // 56 pixels wide, or as its caption needs (the terminology may lengthen it later).
             box->setMinimumWidth(56);
-            box->setIcon(ScafoldToolbar::ButtonIcon(style(), def.Glyph, def.Drawn, FToolbar->iconSize().width()));
+            box->setIcon(ScafoldToolbar::ButtonIcon(def.Glyph, def.Drawn, FToolbar->iconSize().width()));
             FOptionBoxes.insert(name, box);
             action = FToolbar->addWidget(box);
         } else {
             action = FToolbar->addAction(
-                ScafoldToolbar::ButtonIcon(style(), def.Glyph, def.Drawn, FToolbar->iconSize().width()),
+                ScafoldToolbar::ButtonIcon(def.Glyph, def.Drawn, FToolbar->iconSize().width()),
                 QString::fromLatin1(def.Caption));
             if (QWidget *button = FToolbar->widgetForAction(action))
                 button->setMinimumWidth(56);
@@ -446,12 +506,12 @@ void TScafoldForm::BuildLogos()
     FEnterpriseLabel->setObjectName(QStringLiteral("EnterpriseLabel"));
     FKZQEnterpriseLabel = new QLabel(QStringLiteral("VEK Enterprise Edition"), site);
     FKZQEnterpriseLabel->setObjectName(QStringLiteral("KZQEnterpriseLabel"));
+    // Sized to their text as they are first placed to be shown (the logo layout): most starts show none of them.
     for (QLabel *label : {FDemoLabel, FEnterpriseLabel, FKZQEnterpriseLabel}) {
         QFont f = label->font();
         f.setPointSize(14);
         f.setBold(true);
         label->setFont(f);
-        label->adjustSize();
         label->hide();
     }
 }

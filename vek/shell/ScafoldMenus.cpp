@@ -481,7 +481,8 @@ Help1|&Help
 QList<TMenuItemDef> ParseTable()
 {
     QList<TMenuItemDef> defs;
-    QStringList parents;
+    // The items open at each level above the line: their places in defs.
+    QList<qsizetype> parents;
     const QStringList lines = QString::fromUtf8(MenuTable).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         if (line.trimmed().isEmpty())
@@ -513,14 +514,15 @@ QList<TMenuItemDef> ParseTable()
             else if (flag.startsWith(QLatin1Char('c')))
                 def.HelpContext = flag.mid(1).toInt();
         }
-        parents = parents.mid(0, level);
+        parents.resize(qMin(parents.size(), qsizetype(level)));
         if (level > 0) {
-            def.Parent = parents.value(level - 1);
-            for (auto &d : defs)
-                if (d.Name == def.Parent)
-                    d.HasItems = true;
+            if (parents.size() < level)
+                throw std::logic_error("menu table: an item indented below no item");
+            TMenuItemDef &parent = defs[parents.at(level - 1)];
+            def.Parent = parent.Name;
+            parent.HasItems = true;
         }
-        parents.append(def.Name);
+        parents.append(defs.size());
         defs.append(def);
     }
     return defs;
@@ -577,12 +579,19 @@ TBuiltMenus BuildMenus(QMenuBar *MenuBar, QObject *Owner)
             // The chords work wherever the focus is inside the window, as the form's key preview did.
             action->setShortcutContext(Qt::WindowShortcut);
         }
-        action->setData(def.Tag);
+        // Only what differs from a new item's own: each change is an event to the item's menus and the
+        // application's filters, some four hundred items over.
+        if (def.Tag != 0)
+            action->setData(def.Tag);
+        // Always set: the window's copies of an item are told by these two.
         action->setProperty("Tag", def.Tag);
         action->setProperty("HelpContext", def.HelpContext);
-        action->setVisible(def.Visible);
-        action->setEnabled(def.Enabled);
-        action->setCheckable(def.Checkable);
+        if (!def.Visible)
+            action->setVisible(false);
+        if (!def.Enabled)
+            action->setEnabled(false);
+        if (def.Checkable)
+            action->setCheckable(true);
         built.Items.insert(def.Name, action);
     }
     return built;

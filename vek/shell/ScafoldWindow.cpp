@@ -365,13 +365,22 @@ void TScafoldForm::SetLogoLayouts()
     FLogo2->raise();
     FEnterpriseLabel->hide();
     FKZQEnterpriseLabel->hide();
+    // A label is sized to its text once, before it is first placed to be shown: the demonstration label on the
+    // demonstration data (shown after this layout), the edition labels below.
+    const auto fitted = [](QLabel *Label) {
+        if (!Label->testAttribute(Qt::WA_Resized))
+            Label->adjustSize();
+        return Label;
+    };
+    if (MultiClient::CurrentClientID == 2 || FDemoLabel->isVisibleTo(this))
+        fitted(FDemoLabel);
     FDemoLabel->move(10, y + h - FDemoLabel->height());
     const Version::TVersionFlags &v = Version::Flags();
     if (v.UseEnterprise) {
-        FEnterpriseLabel->move(10, y + h - FEnterpriseLabel->height());
+        fitted(FEnterpriseLabel)->move(10, y + h - FEnterpriseLabel->height());
         FEnterpriseLabel->show();
     } else if (v.UseKZQ) {
-        FKZQEnterpriseLabel->move(10, y + h - FKZQEnterpriseLabel->height());
+        fitted(FKZQEnterpriseLabel)->move(10, y + h - FKZQEnterpriseLabel->height());
         FKZQEnterpriseLabel->show();
     }
     if (v.UseEnterprise || v.UseKZQ)
