@@ -460,7 +460,8 @@ std::shared_ptr<TReadShape> DescribeColumns(sqlite3_stmt* s, const QHash<QString
 
 void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqlite3_stmt*)>& bind,
                                const QHash<QString, TColumnClass>* classes) {
-  TReadStatement st(sql);
+  if (!FReadMemo) FReadMemo = std::make_unique<TReadMemo>();
+  TReadStatement st(sql, FReadMemo.get());
   sqlite3_stmt* s = st.Handle();
   if (bind) bind(s);
   // Stepped before the columns are described: a statement SQLite prepares again after a schema change is
@@ -840,19 +841,36 @@ const std::vector<const char*>& RawParamNames(sqlite3_stmt* s, int count) {
   return names.Raw;
 }
 
+// Binds a parameter's value as its StorageValue gives it: the whole numbers and doubles parameters mostly hold
+// straight from the value, without the copy.
+int BindParam(sqlite3_stmt* s, int index, const TParam& p) {
+  const QVariant& v = p.Value();
+  if (p.DataType() != ftBoolean && !TRowStore::IsNullValue(v)) {
+    if (TRowStore::Holds<int>(v)) return sqlite3_bind_int64(s, index, *static_cast<const int*>(v.constData()));
+    if (TRowStore::Holds<qint64>(v)) return sqlite3_bind_int64(s, index, *static_cast<const qint64*>(v.constData()));
+    if (TRowStore::Holds<double>(v)) return sqlite3_bind_double(s, index, *static_cast<const double*>(v.constData()));
+  }
+  return BindVariant(s, index, p.StorageValue());
+}
+
 void BindParams(sqlite3_stmt* s, TParams& params, const TTranslation& t) {
   const QStringList& names = t.ParamNames;
   const int count = sqlite3_bind_parameter_count(s);
   const std::vector<const char*>& raws = RawParamNames(s, count);
   // A statement run for every record binds here each time: names are read without copies, and a parameter is
-  // looked for first at its own place in the list, where the text's order puts it.
+  // looked for first at its own place in the list, where the text's order puts it (the same name as written
+  // told before the comparison that folds case).
   auto named = [&](const QString& name, int place) -> TParam* {
-    if (place >= 0 && place < params.Count() && params[place].Name().compare(name, Qt::CaseInsensitive) == 0)
-      return &params[place];
+    if (place >= 0 && place < params.Count()) {
+      const QString& own = params[place].Name();
+      if (own == name || own.compare(name, Qt::CaseInsensitive) == 0) return &params[place];
+    }
     return params.FindParam(name);
   };
+  static const QString none;
   for (int i = 1; i <= count; ++i) {
     const char* raw = raws[size_t(i)];
+    const QString* nameOf = &none;
     QString name;
     TParam* p = nullptr;
     if (raw && (raw[0] == ':' || raw[0] == '@' || raw[0] == '$')) {
@@ -875,16 +893,19 @@ void BindParams(sqlite3_stmt* s, TParams& params, const TTranslation& t) {
         continue;
       }
       if (number >= 1 && number <= names.size()) {
-        name = names[number - 1];
-        p = named(name, number - 1);
+        nameOf = &names[number - 1];
+        p = named(*nameOf, number - 1);
       }
     } else {
-      name = names.value(i - 1);
-      if (name.isEmpty() && i <= params.Count()) p = &params[i - 1];
-      else if (!name.isEmpty()) p = named(name, i - 1);
+      if (i - 1 < names.size()) nameOf = &names[i - 1];
+      if (nameOf->isEmpty() && i <= params.Count()) p = &params[i - 1];
+      else if (!nameOf->isEmpty()) p = named(*nameOf, i - 1);
     }
-    if (!p) throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(name.isEmpty() ? Utf8(raw) : name));
-    const int rc = BindVariant(s, i, p->StorageValue());
+    if (!p) {
+      const QString& shown = name.isEmpty() ? *nameOf : name;
+      throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(shown.isEmpty() ? Utf8(raw) : shown));
+    }
+    const int rc = BindParam(s, i, *p);
     if (rc != SQLITE_OK) TEngine::Instance().Fail(Utf8(sqlite3_sql(s)));
   }
 }
