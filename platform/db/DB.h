@@ -724,6 +724,14 @@ class TDataSet {
     bool ReadOnly = false;
     bool Required = false;
     QString Origin;  // "schema.table.column"
+    // Whether the texts are equal, told at once when they share their characters (as copies do).
+    static bool SameString(const QString& a, const QString& b) {
+      return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    }
+    bool operator==(const TColumnDesc& o) const {
+      return Type == o.Type && Size == o.Size && Hidden == o.Hidden && ReadOnly == o.ReadOnly &&
+             Required == o.Required && SameString(Name, o.Name) && SameString(Origin, o.Origin);
+    }
   };
 
  protected:
@@ -765,7 +773,13 @@ class TDataSet {
   void ForgetCursor() const { FCursor.Width = 0; }
 
   void SetState(TDataSetState s);
-  void DataEvent(TDataEvent event, TField* field = nullptr);
+  // Tells the data sources; with none and controls enabled there is nothing to do (rows appended in code send
+  // several events each).
+  void DataEvent(TDataEvent event, TField* field = nullptr) {
+    if (FDataSources.empty() && FDisableCount == 0) return;
+    SendDataEvent(event, field);
+  }
+  void SendDataEvent(TDataEvent event, TField* field);
   qint64 NewRowId() { return ++FNextRowId; }
   int SlotCount() const { return FSlotCount; }
   void CalculateRow(TRow& row);
@@ -783,6 +797,9 @@ class TDataSet {
   void ReopenKeepingRow();
 
   std::vector<TColumnDesc> FColumns;
+  // The last opening's columns, from Close until a read describes its columns again: a read of the same
+  // statement takes them back instead of copying the same names again.
+  std::vector<TColumnDesc> FLastColumns;
   QList<TRow> FRows;
   TRowStore FStore;  // values of the rows read from the engine (the result's columns)
   QString FName;

@@ -321,6 +321,7 @@ struct TReadShape {
     QStringList Columns;
   };
   struct TPlan {
+    std::vector<TDataSet::TColumnDesc> Columns;  // the columns as a reading gives them (read-only flags set)
     std::vector<TStoreAs> StoreAs;      // how each column is kept
     std::vector<TTarget> Targets;       // the tables a live result edits, in the order they are found
     std::vector<int> ReadOnlyColumns;   // the columns of no target
@@ -374,6 +375,8 @@ const TReadShape::TPlan& ReadPlan(const TReadShape& shape) {
       }
     if (!found) plan->ReadOnlyColumns.push_back(c);
   }
+  plan->Columns = columns;
+  for (const int c : plan->ReadOnlyColumns) plan->Columns[size_t(c)].ReadOnly = true;
   shape.Plan = plan;
   return *plan;
 }
@@ -474,9 +477,16 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
     shape = std::move(made);
   }
   const int n = int(shape->Columns.size());
-  FColumns = shape->Columns;
   const std::vector<bool>& inferred = shape->Inferred;
   const TReadShape::TPlan& plan = ReadPlan(*shape);
+  // The last opening's columns are these again when the same statement is read again (and nothing changed
+  // them since, as the types taken from the values or a table's catalog do).
+  if (FLastColumns == plan.Columns) {
+    FColumns.swap(FLastColumns);
+    FLastColumns.clear();
+  } else {
+    FColumns = plan.Columns;
+  }
   const std::vector<TStoreAs>& storeAs = plan.StoreAs;
   ForgetCursor();
   FStore.Reset(n);
@@ -555,7 +565,6 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
     t.RowIdAliasSlot = p.RowIdAliasSlot;
     FTargets.push_back(std::move(t));
   }
-  for (const int c : plan.ReadOnlyColumns) FColumns[size_t(c)].ReadOnly = true;
 }
 
 void TDBDataSet::DoBeforePost() { TDataSet::DoBeforePost(); }
@@ -626,16 +635,18 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
     const QList<QVariant>& row = std::as_const(values.V);
     QVarLengthArray<bool, 64> given(row.size());
     for (qsizetype slot = 0; slot < row.size(); ++slot) given[slot] = !TRowStore::IsNullValue(row[slot]);
-    TEditTarget* target = nullptr;
-    for (TEditTarget& t : FTargets)
-      for (int slot : std::as_const(t.Slots))
-        if (given[slot]) {
-          if (target && target != &t)
-            throw EDatabaseError(QStringLiteral("Cannot insert a row into more than one table (%1, %2)")
-                                     .arg(target->Table, t.Table));
-          target = &t;
-        }
-    if (!target) target = &FTargets.front();
+    TEditTarget* target = FTargets.size() == 1 ? &FTargets.front() : nullptr;
+    if (!target) {
+      for (TEditTarget& t : FTargets)
+        for (int slot : std::as_const(t.Slots))
+          if (given[slot]) {
+            if (target && target != &t)
+              throw EDatabaseError(QStringLiteral("Cannot insert a row into more than one table (%1, %2)")
+                                       .arg(target->Table, t.Table));
+            target = &t;
+          }
+      if (!target) target = &FTargets.front();
+    }
     // The text depends only on which columns were assigned: appending many rows builds it once, and binds the
     // values straight from the row.
     quint64 assigned = 0;
@@ -706,6 +717,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
           const double r = JetFunctions::RoundHalfEven(v.toDouble(), 4);
           rc = sqlite3_bind_double(h, ++index, r);
           TRowStore::MoveInto(values.V[slot], QVariant(r));
+          rounded[slot] = true;
         } else if (TRowStore::Holds<int>(v)) {
           rc = sqlite3_bind_int(h, ++index, *static_cast<const int*>(p));
         } else if (TRowStore::Holds<double>(v)) {
@@ -717,8 +729,6 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
       }
       st.Step();
     }
-    for (int slot : std::as_const(target->Slots))
-      if (given[slot] && FColumns[size_t(slot)].Type == ftCurrency) rounded[slot] = true;
     const qint64 rowid = sqlite3_last_insert_rowid(engine.Handle());
     TRowStore::MoveInto(values.V[target->RowIdSlot], QVariant(rowid));
     given[target->RowIdSlot] = true;
@@ -1064,7 +1074,7 @@ void TQuery::InternalOpen() {
     FTargets.clear();
     return;
   }
-  const QString last = t.Statements.last();
+  const QString& last = t.Statements.last();
   if (FRequestLive) {
     const QString live = LiveSelect::AddRowIds(last, RowIdPrefix);
     if (!live.isEmpty()) {

@@ -80,7 +80,10 @@ void TDataSet::ClearBuffers() {
   FRows.clear();
   FStore.Clear();
   FView.clear();
-  FColumns.clear();
+  if (!FColumns.empty()) {
+    FLastColumns.clear();
+    FLastColumns.swap(FColumns);
+  }
   FCur = -1;
   FEditRow = TRow();
   FModified = false;
@@ -127,7 +130,7 @@ void TDataSet::BindFields() {
       if (kept < FKeptFields.size()) {
         TDefaultField& k = FKeptFields[kept++];
         if (k.Type == c.Type && k.Size == c.Size && k.Field->FSize == k.Field->FMadeSize &&
-            k.Field->FFieldName == c.Name && k.Field->AsMade())
+            TColumnDesc::SameString(k.Field->FFieldName, c.Name) && k.Field->AsMade())
           d = std::move(k);
       }
       if (!d.Field) {
@@ -140,7 +143,7 @@ void TDataSet::BindFields() {
       f->FDataSet = this;
       f->FSlot = int(i);
       f->FFieldNo = int(i) + 1;
-      f->SetOrigin(c.Origin);
+      if (!TColumnDesc::SameString(f->FOrigin, c.Origin)) f->SetOrigin(c.Origin);
       f->SetReadOnly(d.ReadOnly || c.ReadOnly);
       f->SetRequired(d.Required || c.Required);
       FDefaultFields.push_back(std::move(d));
@@ -945,7 +948,7 @@ void TDataSet::EnableControls() {
   }
 }
 
-void TDataSet::DataEvent(TDataEvent event, TField* field) {
+void TDataSet::SendDataEvent(TDataEvent event, TField* field) {
   if (FDisableCount > 0 && event != deUpdateRecord && event != deCheckBrowseMode) {
     FPendingNotify = true;
     return;
