@@ -260,17 +260,19 @@ void BM_OneRow_Sqlite(benchmark::State& state) {
 // Repeated, and the ratio takes the medians; the two sides' repetitions run in turns (see main), so a busy spell of
 // the machine falls on both rather than on whichever side happened to run then. The 10,000-row read takes a few
 // milliseconds: fifty of them a repetition, so one stall does not decide its median. The smaller reads are short
-// enough to repeat five times; the 1,000,000-row one three.
+// enough to repeat five times; the 1,000,000-row one three. The appends and the one-row lookups, a second or half
+// a second a repetition, are repeated five times too: a single run of each side took its ratio from one spell of
+// the machine, and its figure moved by more than the gap measured.
 BENCHMARK(BM_OpenSelect_TovQuery)->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(50)->Repetitions(5);
 BENCHMARK(BM_OpenSelect_TovQuery)->Unit(benchmark::kMillisecond)->Arg(100000)->Iterations(5)->Repetitions(5);
 BENCHMARK(BM_OpenSelect_TovQuery)->Unit(benchmark::kMillisecond)->Arg(BigRows)->Iterations(5)->Repetitions(3);
 BENCHMARK(BM_OpenSelect_Sqlite)->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(50)->Repetitions(5);
 BENCHMARK(BM_OpenSelect_Sqlite)->Unit(benchmark::kMillisecond)->Arg(100000)->Iterations(5)->Repetitions(5);
 BENCHMARK(BM_OpenSelect_Sqlite)->Unit(benchmark::kMillisecond)->Arg(BigRows)->Iterations(5)->Repetitions(3);
-BENCHMARK(BM_Append_TovTable)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Append_PreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OneRow_TovQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OneRow_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Append_TovTable)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_Append_PreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_OneRow_TovQuery)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+BENCHMARK(BM_OneRow_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 
 }  // namespace
 

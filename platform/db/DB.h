@@ -197,6 +197,10 @@ class TField {
 
   // Converts a value to this field's stored form; raises when it does not fit. Null stays null.
   virtual QVariant Coerce(const QVariant& v) const;
+  // Whether nothing was set on the field since it was made (beyond what its dataset sets as it binds it): a
+  // dataset opened again on the same columns takes such a field again instead of making a new one. A property
+  // added to a field class is added to this test too.
+  virtual bool AsMade() const;
   // Text of a stored (non-null) value.
   virtual QString FormatValue(const QVariant& v, bool display) const;
 
@@ -222,6 +226,7 @@ class TField {
   TDataSet* FDataSet = nullptr;
   int FFieldNo = 0;
   int FSlot = -1;  // index of the value in a buffered row
+  int FMadeSize = 0;  // the size the field was made with, for a dataset's own fields (see AsMade)
   bool FReadOnly = false;
   bool FRequired = false;
   bool FVisible = true;
@@ -297,6 +302,7 @@ class TFloatField : public TNumericField {
   explicit TFloatField(const QString& name = QString(), TFieldType type = ftFloat) : TNumericField(type, name) {}
   QVariant Coerce(const QVariant& v) const override;
   QString FormatValue(const QVariant& v, bool display) const override;
+  bool AsMade() const override;
   int Precision() const { return FPrecision; }
   void SetPrecision(int v) { FPrecision = v; }
   // The allowed range of a value; checked only when either bound is not 0.
@@ -311,7 +317,8 @@ class TFloatField : public TNumericField {
  private:
   QVariant InRange(double v) const;
 
-  int FPrecision = 15;
+  static constexpr int MadePrecision = 15;
+  int FPrecision = MadePrecision;
   double FMinValue = 0;
   double FMaxValue = 0;
   bool FCurrency = false;
@@ -328,6 +335,7 @@ class TBooleanField : public TField {
   explicit TBooleanField(const QString& name = QString()) : TField(ftBoolean, name) {}
   QVariant Coerce(const QVariant& v) const override;
   QString FormatValue(const QVariant& v, bool display) const override;
+  bool AsMade() const override;
   // "True;False" unless set; the first part is shown for True.
   const QString& DisplayValues() const { return FDisplayValues; }
   void SetDisplayValues(const QString& v) { FDisplayValues = v; }
@@ -716,6 +724,14 @@ class TDataSet {
     bool ReadOnly = false;
     bool Required = false;
     QString Origin;  // "schema.table.column"
+    // Whether the texts are equal, told at once when they share their characters (as copies do).
+    static bool SameString(const QString& a, const QString& b) {
+      return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    }
+    bool operator==(const TColumnDesc& o) const {
+      return Type == o.Type && Size == o.Size && Hidden == o.Hidden && ReadOnly == o.ReadOnly &&
+             Required == o.Required && SameString(Name, o.Name) && SameString(Origin, o.Origin);
+    }
   };
 
  protected:
@@ -757,7 +773,13 @@ class TDataSet {
   void ForgetCursor() const { FCursor.Width = 0; }
 
   void SetState(TDataSetState s);
-  void DataEvent(TDataEvent event, TField* field = nullptr);
+  // Tells the data sources; with none and controls enabled there is nothing to do (rows appended in code send
+  // several events each).
+  void DataEvent(TDataEvent event, TField* field = nullptr) {
+    if (FDataSources.empty() && FDisableCount == 0) return;
+    SendDataEvent(event, field);
+  }
+  void SendDataEvent(TDataEvent event, TField* field);
   qint64 NewRowId() { return ++FNextRowId; }
   int SlotCount() const { return FSlotCount; }
   void CalculateRow(TRow& row);
@@ -775,6 +797,9 @@ class TDataSet {
   void ReopenKeepingRow();
 
   std::vector<TColumnDesc> FColumns;
+  // The last opening's columns, from Close until a read describes its columns again: a read of the same
+  // statement takes them back instead of copying the same names again.
+  std::vector<TColumnDesc> FLastColumns;
   QList<TRow> FRows;
   TRowStore FStore;  // values of the rows read from the engine (the result's columns)
   QString FName;
@@ -831,7 +856,18 @@ class TDataSet {
   TFields FFields;
   TFieldDefs FFieldDefs;
   std::vector<std::unique_ptr<TField>> FOwnedFields;  // persistent fields, kept across Close
-  std::vector<std::unique_ptr<TField>> FDefaultFields;  // made at Open, freed at Close
+  // A field made for a result column, with what it was made from and as.
+  struct TDefaultField {
+    std::unique_ptr<TField> Field;
+    TFieldType Type;  // the column's, as MakeField was given them
+    int Size;
+    bool ReadOnly;  // as MakeField made it, before the column's flags
+    bool Required;
+  };
+  std::vector<TDefaultField> FDefaultFields;  // made at Open, freed at Close
+  // The fields of the last opening, from Close until the next BindFields: those of columns that come again the
+  // same, and that nothing was set on, serve again (a screen opens and closes the same query again and again).
+  std::vector<TDefaultField> FKeptFields;
   QList<int> FView;  // indexes into FRows of the rows passing the filter
   int FCur = -1;  // index into FView
   bool FEof = true;

@@ -321,6 +321,7 @@ struct TReadShape {
     QStringList Columns;
   };
   struct TPlan {
+    std::vector<TDataSet::TColumnDesc> Columns;  // the columns as a reading gives them (read-only flags set)
     std::vector<TStoreAs> StoreAs;      // how each column is kept
     std::vector<TTarget> Targets;       // the tables a live result edits, in the order they are found
     std::vector<int> ReadOnlyColumns;   // the columns of no target
@@ -374,6 +375,8 @@ const TReadShape::TPlan& ReadPlan(const TReadShape& shape) {
       }
     if (!found) plan->ReadOnlyColumns.push_back(c);
   }
+  plan->Columns = columns;
+  for (const int c : plan->ReadOnlyColumns) plan->Columns[size_t(c)].ReadOnly = true;
   shape.Plan = plan;
   return *plan;
 }
@@ -460,7 +463,8 @@ std::shared_ptr<TReadShape> DescribeColumns(sqlite3_stmt* s, const QHash<QString
 
 void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqlite3_stmt*)>& bind,
                                const QHash<QString, TColumnClass>* classes) {
-  TReadStatement st(sql);
+  if (!FReadMemo) FReadMemo = std::make_unique<TReadMemo>();
+  TReadStatement st(sql, FReadMemo.get());
   sqlite3_stmt* s = st.Handle();
   if (bind) bind(s);
   // Stepped before the columns are described: a statement SQLite prepares again after a schema change is
@@ -473,9 +477,16 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
     shape = std::move(made);
   }
   const int n = int(shape->Columns.size());
-  FColumns = shape->Columns;
   const std::vector<bool>& inferred = shape->Inferred;
   const TReadShape::TPlan& plan = ReadPlan(*shape);
+  // The last opening's columns are these again when the same statement is read again (and nothing changed
+  // them since, as the types taken from the values or a table's catalog do).
+  if (FLastColumns == plan.Columns) {
+    FColumns.swap(FLastColumns);
+    FLastColumns.clear();
+  } else {
+    FColumns = plan.Columns;
+  }
   const std::vector<TStoreAs>& storeAs = plan.StoreAs;
   ForgetCursor();
   FStore.Reset(n);
@@ -554,7 +565,6 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
     t.RowIdAliasSlot = p.RowIdAliasSlot;
     FTargets.push_back(std::move(t));
   }
-  for (const int c : plan.ReadOnlyColumns) FColumns[size_t(c)].ReadOnly = true;
 }
 
 void TDBDataSet::DoBeforePost() { TDataSet::DoBeforePost(); }
@@ -625,16 +635,18 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
     const QList<QVariant>& row = std::as_const(values.V);
     QVarLengthArray<bool, 64> given(row.size());
     for (qsizetype slot = 0; slot < row.size(); ++slot) given[slot] = !TRowStore::IsNullValue(row[slot]);
-    TEditTarget* target = nullptr;
-    for (TEditTarget& t : FTargets)
-      for (int slot : std::as_const(t.Slots))
-        if (given[slot]) {
-          if (target && target != &t)
-            throw EDatabaseError(QStringLiteral("Cannot insert a row into more than one table (%1, %2)")
-                                     .arg(target->Table, t.Table));
-          target = &t;
-        }
-    if (!target) target = &FTargets.front();
+    TEditTarget* target = FTargets.size() == 1 ? &FTargets.front() : nullptr;
+    if (!target) {
+      for (TEditTarget& t : FTargets)
+        for (int slot : std::as_const(t.Slots))
+          if (given[slot]) {
+            if (target && target != &t)
+              throw EDatabaseError(QStringLiteral("Cannot insert a row into more than one table (%1, %2)")
+                                       .arg(target->Table, t.Table));
+            target = &t;
+          }
+      if (!target) target = &FTargets.front();
+    }
     // The text depends only on which columns were assigned: appending many rows builds it once, and binds the
     // values straight from the row.
     quint64 assigned = 0;
@@ -705,6 +717,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
           const double r = JetFunctions::RoundHalfEven(v.toDouble(), 4);
           rc = sqlite3_bind_double(h, ++index, r);
           TRowStore::MoveInto(values.V[slot], QVariant(r));
+          rounded[slot] = true;
         } else if (TRowStore::Holds<int>(v)) {
           rc = sqlite3_bind_int(h, ++index, *static_cast<const int*>(p));
         } else if (TRowStore::Holds<double>(v)) {
@@ -716,8 +729,6 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
       }
       st.Step();
     }
-    for (int slot : std::as_const(target->Slots))
-      if (given[slot] && FColumns[size_t(slot)].Type == ftCurrency) rounded[slot] = true;
     const qint64 rowid = sqlite3_last_insert_rowid(engine.Handle());
     TRowStore::MoveInto(values.V[target->RowIdSlot], QVariant(rowid));
     given[target->RowIdSlot] = true;
@@ -840,19 +851,36 @@ const std::vector<const char*>& RawParamNames(sqlite3_stmt* s, int count) {
   return names.Raw;
 }
 
+// Binds a parameter's value as its StorageValue gives it: the whole numbers and doubles parameters mostly hold
+// straight from the value, without the copy.
+int BindParam(sqlite3_stmt* s, int index, const TParam& p) {
+  const QVariant& v = p.Value();
+  if (p.DataType() != ftBoolean && !TRowStore::IsNullValue(v)) {
+    if (TRowStore::Holds<int>(v)) return sqlite3_bind_int64(s, index, *static_cast<const int*>(v.constData()));
+    if (TRowStore::Holds<qint64>(v)) return sqlite3_bind_int64(s, index, *static_cast<const qint64*>(v.constData()));
+    if (TRowStore::Holds<double>(v)) return sqlite3_bind_double(s, index, *static_cast<const double*>(v.constData()));
+  }
+  return BindVariant(s, index, p.StorageValue());
+}
+
 void BindParams(sqlite3_stmt* s, TParams& params, const TTranslation& t) {
   const QStringList& names = t.ParamNames;
   const int count = sqlite3_bind_parameter_count(s);
   const std::vector<const char*>& raws = RawParamNames(s, count);
   // A statement run for every record binds here each time: names are read without copies, and a parameter is
-  // looked for first at its own place in the list, where the text's order puts it.
+  // looked for first at its own place in the list, where the text's order puts it (the same name as written
+  // told before the comparison that folds case).
   auto named = [&](const QString& name, int place) -> TParam* {
-    if (place >= 0 && place < params.Count() && params[place].Name().compare(name, Qt::CaseInsensitive) == 0)
-      return &params[place];
+    if (place >= 0 && place < params.Count()) {
+      const QString& own = params[place].Name();
+      if (own == name || own.compare(name, Qt::CaseInsensitive) == 0) return &params[place];
+    }
     return params.FindParam(name);
   };
+  static const QString none;
   for (int i = 1; i <= count; ++i) {
     const char* raw = raws[size_t(i)];
+    const QString* nameOf = &none;
     QString name;
     TParam* p = nullptr;
     if (raw && (raw[0] == ':' || raw[0] == '@' || raw[0] == '$')) {
@@ -875,16 +903,19 @@ void BindParams(sqlite3_stmt* s, TParams& params, const TTranslation& t) {
         continue;
       }
       if (number >= 1 && number <= names.size()) {
-        name = names[number - 1];
-        p = named(name, number - 1);
+        nameOf = &names[number - 1];
+        p = named(*nameOf, number - 1);
       }
     } else {
-      name = names.value(i - 1);
-      if (name.isEmpty() && i <= params.Count()) p = &params[i - 1];
-      else if (!name.isEmpty()) p = named(name, i - 1);
+      if (i - 1 < names.size()) nameOf = &names[i - 1];
+      if (nameOf->isEmpty() && i <= params.Count()) p = &params[i - 1];
+      else if (!nameOf->isEmpty()) p = named(*nameOf, i - 1);
     }
-    if (!p) throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(name.isEmpty() ? Utf8(raw) : name));
-    const int rc = BindVariant(s, i, p->StorageValue());
+    if (!p) {
+      const QString& shown = name.isEmpty() ? *nameOf : name;
+      throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(shown.isEmpty() ? Utf8(raw) : shown));
+    }
+    const int rc = BindParam(s, i, *p);
     if (rc != SQLITE_OK) TEngine::Instance().Fail(Utf8(sqlite3_sql(s)));
   }
 }
@@ -1043,7 +1074,7 @@ void TQuery::InternalOpen() {
     FTargets.clear();
     return;
   }
-  const QString last = t.Statements.last();
+  const QString& last = t.Statements.last();
   if (FRequestLive) {
     const QString live = LiveSelect::AddRowIds(last, RowIdPrefix);
     if (!live.isEmpty()) {

@@ -13,6 +13,7 @@
 class TDatabase;
 class TSession;
 struct TTranslation;
+struct TReadMemo;
 enum class TColumnClass;
 
 enum TTransIsolation { tiDirtyRead, tiReadCommitted, tiRepeatableRead };
@@ -70,6 +71,8 @@ class TDBDataSet : public TDataSet {
   std::vector<TEditTarget> FTargets;
   bool FLive = false;
   TDatabase* FDatabase = nullptr;
+  // The kept statement the last read used (a query opened again and again reads the same text).
+  std::unique_ptr<TReadMemo> FReadMemo;
 
  private:
   QString FDatabaseName;

@@ -47,6 +47,7 @@ void TDataSet::SetActive(bool value) {
       ClearBuffers();
       FFields.FList.clear();
       FDefaultFields.clear();
+      FKeptFields.clear();
       throw;
     }
     FCur = FView.isEmpty() ? -1 : 0;
@@ -61,7 +62,9 @@ void TDataSet::SetActive(bool value) {
     InternalClose();
     ClearBuffers();
     FFields.FList.clear();
-    FDefaultFields.clear();
+    // Swapped, not moved, so that both lists keep their room for the next opening.
+    FKeptFields.clear();
+    std::swap(FKeptFields, FDefaultFields);
     FBof = FEof = true;
     DataEvent(deUpdateState);
     if (AfterClose) AfterClose(this);
@@ -77,7 +80,10 @@ void TDataSet::ClearBuffers() {
   FRows.clear();
   FStore.Clear();
   FView.clear();
-  FColumns.clear();
+  if (!FColumns.empty()) {
+    FLastColumns.clear();
+    FLastColumns.swap(FColumns);
+  }
   FCur = -1;
   FEditRow = TRow();
   FModified = false;
@@ -86,7 +92,10 @@ void TDataSet::ClearBuffers() {
 void TDataSet::BindFields() {
   ForgetCursor();
   FFields.FList.clear();
-  FDefaultFields.clear();
+  if (!FDefaultFields.empty()) {
+    FKeptFields.clear();
+    std::swap(FKeptFields, FDefaultFields);
+  }
   bool persistentData = false;
   for (const auto& f : FOwnedFields)
     if (f->FieldKind() == fkData) persistentData = true;
@@ -110,19 +119,37 @@ void TDataSet::BindFields() {
       f->SetOrigin(FColumns[size_t(c)].Origin);
     }
   } else {
+    // The last opening's fields, in their order, serve the same columns again when nothing was set on them: what
+    // differs between openings (slot, origin, the column's flags) is set on them as on a new one.
+    size_t kept = 0;
+    FDefaultFields.reserve(FColumns.size());
     for (size_t i = 0; i < FColumns.size(); ++i) {
       const TColumnDesc& c = FColumns[i];
       if (c.Hidden) continue;
-      auto f = MakeField(c.Type, c.Name, c.Size);
+      TDefaultField d;
+      if (kept < FKeptFields.size()) {
+        TDefaultField& k = FKeptFields[kept++];
+        if (k.Type == c.Type && k.Size == c.Size && k.Field->FSize == k.Field->FMadeSize &&
+            TColumnDesc::SameString(k.Field->FFieldName, c.Name) && k.Field->AsMade())
+          d = std::move(k);
+      }
+      if (!d.Field) {
+        d = {MakeField(c.Type, c.Name, c.Size), c.Type, c.Size, false, false};
+        d.ReadOnly = d.Field->ReadOnly();
+        d.Required = d.Field->Required();
+        d.Field->FMadeSize = d.Field->FSize;
+      }
+      TField* f = d.Field.get();
       f->FDataSet = this;
       f->FSlot = int(i);
       f->FFieldNo = int(i) + 1;
-      f->SetOrigin(c.Origin);
-      if (c.ReadOnly) f->SetReadOnly(true);
-      if (c.Required) f->SetRequired(true);
-      FDefaultFields.push_back(std::move(f));
+      if (!TColumnDesc::SameString(f->FOrigin, c.Origin)) f->SetOrigin(c.Origin);
+      f->SetReadOnly(d.ReadOnly || c.ReadOnly);
+      f->SetRequired(d.Required || c.Required);
+      FDefaultFields.push_back(std::move(d));
     }
   }
+  FKeptFields.clear();
   FHasCalcFields = false;
   for (const auto& f : FOwnedFields) {
     if (f->FieldKind() == fkData) continue;
@@ -135,7 +162,7 @@ void TDataSet::BindFields() {
   if (persistentData) {
     for (const auto& f : FOwnedFields) FFields.FList.push_back(f.get());
   } else {
-    for (const auto& f : FDefaultFields) FFields.FList.push_back(f.get());
+    for (const auto& d : FDefaultFields) FFields.FList.push_back(d.Field.get());
     for (const auto& f : FOwnedFields) FFields.FList.push_back(f.get());
   }
   // Rows just read are all in the flat store and have no variants to widen.
@@ -921,7 +948,7 @@ void TDataSet::EnableControls() {
   }
 }
 
-void TDataSet::DataEvent(TDataEvent event, TField* field) {
+void TDataSet::SendDataEvent(TDataEvent event, TField* field) {
   if (FDisableCount > 0 && event != deUpdateRecord && event != deCheckBrowseMode) {
     FPendingNotify = true;
     return;

@@ -392,9 +392,20 @@ std::shared_ptr<TEngine::TRead> TEngine::KeepRead(const QString& sql, sqlite3_st
   return r;
 }
 
-TReadStatement::TReadStatement(const QString& sql) : FSql(sql) {
+TReadStatement::TReadStatement(const QString& sql, TReadMemo* memo) : FSql(sql) {
   TEngine& e = TEngine::Instance();
   FEngine = &e;
+  // An entry alive and not in use is in the cache (one dropped from it goes once its reader is done).
+  if (memo && memo->Engine == &e) {
+    auto kept = std::static_pointer_cast<TEngine::TRead>(memo->Read.lock());
+    if (kept && !kept->Busy && kept->Stmt && memo->Sql == sql) {
+      FRead = std::move(kept);
+      FRead->Busy = true;
+      FRead->Used = ++e.FReadClock;
+      FStmt = FRead->Stmt;
+      return;
+    }
+  }
   const auto it = e.FReads.constFind(sql);
   if (it != e.FReads.constEnd() && (it.value()->Busy || !it.value()->Stmt)) {
     // The same text read inside its own read (or a statement dropped while busy): a private one.
@@ -406,6 +417,7 @@ TReadStatement::TReadStatement(const QString& sql) : FSql(sql) {
   FRead->Busy = true;
   FRead->Used = ++e.FReadClock;
   FStmt = FRead->Stmt;
+  if (memo) *memo = {FRead, sql, &e};
 }
 
 TReadStatement::~TReadStatement() {

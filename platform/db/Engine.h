@@ -432,12 +432,20 @@ class TEngine : public ICatalogInfo {
   std::shared_ptr<TRead> KeepRead(const QString& sql, sqlite3_stmt* stmt);
 };
 
+// Where a reader that reads one text again and again keeps the cache's entry it was given last (see
+// TReadStatement): while the entry stays in the cache it is given again without its text being looked up.
+struct TReadMemo {
+  std::weak_ptr<void> Read;
+  QString Sql;
+  const void* Engine = nullptr;
+};
+
 // Borrows the cached prepared statement of a read (or prepares a private one while the cached one is in use),
 // and resets it when done, so no read lock lingers. Column names and types of a statement may change when SQLite
 // prepares it again after a schema change, which happens at its first step: the shape is asked for after that.
 class TReadStatement {
  public:
-  explicit TReadStatement(const QString& sql);
+  explicit TReadStatement(const QString& sql, TReadMemo* memo = nullptr);
   ~TReadStatement();
   TReadStatement(const TReadStatement&) = delete;
   TReadStatement& operator=(const TReadStatement&) = delete;

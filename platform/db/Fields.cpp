@@ -101,6 +101,13 @@ int TField::DisplayWidth() const {
   }
 }
 
+bool TField::AsMade() const {
+  return FFieldKind == fkData && FVisible && !FPersistent && FDisplayLabel.isNull() && FDisplayWidth == 0 &&
+         FDisplayFormat.isNull() && FEditFormat.isNull() && FTag == 0 && !FLookupDataSet &&
+         FLookupKeyFields.isNull() && FLookupResultField.isNull() && FKeyFields.isNull() && !FInputRange &&
+         !OnChange && !OnValidate && !OnGetText && !OnSetText;
+}
+
 bool TField::CanModify() const {
   if (FReadOnly || !FDataSet) return false;
   if (FFieldKind != fkData) return FDataSet->State() == dsCalcFields;
@@ -413,6 +420,10 @@ QVariant TLargeintField::Coerce(const QVariant& v) const {
 
 QString TLargeintField::FormatValue(const QVariant& v, bool) const { return QString::number(v.toLongLong()); }
 
+bool TFloatField::AsMade() const {
+  return TField::AsMade() && FPrecision == MadePrecision && FMinValue == 0 && FMaxValue == 0 && !FCurrency;
+}
+
 QVariant TFloatField::Coerce(const QVariant& v) const {
   if (v.isNull()) return QVariant();
   if (IsTextVariant(v)) {
@@ -451,6 +462,8 @@ QString TCurrencyField::FormatValue(const QVariant& v, bool display) const {
   if (display) return FloatToStrF(v.toDouble(), ffCurrency, 15, FormatSettings().CurrencyDecimals);
   return FloatToStrF(v.toDouble(), ffGeneral, 15, 0);
 }
+
+bool TBooleanField::AsMade() const { return TField::AsMade() && FDisplayValues.isNull(); }
 
 QVariant TBooleanField::Coerce(const QVariant& v) const {
   if (v.isNull()) return QVariant();

@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "platform/db/DataSetModel.h"
+#include "platform/db/Engine.h"
 #include "platform/db/MemTable.h"
 
 #include <functional>
@@ -94,6 +95,132 @@ TEST_F(DataSetTest, SetIndexMovesAFieldAndValuesStayWithTheirColumns)
     q->Close();
     q->Open();
     EXPECT_EQ(names(), QStringList({"JobNo", "Name", "UserName", "Domain"}));
+}
+
+// A query opened again on the same columns may take the last opening's field objects again: whatever a caller
+// set on a field then must not be found on the field of the next opening, which is as a new one would be.
+TEST_F(DataSetTest, AFieldOfAnOpeningAgainIsAsNewWhateverWasSetOnTheLastOne)
+{
+    MakeTable("Marks",
+              {{"ID", ftAutoInc}, {"JobNo", ftInteger}, {"Name", ftString, 20}, {"Amount", ftFloat},
+               {"One", ftBoolean}, {"Domain", ftString, 10}});
+    Exec("INSERT INTO Marks (JobNo, Name, Amount, One, Domain) VALUES (3, 'Cherry', 4.5, -1, 'Form')");
+    Exec("INSERT INTO Marks (JobNo, Name, Amount, One, Domain) VALUES (1, 'apple', 1.5, 0, 'Backup')");
+    Exec("INSERT INTO Marks (JobNo, Name, Amount, One, Domain) VALUES (2, 'date', 3, 0, 'Backup')");
+    auto q = Query("SELECT JobNo, Name, Amount * 1 AS Half, One, Domain FROM Marks WHERE ID = :ID", true);
+    const std::vector<std::pair<const char *, std::function<void(TDataSet &)>>> changes = {
+        {"display label", [](TDataSet &d) { d.FieldByName("Name")->SetDisplayLabel("Fruit"); }},
+        {"display format", [](TDataSet &d) { d.FieldByName("JobNo")->SetDisplayFormat("000"); }},
+        {"edit format", [](TDataSet &d) { d.FieldByName("JobNo")->SetEditFormat("0"); }},
+        {"display width", [](TDataSet &d) { d.FieldByName("Name")->SetDisplayWidth(3); }},
+        {"hidden", [](TDataSet &d) { d.FieldByName("Name")->SetVisible(false); }},
+        {"tag", [](TDataSet &d) { d.FieldByName("Name")->SetTag(7); }},
+        {"size", [](TDataSet &d) { d.FieldByName("Name")->SetSize(2); }},
+        {"read-only", [](TDataSet &d) { d.FieldByName("Name")->SetReadOnly(true); }},
+        {"writable", [](TDataSet &d) { d.FieldByName("Half")->SetReadOnly(false); }},
+        {"required", [](TDataSet &d) { d.FieldByName("Domain")->SetRequired(true); }},
+        {"input range", [](TDataSet &d) { d.FieldByName("JobNo")->SetInputRange(TInputRange{1, 2, true}); }},
+        {"text event", [](TDataSet &d) {
+             d.FieldByName("Name")->OnGetText = [](TField *, QString &text, bool) { text = "changed"; };
+         }},
+        {"change event", [](TDataSet &d) { d.FieldByName("Name")->OnChange = [](TField *) {}; }},
+        {"precision", [](TDataSet &d) { static_cast<TFloatField *>(d.FieldByName("Half"))->SetPrecision(2); }},
+        {"money", [](TDataSet &d) { static_cast<TFloatField *>(d.FieldByName("Half"))->SetCurrency(true); }},
+        {"range", [](TDataSet &d) { static_cast<TFloatField *>(d.FieldByName("Half"))->SetMaxValue(1); }},
+        {"yes/no words", [](TDataSet &d) { static_cast<TBooleanField *>(d.FieldByName("One"))->SetDisplayValues("Ja;Nein"); }},
+        {"name", [](TDataSet &d) { d.FieldByName("Domain")->SetFieldName("Place"); }},
+    };
+    // What a field of this statement shows when new, taken from a first opening of the row with JobID 2.
+    const auto shown = [](TDataSet &d) {
+        QStringList out;
+        for (TField *f : d.Fields())
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                       .arg(f->FieldName(), f->DisplayLabel(), f->DisplayText(), f->Text())
+                       .arg(f->DisplayWidth())
+                       .arg(f->Visible())
+                       .arg(f->Tag())
+                       .arg(f->Size())
+                       .arg(QStringLiteral("%1%2%3%4").arg(f->ReadOnly()).arg(f->Required()).arg(bool(f->OnChange))
+                                .arg(f->OwnInputRange().has_value()));
+        return out;
+    };
+    q->ParamByName("ID").SetAsInteger(2);
+    q->Open();
+    const QStringList fresh = shown(*q);
+    ASSERT_EQ(fresh.size(), 5);
+    ASSERT_EQ(q->FieldByName("One")->DataType(), ftBoolean);
+    ASSERT_EQ(q->FieldByName("Half")->DataType(), ftFloat);
+    EXPECT_TRUE(q->FieldByName("Half")->ReadOnly());
+    EXPECT_FALSE(q->FieldByName("Name")->ReadOnly());
+    q->Close();
+    for (const auto &[what, change] : changes) {
+        SCOPED_TRACE(what);
+        q->ParamByName("ID").SetAsInteger(3);
+        q->Open();
+        change(*q);
+        q->Close();
+        q->ParamByName("ID").SetAsInteger(2);
+        q->Open();
+        EXPECT_EQ(shown(*q), fresh);
+        q->Close();
+    }
+    // Fields nothing was set on read the new opening's row, and write it.
+    q->ParamByName("ID").SetAsInteger(3);
+    q->Open();
+    EXPECT_EQ(q->FieldByName("Name")->AsString(), "date");
+    EXPECT_EQ(q->FieldByName("Half")->AsFloat(), 3.0);
+    q->Edit();
+    q->FieldByName("Name")->SetAsString("fig");
+    q->Post();
+    q->Close();
+    q->Open();
+    EXPECT_EQ(q->FieldByName("Name")->AsString(), "fig");
+    q->Close();
+    // Other columns under the same names make fields of their own kinds.
+    q->SQL().SetText("SELECT Name AS JobNo, JobNo AS Name FROM Marks WHERE ID = 1");
+    q->Open();
+    EXPECT_EQ(q->FieldByName("JobNo")->DataType(), ftString);
+    EXPECT_EQ(q->FieldByName("JobNo")->AsString(), "Cherry");
+    EXPECT_EQ(q->FieldByName("Name")->DataType(), ftInteger);
+    EXPECT_EQ(q->FieldByName("Name")->AsInteger(), 3);
+}
+
+// A query reads through the statement kept from its last opening while the engine keeps it; once the engine has
+// dropped it (finalized, pushed out by other reads, the table made again) the next opening reads afresh.
+TEST_F(DataSetTest, AQueryOpenedAgainAfterItsKeptStatementWentReadsTheTableAsItIs)
+{
+    auto q = Query("SELECT Name FROM Jobs WHERE JobNo = :No ORDER BY JobID");
+    const auto read = [&](int no) {
+        q->ParamByName("No").SetAsInteger(no);
+        q->Open();
+        QStringList names = Column(*q, "Name");
+        q->Close();
+        return names;
+    };
+    EXPECT_EQ(read(1), QStringList({"apple", "date"}));
+    EXPECT_EQ(read(3), QStringList({"Cherry"}));
+    TEngine::Instance().FinalizeReads();
+    Exec("INSERT INTO Jobs (JobNo, RowNumber, Name) VALUES (3, 5, 'elder')");
+    EXPECT_EQ(read(3), QStringList({"Cherry", "elder"}));
+    for (int i = 0; i < 60; ++i) {
+        auto other = Query(QStringLiteral("SELECT %1 AS N FROM Jobs").arg(i));
+        other->Open();
+        EXPECT_EQ(other->Fields()[0]->AsInteger(), i);
+    }
+    EXPECT_EQ(read(2), QStringList({"Banana"}));
+    // Two queries of one text open at once, each with its own rows.
+    q->ParamByName("No").SetAsInteger(1);
+    q->Open();
+    auto same = Query("SELECT Name FROM Jobs WHERE JobNo = :No ORDER BY JobID");
+    same->ParamByName("No").SetAsInteger(2);
+    same->Open();
+    EXPECT_EQ(Column(*same, "Name"), QStringList({"Banana"}));
+    EXPECT_EQ(Column(*q, "Name"), QStringList({"apple", "date"}));
+    q->Close();
+    Exec("DROP TABLE Jobs");
+    MakeTable("Jobs", {{"Name", ftString, 10}, {"JobNo", ftInteger}, {"JobID", ftAutoInc}});
+    Exec("INSERT INTO Jobs (Name, JobNo) VALUES ('fig', 1)");
+    EXPECT_EQ(read(1), QStringList({"fig"}));
 }
 
 TEST_F(DataSetTest, EventsFireInTheEngineOrder)
