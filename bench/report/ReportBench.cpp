@@ -182,9 +182,10 @@ void WriteLargeFile(const QString &file, int farms = 10, int seasons = 10, int p
     db.Commit();
 }
 
-// The large listing's rows read by one query, as the program's listings are: the rows are held once, in the
-// query's row store. The file is written by a child run of this program, as a user's listing reads a file
-// that exists: the memory of writing it is not the report's.
+// The large listing's query, as the program's listings make it: the listing is made with it and then it is
+// opened, so its rows are read as a report's dataset's are (held in the query's row store, most of them in its
+// file). The file is written by a child run of this program, as a user's listing reads a file that exists: the
+// memory of writing it is not the report's.
 std::unique_ptr<TQuery> LargeRows(const QString &folder)
 {
     const QString file = QDir(folder).filePath(QStringLiteral("large.db"));
@@ -199,7 +200,6 @@ std::unique_ptr<TQuery> LargeRows(const QString &folder)
     q->SetDatabaseName(alias);
     q->SetSQL(QStringLiteral("SELECT ClientID, Year1, PrimaryId, SummerRn, PotYield FROM Yields "
                              "ORDER BY ClientID, Year1, PrimaryId"));
-    q->Open();
     return q;
 }
 
@@ -211,6 +211,7 @@ void BM_LargeListingPrepare(benchmark::State &state)
     QTemporaryDir dir;
     auto table = LargeRows(dir.path());
     TSampleListing listing(table.get());
+    table->Open();
     const double before = PeakRssMB();
     for (auto _ : state)
         listing.QR.Prepare();
@@ -241,6 +242,7 @@ void BM_LargeToPdf(benchmark::State &state)
     QTemporaryDir dir;
     auto table = LargeRows(dir.path());
     TSampleListing listing(table.get());
+    table->Open();
     const double before = PeakRssMB();
     for (auto _ : state) {
         listing.QR.Prepare();

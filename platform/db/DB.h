@@ -632,6 +632,12 @@ class TDataSet {
   TFilterOptions FilterOptions() const { return FFilterOptions; }
   void SetFilterOptions(TFilterOptions v);
 
+  // A hint from a reader that walks the rows in order, once (a report its dataset): a large result read from the
+  // engine from then on keeps only a few blocks of its cells in memory, the rest in a temporary file. Every way of
+  // reading the rows stays as it is; going back to rows far behind reads them from the file.
+  bool ReadInOrder() const { return FReadInOrder; }
+  void SetReadInOrder(bool v) { FReadInOrder = v; }
+
   // Bookmarks stay valid while the row stays in the buffer (not across Close or Refresh of a deleted row).
   TBookmark GetBookmark() const;
   void GotoBookmark(TBookmark b);
@@ -884,6 +890,7 @@ class TDataSet {
   std::shared_ptr<struct TFilterProgram> FFilterProgram;
   int FDisableCount = 0;
   bool FPendingNotify = false;
+  bool FReadInOrder = false;
   std::vector<TDataSource*> FDataSources;
   int FTag = 0;
   bool FCalculating = false;

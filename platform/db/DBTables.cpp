@@ -489,11 +489,10 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
   }
   const std::vector<TStoreAs>& storeAs = plan.StoreAs;
   ForgetCursor();
-  FStore.Reset(n);
+  FStore.Reset(n, ReadInOrder());
   TRowValues values(s, n);
   while (more) {
-    const int rec = FStore.AddRecord();
-    const TRowStore::TOut out = FStore.Out(rec);
+    const TRowStore::TOut out = FStore.Append();
     if (n > 0) values.Row();
     for (int c = 0; c < n; ++c) StoreColumn(FStore, out, c, values[c], storeAs[size_t(c)]);
     more = st.Step();

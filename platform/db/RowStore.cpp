@@ -1,9 +1,15 @@
 #include "platform/db/RowStore.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TextCodec.h"
 
+#include <QDir>
+#include <QFile>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
@@ -81,8 +87,10 @@ TBlockPool& Pool() {
 void TRowStore::Clear() {
   // Nothing stored since the last clear: nothing to give back or forget.
   if (FRecords == 0 && FCellBlocks.empty() && FDataBlocks.empty() && FLargeData.empty() && FTextBuffers.empty() &&
-      FTextAt == nullptr)
+      FTextAt == nullptr && FSpillFd < 0)
     return;
+  // Blocks kept only in the file have no memory to give back.
+  FCellBlocks.erase(std::remove(FCellBlocks.begin(), FCellBlocks.end(), nullptr), FCellBlocks.end());
   Pool().Give(FCellBlocks);
   Pool().Give(FDataBlocks);
   FLargeData.clear();
@@ -95,15 +103,132 @@ void TRowStore::Clear() {
   FTextAt = FTextEnd = nullptr;
   FNextTextBuffer = FirstTextBuffer;
   FRecords = 0;
+  if (FSpillFd >= 0) close(FSpillFd);
+  FSpillFd = -1;
+  FSpillFailed = false;
+  FResident = 0;
+  FPinned = -1;
+  FBlockState.clear();
+  FLoaded.clear();
 }
 
 int TRowStore::AddRecord() {
-  if ((FRecords & ((1 << FShift) - 1)) == 0)
-    FCellBlocks.push_back(Pool().Take(size_t(FWidth) * (1 + sizeof(quint64)) << FShift));
-  // The record's kinds start Null (a record at a time, so a one-row result touches one record's bytes of its
-  // block); payloads are written before they are read.
-  std::memset(KindAt(FRecords, 0), Null, size_t(FWidth));
+  if (!FSpill) [[likely]] {
+    if ((FRecords & ((1 << FShift) - 1)) == 0) {
+      FCellBlocks.push_back(Pool().Take(BlockExtent()));
+      ++FResident;
+    }
+    // The record's kinds start Null (a record at a time, so a one-row result touches one record's bytes of its
+    // block); payloads are written before they are read.
+    std::memset(KindIn(FCellBlocks.back(), FRecords, 0), Null, size_t(FWidth));
+    return FRecords++;
+  }
+  if ((FRecords & ((1 << FShift) - 1)) == 0) {
+    // Beyond the blocks a spilling store keeps in memory, the new block takes the place of one written out.
+    char* b = FResident >= MaxResident ? EvictBlock(-1) : nullptr;
+    if (!b) b = Pool().Take(BlockExtent());
+    FCellBlocks.push_back(b);
+    FBlockState.push_back(0);
+    FLoaded.push_back(int(FCellBlocks.size()) - 1);
+    ++FResident;
+  }
+  quint8* kinds = KindAt(FRecords, 0);
+  Written(FRecords);
+  std::memset(kinds, Null, size_t(FWidth));
   return FRecords++;
+}
+
+TRowStore::TOut TRowStore::Append() {
+  const int rec = AddRecord();
+  // The record added is in the last block, in memory.
+  char* b = FCellBlocks.back();
+  return {KindIn(b, rec, 0), PayloadIn(b, rec, 0)};
+}
+
+int TRowStore::SpilledBlocks() const {
+  return int(std::count(FCellBlocks.begin(), FCellBlocks.end(), nullptr));
+}
+
+namespace {
+
+// An unnamed file in the temporary folder, gone when closed; -1 when none can be made.
+int OpenSpillFile() {
+  const QByteArray dir = QFile::encodeName(QDir::tempPath());
+#if defined(O_TMPFILE)
+  const int fd = open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+#endif
+  // A file system without unnamed files: a named one, removed at once.
+  QByteArray name = dir + "/rows-XXXXXX";
+  const int named = mkostemp(name.data(), O_CLOEXEC);
+  if (named >= 0) unlink(name.constData());
+  return named;
+}
+
+bool WriteAll(int fd, const char* from, size_t n, off_t at) {
+  while (n > 0) {
+    const ssize_t w = pwrite(fd, from, n, at);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    from += w;
+    n -= size_t(w);
+    at += w;
+  }
+  return true;
+}
+
+bool ReadAll(int fd, char* to, size_t n, off_t at) {
+  while (n > 0) {
+    const ssize_t r = pread(fd, to, n, at);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    to += r;
+    n -= size_t(r);
+    at += r;
+  }
+  return true;
+}
+
+}  // namespace
+
+char* TRowStore::EvictBlock(int keep) const {
+  const size_t extent = BlockExtent();
+  if (FSpillFailed || extent == 0) return nullptr;
+  // The block brought in first goes, except the one whose cells were handed out and the one asked for.
+  auto victim = std::find_if(FLoaded.begin(), FLoaded.end(), [&](int b) { return b != FPinned && b != keep; });
+  if (victim == FLoaded.end()) return nullptr;
+  const int block = *victim;
+  char* b = FCellBlocks[size_t(block)];
+  if (!(FBlockState[size_t(block)] & InFile)) {
+    if (FSpillFd < 0) FSpillFd = OpenSpillFile();
+    // No file, or a full disk: the store keeps its blocks in memory from here on, as one that does not spill.
+    if (FSpillFd < 0 || !WriteAll(FSpillFd, b, extent, off_t(block) * off_t(extent))) {
+      FSpillFailed = true;
+      return nullptr;
+    }
+    FBlockState[size_t(block)] |= InFile;
+  }
+  FCellBlocks[size_t(block)] = nullptr;
+  FLoaded.erase(victim);
+  --FResident;
+  return b;
+}
+
+char* TRowStore::LoadBlock(int block) const {
+  const size_t extent = BlockExtent();
+  char* b = FResident >= MaxResident ? EvictBlock(block) : nullptr;
+  if (!b) b = Pool().Take(extent);
+  if (!ReadAll(FSpillFd, b, extent, off_t(block) * off_t(extent))) {
+    const int error = errno;
+    std::vector<char*> back{b};
+    Pool().Give(back);
+    throw EInOutError(QStringLiteral("The rows kept in a temporary file could not be read back: %1")
+                          .arg(QString::fromLocal8Bit(strerror(error))));
+  }
+  FCellBlocks[size_t(block)] = b;
+  FLoaded.push_back(block);
+  ++FResident;
+  return b;
 }
 
 void TRowStore::PutDataSlow(TOut r, int col, const char* data, qsizetype len) {

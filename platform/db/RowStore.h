@@ -13,6 +13,13 @@
 // text has a buffer of its own, so a kept short text does not keep long ones, nor a long one the others). A text
 // read that is the same as the last one read into its column (a listing's group values, in report order) shares
 // that one's place.
+//
+// A store that may spill (a result its reader walks in order, as a report does) keeps at most a few blocks of
+// cells in memory: beyond them, the block brought in first is written to the store's own unnamed temporary file
+// and its memory holds the next block; a block written out is read back when one of its records is asked for. A
+// listing of a hundred thousand rows thus holds its cells in the file while its reader walks them. (Texts and byte
+// values stay in memory.) Where no file can be made or written, blocks stay in memory as in any other store. The
+// blocks in memory change as records are read, so a store is read by one thread at a time.
 
 #include <QArrayData>
 #include <QByteArray>
@@ -39,9 +46,11 @@ class TRowStore {
   TRowStore(const TRowStore&) = delete;
   TRowStore& operator=(const TRowStore&) = delete;
 
-  void Reset(int width) {
+  // `spill`: the store may write blocks of cells to its file (see above).
+  void Reset(int width, bool spill = false) {
     Clear();
     FWidth = width;
+    FSpill = spill;
     FLastText.assign(size_t(std::max(width, 0)), nullptr);
     // A power of two, so finding a record's block is a shift.
     const qsizetype perRecord = qsizetype(std::max(width, 1)) * (1 + qsizetype(sizeof(quint64)));
@@ -54,6 +63,9 @@ class TRowStore {
   int RecordCount() const { return FRecords; }
   // Adds a record of Null cells; returns its number.
   int AddRecord();
+  // Adds a record of Null cells and gives where its cells are written (a reader filling records in turn).
+  struct TOut;
+  TOut Append();
 
   // The payload of a cell: an integer, a double, or where a text or byte value lies (a byte value's length in the 4
   // bytes before it; a text's buffer and length in the 12 bytes before it).
@@ -65,17 +77,21 @@ class TRowStore {
   static_assert(sizeof(TPayload) == 8);
 
   // One record's cells, found once, so reading several of its values looks its block up only once. Valid until
-  // the store is cleared; cells written later show through it.
+  // the store is cleared or the next call of Cells (its block stays in memory until then); cells written later
+  // show through it.
   struct TCells {
     const quint8* Kinds = nullptr;
     const TPayload* Payloads = nullptr;
     bool operator==(const TCells&) const = default;
   };
-  TCells Cells(int rec) const { return {KindAt(rec, 0), PayloadAt(rec, 0)}; }
+  TCells Cells(int rec) const {
+    if (FSpill) FPinned = rec >> FShift;
+    return CellsAt(rec);
+  }
 
   TKind Kind(int rec, int col) const { return TKind(*KindAt(rec, col)); }
   bool IsNull(int rec, int col) const { return *KindAt(rec, col) == Null; }
-  QVariant Value(int rec, int col) const { return Value(Cells(rec), col); }
+  QVariant Value(int rec, int col) const { return Value(CellsAt(rec), col); }
   static QVariant Value(TCells cells, int col) {
     const TPayload& p = cells.Payloads[col];
     switch (cells.Kinds[col]) {
@@ -89,7 +105,7 @@ class TRowStore {
     }
   }
   // A cell as a number, as its variant converts: Null 0, Bool -1 or 0; false for texts and bytes.
-  bool Number(int rec, int col, double& out) const { return Number(Cells(rec), col, out); }
+  bool Number(int rec, int col, double& out) const { return Number(CellsAt(rec), col, out); }
   static bool Number(TCells cells, int col, double& out) {
     const TPayload& p = cells.Payloads[col];
     switch (cells.Kinds[col]) {
@@ -117,12 +133,22 @@ class TRowStore {
   // The length of a Text cell as a QString (UTF-16 code units).
   qsizetype TextLength(int rec, int col) const { return TextViewOf(PayloadAt(rec, col)->P).size(); }
 
-  // Where one record's cells are written: a reader filling a record finds its block once, not per cell.
+  // Where one record's cells are written: a reader filling a record finds its block once, not per cell. Valid
+  // until the next record is added or another record's cells are asked for.
   struct TOut {
     quint8* Kinds;
     TPayload* Payloads;
   };
-  TOut Out(int rec) { return {KindAt(rec, 0), PayloadAt(rec, 0)}; }
+  TOut Out(int rec) {
+    char* b = Block(rec);
+    Written(rec);
+    return {KindIn(b, rec, 0), PayloadIn(b, rec, 0)};
+  }
+  // Blocks of cells held in memory now, and written to the file (tests and benchmarks look). A spilling store
+  // holds at most MaxResident in memory.
+  static constexpr int MaxResident = 4;
+  int ResidentBlocks() const { return FResident; }
+  int SpilledBlocks() const;
 
   static void SetNull(TOut r, int col) { r.Kinds[col] = Null; }
   static void SetInt32(TOut r, int col, int v) { Put(r, col, Int32).I = v; }
@@ -182,11 +208,34 @@ class TRowStore {
   qsizetype CellIndex(int rec, int col) const {
     return qsizetype(rec & ((1 << FShift) - 1)) * FWidth + col;
   }
-  char* Block(int rec) const { return FCellBlocks[size_t(rec >> FShift)]; }
-  quint8* KindAt(int rec, int col) const { return reinterpret_cast<quint8*>(Block(rec)) + CellIndex(rec, col); }
-  TPayload* PayloadAt(int rec, int col) const {
-    return reinterpret_cast<TPayload*>(Block(rec) + (qsizetype(FWidth) << FShift)) + CellIndex(rec, col);
+  char* Block(int rec) const {
+    char* b = FCellBlocks[size_t(rec >> FShift)];
+    if (!b) [[unlikely]] b = LoadBlock(rec >> FShift);
+    return b;
   }
+  TCells CellsAt(int rec) const {
+    char* b = Block(rec);
+    return {KindIn(b, rec, 0), PayloadIn(b, rec, 0)};
+  }
+  // The bytes of a block that its records use: their kinds, then their payloads.
+  size_t BlockExtent() const { return size_t(FWidth) * (1 + sizeof(quint64)) << FShift; }
+  // A record's block will change: its copy in the file, if any, is stale.
+  void Written(int rec) {
+    if (FSpillFd >= 0) [[unlikely]] FBlockState[size_t(rec >> FShift)] &= quint8(~InFile);
+  }
+  // Brings a written-out block back into memory, in the place of another one.
+  Q_DECL_COLD_FUNCTION char* LoadBlock(int block) const;
+  // Frees the place of a resident block for another: writes the block out (when the file lacks it) and returns
+  // its memory; null when no block can go (too few, or the file cannot be written).
+  char* EvictBlock(int keep) const;
+  quint8* KindIn(char* block, int rec, int col) const {
+    return reinterpret_cast<quint8*>(block) + CellIndex(rec, col);
+  }
+  TPayload* PayloadIn(char* block, int rec, int col) const {
+    return reinterpret_cast<TPayload*>(block + (qsizetype(FWidth) << FShift)) + CellIndex(rec, col);
+  }
+  quint8* KindAt(int rec, int col) const { return KindIn(Block(rec), rec, col); }
+  TPayload* PayloadAt(int rec, int col) const { return PayloadIn(Block(rec), rec, col); }
   static Q_ALWAYS_INLINE TPayload& Put(TOut r, int col, TKind kind) {
     r.Kinds[col] = kind;
     return r.Payloads[col];
@@ -282,7 +331,17 @@ class TRowStore {
   int FWidth = 0;
   int FShift = 0;  // records per block: 1 << FShift
   int FRecords = 0;
-  std::vector<char*> FCellBlocks;   // pooled blocks of BlockSize
+  mutable std::vector<char*> FCellBlocks;  // pooled blocks of BlockSize; null where a block is in the file only
+  // Spilling: FBlockState says which blocks have a current copy in the file (at block * BlockExtent()); FLoaded
+  // lists the resident blocks, the first brought in first.
+  enum : quint8 { InFile = 1 };
+  bool FSpill = false;
+  mutable int FSpillFd = -1;  // the unnamed file, made at the first block written out
+  mutable bool FSpillFailed = false;  // no file could be made or written: blocks stay in memory
+  mutable int FResident = 0;
+  mutable int FPinned = -1;  // the block of the last Cells() asked for, which stays in memory
+  mutable std::vector<quint8> FBlockState;
+  mutable std::vector<int> FLoaded;
   std::vector<char*> FDataBlocks;   // pooled blocks of BlockSize
   std::vector<std::unique_ptr<char[]>> FLargeData;  // values longer than a block
   qsizetype FDataUsed = BlockSize;  // bytes used of the last data block

@@ -606,6 +606,13 @@ void TQuickRep::ResetState()
     FAggregExprs.clear();
 }
 
+void TQuickRep::SetDataSet(TDataSet *v)
+{
+    FDataSet = v;
+    if (v)
+        v->SetReadInOrder(true);
+}
+
 void TQuickRep::PrepareExpressions()
 {
     FAggregExprs.clear();

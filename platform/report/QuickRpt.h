@@ -488,7 +488,9 @@ public:
     const QString &Name() const { return FName; }
     void SetName(const QString &v) { FName = v; }
     TDataSet *DataSet() const { return FDataSet; }
-    void SetDataSet(TDataSet *v) { FDataSet = v; }
+    // The report walks its dataset in order (one step back at a group's end): a large result it is given before
+    // the rows are read keeps few of them in memory.
+    void SetDataSet(TDataSet *v);
 
     // ---- Page
     TQRPaperSize PaperSize() const override { return FPaper; }

@@ -5,6 +5,10 @@
 #include "platform/db/RowStore.h"
 #include "platform/rtl/TextCodec.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 using namespace SysUtils;
 
 namespace {
@@ -60,6 +64,69 @@ TEST(RowStoreTest, ValuesReadBackWithTheirKinds) {
   EXPECT_EQ(store.Value(3, 10).toString(), QStringLiteral("café"));
   store.SetNull(3, 10);
   EXPECT_TRUE(store.Value(3, 10).isNull());
+}
+
+// A store that may spill keeps a few blocks of cells in memory and the rest in its file: every record reads back
+// in any order, cells changed after their block went out are kept, the cells handed out stay valid while other
+// blocks come and go, and where no file can be made every block stays in memory.
+TEST(RowStoreTest, ASpillingStoreKeepsAFewBlocksAndReadsEveryRecordBack) {
+  constexpr int records = 60000;  // 3 cells a record: 8192 records a block, 8 blocks
+  const auto fill = [](TRowStore& store) {
+    store.Reset(3, /*spill=*/true);
+    for (int rec = 0; rec < records; ++rec) {
+      const TRowStore::TOut out = store.Out(store.AddRecord());
+      TRowStore::SetInt32(out, 0, rec);
+      TRowStore::SetDouble(out, 1, rec * 0.5);
+      if (rec % 7 == 0) store.SetText(out, 2, QStringLiteral("r%1").arg(rec));
+    }
+  };
+  const auto check = [](const TRowStore& store, int rec, int first) {
+    ASSERT_EQ(store.Value(rec, 0), QVariant(first)) << "record " << rec;
+    ASSERT_EQ(store.Value(rec, 1), QVariant(rec * 0.5)) << "record " << rec;
+    if (rec % 7 == 0) ASSERT_EQ(store.Value(rec, 2), QVariant(QStringLiteral("r%1").arg(rec))) << "record " << rec;
+    else ASSERT_TRUE(store.IsNull(rec, 2)) << "record " << rec;
+  };
+  TRowStore store;
+  fill(store);
+  EXPECT_EQ(store.RecordCount(), records);
+  EXPECT_LE(store.ResidentBlocks(), TRowStore::MaxResident);
+  EXPECT_EQ(store.ResidentBlocks() + store.SpilledBlocks(), 8);
+  const TRowStore::TCells held = store.Cells(5);
+  for (int rec = records - 1; rec >= 0; --rec) check(store, rec, rec);
+  for (int step : {8192, 997, 1})
+    for (int rec = 0; rec < records; rec += step) check(store, rec, rec);
+  EXPECT_EQ(TRowStore::Value(held, 0), QVariant(5));
+  EXPECT_EQ(TRowStore::Value(held, 1), QVariant(2.5));
+
+  // Cells changed in blocks written out before, one block after another.
+  for (int rec = 0; rec < records; rec += 1000) store.SetInt32(rec, 0, -rec);
+  store.SetNull(records - 1, 1);
+  for (int rec = records - 2; rec >= 0; --rec) check(store, rec, rec % 1000 == 0 ? -rec : rec);
+  EXPECT_TRUE(store.IsNull(records - 1, 1));
+  // Records added once the blocks before went out.
+  store.SetInt32(store.AddRecord(), 0, 77);
+  check(store, 0, 0);
+  EXPECT_EQ(store.Value(records, 0), QVariant(77));
+  EXPECT_TRUE(store.IsNull(records, 1));
+
+  // A store read again starts over: nothing of the last read shows.
+  fill(store);
+  for (int rec = 0; rec < records; rec += 1000) check(store, rec, rec);
+
+  // The file cannot be written (as on a full disk: no file may grow past a few bytes): the blocks stay in memory
+  // and read back the same.
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit small{4096, limit.rlim_max};
+  const auto noSignal = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  TRowStore kept;
+  fill(kept);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, noSignal);
+  EXPECT_EQ(kept.SpilledBlocks(), 0);
+  EXPECT_EQ(kept.ResidentBlocks(), 8);
+  for (int rec = records - 1; rec >= 0; rec -= 13) check(kept, rec, rec);
 }
 
 // Texts of every length, ASCII and with one character beyond it first, in the middle or last, read back whole as
@@ -460,6 +527,87 @@ TEST_F(RowBufferTest, MemoryGivenBackKeepsWhatWasReadAndWritten) {
   q->Open();
   EXPECT_EQ(q->RecordCount(), 2000);
   EXPECT_EQ(q->FieldByName("Name")->AsString(), "Paddock 1");
+}
+
+// A large result read in order (as a report's dataset), most of its cells in the store's file, browsed every way
+// the program browses: in order and back, by record number, bookmark, search, filter and as a grid reads rows; an
+// expression column typed from every value read; a row edited near the start stays edited after the others were
+// read. Without the hint, every block stays in memory.
+TEST_F(RowBufferTest, ALargeResultHeldMostlyInItsFileBrowsesEveryWay) {
+  struct TProbe : TQuery {
+    const TRowStore& Store() const { return FStore; }
+  };
+  MakeTable("Digits", {{"D", ftInteger}});
+  for (int d = 0; d < 10; ++d) Exec(QStringLiteral("INSERT INTO Digits VALUES (%1)").arg(d));
+  MakeTable("Big", {{"ID", ftInteger}, {"Name", ftString, 20}, {"Amount", ftFloat}}, {"PrimaryKey:ID:p"});
+  Exec("INSERT INTO Big SELECT a.D * 10000 + b.D * 1000 + c.D * 100 + e.D * 10 + f.D + 1, 'Row ' & "
+       "(a.D * 10000 + b.D * 1000 + c.D * 100 + e.D * 10 + f.D + 1), (a.D * 10000 + b.D * 1000 + c.D * 100 + "
+       "e.D * 10 + f.D) / 4 FROM Digits a, Digits b, Digits c, Digits e, Digits f WHERE a.D < 4");
+  constexpr int rows = 40000;  // 4 cells a record: 4096 records a block, 10 blocks
+  TProbe q;
+  q.SetDatabaseName(Alias);
+  q.SetRequestLive(true);
+  q.SetSQL("SELECT ID, Name, Amount, ID * 2 AS Twice FROM Big ORDER BY ID DESC");
+  q.Open();
+  EXPECT_EQ(q.Store().SpilledBlocks(), 0);
+  EXPECT_EQ(q.Store().ResidentBlocks(), 10);
+  q.Close();
+  q.SetReadInOrder(true);
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), rows);
+  EXPECT_GT(q.Store().SpilledBlocks(), 0);
+  EXPECT_LE(q.Store().ResidentBlocks(), TRowStore::MaxResident);
+  EXPECT_EQ(q.FieldByName("Twice")->DataType(), ftInteger);
+  TField* id = q.FieldByName("ID");
+  const auto expectRow = [&](int recNo) {
+    const int want = rows + 1 - recNo;
+    ASSERT_EQ(q.RecNo(), recNo);
+    ASSERT_EQ(id->AsInteger(), want);
+    ASSERT_EQ(q.FieldByName("Name")->AsString(), QStringLiteral("Row %1").arg(want));
+    ASSERT_EQ(q.FieldByName("Amount")->AsFloat(), (want - 1) / 4.0);
+    ASSERT_EQ(q.FieldByName("Twice")->Value(), QVariant(want * 2));
+  };
+  int recNo = 0;
+  for (q.First(); !q.Eof(); q.Next()) expectRow(++recNo);
+  EXPECT_EQ(recNo, rows);
+  for (q.Last(); !q.Bof(); q.Prior()) expectRow(recNo--);
+  for (int at : {rows, 1, 4097, 4096, 20000}) {
+    q.SetRecNo(at);
+    expectRow(at);
+  }
+  q.SetRecNo(3);
+  const TBookmark mark = q.GetBookmark();
+  q.Last();
+  q.GotoBookmark(mark);
+  expectRow(3);
+  EXPECT_TRUE(q.Locate("Name", QStringLiteral("row 12"), {loCaseInsensitive}));
+  expectRow(rows + 1 - 12);
+  EXPECT_TRUE(q.Locate("ID", 39999));
+  expectRow(2);
+  for (int row = rows - 1; row >= 0; row -= 3001)
+    EXPECT_EQ(q.ValueAt(row, id).toInt(), rows - row) << "grid row " << row;
+
+  q.SetFilter("Amount < 2");
+  q.SetFiltered(true);
+  EXPECT_EQ(q.RecordCount(), 8);
+  EXPECT_EQ(id->AsInteger(), 8);
+  q.SetFiltered(false);
+  EXPECT_EQ(q.RecordCount(), rows);
+
+  q.SetRecNo(2);
+  q.Edit();
+  q.FieldByName("Name")->SetAsString("Edited");
+  q.Post();
+  for (q.Last(); !q.Bof(); q.Prior()) {
+  }
+  q.SetRecNo(2);
+  EXPECT_EQ(q.FieldByName("Name")->AsString(), "Edited");
+  q.SetRecNo(rows);
+  expectRow(rows);
+  q.Close();
+  q.Open();
+  q.SetRecNo(2);
+  EXPECT_EQ(q.FieldByName("Name")->AsString(), "Edited");
 }
 
 TEST_F(RowBufferTest, AQueryOpenedAgainFollowsChangesToItsTables) {
