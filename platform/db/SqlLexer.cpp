@@ -8,7 +8,18 @@
 
 bool TSqlToken::IsWord(const char *word) const
 {
-    return Kind == TSqlTokenKind::Name && Text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    // The parser asks each name about many keywords: most differ in length or first letter, told without folding.
+    if (Kind != TSqlTokenKind::Name)
+        return false;
+    const qsizetype n = qsizetype(qstrlen(word));
+    if (Text.size() != n || n == 0)
+        return Kind == TSqlTokenKind::Name && n == 0 && Text.isEmpty();
+    const char16_t first = Text.front().unicode();
+    const char16_t w = char16_t(uchar(word[0]));
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    if (first < 0x80 && w < 0x80 && lower(first) != lower(w))
+        return false;
+    return Text.compare(QLatin1String(word, n), Qt::CaseInsensitive) == 0;
 }
 
 namespace SqlLexer {
