@@ -121,7 +121,16 @@ TSqlLexResult Tokenize(const QString &sql)
         t.Text = sql.mid(start, end - start);
         t.Value = value;
         t.Pos = start;
-        result.Tokens.append(t);
+        result.Tokens.append(std::move(t));
+    };
+    // A name or number is its own value: the two share one text.
+    auto addWord = [&](TSqlTokenKind kind, int start, int end) {
+        TSqlToken t;
+        t.Kind = kind;
+        t.Text = sql.mid(start, end - start);
+        t.Value = t.Text;
+        t.Pos = start;
+        result.Tokens.append(std::move(t));
     };
     while (i < n) {
         const QChar c = sql[i];
@@ -191,7 +200,7 @@ TSqlLexResult Tokenize(const QString &sql)
             ++i;
             while (i < n && IsNameChar(sql[i]))
                 ++i;
-            add(TSqlTokenKind::Name, start, i, sql.mid(start, i - start));
+            addWord(TSqlTokenKind::Name, start, i);
             continue;
         }
         if (c.isDigit() || (c == u'.' && i + 1 < n && sql[i + 1].isDigit())) {
@@ -212,7 +221,7 @@ TSqlLexResult Tokenize(const QString &sql)
                         ++i;
                 }
             }
-            add(TSqlTokenKind::Number, start, i, sql.mid(start, i - start));
+            addWord(TSqlTokenKind::Number, start, i);
             continue;
         }
         // :name, or :1 as the engine's numbered parameters are written.
@@ -240,7 +249,7 @@ TSqlLexResult Tokenize(const QString &sql)
         static const char *const twoChar[] = {"<>", "<=", ">=", "!=", "==", "||"};
         bool two = false;
         for (const char *op : twoChar) {
-            if (sql.mid(i, 2) == QLatin1String(op)) {
+            if (QStringView(sql).mid(i, 2) == QLatin1String(op)) {
                 i += 2;
                 two = true;
                 break;
