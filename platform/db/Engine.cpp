@@ -1401,8 +1401,17 @@ std::shared_ptr<const TTranslation> TEngine::TranslateLifted(const QString& sql,
         // The first statement of a shape is translated as written too: the lifted form must give it exactly.
         const std::shared_ptr<const TTranslation> direct = FCache.Get(sql, *this, &read);
         // A parameter left in the text by name would take a number SQLite gives it, which may be a lifted one's.
-        static const QRegularExpression named(QStringLiteral("[:@$][A-Za-z_]"));
-        bool same = !direct->Statements.join(QChar(0)).contains(named) && direct->Kind == shape->Kind &&
+        const auto named = [](const QStringList& statements) {
+          for (const QString& text : statements)
+            for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+              const char16_t c = text[i].unicode(), next = text[i + 1].unicode();
+              if ((c == u':' || c == u'@' || c == u'$') &&
+                  ((next >= u'A' && next <= u'Z') || (next >= u'a' && next <= u'z') || next == u'_'))
+                return true;
+            }
+          return false;
+        };
+        bool same = !named(direct->Statements) && direct->Kind == shape->Kind &&
                     direct->ParamNames == shape->ParamNames &&
                     direct->ExprClasses == shape->ExprClasses && direct->Cacheable && !direct->Pivot &&
                     direct->Statements.size() == shape->Statements.size();

@@ -8,7 +8,18 @@
 
 bool TSqlToken::IsWord(const char *word) const
 {
-    return Kind == TSqlTokenKind::Name && Text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    // The parser asks each name about many keywords: most differ in length or first letter, told without folding.
+    if (Kind != TSqlTokenKind::Name)
+        return false;
+    const qsizetype n = qsizetype(qstrlen(word));
+    if (Text.size() != n || n == 0)
+        return Kind == TSqlTokenKind::Name && n == 0 && Text.isEmpty();
+    const char16_t first = Text.front().unicode();
+    const char16_t w = char16_t(uchar(word[0]));
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    if (first < 0x80 && w < 0x80 && lower(first) != lower(w))
+        return false;
+    return Text.compare(QLatin1String(word, n), Qt::CaseInsensitive) == 0;
 }
 
 namespace SqlLexer {
@@ -110,7 +121,16 @@ TSqlLexResult Tokenize(const QString &sql)
         t.Text = sql.mid(start, end - start);
         t.Value = value;
         t.Pos = start;
-        result.Tokens.append(t);
+        result.Tokens.append(std::move(t));
+    };
+    // A name or number is its own value: the two share one text.
+    auto addWord = [&](TSqlTokenKind kind, int start, int end) {
+        TSqlToken t;
+        t.Kind = kind;
+        t.Text = sql.mid(start, end - start);
+        t.Value = t.Text;
+        t.Pos = start;
+        result.Tokens.append(std::move(t));
     };
     while (i < n) {
         const QChar c = sql[i];
@@ -180,7 +200,7 @@ TSqlLexResult Tokenize(const QString &sql)
             ++i;
             while (i < n && IsNameChar(sql[i]))
                 ++i;
-            add(TSqlTokenKind::Name, start, i, sql.mid(start, i - start));
+            addWord(TSqlTokenKind::Name, start, i);
             continue;
         }
         if (c.isDigit() || (c == u'.' && i + 1 < n && sql[i + 1].isDigit())) {
@@ -201,7 +221,7 @@ TSqlLexResult Tokenize(const QString &sql)
                         ++i;
                 }
             }
-            add(TSqlTokenKind::Number, start, i, sql.mid(start, i - start));
+            addWord(TSqlTokenKind::Number, start, i);
             continue;
         }
         // :name, or :1 as the engine's numbered parameters are written.
@@ -229,7 +249,7 @@ TSqlLexResult Tokenize(const QString &sql)
         static const char *const twoChar[] = {"<>", "<=", ">=", "!=", "==", "||"};
         bool two = false;
         for (const char *op : twoChar) {
-            if (sql.mid(i, 2) == QLatin1String(op)) {
+            if (QStringView(sql).mid(i, 2) == QLatin1String(op)) {
                 i += 2;
                 two = true;
                 break;

@@ -3,7 +3,6 @@
 
 #include <sqlite3.h>
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include "platform/db/SqlLexer.h"
@@ -2991,10 +2990,21 @@ TTranslation Translate(const QString &sql, ICatalogInfo &catalog)
 
 QString QuoteName(const QString &name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    const QByteArray utf8 = name.toUtf8();
-    if (plain.match(name).hasMatch() && !sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
-        return name;
+    // A letter or underscore, then letters, digits and underscores (a final line end is allowed, as the end of a
+    // pattern allows it), and no SQLite keyword: written bare.
+    const char16_t *const c = reinterpret_cast<const char16_t *>(name.constData());
+    qsizetype n = name.size();
+    if (n > 0 && c[n - 1] == u'\n')
+        --n;
+    const auto letter = [](char16_t u) { return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'_'; };
+    bool plain = n > 0 && letter(c[0]);
+    for (qsizetype i = 1; plain && i < n; ++i)
+        plain = letter(c[i]) || (c[i] >= u'0' && c[i] <= u'9');
+    if (plain) {
+        const QByteArray latin1 = name.toLatin1();
+        if (!sqlite3_keyword_check(latin1.constData(), int(latin1.size())))
+            return name;
+    }
     return u'[' + name + u']';
 }
 

@@ -840,3 +840,16 @@ TEST_F(SqlTranslatorTest, CacheTranslatesEachTextOncePerSchema)
     cache.Get(QStringLiteral("SELECT * FROM Config IN 'C:\\Clients\\C2.mdb'"), *FCat);
     EXPECT_EQ(cache.Count(), 2);
 }
+
+TEST(SqlTranslatorQuoteName, BareOnlyForPlainNamesThatAreNoKeyword)
+{
+    const std::pair<const char16_t *, const char16_t *> cases[] = {
+        {u"Paddocks", u"Paddocks"},     {u"_Crop2", u"_Crop2"},     {u"select", u"[select]"},
+        {u"Order", u"[Order]"},         {u"2020", u"[2020]"},       {u"Crop Year", u"[Crop Year]"},
+        {u"Größe", u"[Größe]"},         {u"", u"[]"},               {u"Ab-c", u"[Ab-c]"},
+        {u"Name\n", u"Name\n"},         {u"Name\n\n", u"[Name\n\n]"}, {u"\n", u"[\n]"},
+    };
+    for (const auto &[name, quoted] : cases)
+        EXPECT_EQ(SqlTranslator::QuoteName(QString::fromUtf16(name)), QString::fromUtf16(quoted))
+            << QString::fromUtf16(name).toStdString();
+}
