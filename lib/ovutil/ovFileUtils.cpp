@@ -11,15 +11,18 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QStorageInfo>
 
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -92,6 +95,71 @@ void WriteLittle(TBinaryFile &f, T value)
 }
 
 // The nearest folder of the path that exists, for asking its file system.
+// Copies the file From into To (made new, with From's permissions). The space is reserved first: the file system
+// then places the copy in one go instead of block by block as it is written.
+std::error_code CopyFileContents(const fs::path &From, const fs::path &To)
+{
+    const auto failed = [] { return std::error_code(errno, std::generic_category()); };
+    const int in = ::open(From.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return failed();
+    struct stat from {};
+    if (::fstat(in, &from) != 0) {
+        const std::error_code ec = failed();
+        ::close(in);
+        return ec;
+    }
+    const int out = ::open(To.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, from.st_mode & 07777);
+    if (out < 0) {
+        const std::error_code ec = failed();
+        ::close(in);
+        return ec;
+    }
+    std::error_code ec;
+    if (::fchmod(out, from.st_mode & 07777) != 0)
+        ec = failed();
+    // Only a reservation: the size still grows with what is written, so a source that shrinks leaves no tail.
+    if (!ec && from.st_size > 0)
+        ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, from.st_size);
+    bool bytewise = false;
+    for (off_t offset = 0; !ec && !bytewise;) {
+        const ssize_t n = ::sendfile(out, in, &offset, 1 << 30);
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EINVAL || errno == ENOSYS) && offset == 0)
+            bytewise = true;
+        else if (n < 0)
+            ec = failed();
+    }
+    // A file system sendfile cannot write to is copied through a buffer.
+    if (bytewise) {
+        std::vector<char> buffer(1 << 16);
+        while (!ec) {
+            const ssize_t n = ::read(in, buffer.data(), buffer.size());
+            if (n == 0)
+                break;
+            if (n < 0) {
+                if (errno != EINTR)
+                    ec = failed();
+                continue;
+            }
+            for (ssize_t done = 0; done < n && !ec;) {
+                const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
+                if (w < 0 && errno != EINTR)
+                    ec = failed();
+                else if (w > 0)
+                    done += w;
+            }
+        }
+    }
+    if (::close(out) != 0 && !ec)
+        ec = failed();
+    ::close(in);
+    return ec;
+}
+
 QString ExistingAncestor(const QString &path)
 {
     QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
@@ -297,10 +365,11 @@ qint64 DiskFreeSpaceEstimate(const QString &Path)
     const QString existing = ExistingAncestor(Path);
     if (existing.isEmpty())
         return kUnknownFreeSpace;
-    QStorageInfo info(existing);
-    if (!info.isValid() || !info.isReady())
+    // What this user may still write there (the blocks kept for the system left out).
+    struct statvfs info {};
+    if (::statvfs(QFile::encodeName(existing).constData(), &info) != 0)
         return kUnknownFreeSpace;
-    const qint64 free = info.bytesAvailable();
+    const qint64 free = qint64(info.f_bavail) * qint64(info.f_frsize);
     return free < 0 ? kUnknownFreeSpace : free;
 }
 
@@ -361,7 +430,7 @@ void SafeFileCopy(const QString &Source, const QString &Destination, TSafeCopyOp
         std::error_code ignored;
         fs::remove(part, ignored);
     };
-    fs::copy_file(src, part, fs::copy_options::overwrite_existing, ec);
+    ec = CopyFileContents(src, part);
     if (!ec) {
         std::error_code ignored;
         const auto srcTime = fs::last_write_time(src, ignored);

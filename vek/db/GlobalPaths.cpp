@@ -345,6 +345,8 @@ void AdjustDBAliasPaths()
 void SetupUserAliases()
 {
     try {
+        // The aliases, new on a first start, are written in one commit (before any message below is shown).
+        const TRegistryStore::TBatch batch(TRegistryStore::Root(HKEY_CURRENT_USER));
         const QString work = GetWorkPath();
         const QString data = GetDatabasePath();
         const QString app = AppFolder();

@@ -17,6 +17,7 @@
 #include "vek/vineyard/ViticultureOnly.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
 
 #include <QApplication>
@@ -125,7 +126,13 @@ void SetOperationsAndActivities(const ProgramOptions::TProgramFlags &Flags, bool
     if (!IsAdmin)
         return;
     const TClientFlags &f = ClientFlags();
+    // One transaction for the whole set: each statement on its own would be a commit (and its journal's syncs) of
+    // its own whenever it changes a row, as on a dataset's first start.
+    TovDatabase db;
+    db.SetDatabaseName(QStringLiteral("OperationsAndActivities"));
+    db.SetAliasName(dbUtil::CurrentDataAliasName());
     try {
+        db.StartTransaction();
         const QString name = dbUtil::Quote(dbRecs::GetDisplayNameForRecsID(9, f.UseHorticulture));
         dbUtil::RunSQL(QStringLiteral("UPDATE Activities SET Activity = ") + name +
                        QStringLiteral(" WHERE ActivityID = 15"));
@@ -171,7 +178,14 @@ void SetOperationsAndActivities(const ProgramOptions::TProgramFlags &Flags, bool
         dbUtil::RunSQL(QStringLiteral("UPDATE Activities SET UsesCroppedAreas = ") +
                        (Version::AreaSelectionMode == 1 ? QStringLiteral("1") : QStringLiteral("0")) +
                        QStringLiteral(" WHERE ActivityID = 15"));
+        db.Commit();
     } catch (...) {
+        // The set is undone whole; the message tells what stopped it.
+        if (db.InTransaction())
+            try {
+                db.Rollback();
+            } catch (...) {
+            }
         VekMessage::ShowMessageBox(QApplication::applicationName(), QStringLiteral("Error"),
                                    QStringLiteral("TScafoldForm.SetOperationsAndActivities()\n\n") +
                                        AppHooks::ExceptionMessage(std::current_exception()),

@@ -895,6 +895,8 @@ void StartAliases(bool MainClient)
     }
     const QList<QPair<Global::TVekAlias, QString>> aliases = {{Global::TVekAlias::VEK, Global::VekFileName},
                                                              {Global::TVekAlias::Mapping, Global::MappingFileName}};
+    // Both aliases' settings in one commit.
+    const TRegistryStore::TBatch batch(TRegistryStore::Root(Global::SharedData ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER));
     for (const auto &[alias, file] : aliases)
         if (elsewhere || Global::GetAliasPath(alias).isEmpty()) {
             const QString path = Global::ResolveDatabaseFileName(Global::DatabasePath, file);

@@ -160,7 +160,9 @@ TEST_F(FileUtilsTest, SafeFileCopyKeepsTimeAndClearsReadOnly)
     fs::last_write_time(src.toStdString(), fs::last_write_time(src.toStdString()) - std::chrono::hours(48));
     SafeFileCopy(src, dst, false);
     EXPECT_EQ(fs::last_write_time(dst.toStdString()), fs::last_write_time(src.toStdString()));
-    EXPECT_NE(fs::status(dst.toStdString()).permissions() & fs::perms::owner_write, fs::perms::none);
+    // The source's other rights come along as they are, whatever the process's mask.
+    EXPECT_EQ(fs::status(dst.toStdString()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(FileUtilsTest, SafeFileCopyKilledHalfWayLeavesTheOldDestinationWhole)

@@ -14,6 +14,10 @@
 #include "platform/rtl/TextFiles.h"
 #include "vek/db/dbUtil.h"
 
+#include <QFile>
+
+#include <sqlite3.h>
+
 #include <functional>
 
 using namespace ClientFeatures;
@@ -137,6 +141,29 @@ TEST_F(ClientFeaturesTest, OperationsAndActivitiesFollowTheFlagsForAdministrator
     SetOperationsAndActivities(flags, true, false);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Operation FROM Operations WHERE OperationID = 1144")),
               QStringLiteral("Planting"));
+}
+
+TEST_F(ClientFeaturesTest, OperationsAndActivitiesRefusedPartWayAreUndoneWholeAndTold)
+{
+    Exec(QStringLiteral("INSERT INTO Activities (ActivityID, Activity, Disabled) VALUES (15, 'Sowing', 0)"));
+    Exec(QStringLiteral("INSERT INTO Activities (ActivityID, Activity, Disabled) VALUES (21, 'Vine', 0)"));
+    // The set's last statement is refused: what ran before it must not stay half-applied.
+    const auto raw = [this](const char *Sql) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(ClientFile()).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, Sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    raw("CREATE TRIGGER RefuseCroppedAreas BEFORE UPDATE OF UsesCroppedAreas ON Activities "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    SetOperationsAndActivities(ProgramOptions::TProgramFlags(), true, false);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.contains(QStringLiteral("SetOperationsAndActivities")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Activity FROM Activities WHERE ActivityID = 15")), QStringLiteral("Sowing"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Disabled FROM Activities WHERE ActivityID = 21")), QStringLiteral("False"));
+    raw("DROP TRIGGER RefuseCroppedAreas");
+    SetOperationsAndActivities(ProgramOptions::TProgramFlags(), true, false);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Disabled FROM Activities WHERE ActivityID = 21")), QStringLiteral("True"));
 }
 
 TEST_F(ClientFeaturesTest, SwitchingRecordingOnEmptiesTheEditLogFirst)
