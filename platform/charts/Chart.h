@@ -1,6 +1,8 @@
 // The chart layer: charts described by the program (title lines, legend, back colour and gradient, four axes,
 // bar, line, area and pie series, marks) and drawn through Qt Charts into any painter. The program's code sees only
 // these classes. A chart is rebuilt from its description at every drawing, so a change shows at the next repaint.
+// The drawing (Build, DrawWithQtCharts: ChartDraw.cpp) lives in a library file beside the program (ChartLibraryFile),
+// opened at the first drawing, so that Qt Charts is not loaded at every start; the tests link it instead.
 //
 // What Qt Charts cannot draw is kept as a value and drawn flat: 3-D depth and rotation, and the pyramid, inverted
 // pyramid, cylinder, arrow and gradient-rectangle bar styles (drawn as rectangles). The rotation turns pie series.
@@ -200,13 +202,30 @@ public:
     TChartSeries *Series(int Index) const { return FSeries.at(Index).get(); }
     TChartSeries *FindSeries(const QString &Name) const;
 
-    // Draws the chart into Rect of the painter.
+    // Draws the chart into Rect of the painter, through the chart drawer; without one, DrawDescription. The
+    // OnAfterDraw hook draws last either way.
     void Draw(QPainter &Painter, const QRectF &Rect);
+    // What a chart that cannot be drawn shows: its back colour, its title lines and a line saying why.
+    void DrawDescription(QPainter &Painter, const QRectF &Rect, const QString &Why);
+    // In the drawing library (ChartDraw.cpp), with the marks:
     // The Qt Charts chart a drawing at this size is made of (the caller owns it); tests read it back.
     std::unique_ptr<QChart> Build(const QSizeF &Size);
+    // Draws the built chart and its marks into Rect of the painter.
+    void DrawWithQtCharts(QPainter &Painter, const QRectF &Rect);
 
 private:
     TChartAxis FAxes[4];
     std::vector<std::unique_ptr<TChartSeries>> FSeries;
     void DrawMarks(QPainter &Painter, QChart &Built, const QPointF &Origin);
 };
+
+// How a chart is drawn: the drawing library's VekChartDraw.
+using TChartDrawer = void (*)(TChart &Chart, QPainter &Painter, const QRectF &Rect);
+// The drawing library file beside the program.
+inline const QString ChartLibraryFile = QStringLiteral("libvek_charts.so");
+// The drawer of the library File, or null with Why set when it cannot be opened (the file is then kept open until
+// the process ends, as a linked library would be).
+TChartDrawer OpenChartLibrary(const QString &File, QString &Why);
+// A drawer linked into the program (the tests' programs link the drawing library's code) is used in place of the
+// library file.
+void SetChartDrawer(TChartDrawer Drawer);

@@ -7,6 +7,9 @@
 #include <QAreaSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QDateTimeAxis>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -370,4 +373,70 @@ TEST(ChartLayer, BarsAtDatesStandCentredOnTheirDatesAmongLines)
         for (int x = 0; x < image.width(); ++x)
             blue += image.pixelColor(x, y) == QColor(0, 0, 255) ? 1 : 0;
     EXPECT_GT(blue, 200);
+}
+
+namespace {
+
+// The build puts the drawing library file in build/vek, beside the program.
+QString ChartLibraryBesideTheProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../../vek")).filePath(ChartLibraryFile);
+}
+
+} // namespace
+
+// The program draws through the library file beside it: it draws a chart pixel for pixel as the drawing linked
+// into the tests does, and the program itself does not link Qt Charts.
+TEST(ChartLibrary, TheFileBesideTheProgramDrawsAsTheLinkedDrawing)
+{
+    const QString file = ChartLibraryBesideTheProgram();
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    QString why;
+    TChartDrawer drawer = OpenChartLibrary(file, why);
+    ASSERT_NE(drawer, nullptr) << why.toStdString();
+    EXPECT_TRUE(why.isEmpty());
+
+    TChart chart;
+    TwoBarSeries(chart);
+    const QImage linked = Render(chart);
+    QImage fromFile(linked.size(), QImage::Format_RGB32);
+    fromFile.fill(Qt::white);
+    {
+        QPainter painter(&fromFile);
+        drawer(chart, painter, QRectF(QPointF(0, 0), QSizeF(fromFile.size())));
+    }
+    EXPECT_EQ(fromFile, linked);
+    // The bars were drawn (the wheat's red is there), not the description alone.
+    bool red = false;
+    for (int y = 0; y < fromFile.height() && !red; ++y)
+        for (int x = 0; x < fromFile.width() && !red; ++x)
+            red = fromFile.pixelColor(x, y) == QColor(200, 40, 40);
+    EXPECT_TRUE(red);
+}
+
+// Without the file the drawer is null and says why; the chart then shows its back colour and title lines.
+TEST(ChartLibrary, AMissingFileDrawsTheChartsBackColourAndTitle)
+{
+    QTemporaryDir dir;
+    QString why;
+    EXPECT_EQ(OpenChartLibrary(QDir(dir.path()).filePath(ChartLibraryFile), why), nullptr);
+    EXPECT_TRUE(why.contains(ChartLibraryFile)) << why.toStdString();
+
+    TChart chart;
+    chart.Title = {QStringLiteral("Rainfall")};
+    chart.TitleColor = QColor(0, 0, 200);
+    chart.BackColor = QColor(10, 120, 30);
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        chart.DrawDescription(painter, QRectF(0, 0, 320, 200), why);
+    }
+    EXPECT_EQ(image.pixelColor(2, 198), chart.BackColor);
+    // The title is written in its colour near the top.
+    bool titled = false;
+    for (int y = 0; y < 30 && !titled; ++y)
+        for (int x = 0; x < image.width() && !titled; ++x)
+            titled = image.pixelColor(x, y).blue() > 150 && image.pixelColor(x, y).green() < 100;
+    EXPECT_TRUE(titled);
 }
