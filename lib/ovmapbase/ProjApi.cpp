@@ -24,23 +24,16 @@ struct TProjLibrary {
 #define VEK_PROJ_POINTER(name) decltype(&::name) name = nullptr;
     VEK_PROJ_FUNCTIONS(VEK_PROJ_POINTER)
 #undef VEK_PROJ_POINTER
-    TSharedLibrary Library{VEK_PROJ_SONAME};
-
-    TProjLibrary()
-    {
-#define VEK_PROJ_FIND(name) Library.Find(name, #name);
-        VEK_PROJ_FUNCTIONS(VEK_PROJ_FIND)
-#undef VEK_PROJ_FIND
-    }
 };
-#undef VEK_PROJ_FUNCTIONS
 
 const TProjLibrary &Proj()
 {
-    static const TProjLibrary library;
-    library.Library.Check(QStringLiteral("PROJ"));
-    return library;
+    return OpenedOnce<TProjLibrary>(VEK_PROJ_SONAME, QStringLiteral("PROJ"),
+                                    [](TSharedLibrary &Library, TProjLibrary &Functions) {
+                                        VEK_PROJ_FUNCTIONS(VEK_LIBRARY_FIND)
+                                    });
 }
+#undef VEK_PROJ_FUNCTIONS
 
 struct TProjCache {
     PJ_CONTEXT *Context = nullptr;

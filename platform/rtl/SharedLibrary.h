@@ -27,3 +27,26 @@ private:
     void *FHandle = nullptr;
     QString FError;
 };
+
+// A library's functions (TFunctions: a struct of pointers to them), the library opened and the functions found
+// once, on the first call; FindAll sets each pointer through Library.Find. Raises, naming the library as Caption,
+// when the library could not be opened or lacks a function.
+template <class TFunctions>
+const TFunctions &OpenedOnce(const char *Soname, const QString &Caption,
+                             void (*FindAll)(TSharedLibrary &Library, TFunctions &Functions))
+{
+    struct TOpened {
+        TSharedLibrary Library;
+        TFunctions Functions;
+        TOpened(const char *Soname, void (*FindAll)(TSharedLibrary &, TFunctions &)) : Library(Soname)
+        {
+            FindAll(Library, Functions);
+        }
+    };
+    static const TOpened opened(Soname, FindAll);
+    opened.Library.Check(Caption);
+    return opened.Functions;
+}
+
+// In a FindAll given to OpenedOnce, over a list of the functions' names: Library.Find(Functions.name, "name").
+#define VEK_LIBRARY_FIND(name) Library.Find(Functions.name, #name);

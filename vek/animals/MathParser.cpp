@@ -19,25 +19,18 @@ namespace {
     X(mupCreate) X(mupRelease) X(mupSetDecSep) X(mupSetArgSep) X(mupDefineVar) X(mupSetExpr) X(mupEval) X(mupError)
 
 struct TMuParser {
-    TSharedLibrary Library{VEK_MUPARSER_SONAME};
 #define VEK_MUPARSER_POINTER(name) decltype(&::name) name = nullptr;
     VEK_MUPARSER_FUNCTIONS(VEK_MUPARSER_POINTER)
 #undef VEK_MUPARSER_POINTER
-
-    TMuParser()
-    {
-#define VEK_MUPARSER_FIND(name) Library.Find(name, #name);
-        VEK_MUPARSER_FUNCTIONS(VEK_MUPARSER_FIND)
-#undef VEK_MUPARSER_FIND
-    }
 };
 
 // Raises when the library cannot be opened.
 const TMuParser &MuParser()
 {
-    static const TMuParser loaded;
-    loaded.Library.Check(QStringLiteral("muparser"));
-    return loaded;
+    return OpenedOnce<TMuParser>(VEK_MUPARSER_SONAME, QStringLiteral("muparser"),
+                                 [](TSharedLibrary &Library, TMuParser &Functions) {
+                                     VEK_MUPARSER_FUNCTIONS(VEK_LIBRARY_FIND)
+                                 });
 }
 
 } // namespace
