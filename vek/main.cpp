@@ -7,6 +7,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/base/Registry.h"
 #include "platform/rtl/ProgramClock.h"
+#include "platform/rtl/ProgramHeap.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/shell/GPDiary.h"
 #include "vek/base/Errors.h"
@@ -291,6 +292,7 @@ void InstallUnattended()
 
 int main(int argc, char *argv[])
 {
+    ProgramHeap::Prepare();
     QElapsedTimer clock;
     clock.start();
     // It shows no window either, so it needs no display.

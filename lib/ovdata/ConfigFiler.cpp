@@ -107,13 +107,15 @@ void ForgetTables()
 
 void OnPostStub(TDataSet *dataSet);
 
-// The database's shared table, open, unfiltered and read again when the file changed since it was read.
-TTableCache &FreshTable(TTableCache &c)
+// The database's shared table, open, unfiltered and read again when the file changed since it was read; for a
+// write, by the file's version as it is now rather than as this pass of the event loop first read it.
+TTableCache &FreshTable(TTableCache &c, bool ForWrite)
 {
     TovTable *t = c.Table.get();
     if (t->Active() && t->Filtered())
         t->SetFiltered(false);
-    const TDataVersion now = DataVersion::Of(*t->OpenDatabase());
+    const TDataVersion now =
+        ForWrite ? DataVersion::Fresh(*t->OpenDatabase()) : DataVersion::Of(*t->OpenDatabase());
     if (c.Trusted && t->Active() && now.SameData(c.Version))
         return c;
     c.Trusted = false;
@@ -181,7 +183,7 @@ const QString kAccessError =
     QStringLiteral("ConfigFiler.LocalOpenConfig() : Unable to access configuration information - ");
 
 // Table mode: the rows of the location's database, fresh; nullptr in query mode.
-TTableCache *TableOf(TConfigLocation loc, const QString &domain)
+TTableCache *TableOf(TConfigLocation loc, const QString &domain, bool ForWrite = false)
 {
     if (domain.isEmpty())
         throw Exception(QStringLiteral("No domain supplied for ConfigFiler"));
@@ -198,7 +200,7 @@ TTableCache *TableOf(TConfigLocation loc, const QString &domain)
         slot->Table->BeforePost = OnPostStub;
     }
     try {
-        return &FreshTable(*slot);
+        return &FreshTable(*slot, ForWrite);
     } catch (const Exception &e) {
         throw Exception(kAccessError + e.Message());
     }
@@ -378,7 +380,7 @@ TDBDataSet *EditOrAppend(TConfigLocation loc, const QString &domain)
 {
     bool found = false;
     TDBDataSet *ds = nullptr;
-    if (TTableCache *table = TableOf(loc, domain)) {
+    if (TTableCache *table = TableOf(loc, domain, true)) {
         // Posted through the shared table, stamped as the location's own dataset would stamp it.
         table->Table->SetFilterByID(NeedsClientFilter(loc));
         ds = table->Table.get();
@@ -887,7 +889,7 @@ void AddConfigRecord(TConfigLocation Location, const QString &Domain, const QStr
     if (Location == 4 && !State().Administrator)
         return;
     TDBDataSet *ds = nullptr;
-    if (TTableCache *table = TableOf(Location, Domain)) {
+    if (TTableCache *table = TableOf(Location, Domain, true)) {
         table->Table->SetFilterByID(NeedsClientFilter(Location));
         ds = table->Table.get();
     } else {

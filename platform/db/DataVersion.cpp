@@ -57,7 +57,9 @@ qint64 ReadFileVersion(const QString& schema) {
 
 }  // namespace
 
-TDataVersion DataVersion::Of(TDatabase& database) {
+namespace {
+
+TDataVersion Read(TDatabase& database, bool fresh) {
   database.Open();
   TEngine& engine = TEngine::Instance();
   TDataVersion v;
@@ -65,7 +67,7 @@ TDataVersion DataVersion::Of(TDatabase& database) {
   const QString schema = database.Schema();
   if (PassKept()) {
     TKnownVersion& known = Cache().Known[schema];
-    if (known.Connection != v.Connection || known.Files != engine.FilesGeneration() || known.Version < 0)
+    if (fresh || known.Connection != v.Connection || known.Files != engine.FilesGeneration() || known.Version < 0)
       known = {v.Connection, engine.FilesGeneration(), ReadFileVersion(schema)};
     v.FileVersion = known.Version;
   } else {
@@ -75,3 +77,9 @@ TDataVersion DataVersion::Of(TDatabase& database) {
   v.InTransaction = sqlite3_get_autocommit(engine.Handle()) == 0;
   return v;
 }
+
+}  // namespace
+
+TDataVersion DataVersion::Of(TDatabase& database) { return Read(database, false); }
+
+TDataVersion DataVersion::Fresh(TDatabase& database) { return Read(database, true); }

@@ -25,4 +25,7 @@ struct TDataVersion {
 namespace DataVersion {
 // The database's version now (opening it when needed).
 TDataVersion Of(TDatabase& database);
+// The same, read from the file whatever this pass read before: what a write goes by (a row another program
+// deleted a moment ago must not be edited as if it were still there). Later calls of the pass take it on.
+TDataVersion Fresh(TDatabase& database);
 }  // namespace DataVersion

@@ -283,13 +283,36 @@ TEST(ConfigFilerChild, DISABLED_ChangeValue1)
     TovDatabase db(ovData::ovSession());
     db.SetDatabaseName(QStringLiteral("ChildDB"));
     db.Params().Add(QStringLiteral("PATH=") + file);
+    // Without a value the domain's record is deleted.
+    const bool remove = !qEnvironmentVariableIsSet("VEK_CONFIGTEST_VALUE");
     TovQuery q;
     q.SetDatabaseName(QStringLiteral("ChildDB"));
-    q.SetSQL(QStringLiteral("UPDATE Config SET Value1 = :Value WHERE Domain = :Domain"));
-    q.ParamByName(QStringLiteral("Value")).SetAsString(qEnvironmentVariable("VEK_CONFIGTEST_VALUE"));
+    q.SetSQL(remove ? QStringLiteral("DELETE FROM Config WHERE Domain = :Domain")
+                    : QStringLiteral("UPDATE Config SET Value1 = :Value WHERE Domain = :Domain"));
+    if (!remove)
+        q.ParamByName(QStringLiteral("Value")).SetAsString(qEnvironmentVariable("VEK_CONFIGTEST_VALUE"));
     q.ParamByName(QStringLiteral("Domain")).SetAsString(qEnvironmentVariable("VEK_CONFIGTEST_DOMAIN"));
     q.ExecSQL();
     EXPECT_EQ(q.RowsAffected(), 1);
+}
+
+// Another program changes (or, without a value, deletes) the domain's record in the test's database.
+void ChangeInAnotherProgram(const QString &File, const QString &Domain, const QString &Value = QString())
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VEK_CONFIGTEST_DB"), File);
+    env.insert(QStringLiteral("VEK_CONFIGTEST_DOMAIN"), Domain);
+    if (Value.isNull())
+        env.remove(QStringLiteral("VEK_CONFIGTEST_VALUE"));
+    else
+        env.insert(QStringLiteral("VEK_CONFIGTEST_VALUE"), Value);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ConfigFilerChild.*"), QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    ASSERT_EQ(child.exitCode(), 0);
 }
 
 TEST_P(ConfigFilerTest, ChangesByThisProcessAndByOthersAreSeen)
@@ -299,17 +322,7 @@ TEST_P(ConfigFilerTest, ChangesByThisProcessAndByOthersAreSeen)
     EXPECT_EQ(GetConfigString(3, QStringLiteral("Shared"), QStringLiteral("d")), QStringLiteral("mine"));
 
     // Another program changes the record.
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VEK_CONFIGTEST_DB"), FilePath());
-    env.insert(QStringLiteral("VEK_CONFIGTEST_DOMAIN"), QStringLiteral("Shared"));
-    env.insert(QStringLiteral("VEK_CONFIGTEST_VALUE"), QStringLiteral("theirs"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=ConfigFilerChild.*"), QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    ASSERT_EQ(child.exitCode(), 0);
+    ChangeInAnotherProgram(FilePath(), QStringLiteral("Shared"), QStringLiteral("theirs"));
     // Seen from the next pass of the event loop: one pass of work reads the file's version once.
     QCoreApplication::processEvents();
     EXPECT_EQ(GetConfigString(3, QStringLiteral("Shared"), QStringLiteral("d")), QStringLiteral("theirs"));
@@ -338,6 +351,24 @@ TEST_P(ConfigFilerTest, ChangesByThisProcessAndByOthersAreSeen)
     }
     EXPECT_EQ(Rows(QStringLiteral("Counter")),
               (QStringList{QStringLiteral("|7|4"), QStringLiteral("alice|0|14")}));
+}
+
+// A write goes by the file as it is, also in the pass of the event loop that read it before another program's
+// change: the setting's record deleted meanwhile is made again, one changed meanwhile is written over.
+TEST_P(ConfigFilerTest, AWriteRightAfterAnotherProgramsChangeInTheSamePassIsKept)
+{
+    SetConfigString(3, QStringLiteral("Gone"), QStringLiteral("mine"));
+    SetConfigString(3, QStringLiteral("Changed"), QStringLiteral("mine"));
+    ASSERT_EQ(GetConfigString(3, QStringLiteral("Gone"), QStringLiteral("d")), QStringLiteral("mine"));
+    ChangeInAnotherProgram(FilePath(), QStringLiteral("Gone"));
+    ChangeInAnotherProgram(FilePath(), QStringLiteral("Changed"), QStringLiteral("theirs"));
+    SetConfigString(3, QStringLiteral("Gone"), QStringLiteral("again"));
+    SetConfigString(3, QStringLiteral("Changed"), QStringLiteral("ours"));
+    EXPECT_EQ(Rows(QStringLiteral("Gone")), QStringList{QStringLiteral("|7|again")});
+    EXPECT_EQ(Rows(QStringLiteral("Changed")), QStringList{QStringLiteral("|7|ours")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GetConfigString(3, QStringLiteral("Gone"), QStringLiteral("d")), QStringLiteral("again"));
+    EXPECT_EQ(GetConfigString(3, QStringLiteral("Changed"), QStringLiteral("d")), QStringLiteral("ours"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ConfigFilerTest, testing::Values(cmTables, cmQueries),
