@@ -895,7 +895,10 @@ void BindParams(sqlite3_stmt* s, TParams& params, const TTranslation& t) {
         p = named(name, i - 1);
       }
     } else if (raw && raw[0] == '?' && raw[1] != 0) {
-      const int number = std::atoi(raw + 1);
+      // SQLite's numbers are small and plain digits: read here rather than through the C library's locale-aware
+      // parser, which every parameter of every opening asked.
+      int number = 0;
+      for (const char* c = raw + 1; *c >= '0' && *c <= '9'; ++c) number = number * 10 + (*c - '0');
       // Literals the engine lifted out of the text follow the statement's own parameters.
       if (const int literal = number - 1 - int(names.size()); literal >= 0 && literal < t.Literals.size()) {
         if (BindVariant(s, i, t.Literals[literal]) != SQLITE_OK) TEngine::Instance().Fail(Utf8(sqlite3_sql(s)));

@@ -174,6 +174,8 @@ bool IsStockDateTime(const TField& f) { return IsStock<TDateTimeField, TDateFiel
 }  // namespace
 
 QString TField::AsString() const {
+  // The first read of a row (just opened) finds its cells here, so that a text comes without a variant.
+  if (FDataSet && !FDataSet->CursorHolds(FSlot)) FDataSet->FindCursor();
   if (FDataSet && FDataSet->CursorHolds(FSlot)) {
     const TRowStore::TCells& cells = FDataSet->FCursor.Cells;
     const quint8 kind = cells.Kinds[FSlot];

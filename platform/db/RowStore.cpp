@@ -15,6 +15,8 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -30,6 +32,7 @@ class TBlockPool {
   // A block whose first `used` bytes are written soon: a fresh one has those pages present, the rest only once
   // written (a store whose records fill a block's cells only partly never touches its end).
   char* Take(size_t used) {
+    if (OwnThread() && FSpare) return std::exchange(FSpare, nullptr);
     {
       std::lock_guard<std::mutex> lock(FLock);
       for (std::vector<char*>* from : {&FFree, &FLazy}) {
@@ -56,6 +59,14 @@ class TBlockPool {
   void Give(std::vector<char*>& blocks) {
     // A store cleared again (a dataset closes after it opened empty, or is cleared twice) gives nothing back.
     if (blocks.empty()) return;
+    // A result of one block (a lookup opened and closed again and again) leaves it in the spare place, where
+    // its next opening takes it without the pool's lock; the place serves the thread that made the pool (the
+    // program's own), other threads the pool.
+    if (blocks.size() == 1 && !FSpare && OwnThread()) {
+      FSpare = blocks.front();
+      blocks.clear();
+      return;
+    }
     std::lock_guard<std::mutex> lock(FLock);
     for (char* b : blocks) {
       if (FFree.size() < MaxBlocks) {
@@ -71,6 +82,9 @@ class TBlockPool {
     blocks.clear();
   }
  private:
+  bool OwnThread() const { return std::this_thread::get_id() == FOwner; }
+  const std::thread::id FOwner = std::this_thread::get_id();
+  char* FSpare = nullptr;  // used by FOwner only
   std::mutex FLock;
   std::vector<char*> FFree;
   std::vector<char*> FLazy;
