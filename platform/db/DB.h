@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -716,11 +717,14 @@ class TDataSet {
   // A buffered row: the result's columns (hidden ones included), then calculated and lookup values. A row read
   // from the engine keeps its values in the dataset's flat store (Rec) until something needs them as variants
   // (an edit, calculated fields): then V holds every slot and is what counts.
+  // Its Id is the low half of the row's bookmark; the high half is the dataset's (see RowId), so a listing of a
+  // hundred thousand rows keeps 16 bytes a row.
   struct TRow {
-    qint64 Id = 0;
-    TRowVariants V;
+    quint32 Id = 0;
     int Rec = -1;
+    TRowVariants V;
   };
+  static_assert(sizeof(TRow) == 16);
   // A column of the result as the engine describes it.
   struct TColumnDesc {
     QString Name;
@@ -786,7 +790,23 @@ class TDataSet {
     SendDataEvent(event, field);
   }
   void SendDataEvent(TDataEvent event, TField* field);
-  qint64 NewRowId() { return ++FNextRowId; }
+  // A new row's Id. Rows' ids are unique over the dataset's life: its bookmark (RowId) is the Id with the
+  // dataset's numbering round above it, and a round begins only when no row is kept (see NewRowRound).
+  quint32 NewRowId() {
+    if (FNextRowId == std::numeric_limits<quint32>::max()) [[unlikely]] RenumberRows();
+    return ++FNextRowId;
+  }
+  TBookmark RowId(const TRow& row) const { return (TBookmark(FRowRound) << 32) | row.Id; }
+  // Begins a new round of ids when no row is kept, once this round has used half its ids: a bookmark of an
+  // earlier round then finds no row.
+  void NewRowRound() {
+    if (FNextRowId < (quint32(1) << 31) || !FRows.isEmpty() || FEditRow.Id != 0) return;
+    ++FRowRound;
+    FNextRowId = 0;
+  }
+  // A round whose ids are all given: a new one, the rows kept numbered again in it (their earlier bookmarks find
+  // nothing).
+  Q_DECL_COLD_FUNCTION void RenumberRows();
   int SlotCount() const { return FSlotCount; }
   void CalculateRow(TRow& row);
   // Builds the field list from FColumns and the persistent fields.
@@ -808,6 +828,8 @@ class TDataSet {
   std::vector<TColumnDesc> FLastColumns;
   QList<TRow> FRows;
   TRowStore FStore;  // values of the rows read from the engine (the result's columns)
+  quint32 FNextRowId = 0;  // the last row Id given in this round
+  qint32 FRowRound = 0;
   QString FName;
 
  private:
@@ -883,7 +905,6 @@ class TDataSet {
   int FInsertPos = -1;  // view position of the row being inserted
   bool FModified = false;
   int FSlotCount = 0;
-  qint64 FNextRowId = 0;
   QString FFilterText;
   bool FFiltered = false;
   TFilterOptions FFilterOptions;
