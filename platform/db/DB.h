@@ -896,7 +896,56 @@ class TDataSet {
   // The fields of the last opening, from Close until the next BindFields: those of columns that come again the
   // same, and that nothing was set on, serve again (a screen opens and closes the same query again and again).
   std::vector<TDefaultField> FKeptFields;
-  QList<int> FView;  // indexes into FRows of the rows passing the filter
+  // Indexes into FRows of the rows passing the filter. Without a filter the view is every row in order, kept as
+  // their count alone (a listing of a hundred thousand rows keeps no list); a row added at the end extends it.
+  class TRowView {
+   public:
+    qsizetype size() const { return FAll ? FCount : FList.size(); }
+    bool isEmpty() const { return size() == 0; }
+    int operator[](qsizetype i) const { return FAll ? int(i) : FList[i]; }
+    // A view of the first n rows.
+    void SetAll(qsizetype n) {
+      FList = QList<int>();
+      FAll = true;
+      FCount = n;
+    }
+    void clear() {
+      FList = QList<int>();
+      FAll = false;
+      FCount = 0;
+    }
+    void reserve(qsizetype n) { FList.reserve(n); }
+    void push_back(int row) {
+      if (FAll && row == FCount) {
+        ++FCount;
+        return;
+      }
+      if (FAll) {
+        FList.reserve(FCount + 1);
+        for (int i = 0; i < FCount; ++i) FList.push_back(i);
+        FAll = false;
+      }
+      FList.push_back(row);
+    }
+    struct TIterator {
+      const TRowView* View;
+      qsizetype At;
+      int operator*() const { return (*View)[At]; }
+      TIterator& operator++() {
+        ++At;
+        return *this;
+      }
+      bool operator!=(const TIterator& o) const { return At != o.At; }
+    };
+    TIterator begin() const { return {this, 0}; }
+    TIterator end() const { return {this, size()}; }
+
+   private:
+    bool FAll = false;
+    qsizetype FCount = 0;
+    QList<int> FList;
+  };
+  TRowView FView;
   int FCur = -1;  // index into FView
   bool FEof = true;
   bool FBof = true;

@@ -325,9 +325,7 @@ void TDataSet::RebuildView(qint64 keepId) {
   int keepAt = -1;
   if (!FFiltered) {
     // Every row, in order.
-    FView.resize(FRows.size());
-    int* view = FView.data();
-    for (int i = 0; i < FRows.size(); ++i) view[i] = i;
+    FView.SetAll(FRows.size());
     if (keepId)
       for (int i = 0; i < FRows.size() && keepAt < 0; ++i)
         if (FRows[i].Id == keepId) keepAt = i;
