@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -716,11 +717,14 @@ class TDataSet {
   // A buffered row: the result's columns (hidden ones included), then calculated and lookup values. A row read
   // from the engine keeps its values in the dataset's flat store (Rec) until something needs them as variants
   // (an edit, calculated fields): then V holds every slot and is what counts.
+  // Its Id is the low half of the row's bookmark; the high half is the dataset's (see RowId), so a listing of a
+  // hundred thousand rows keeps 16 bytes a row.
   struct TRow {
-    qint64 Id = 0;
-    TRowVariants V;
+    quint32 Id = 0;
     int Rec = -1;
+    TRowVariants V;
   };
+  static_assert(sizeof(TRow) == 16);
   // A column of the result as the engine describes it.
   struct TColumnDesc {
     QString Name;
@@ -786,7 +790,23 @@ class TDataSet {
     SendDataEvent(event, field);
   }
   void SendDataEvent(TDataEvent event, TField* field);
-  qint64 NewRowId() { return ++FNextRowId; }
+  // A new row's Id. Rows' ids are unique over the dataset's life: its bookmark (RowId) is the Id with the
+  // dataset's numbering round above it, and a round begins only when no row is kept (see NewRowRound).
+  quint32 NewRowId() {
+    if (FNextRowId == std::numeric_limits<quint32>::max()) [[unlikely]] RenumberRows();
+    return ++FNextRowId;
+  }
+  TBookmark RowId(const TRow& row) const { return (TBookmark(FRowRound) << 32) | row.Id; }
+  // Begins a new round of ids when no row is kept, once this round has used half its ids: a bookmark of an
+  // earlier round then finds no row.
+  void NewRowRound() {
+    if (FNextRowId < (quint32(1) << 31) || !FRows.isEmpty() || FEditRow.Id != 0) return;
+    ++FRowRound;
+    FNextRowId = 0;
+  }
+  // A round whose ids are all given: a new one, the rows kept numbered again in it (their earlier bookmarks find
+  // nothing).
+  Q_DECL_COLD_FUNCTION void RenumberRows();
   int SlotCount() const { return FSlotCount; }
   void CalculateRow(TRow& row);
   // Builds the field list from FColumns and the persistent fields.
@@ -808,6 +828,8 @@ class TDataSet {
   std::vector<TColumnDesc> FLastColumns;
   QList<TRow> FRows;
   TRowStore FStore;  // values of the rows read from the engine (the result's columns)
+  quint32 FNextRowId = 0;  // the last row Id given in this round
+  qint32 FRowRound = 0;
   QString FName;
 
  private:
@@ -874,7 +896,56 @@ class TDataSet {
   // The fields of the last opening, from Close until the next BindFields: those of columns that come again the
   // same, and that nothing was set on, serve again (a screen opens and closes the same query again and again).
   std::vector<TDefaultField> FKeptFields;
-  QList<int> FView;  // indexes into FRows of the rows passing the filter
+  // Indexes into FRows of the rows passing the filter. Without a filter the view is every row in order, kept as
+  // their count alone (a listing of a hundred thousand rows keeps no list); a row added at the end extends it.
+  class TRowView {
+   public:
+    qsizetype size() const { return FAll ? FCount : FList.size(); }
+    bool isEmpty() const { return size() == 0; }
+    int operator[](qsizetype i) const { return FAll ? int(i) : FList[i]; }
+    // A view of the first n rows.
+    void SetAll(qsizetype n) {
+      FList = QList<int>();
+      FAll = true;
+      FCount = n;
+    }
+    void clear() {
+      FList = QList<int>();
+      FAll = false;
+      FCount = 0;
+    }
+    void reserve(qsizetype n) { FList.reserve(n); }
+    void push_back(int row) {
+      if (FAll && row == FCount) {
+        ++FCount;
+        return;
+      }
+      if (FAll) {
+        FList.reserve(FCount + 1);
+        for (int i = 0; i < FCount; ++i) FList.push_back(i);
+        FAll = false;
+      }
+      FList.push_back(row);
+    }
+    struct TIterator {
+      const TRowView* View;
+      qsizetype At;
+      int operator*() const { return (*View)[At]; }
+      TIterator& operator++() {
+        ++At;
+        return *this;
+      }
+      bool operator!=(const TIterator& o) const { return At != o.At; }
+    };
+    TIterator begin() const { return {this, 0}; }
+    TIterator end() const { return {this, size()}; }
+
+   private:
+    bool FAll = false;
+    qsizetype FCount = 0;
+    QList<int> FList;
+  };
+  TRowView FView;
   int FCur = -1;  // index into FView
   bool FEof = true;
   bool FBof = true;
@@ -883,7 +954,6 @@ class TDataSet {
   int FInsertPos = -1;  // view position of the row being inserted
   bool FModified = false;
   int FSlotCount = 0;
-  qint64 FNextRowId = 0;
   QString FFilterText;
   bool FFiltered = false;
   TFilterOptions FFilterOptions;

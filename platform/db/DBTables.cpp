@@ -497,10 +497,13 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
     for (int c = 0; c < n; ++c) StoreColumn(FStore, out, c, values[c], storeAs[size_t(c)]);
     more = st.Step();
   }
+  // A result large enough to spill its cells has read, and often sorted, many pages that it will not read again:
+  // the engine gives back those it keeps (the result is done with them) before the rows' entries take their room.
+  if (FStore.SpilledBlocks() > 0) sqlite3_db_release_memory(sqlite3_db_handle(s));
   // The rows' entries are made once the count is known: one allocation instead of a growing list.
   const int records = FStore.RecordCount();
   FRows.reserve(FRows.size() + records);
-  for (int rec = 0; rec < records; ++rec) FRows.push_back(TRow{NewRowId(), {}, rec});
+  for (int rec = 0; rec < records; ++rec) FRows.push_back(TRow{NewRowId(), rec, {}});
 
   // Expression columns take their type from the values read. Integers and texts are read from the store as
   // they are; other values through their variant.

@@ -87,6 +87,14 @@ void TDataSet::ClearBuffers() {
   FCur = -1;
   FEditRow = TRow();
   FModified = false;
+  NewRowRound();
+}
+
+void TDataSet::RenumberRows() {
+  ++FRowRound;
+  FNextRowId = 0;
+  for (TRow& r : FRows) r.Id = ++FNextRowId;
+  if (FEditRow.Id != 0) FEditRow.Id = ++FNextRowId;
 }
 
 void TDataSet::BindFields() {
@@ -194,6 +202,7 @@ void TDataSet::RereadRows() {
   FView.clear();
   FCur = -1;
   FColumns.clear();
+  NewRowRound();
   InternalOpen();
   bool same = before.size() == FColumns.size();
   for (size_t i = 0; same && i < before.size(); ++i)
@@ -316,9 +325,7 @@ void TDataSet::RebuildView(qint64 keepId) {
   int keepAt = -1;
   if (!FFiltered) {
     // Every row, in order.
-    FView.resize(FRows.size());
-    int* view = FView.data();
-    for (int i = 0; i < FRows.size(); ++i) view[i] = i;
+    FView.SetAll(FRows.size());
     if (keepId)
       for (int i = 0; i < FRows.size() && keepAt < 0; ++i)
         if (FRows[i].Id == keepId) keepAt = i;
@@ -903,20 +910,20 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, c
 
 TBookmark TDataSet::GetBookmark() const {
   const TRow* r = CurrentRow();
-  return r ? r->Id : 0;
+  return r ? RowId(*r) : 0;
 }
 
 bool TDataSet::BookmarkValid(TBookmark b) const {
   if (!b || !Active()) return false;
   for (int i : FView)
-    if (FRows[i].Id == b) return true;
+    if (RowId(FRows[i]) == b) return true;
   return false;
 }
 
 void TDataSet::GotoBookmark(TBookmark b) {
   CheckBrowseMode();
   for (int i = 0; i < FView.size(); ++i)
-    if (FRows[FView[i]].Id == b) {
+    if (RowId(FRows[FView[i]]) == b) {
       if (i != FCur) DoScroll(i);
       FBof = FEof = false;
       return;
@@ -928,8 +935,8 @@ int TDataSet::CompareBookmarks(TBookmark a, TBookmark b) const {
   if (a == b) return 0;
   int pa = -1, pb = -1;
   for (int i = 0; i < FView.size(); ++i) {
-    if (FRows[FView[i]].Id == a) pa = i;
-    if (FRows[FView[i]].Id == b) pb = i;
+    if (RowId(FRows[FView[i]]) == a) pa = i;
+    if (RowId(FRows[FView[i]]) == b) pb = i;
   }
   return pa < pb ? -1 : 1;
 }

@@ -122,7 +122,7 @@ bool TDataSetTableModel::SetCurrentRow(int row) {
   const int record = RecordAt(row);
   if (!ds || record < 0 || row == CurrentRow()) return true;
   // The record is found again by its bookmark after the row left is posted (a new row above it moves it down).
-  const TBookmark target = ds->FRows[ds->FView[record]].Id;
+  const TBookmark target = ds->RowId(ds->FRows[ds->FView[record]]);
   try {
     ds->CheckBrowseMode();
     if (ds->BookmarkValid(target))

@@ -145,8 +145,9 @@ class TRowStore {
     return {KindIn(b, rec, 0), PayloadIn(b, rec, 0)};
   }
   // Blocks of cells held in memory now, and written to the file (tests and benchmarks look). A spilling store
-  // holds at most MaxResident in memory.
-  static constexpr int MaxResident = 4;
+  // holds at most MaxResident in memory: the block whose cells were handed out and the one asked for (a reader
+  // walking in order reads each block back once).
+  static constexpr int MaxResident = 2;
   int ResidentBlocks() const { return FResident; }
   int SpilledBlocks() const;
 

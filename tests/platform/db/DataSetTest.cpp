@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <limits>
+#include <set>
 
 using namespace SysUtils;
 
@@ -493,6 +494,55 @@ TEST_F(DataSetTest, BookmarksReturnToTheRowAndDieWithIt)
     EXPECT_FALSE(t->BookmarkValid(doomed));
     EXPECT_TRUE(t->BookmarkValid(kept));
     EXPECT_THROW(t->GotoBookmark(doomed), EDatabaseError);
+}
+
+// A row keeps 32 bits of its bookmark: a round of ids that runs out numbers the rows kept again in a new one, and
+// a round used by half begins anew when the rows are read again. Bookmarks stay distinct and find their rows;
+// those of an earlier round find none.
+TEST_F(DataSetTest, BookmarksStayDistinctWhenARoundOfRowIdsRunsOut)
+{
+    struct TProbe : TMemTable {
+        void SetLastRowId(quint32 v) { FNextRowId = v; }
+    };
+    TProbe m;
+    m.FieldDefs().Add("N", ftInteger);
+    m.CreateTable();
+    const auto append = [&](int n) {
+        m.Append();
+        m.FieldByName("N")->SetAsInteger(n);
+        m.Post();
+    };
+    const auto bookmarks = [&] {
+        std::vector<TBookmark> all;
+        for (m.First(); !m.Eof(); m.Next())
+            all.push_back(m.GetBookmark());
+        return all;
+    };
+    for (int n = 1; n <= 3; ++n)
+        append(n);
+    m.First();
+    const TBookmark before = m.GetBookmark();
+    m.SetLastRowId(std::numeric_limits<quint32>::max() - 1);
+    append(4); // the round's last id
+    append(5); // none left: every row numbered again
+    const std::vector<TBookmark> renumbered = bookmarks();
+    ASSERT_EQ(renumbered.size(), 5u);
+    EXPECT_EQ(std::set<TBookmark>(renumbered.begin(), renumbered.end()).size(), 5u);
+    EXPECT_FALSE(m.BookmarkValid(before));
+    for (int n = 5; n >= 1; --n) {
+        m.GotoBookmark(renumbered[size_t(n - 1)]);
+        EXPECT_EQ(m.FieldByName("N")->AsInteger(), n);
+    }
+
+    m.SetLastRowId(quint32(1) << 31);
+    m.Close();
+    m.Open();
+    const std::vector<TBookmark> reread = bookmarks();
+    ASSERT_EQ(reread.size(), 5u);
+    for (TBookmark b : renumbered)
+        EXPECT_FALSE(m.BookmarkValid(b));
+    m.GotoBookmark(reread[2]);
+    EXPECT_EQ(m.FieldByName("N")->AsInteger(), 3);
 }
 
 TEST_F(DataSetTest, DetailTableFollowsItsMaster)

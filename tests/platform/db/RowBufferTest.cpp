@@ -2,9 +2,11 @@
 // statements kept prepared between opens follow the schema.
 #include "DbFixture.h"
 
+#include "platform/db/Engine.h"
 #include "platform/db/RowStore.h"
 #include "platform/rtl/TextCodec.h"
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -548,15 +550,23 @@ TEST_F(RowBufferTest, ALargeResultHeldMostlyInItsFileBrowsesEveryWay) {
   q.SetDatabaseName(Alias);
   q.SetRequestLive(true);
   q.SetSQL("SELECT ID, Name, Amount, ID * 2 AS Twice FROM Big ORDER BY ID DESC");
+  // The engine's cached pages: a result that spilled gives back those it read before its rows' entries are made.
+  const auto cachedPages = [] {
+    int used = 0, highest = 0;
+    sqlite3_db_status(TEngine::Instance().Handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    return used;
+  };
   q.Open();
   EXPECT_EQ(q.Store().SpilledBlocks(), 0);
   EXPECT_EQ(q.Store().ResidentBlocks(), 10);
+  const int cachedHeld = cachedPages();
   q.Close();
   q.SetReadInOrder(true);
   q.Open();
   ASSERT_EQ(q.RecordCount(), rows);
   EXPECT_GT(q.Store().SpilledBlocks(), 0);
   EXPECT_LE(q.Store().ResidentBlocks(), TRowStore::MaxResident);
+  EXPECT_LT(cachedPages(), cachedHeld / 4);
   EXPECT_EQ(q.FieldByName("Twice")->DataType(), ftInteger);
   TField* id = q.FieldByName("ID");
   const auto expectRow = [&](int recNo) {
