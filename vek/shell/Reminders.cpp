@@ -160,10 +160,52 @@ QString BuildServiceDueSQL()
            QStringLiteral(" ORDER BY MachineType");
 }
 
+QList<TReminderRow> DueReminders()
+{
+    // Reopened so that the query sees the data of the client just opened.
+    if (TovDatabase *database = dBLists::MainDatabase) {
+        database->Close();
+        if (database->Session())
+            database->Session()->DropConnections();
+        database->Open();
+    }
+    const TDateTime today = Today();
+    auto query = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM ReminderSystems WHERE (DoBy >= ") +
+                                       dbUtil::DateToSQL(today) + QStringLiteral(") AND (DoBy <= ") +
+                                       dbUtil::DateToSQL(today + 7) + QStringLiteral(") ") +
+                                       QStringLiteral("AND (ReminderViewed IS NULL OR ReminderViewed = False) ") +
+                                       QStringLiteral("ORDER BY DoBy, IsSystem"),
+                                   dbUtil::ooReRaise);
+    QList<TReminderRow> rows;
+    bool first = true;
+    TDateTime previous = 0;
+    for (query->First(); !query->Eof(); query->Next()) {
+        const TDateTime doBy = query->FieldByName(QStringLiteral("DoBy"))->AsDateTime();
+        if (first || doBy != previous)
+            rows.append({DayHeading(doBy), rkHeading});
+        first = false;
+        previous = doBy;
+        QString text = Doubled(query->FieldByName(QStringLiteral("Item"))->AsString());
+        const QString details =
+            Doubled(Global::CollapseWhiteSpace(query->FieldByName(QStringLiteral("Details"))->AsString())).trimmed();
+        if (!details.isEmpty())
+            text += QStringLiteral(" Details : ") + details;
+        const bool system = query->FieldByName(QStringLiteral("IsSystem"))->AsInteger() == -1;
+        if (system)
+            text = QLatin1Char('*') + text;
+        rows.append({QStringLiteral("  ") + text, system ? rkSystem : rkItem});
+    }
+    return rows;
+}
+
 void ShowReminderPopup()
 {
+    // The window is built only when something is due: most starts have nothing to remind of.
+    const QList<TReminderRow> rows = DueReminders();
+    if (rows.isEmpty())
+        return;
     TGPReminderForm form(Global::MainForm());
-    if (form.Fill())
+    if (form.Fill(rows))
         form.exec();
 }
 
@@ -266,39 +308,13 @@ void TGPReminderForm::AddRow(const QString &Text, TReminderRowKind Kind)
 
 bool TGPReminderForm::Fill()
 {
-    // Reopened so that the query sees the data of the client just opened.
-    if (TovDatabase *database = dBLists::MainDatabase) {
-        database->Close();
-        if (database->Session())
-            database->Session()->DropConnections();
-        database->Open();
-    }
-    const TDateTime today = Today();
-    auto query = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM ReminderSystems WHERE (DoBy >= ") +
-                                       dbUtil::DateToSQL(today) + QStringLiteral(") AND (DoBy <= ") +
-                                       dbUtil::DateToSQL(today + 7) + QStringLiteral(") ") +
-                                       QStringLiteral("AND (ReminderViewed IS NULL OR ReminderViewed = False) ") +
-                                       QStringLiteral("ORDER BY DoBy, IsSystem"),
-                                   dbUtil::ooReRaise);
-    bool first = true;
-    TDateTime previous = 0;
-    for (query->First(); !query->Eof(); query->Next()) {
-        const TDateTime doBy = query->FieldByName(QStringLiteral("DoBy"))->AsDateTime();
-        if (first || doBy != previous)
-            AddRow(DayHeading(doBy), rkHeading);
-        first = false;
-        previous = doBy;
-        QString text = Reminders::Doubled(query->FieldByName(QStringLiteral("Item"))->AsString());
-        const QString details =
-            Reminders::Doubled(Global::CollapseWhiteSpace(query->FieldByName(QStringLiteral("Details"))->AsString()))
-                .trimmed();
-        if (!details.isEmpty())
-            text += QStringLiteral(" Details : ") + details;
-        const bool system = query->FieldByName(QStringLiteral("IsSystem"))->AsInteger() == -1;
-        if (system)
-            text = QLatin1Char('*') + text;
-        AddRow(QStringLiteral("  ") + text, system ? rkSystem : rkItem);
-    }
+    return Fill(DueReminders());
+}
+
+bool TGPReminderForm::Fill(const QList<TReminderRow> &Rows)
+{
+    for (const TReminderRow &row : Rows)
+        AddRow(row.Text, row.Kind);
     lblHint->hide();
     if (Grid->Cells(0, 0).isEmpty())
         return false;

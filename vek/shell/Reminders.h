@@ -34,6 +34,15 @@ QString BuildServiceDueSQL();
 // How a grid row is drawn.
 enum TReminderRowKind { rkItem, rkHeading, rkSystem };
 
+// One row of the reminder window: its text (a literal "&" doubled) and how it is drawn.
+struct TReminderRow {
+    QString Text;
+    TReminderRowKind Kind = rkItem;
+};
+// The current client's reminders due within the next seven days and not yet viewed, read afresh: a heading row
+// for each day, then that day's items, system items first. Empty when nothing is due.
+QList<TReminderRow> DueReminders();
+
 // The machinery texts of one row, by its service interval type (0 hours, 1 odometer, 2 days).
 QString CurrentValueText(int IntervalType, double Value);
 QString ServiceDueText(int IntervalType, double ServiceDue, double ServiceInterval, double CurrentValue,
@@ -64,6 +73,8 @@ public:
 
     // Reads the due reminders into the grid; False when there are none.
     bool Fill();
+    // Puts Rows (DueReminders) into the grid; False when there are none.
+    bool Fill(const QList<Reminders::TReminderRow> &Rows);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -96,7 +96,9 @@ public:
     // The menu rules of the flags applied to the items (the last part of SetProgramOptions).
     void ApplyMenuRules(const ProgramOptions::TOptionInputs &In, const ProgramOptions::TProgramFlags &Flags,
                         bool AlsoLocalCompany = true);
-    void SetDataMergeMenuItems();
+    // The data-merging items' states, and the utilities pop-up copied again from the backup menu (CopyPopup false:
+    // the caller copies it itself once its own changes are made).
+    void SetDataMergeMenuItems(bool CopyPopup = true);
     // The cotton ginning items after the client's crops changed (the filter's refresh, the crop setup).
     void SetCottonMenuItems();
     void SetStaffHoursRecording(bool On);

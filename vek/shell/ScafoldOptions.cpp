@@ -293,7 +293,8 @@ void TScafoldForm::SetProgramOptions(bool AlsoLocalCompany)
 
     // Data merging, edit recording and the pop-up copies.
     Global::LoadLoggedOutState();
-    SetDataMergeMenuItems();
+    // The utilities pop-up is copied once, below, after the data-merging items' states.
+    SetDataMergeMenuItems(false);
     ClientFeatures::SetEditsAndDeletesRecording(in.CropDiary(), flags.LoginLogout);
     Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")), Popup(QStringLiteral("UtilitiesMenu")));
     Global::CopyMenuItemsToPopup(Item(QStringLiteral("Help1")), Popup(QStringLiteral("HelpMenu")));
@@ -363,14 +364,15 @@ void TScafoldForm::SetCottonMenuItems()
     Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")), Popup(QStringLiteral("UtilitiesMenu")));
 }
 
-void TScafoldForm::SetDataMergeMenuItems()
+void TScafoldForm::SetDataMergeMenuItems(bool CopyPopup)
 {
     // The data-merging sub-menus carry their state down to every item under them.
     for (const char *name : {"DataMergingforMaster1", "DataMergingforRemote1"}) {
         QAction *item = Item(QString::fromLatin1(name));
         Global::SetMenuItemEnabledRecursive(item, item->isVisible());
     }
-    Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")), Popup(QStringLiteral("UtilitiesMenu")));
+    if (CopyPopup)
+        Global::CopyMenuItemsToPopup(Item(QStringLiteral("BackUpandRestoreDataFiles1")), Popup(QStringLiteral("UtilitiesMenu")));
 }
 
 void TScafoldForm::AfterDatasetSwitch(int Options)

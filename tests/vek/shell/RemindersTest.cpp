@@ -6,7 +6,9 @@
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Reminders.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -122,8 +124,37 @@ TEST_F(RemindersTest, NothingDueShowsNoWindow)
 {
     ExecValues(QStringLiteral("INSERT INTO RemindersSet (Reminder, TheDate, ClientID) VALUES ('Later', %1, 1)")
                    .arg(Day(8)));
+    EXPECT_TRUE(Reminders::DueReminders().isEmpty());
     TGPReminderForm form;
     EXPECT_FALSE(form.Fill());
+    // The pop-up of a client opened: no window comes up.
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            shown << modal->objectName();
+            modal->close();
+        }
+    });
+    Reminders::ShowReminderPopup();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+// The pop-up as a client is opened: the reminder window, its rows read from the client just opened.
+TEST_F(RemindersTest, SomethingDueShowsTheWindowWithItsRows)
+{
+    ExecValues(QStringLiteral("INSERT INTO RemindersSet (Reminder, TheDate, ClientID) VALUES ('Drench ewes', %1, 1)")
+                   .arg(Day(2)));
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        if (auto *form = qobject_cast<TGPReminderForm *>(QApplication::activeModalWidget())) {
+            shown << form->objectName() << Rows(*form);
+            form->reject();
+        }
+    });
+    Reminders::ShowReminderPopup();
+    EXPECT_EQ(shown, QStringList({QStringLiteral("GPReminderForm"), QStringLiteral("1: Wednesday, 7th. March 2007"),
+                                  QStringLiteral("0:  Drench ewes")}));
 }
 
 TEST_F(RemindersTest, MachinesAreListedOnceTheirUseSinceServiceNearsTheInterval)

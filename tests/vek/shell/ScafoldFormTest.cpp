@@ -599,6 +599,39 @@ TEST_F(ScafoldFormTest, ProgramOptionsReachTheAreaRecords)
     EXPECT_TRUE(AreaInfo::OverheadPaddocksInUse);
 }
 
+// The items of Menu down its sub-menus, one line each: caption, shown, enabled.
+QStringList MenuLines(const QMenu *Menu, const QString &Indent = QString())
+{
+    QStringList lines;
+    for (const QAction *item : Menu->actions()) {
+        lines << Indent + item->text() + (item->isVisible() ? QStringLiteral(" | shown") : QStringLiteral(" | hidden")) +
+                     (item->isEnabled() ? QStringLiteral(" | on") : QStringLiteral(" | off"));
+        if (item->menu())
+            lines << MenuLines(item->menu(), Indent + QStringLiteral("  "));
+    }
+    return lines;
+}
+
+// The backup button's drop-down (the utilities pop-up) is a copy of the backup menu as the options leave it: the
+// items of a data-merging sub-menu follow its own state, in the menu and in the copy.
+TEST_F(ScafoldFormTest, UtilitiesPopUpCopiesTheBackupMenuAsTheOptionsLeaveIt)
+{
+    TScafoldForm *form = Make();
+    form->SetProgramOptions(false);
+    const QMenu *backup = form->Item(QStringLiteral("BackUpandRestoreDataFiles1"))->menu();
+    QMenu *popup = form->Popup(QStringLiteral("UtilitiesMenu"));
+    ASSERT_TRUE(backup && popup);
+    EXPECT_EQ(form->OptionBox(QStringLiteral("btnBackupRestore"))->DropDownMenu(), popup);
+    const QStringList lines = MenuLines(backup);
+    EXPECT_EQ(MenuLines(popup), lines);
+    EXPECT_TRUE(lines.contains(QStringLiteral("&Backup Data Files... | shown | on"))) << lines.join(u'\n').toStdString();
+    for (const char *name : {"DataMergingforMaster1", "DataMergingforRemote1"}) {
+        const QAction *merging = form->Item(QString::fromLatin1(name));
+        for (const QAction *item : merging->menu()->actions())
+            EXPECT_EQ(item->isEnabled(), merging->isVisible()) << name << ' ' << item->text().toStdString();
+    }
+}
+
 } // namespace
 
 namespace {
