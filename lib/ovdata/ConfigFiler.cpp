@@ -84,15 +84,39 @@ QString TableFilter(TConfigLocation loc, const QString &domain)
     return filter;
 }
 
+// Text folded for comparing without regard to case; ASCII text (every setting's domain) folds by its letters.
+void AppendFolded(QString &out, const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) {
+            out += text.toCaseFolded();
+            return;
+        }
+    const qsizetype start = out.size();
+    out += text;
+    for (QChar *c = out.data() + start, *end = out.data() + out.size(); c != end; ++c)
+        if (c->unicode() >= 'A' && c->unicode() <= 'Z')
+            *c = QChar(c->unicode() + ('a' - 'A'));
+}
+
 // Keys of the table cache: text compares without regard to case, as the filter and locate of a read do.
 QString DomainKey(const QString &domain)
 {
-    return QChar(1) + domain.toCaseFolded();
+    QString key;
+    key.reserve(domain.size() + 1);
+    key += QChar(1);
+    AppendFolded(key, domain);
+    return key;
 }
 
 QString UserDomainKey(const QString &user, const QString &domain)
 {
-    return user.toCaseFolded() + QChar(0) + domain.toCaseFolded();
+    QString key;
+    key.reserve(user.size() + domain.size() + 1);
+    AppendFolded(key, user);
+    key += QChar(0);
+    AppendFolded(key, domain);
+    return key;
 }
 
 QString KeyFor(TConfigLocation loc, const QString &domain)

@@ -1976,11 +1976,70 @@ QString ColumnText(sqlite3_stmt* s, int column) {
 
 }  // namespace
 
-int TEngine::NameKinds(const QString& schema, const QString& name) {
+int TEngine::NameKinds(const QString& schema, const QString& name) { return LookUpName(schema, name, false); }
+
+bool TEngine::SqliteHasTable(const QString& schema, const QString& name, bool verify) {
+  // sqlite_master and its kin are tables to SQLite but no rows of sqlite_master.
+  if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) return false;
+  const QByteArray schemaUtf8 = schema.toUtf8(), nameUtf8 = name.toUtf8();
+  if (schemaUtf8.contains('\0') || nameUtf8.contains('\0')) return false;
+  if (verify) {
+    // A statement on the file has SQLite compare its schema's version with the file's and read it again if
+    // another connection changed it (a pragma reading the version does not).
+    TStatement st(FDb, QStringLiteral("SELECT 1 FROM %1.sqlite_master LIMIT 1").arg(SqlName(schema)));
+    st.Step();
+  }
+  return sqlite3_table_column_metadata(FDb, schemaUtf8.constData(), nameUtf8.constData(), nullptr, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+int TEngine::LookUpName(const QString& schema, const QString& name, bool tableEnough) {
   const qint64 current = PassVersion(schema);
   const QString key = NocaseKey(schema);
   auto it = FSchemaNames.find(key);
-  if (it == FSchemaNames.end() || it->Version != current) {
+  const bool known = it != FSchemaNames.end() && it->Version == current;
+  const auto kindsOf = [](int kinds) { return (kinds & (nkTable | nkView)) | ((kinds & ~(nkTable | nkView)) ? 4 : 0); };
+  if (known && it->Complete) return kindsOf(it->Names.value(TNocaseName{name}));
+  if (tableEnough) {
+    // A name that tables, views and indexes share tells a table from a view; one known is answered as known.
+    if (known)
+      if (const auto found = it->Names.constFind(TNocaseName{name}); found != it->Names.constEnd()) return kindsOf(*found);
+    // (SQLite's schema is checked against the file's only for a table it has: what it lacks is read from the
+    // file, by this name alone, a few times before every name is read.)
+    constexpr int OneNameReads = 8;
+    int kind = -1;
+    bool readOne = false;
+    if (SqliteHasTable(schema, name, false) && (known || SqliteHasTable(schema, name, true))) {
+      kind = nkTable;
+    } else if (!known || it->OneNameReads < OneNameReads) {
+      readOne = true;
+      TStatement st(FDb, QStringLiteral("SELECT type FROM %1.sqlite_master WHERE type IN ('table', 'view') AND "
+                                        "name = ? COLLATE NOCASE")
+                             .arg(SqlName(schema)));
+      const QByteArray nameUtf8 = name.toUtf8();
+      sqlite3_bind_text(st.Handle(), 1, nameUtf8.constData(), int(nameUtf8.size()), SQLITE_TRANSIENT);
+      // Compared as SQLite compares names (NOCASE), as the names held here are.
+      kind = !st.Step() ? 0
+             : qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0)), "view") == 0 ? nkView
+                                                                                                      : nkTable;
+    }
+    if (kind >= 0) {
+      if (!known) {
+        TSchemaNames names;
+        names.Version = current;
+        names.Serial = ++FNamesSerial;
+        names.Complete = false;
+        it = FSchemaNames.insert(key, std::move(names));
+        // What the names do not account for may have changed the tables' columns too.
+        FColumnCache.remove(TNocaseName{schema});
+      }
+      if (readOne) ++it->OneNameReads;
+      // (Held as 0: neither a table nor a view, whatever else the name may be.)
+      it->Names.insert(TNocaseName{name}, kind);
+      return kind;
+    }
+  }
+  if (!known || !it->Complete) {
     TSchemaNames names;
     names.Version = current;
     names.Serial = ++FNamesSerial;
@@ -2010,14 +2069,14 @@ int TEngine::NameKinds(const QString& schema, const QString& name) {
       names.Names[std::move(n)] |= kind;
     }
     it = FSchemaNames.insert(key, std::move(names));
-    // What the names do not account for may have changed the tables' columns too.
-    FColumnCache.remove(TNocaseName{schema});
+    // What the names do not account for may have changed the tables' columns too (some names known at this
+    // version had them dropped already).
+    if (!known) FColumnCache.remove(TNocaseName{schema});
   }
-  const int kinds = it->Names.value(TNocaseName{name});
-  return (kinds & (nkTable | nkView)) | ((kinds & ~(nkTable | nkView)) ? 4 : 0);
+  return kindsOf(it->Names.value(TNocaseName{name}));
 }
 
-bool TEngine::TableExists(const QString& schema, const QString& table) { return (NameKinds(schema, table) & 3) != 0; }
+bool TEngine::TableExists(const QString& schema, const QString& table) { return (LookUpName(schema, table, true) & 3) != 0; }
 
 std::optional<QString> TEngine::SchemaOfTable(const QString& table) {
   if (!FDefaultSchema.isEmpty() && TableExists(FDefaultSchema, table)) return FDefaultSchema;
@@ -2233,7 +2292,7 @@ std::optional<TSavedQuery> TEngine::ReadSavedQuery(const QString& schema, const 
     }
   } catch (const EDatabaseError&) {
   }
-  if (NameKinds(schema, name) & 2) {
+  if (LookUpName(schema, name, true) & 2) {
     TSavedQuery q;
     q.Schema = schema;
     q.Name = name;

@@ -290,7 +290,17 @@ class TEngine : public ICatalogInfo {
     QHash<TNocaseName, int> Names;  // nk bits
     // The table of each index and trigger: dropping a table or view takes its own with it.
     QHash<TNocaseName, TNocaseName> IndexTable, TriggerTable;
+    // False while only some names are known: tables SQLite's own schema has (and what this connection's
+    // statements made or dropped since), until a question they cannot answer reads them all.
+    bool Complete = true;
+    int OneNameReads = 0;  // names not tables read from sqlite_master one by one meanwhile
   };
+  // NameKinds, or with tableEnough a table's kind (1) from SQLite's own schema where a name is a table, which
+  // spares reading every name of a file that is only asked whether it has tables and views.
+  int LookUpName(const QString& schema, const QString& name, bool tableEnough);
+  // Whether SQLite's schema of the file has the table (not a view); verify first has SQLite compare its schema
+  // with the file's, which another connection may have changed.
+  bool SqliteHasTable(const QString& schema, const QString& name, bool verify);
   QHash<QString, TSchemaNames> FSchemaNames;
   quint64 FNamesSerial = 0;
   // What a statement will do to the names, as the authorizer reports it while the statement is prepared: an

@@ -224,11 +224,22 @@ public:
     {
         m_ok = store.m_db && !(write && store.m_readOnly) &&
                Exec(store.Kept(m_nested ? "SAVEPOINT regcall" : write ? "BEGIN IMMEDIATE" : "BEGIN"));
+        // (Inside a batch the file stays as the batch's transaction found it.)
+        if (m_ok && !m_nested) {
+            Stmt version(store.Kept("PRAGMA data_version"));
+            const qint64 now = version.Row() ? version.Int(0) : -1;
+            if (now < 0 || now != store.m_keysVersion) {
+                store.ForgetKeys();
+                store.m_keysVersion = now;
+            }
+        }
     }
     ~Transaction()
     {
-        if (m_ok && !m_done)
+        if (m_ok && !m_done) {
             Exec(m_store.m_db, m_nested ? "ROLLBACK TO regcall; RELEASE regcall" : "ROLLBACK");
+            m_store.ForgetKeys();
+        }
     }
     bool Ok() const { return m_ok; }
     bool Commit()
@@ -268,8 +279,10 @@ TRegistryStore::TBatch::~TBatch()
         return;
     std::lock_guard<std::mutex> lock(m_store->m_mutex);
     m_store->m_batch = false;
-    if (!Exec(m_store->m_db, "COMMIT"))
+    if (!Exec(m_store->m_db, "COMMIT")) {
         Exec(m_store->m_db, "ROLLBACK");
+        m_store->ForgetKeys();
+    }
 }
 
 TRegistryStore::TRegistryStore(const QString &fileName, int options) : m_fileName(fileName)
@@ -517,12 +530,17 @@ qint64 TRegistryStore::ChildKey(qint64 parent, const QString &name)
 
 qint64 TRegistryStore::FindKey(const QString &path)
 {
+    const QStringList parts = SplitPath(path);
+    const QString known = Fold(parts.join(QLatin1Char('\\')));
+    if (const auto it = m_keyIds.constFind(known); it != m_keyIds.constEnd())
+        return *it;
     qint64 key = RootKeyId;
-    for (const QString &part : SplitPath(path)) {
+    for (const QString &part : parts) {
         key = ChildKey(key, part);
         if (!key)
             return 0;
     }
+    m_keyIds.insert(known, key);
     return key;
 }
 
@@ -550,6 +568,7 @@ void TRegistryStore::Touch(qint64 key)
 
 bool TRegistryStore::ClearKey(qint64 key, bool withKey)
 {
+    ForgetKeys();
     Stmt values(m_db, BRANCH_CTE "DELETE FROM RegValues WHERE KeyId IN Branch");
     Stmt keys(m_db, withKey ? BRANCH_CTE "DELETE FROM RegKeys WHERE Id IN Branch"
                             : BRANCH_CTE "DELETE FROM RegKeys WHERE Id IN Branch AND Id <> ?1");

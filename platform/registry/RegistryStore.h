@@ -21,6 +21,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -175,6 +176,15 @@ private:
     // Values of a file written before that, inside the home it was written in, made relative (see the .cpp).
     void KeepInsideHome();
     bool m_batch = false; // a TBatch's transaction is open
+    // The keys found, by folded path, while the file is as they were found in: another connection's commit
+    // (the file's data version), a deletion or a rollback here forgets them. Every setting read walks its path.
+    QHash<QString, qint64> m_keyIds;
+    qint64 m_keysVersion = -1;
+    void ForgetKeys()
+    {
+        m_keyIds.clear();
+        m_keysVersion = -1;
+    }
     std::mutex m_mutex;
     std::map<const char *, sqlite3_stmt *> m_kept;
 };

@@ -945,7 +945,6 @@ void TLSData::AddQuery(const QString &Name, const QString &SQL)
     entry.Query = std::make_unique<TovQuery>();
     entry.Query->SetName(Name);
     entry.Query->SetDatabaseName(QStringLiteral("VekLocal"));
-    entry.Query->SetSQL(SQL);
     entry.Query->AfterOpen = [](TDataSet *DataSet) { ApplyCattleStationFields(DataSet); };
     entry.DesignSQL = SQL;
     FQueries.push_back(std::move(entry));
@@ -1024,11 +1023,20 @@ TovTable *TLSData::Table(const QString &Name) const
     return nullptr;
 }
 
+TovQuery *TLSData::Ready(const TQueryEntry &Entry)
+{
+    if (Entry.SQLPending) {
+        Entry.SQLPending = false;
+        Entry.Query->SetSQL(Entry.DesignSQL);
+    }
+    return Entry.Query.get();
+}
+
 TovQuery *TLSData::Query(const QString &Name) const
 {
     for (const TQueryEntry &entry : FQueries)
         if (entry.Query->Name().compare(Name, Qt::CaseInsensitive) == 0)
-            return entry.Query.get();
+            return Ready(entry);
     return nullptr;
 }
 

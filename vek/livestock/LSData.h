@@ -67,7 +67,11 @@ private:
         std::unique_ptr<TovQuery> Query;
         QString DesignSQL;
         std::shared_ptr<const TRecordSQL> Parts; // record queries of one select
+        // The design SQL goes into the query as it is first asked for: a run opens few of them.
+        mutable bool SQLPending = true;
     };
+    // The entry's query, its design SQL set if it was still to be.
+    static TovQuery *Ready(const TQueryEntry &Entry);
     void AddQuery(const QString &Name, const TRecordSQL &Parts);
     void AddTable(const QString &Name, const QString &TableName, bool LogEdits);
     void AddQuery(const QString &Name, const QString &SQL);

@@ -124,6 +124,19 @@ TEST_P(ConfigFilerTest, TypedValuesAndTheirDefaults)
     EXPECT_EQ(Rows(QStringLiteral("Text")), QStringList{QStringLiteral("alice|0|<null>")});
 }
 
+// A domain is one setting whatever the case of its letters; text beyond ASCII is found as written.
+TEST_P(ConfigFilerTest, DomainsAreFoundWithoutRegardToCase)
+{
+    SetConfigString(QStringLiteral("MixedCase"), QStringLiteral("one"));
+    EXPECT_EQ(GetConfigString(QStringLiteral("mIXEDcASE"), QStringLiteral("d")), QStringLiteral("one"));
+    SetConfigString(QStringLiteral("MIXEDCASE"), QStringLiteral("two"));
+    EXPECT_EQ(GetConfigString(QStringLiteral("mixedcase"), QStringLiteral("d")), QStringLiteral("two"));
+    EXPECT_EQ(Rows(QStringLiteral("MixedCase")), QStringList{QStringLiteral("alice|0|two")});
+    SetConfigString(QStringLiteral("Gr\u00f6\u00dfe_Z"), QStringLiteral("three"));
+    EXPECT_EQ(GetConfigString(QStringLiteral("Gr\u00f6\u00dfe_Z"), QStringLiteral("d")), QStringLiteral("three"));
+    EXPECT_EQ(GetConfigString(QStringLiteral("Grosse_Z"), QStringLiteral("d")), QStringLiteral("d"));
+}
+
 TEST_P(ConfigFilerTest, LocationRules)
 {
     // Location 5 writes globally with the administrator flag, per user without it, and reads back the same way.

@@ -20,11 +20,17 @@ struct TMasterReads {
   QByteArray Needle;
   bool On = true;
   int Count = 0;
+  // Of those, the ones that read every name (not one name, nor one row).
+  int Whole = 0;
 };
 
 int CountMasterReads(unsigned, void* ctx, void*, void* text) {
   auto* reads = static_cast<TMasterReads*>(ctx);
-  if (reads->On && std::strstr(static_cast<const char*>(text), reads->Needle.constData())) ++reads->Count;
+  const char* sql = static_cast<const char*>(text);
+  if (reads->On && std::strstr(sql, reads->Needle.constData())) {
+    ++reads->Count;
+    if (std::strstr(sql, "tbl_name FROM ")) ++reads->Whole;
+  }
   return 0;
 }
 
@@ -213,7 +219,9 @@ TEST_F(SchemaNamesTest, MakingTablesReadsTheNamesOnce) {
     MakeTable(QStringLiteral("Made%1").arg(i),
               {{"ID", ftAutoInc}, {"Code", ftString, 10}, {"Done", ftBoolean}, {"Counted", ftAutoInc}},
               {"PrimaryKey:ID:p", "ByCode:Code:u"});
-  EXPECT_LE(Reads.Count, 1);
+  // Every name read once, after a few tables asked for one by one.
+  EXPECT_LE(Reads.Whole, 1);
+  EXPECT_LE(Reads.Count, 9);
   ExpectNamesAsStored(Schema, {QStringLiteral("Made0"), QStringLiteral("Made29"), QStringLiteral("Made30")},
                       QStringLiteral("made"));
   // The translator finds the last table made.
@@ -221,6 +229,42 @@ TEST_F(SchemaNamesTest, MakingTablesReadsTheNamesOnce) {
   auto q = Query(QStringLiteral("SELECT Code, Done FROM Made29"));
   q->Open();
   EXPECT_EQ(q->FieldByName(QStringLiteral("Code"))->AsString(), QStringLiteral("x"));
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a file has a table is told from SQLite's own schema, without reading every name of the file, and as
+// the file is now when another connection has made or dropped tables since.
+TEST_F(SchemaNamesTest, TablesAreToldWithoutReadingEveryName) {
+  for (const char* sql : {"CREATE TABLE %1.T1 (X)", "CREATE VIEW %1.V1 AS SELECT 1 AS X", "other:CREATE TABLE %1.Other1 (X)"})
+    RunStatement(QString::fromLatin1(sql), Schema, Path);
+  Reads.Count = Reads.Whole = 0;
+  EXPECT_TRUE(Engine().TableExists(Schema, QStringLiteral("t1")));
+  EXPECT_TRUE(Engine().TableExists(Schema, QStringLiteral("OTHER1")));
+  // A view, and a name that is neither, read by their names alone.
+  EXPECT_TRUE(Engine().TableExists(Schema, QStringLiteral("v1")));
+  EXPECT_FALSE(Engine().TableExists(Schema, QStringLiteral("Absent")));
+  EXPECT_EQ(Reads.Whole, 0);
+  struct TCase {
+    const char* Sql;
+    const char* Name;
+    bool Exists;
+  };
+  for (const TCase& c : {TCase{"other:DROP TABLE %1.T1", "T1", false}, TCase{"other:CREATE TABLE %1.T2 (X)", "t2", true},
+                         TCase{"DROP TABLE %1.T2", "T2", false}, TCase{"CREATE TABLE %1.T3 (X)", "T3", true},
+                         TCase{"other:DROP VIEW %1.V1", "V1", false}}) {
+    RunStatement(QString::fromLatin1(c.Sql), Schema, Path);
+    EXPECT_EQ(Engine().TableExists(Schema, QString::fromLatin1(c.Name)), c.Exists) << c.Sql;
+  }
+  // A view is no table; the names read for it answer the rest as they are stored.
+  RunStatement(QStringLiteral("CREATE VIEW %1.V2 AS SELECT 2 AS X"), Schema, Path);
+  EXPECT_TRUE(Engine().TableExists(Schema, QStringLiteral("V2")));
+  ExpectNamesAsStored(Schema, {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3"), QStringLiteral("V1"),
+                               QStringLiteral("V2"), QStringLiteral("Other1"), QStringLiteral("sqlite_master")},
+                      QStringLiteral("tables told"));
+  EXPECT_FALSE(Engine().TableExists(Schema, QStringLiteral("sqlite_master")));
 }
 
 }  // namespace

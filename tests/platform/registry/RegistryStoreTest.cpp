@@ -221,6 +221,42 @@ TEST_F(RegistryStoreTest, DeleteKeyRemovesTheWholeBranchAndItsValues)
     EXPECT_TRUE(store.EnumValues(QStringLiteral("A\\B\\C"))->isEmpty());
 }
 
+// A key found is found again without walking its path, and as the file is now: after another connection's
+// changes (the key made again elsewhere in the file), a deletion here, a failed call inside a batch.
+TEST_F(RegistryStoreTest, KeysFoundBeforeAreFoundAsTheFileIsNow)
+{
+    const QString key = QStringLiteral("Software\\Cached\\Key");
+    TRegistryStore store(StoreFile());
+    // V of the key; -1 when it has none.
+    const auto value = [&](const QString &path) {
+        const std::optional<TRegValue> v = store.ReadValue(path, QStringLiteral("V"));
+        return v ? qint64(v->ToDWord()) : -1;
+    };
+    ASSERT_TRUE(store.CreateKey(key));
+    ASSERT_TRUE(store.WriteValue(key, QStringLiteral("V"), TRegValue::FromDWord(1)));
+    EXPECT_EQ(value(QStringLiteral("software\\CACHED\\key")), 1);
+    {
+        TRegistryStore other(StoreFile());
+        ASSERT_TRUE(other.DeleteKey(QStringLiteral("Software\\Cached")));
+        ASSERT_TRUE(other.CreateKey(QStringLiteral("Software\\Filler\\Filler")));
+        ASSERT_TRUE(other.CreateKey(key));
+        ASSERT_TRUE(other.WriteValue(key, QStringLiteral("V"), TRegValue::FromDWord(2)));
+    }
+    EXPECT_EQ(value(key), 2);
+    EXPECT_EQ(value(QStringLiteral("Software\\Filler\\Filler")), -1);
+    ASSERT_TRUE(store.DeleteKey(QStringLiteral("Software\\Filler")));
+    EXPECT_FALSE(store.KeyExists(QStringLiteral("Software\\Filler\\Filler")));
+    {
+        const TRegistryStore::TBatch batch(&store);
+        ASSERT_TRUE(store.CreateKey(QStringLiteral("Software\\Filler\\Again")));
+        EXPECT_TRUE(store.KeyExists(QStringLiteral("Software\\Filler\\Again")));
+        EXPECT_FALSE(store.WriteValue(QStringLiteral("Software\\Missing"), QStringLiteral("B"), TRegValue::FromDWord(3)));
+        EXPECT_TRUE(store.KeyExists(QStringLiteral("Software\\Filler\\Again")));
+    }
+    EXPECT_TRUE(store.KeyExists(QStringLiteral("Software\\Filler\\Again")));
+    EXPECT_EQ(value(key), 2);
+}
+
 TEST_F(RegistryStoreTest, KeyInfoCountsNamesAndDataAndTracksTheLastWrite)
 {
     TRegistryStore store(StoreFile());

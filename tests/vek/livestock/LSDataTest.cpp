@@ -100,8 +100,12 @@ TEST_F(TLSDataTest, QueriesAreFoundWithoutCaseAndTheirDesignSQLComesBack)
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(LSData->FindDataset(QStringLiteral("NUMRECS")), q);
     EXPECT_EQ(LSData->FindDataset(QStringLiteral("NoSuchRecs")), nullptr);
+    // The design SQL is in the query from its first look-up on, and what a caller sets then stays.
     const QString design = q->SQLText();
+    EXPECT_FALSE(design.trimmed().isEmpty());
+    EXPECT_EQ(design.trimmed(), LSData->DesignSQL(QStringLiteral("NumRecs")).trimmed());
     q->SetSQL(QStringLiteral("SELECT 1 AS X"));
+    EXPECT_EQ(LSData->Query(QStringLiteral("NUMRECS"))->SQLText().trimmed(), QStringLiteral("SELECT 1 AS X"));
     EXPECT_TRUE(LSData->RestoreDesignSQL(QStringLiteral("NumRecs")));
     EXPECT_EQ(q->SQLText(), design);
     EXPECT_FALSE(LSData->RestoreDesignSQL(QStringLiteral("NoSuchRecs")));

@@ -285,10 +285,18 @@ void ApplyGeneralFieldRules(TDataSet *DataSet)
 
 TovQuery *TBrowseQueries::Query(const QString &Name) const
 {
-    return FQueries.value(Name.toLower(), nullptr);
+    const QString Key = Name.toLower();
+    TovQuery *Result = FQueries.value(Key, nullptr);
+    if (Result && !FPendingSQL.isEmpty())
+        if (const auto Pending = FPendingSQL.constFind(Key); Pending != FPendingSQL.constEnd()) {
+            const auto [Added, SQLOf] = *Pending;
+            FPendingSQL.erase(Pending);
+            Result->SetSQL(SQLOf(Added));
+        }
+    return Result;
 }
 
-TovQuery *TBrowseQueries::AddQuery(const QString &Name)
+TovQuery *TBrowseQueries::AddQuery(const QString &Name, TSQLOf SQLOf)
 {
     auto Query = std::make_unique<TovQuery>();
     Query->SetName(Name);
@@ -297,6 +305,8 @@ TovQuery *TBrowseQueries::AddQuery(const QString &Name)
     new TDataSetComponent(this, std::unique_ptr<TDataSet>(std::move(Query)));
     FNames << Name;
     FQueries.insert(Name.toLower(), Result);
+    if (SQLOf)
+        FPendingSQL.insert(Name.toLower(), {Name, SQLOf});
     return Result;
 }
 
@@ -308,24 +318,23 @@ TBrowse::TBrowse(QObject *Owner) : TBrowseQueries(Owner)
     setObjectName(QStringLiteral("Browse"));
     for (const char *Name : BrowseQueryNames) {
         const QString QueryName = QString::fromLatin1(Name);
-        TovQuery *Query = AddQuery(QueryName);
+        TovQuery *Query = AddQuery(QueryName, &BrowseQueries::BrowseSQL);
         Query->SetTag(CrosstabTags().value(QueryName.toLower(), 0));
-        Query->SetSQL(BrowseQueries::BrowseSQL(QueryName));
         if (!NoAfterOpen.contains(QueryName))
             Query->AfterOpen = [this](TDataSet *DataSet) { DatasetAfterOpen(DataSet); };
     }
-    TovQuery *Machines = Query(QStringLiteral("Machines"));
+    TovQuery *Machines = Added(QStringLiteral("Machines"));
     for (const char *F : {"OpCost", "Ins", "Shelt", "Depr", "TFC", "Fuel", "FuelUsed", "Rprs", "Tyres", "Lubes",
                           "TVC", "CostPerHr", "CostPerYr"})
         AttachCalcField(Machines, QString::fromLatin1(F), ftFloat);
     Machines->OnCalcFields = &TBrowse::MachinesCalcFields;
-    TovQuery *WUE = Query(QStringLiteral("WUEQry"));
+    TovQuery *WUE = Added(QStringLiteral("WUEQry"));
     for (const char *F : {"AvailableWater", "AWWithIrrigation", "Net", "DollarsPermm", "DollarsPermmWithIrrigation",
                           "YieldinKgs", "YieldPerArea", "PotentialYield", "PYWithIrrigation", "WUE",
                           "WUEWithIrrigation", "PercofPY", "PCofPYWithIrrigation"})
         AttachCalcField(WUE, QString::fromLatin1(F), ftFloat);
     WUE->OnCalcFields = &TBrowse::WUEQryCalcFields;
-    TovQuery *Inventory = Query(QStringLiteral("InventoryRecords"));
+    TovQuery *Inventory = Added(QStringLiteral("InventoryRecords"));
     AttachCalcField(Inventory, QStringLiteral("Unit"), ftString, 30);
     Inventory->OnCalcFields = &TBrowse::InventoryRecordsCalcFields;
     if (!Browse)
@@ -465,8 +474,8 @@ TLSBrowse::TLSBrowse(QObject *Owner) : TBrowseQueries(Owner)
 {
     setObjectName(QStringLiteral("LSBrowse"));
     for (const char *Name : LSBrowseQueryNames)
-        AddQuery(QString::fromLatin1(Name))->SetSQL(BrowseQueries::LSBrowseSQL(QString::fromLatin1(Name)));
-    Query(QStringLiteral("Mob_Paddock_List_with_Attributes"))->AfterOpen = [](TDataSet *DataSet) {
+        AddQuery(QString::fromLatin1(Name), &BrowseQueries::LSBrowseSQL);
+    Added(QStringLiteral("Mob_Paddock_List_with_Attributes"))->AfterOpen = [](TDataSet *DataSet) {
         for (int I = 0; I < DataSet->FieldCount(); ++I) {
             TField *Field = DataSet->Field(I);
             if (Field->FieldName().compare(QLatin1String("DSE"), Qt::CaseInsensitive) == 0)
@@ -498,11 +507,9 @@ TMarrickBrowse::TMarrickBrowse(QObject *Owner) : TBrowseQueries(Owner)
 {
     setObjectName(QStringLiteral("MarrickBrowse"));
     for (const QString &Name : BrowseQueries::KnownMarrickBrowseNames()) {
-        TovQuery *Query = AddQuery(Name);
-        Query->SetFilterByID(true);
-        Query->SetSQL(BrowseQueries::MarrickBrowseSQL(Name));
+        AddQuery(Name, &BrowseQueries::MarrickBrowseSQL)->SetFilterByID(true);
     }
-    Query(QStringLiteral("MarrickVBVAList"))->BeforeOpen = [](TDataSet *DataSet) {
+    Added(QStringLiteral("MarrickVBVAList"))->BeforeOpen = [](TDataSet *DataSet) {
         static_cast<TovQuery *>(DataSet)
             ->ParamByName(QStringLiteral("AAreaDivisor"))
             .SetValue(BrowseQueries::MarrickAreaDivisor);

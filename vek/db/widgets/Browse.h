@@ -36,12 +36,19 @@ public:
     const QStringList &QueryNames() const { return FNames; }
 
 protected:
-    // A new, closed query on the client database, owned by the module.
-    TovQuery *AddQuery(const QString &Name);
+    // The statement of a module's query, by its name.
+    using TSQLOf = QString (*)(const QString &Name);
+    // A new, closed query on the client database, owned by the module. With SQLOf its statement is set as the
+    // query is first asked for: a run opens few of a module's many queries, and the statements are long.
+    TovQuery *AddQuery(const QString &Name, TSQLOf SQLOf = nullptr);
+    // The query of that name as added, its statement not yet set where it waits for its first use.
+    TovQuery *Added(const QString &Name) const { return FQueries.value(Name.toLower(), nullptr); }
 
 private:
     QStringList FNames;
     QHash<QString, TovQuery *> FQueries;
+    // The queries whose statements are still to be set (by lower-case name), with their names as added.
+    mutable QHash<QString, QPair<QString, TSQLOf>> FPendingSQL;
 };
 
 class TBrowse : public TBrowseQueries {

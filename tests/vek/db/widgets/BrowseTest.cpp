@@ -140,6 +140,24 @@ TEST_F(BrowseTest, ModulesHoldEveryQueryUnopenedOnTheClientDatabase)
     EXPECT_NE(LSModule->Query(QStringLiteral("CapWeights")), nullptr);
 }
 
+// The statements are set as each query is first asked for: in any case of its name, once, so that what a caller
+// then sets stays.
+TEST_F(BrowseTest, AQueryHasItsStatementFromItsFirstUse)
+{
+    const auto Text = [](TovQuery *Query) { return Query->SQLText().trimmed(); };
+    TovQuery *Fert = Module->Query(QStringLiteral("fertrecs"));
+    EXPECT_FALSE(Text(Fert).isEmpty());
+    EXPECT_EQ(Text(Fert), BrowseQueries::BrowseSQL(QStringLiteral("FertRecs")).trimmed());
+    EXPECT_EQ(Text(LSModule->Query(QStringLiteral("CapWeights"))),
+              BrowseQueries::LSBrowseSQL(QStringLiteral("CapWeights")).trimmed());
+    Fert->SetSQL(QStringLiteral("SELECT FertRecs.JobNo FROM FertRecs"));
+    EXPECT_EQ(Text(Module->Query(QStringLiteral("FertRecs"))), QStringLiteral("SELECT FertRecs.JobNo FROM FertRecs"));
+    // A query given calculated columns as the module is made has its statement too.
+    TovQuery *Machines = Module->Query(QStringLiteral("Machines"));
+    EXPECT_FALSE(Text(Machines).isEmpty());
+    EXPECT_EQ(Text(Machines), BrowseQueries::BrowseSQL(QStringLiteral("Machines")).trimmed());
+}
+
 TEST_F(BrowseTest, EveryWrittenStatementOpensOnTheClientDatabase)
 {
     AddCropNutrients();
