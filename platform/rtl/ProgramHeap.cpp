@@ -15,8 +15,9 @@ void Prepare()
     // at 128 KB and rises to 32 MB as large blocks are freed; it stays where it would end for the start's blocks.
     constexpr int Threshold = 32 << 20;
     static_assert(Room < std::size_t(Threshold));
-    // The free below must not give the room straight back, nor a later one shrink the heap below it.
-    if (mallopt(M_MMAP_THRESHOLD, Threshold) != 1 || mallopt(M_TRIM_THRESHOLD, int(Room) * 2) != 1)
+    // The free below must not give the room straight back, nor a later one shrink the heap below it: the heap
+    // keeps up to 64 MB it freed, as the data engine asks when it opens.
+    if (mallopt(M_MMAP_THRESHOLD, Threshold) != 1 || mallopt(M_TRIM_THRESHOLD, 64 << 20) != 1)
         return;
     void *block = std::malloc(Room);
     if (!block)
@@ -28,8 +29,8 @@ void Prepare()
     if (end > begin && end - begin >= Room && end - begin < Room + (std::size_t(4) << 20))
         madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
     std::free(block);
-    // Larger blocks than this are mappings of their own again, given back whole when freed.
-    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    // Larger blocks than the data engine's 8 MB are mappings of their own again, given back whole when freed.
+    mallopt(M_MMAP_THRESHOLD, 8 << 20);
 }
 
 } // namespace ProgramHeap
