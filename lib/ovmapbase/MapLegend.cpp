@@ -16,6 +16,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace {
@@ -447,11 +448,14 @@ void TMapLegend::ReadSettings(const QString &Text)
         }
     }
     if (TotalBinCounts == 0) {
+        // Counts a file gives may add up past an int: the total stops at the largest one.
         MaxBinCount = 0;
+        qint64 total = 0;
         for (int i = 0; i < BinCount; ++i) {
-            TotalBinCounts += BinCounts[size_t(i)];
+            total += BinCounts[size_t(i)];
             MaxBinCount = std::max(MaxBinCount, BinCounts[size_t(i)]);
         }
+        TotalBinCounts = int(std::clamp<qint64>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
 }
 
