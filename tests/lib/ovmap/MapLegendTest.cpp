@@ -346,6 +346,13 @@ TEST_F(MapLegendTest, TheLegendTextReadsWhatOthersWrote)
              EXPECT_EQ(L.TotalBinCounts, 3) << "a stored total is kept";
              EXPECT_EQ(L.MaxBinCount, 1);
          }},
+        {"counts adding up past the largest whole number",
+         QStringLiteral("$VerdoskLegend\r\nbin=1\r\nbin=2\r\nbin=3\r\n"
+                        "bin_count=1501490116\r\nbin_count=1501490116\r\nbin_count=-5"),
+         [](const TMapLegend &L) {
+             EXPECT_EQ(L.TotalBinCounts, 2147483647) << "the total stops at the largest";
+             EXPECT_EQ(L.MaxBinCount, 1501490116);
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
