@@ -32,11 +32,11 @@
 #include "vek/db/WinNetUtils.h"
 #include "vek/base/Registry.h"
 #include "vek/base/widgets/ActiveForm.h"
+#include "vek/shell/DeferredIcon.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
-#include <QIconEngine>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -153,45 +153,6 @@ QIcon LetterIcon(const QString &Letter, const QColor &Colour)
     p.drawText(pixmap.rect(), Qt::AlignCenter, Letter);
     return QIcon(pixmap);
 }
-
-// The program's letter icon, drawn the first time something asks for it (a title bar, a task bar) rather than at
-// every start: drawing it loads a font, which a start without a display or a splash never needs that early.
-class TLetterIconEngine : public QIconEngine {
-public:
-    TLetterIconEngine(const QString &Letter, const QColor &Colour) : m_letter(Letter), m_colour(Colour) {}
-    void paint(QPainter *Painter, const QRect &Rect, QIcon::Mode Mode, QIcon::State State) override
-    {
-        Made().paint(Painter, Rect, Qt::AlignCenter, Mode, State);
-    }
-    QPixmap pixmap(const QSize &Size, QIcon::Mode Mode, QIcon::State State) override
-    {
-        return Made().pixmap(Size, Mode, State);
-    }
-    QPixmap scaledPixmap(const QSize &Size, QIcon::Mode Mode, QIcon::State State, qreal Scale) override
-    {
-        return Made().pixmap(Size, Scale, Mode, State);
-    }
-    QSize actualSize(const QSize &Size, QIcon::Mode Mode, QIcon::State State) override
-    {
-        return Made().actualSize(Size, Mode, State);
-    }
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(32, 32)}; }
-    bool isNull() override { return false; }
-    QString key() const override { return QStringLiteral("TLetterIconEngine"); }
-    QIconEngine *clone() const override { return new TLetterIconEngine(*this); }
-
-private:
-    QIcon &Made()
-    {
-        if (m_made.isNull())
-            m_made = LetterIcon(m_letter, m_colour);
-        return m_made;
-    }
-
-    QString m_letter;
-    QColor m_colour;
-    QIcon m_made;
-};
 
 void WhiteLabels(QWidget *Parent)
 {
@@ -412,8 +373,14 @@ void TInitialiseForm::SetProgramIcon()
     // The edition's icon file beside the program wins over the drawn one.
     if (const QString iconFile = Global::AppPath + EditionIconFile(); QFileInfo::exists(iconFile))
         QApplication::setWindowIcon(QIcon(iconFile));
-    else if (icon >= 0 && icon < IconColours.size())
-        QApplication::setWindowIcon(QIcon(new TLetterIconEngine(QStringLiteral("V"), IconColours[icon])));
+    else if (icon >= 0 && icon < IconColours.size()) {
+        // Drawn the first time something asks for it (a title bar, a task bar) rather than at every start: drawing
+        // it loads a font, which a start without a display or a splash never needs that early.
+        const QColor colour = IconColours[icon];
+        QApplication::setWindowIcon(QIcon(new TDeferredIconEngine(
+            QStringLiteral("TLetterIconEngine"), [colour] { return LetterIcon(QStringLiteral("V"), colour); },
+            QList<QSize>{QSize(32, 32)})));
+    }
 }
 
 void TInitialiseForm::SetSplashLayout()

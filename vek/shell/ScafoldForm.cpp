@@ -1,5 +1,6 @@
 #include "vek/shell/ScafoldForm.h"
 
+#include "vek/shell/DeferredIcon.h"
 #include "vek/shell/OptionBox97.h"
 #include "vek/shell/ProgramOptions.h"
 #include "vek/shell/ScafoldMenus.h"
@@ -24,7 +25,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QIconEngine>
 #include <QCloseEvent>
 #include <QStatusTipEvent>
 #include <QLabel>
@@ -40,7 +40,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <optional>
 
 namespace {
 
@@ -320,61 +319,13 @@ QIcon MadeButtonIcon(const QStyle *Style, QStyle::StandardPixmap Glyph, int Draw
     return OneSizeIcon(own.isNull() ? Style->standardIcon(Glyph) : own, Size);
 }
 
-// A button's picture made as it is first drawn, once: the toolbar's eighteen pictures are not read, scaled and
-// drawn while the window is built, each is made at its one size when the button is painted (or asked for it).
-class TButtonIconEngine : public QIconEngine {
-public:
-    TButtonIconEngine(QStyle::StandardPixmap Glyph, int Drawn, int Size) : m_glyph(Glyph), m_drawn(Drawn), m_size(Size)
-    {
-    }
-
-    void paint(QPainter *Painter, const QRect &Rect, QIcon::Mode Mode, QIcon::State State) override
-    {
-        Made().paint(Painter, Rect, Qt::AlignCenter, Mode, State);
-    }
-    QPixmap pixmap(const QSize &Size, QIcon::Mode Mode, QIcon::State State) override
-    {
-        return Made().pixmap(Size, Mode, State);
-    }
-    QPixmap scaledPixmap(const QSize &Size, QIcon::Mode Mode, QIcon::State State, qreal Scale) override
-    {
-        return Made().pixmap(Size, Scale, Mode, State);
-    }
-    QSize actualSize(const QSize &Size, QIcon::Mode Mode, QIcon::State State) override
-    {
-        return Made().actualSize(Size, Mode, State);
-    }
-    QList<QSize> availableSizes(QIcon::Mode Mode, QIcon::State State) override
-    {
-        return Made().availableSizes(Mode, State);
-    }
-    // Never null: the style's pictures are built into the toolkit, the drawn ones are drawn.
-    bool isNull() override { return false; }
-    QString key() const override { return QStringLiteral("TButtonIconEngine"); }
-    QIconEngine *clone() const override
-    {
-        auto *copy = new TButtonIconEngine(m_glyph, m_drawn, m_size);
-        copy->m_made = m_made;
-        return copy;
-    }
-
-private:
-    const QIcon &Made()
-    {
-        if (!m_made)
-            m_made = MadeButtonIcon(QApplication::style(), m_glyph, m_drawn, m_size);
-        return *m_made;
-    }
-
-    QStyle::StandardPixmap m_glyph;
-    int m_drawn;
-    int m_size;
-    std::optional<QIcon> m_made;
-};
-
 QIcon ButtonIcon(QStyle::StandardPixmap Glyph, int Drawn, int Size)
 {
-    return QIcon(new TButtonIconEngine(Glyph, Drawn, Size));
+    // Made as it is first drawn, once: the toolbar's eighteen pictures are not read, scaled and drawn while the
+    // window is built, each is made at its one size when the button is painted (or asked for it).
+    return QIcon(new TDeferredIconEngine(QStringLiteral("TButtonIconEngine"), [Glyph, Drawn, Size] {
+        return MadeButtonIcon(QApplication::style(), Glyph, Drawn, Size);
+    }));
 }
 
 } // namespace ScafoldToolbar
