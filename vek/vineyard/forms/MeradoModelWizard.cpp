@@ -224,6 +224,9 @@ TfmMeradoCMonWizard::~TfmMeradoCMonWizard()
 {
     if (gOptions == this)
         gOptions = nullptr;
+    // A page closed without the wizard's end (an error on the way) leaves the job no operation that is gone.
+    if (WizardData().Operation == FOperation)
+        WizardData().Operation = nullptr;
     delete FOperation;
 }
 

@@ -296,6 +296,17 @@ TEST_F(ModelWizard, FinishWritesTheJobInOneTransactionAndAFailureLeavesNothing)
         << Shell.TrapTexts().join("; ").toStdString();
 }
 
+TEST_F(ModelWizard, AnOptionsPageClosedWithoutTheWizardsEndLeavesNoOperationBehind)
+{
+    {
+        TfmMeradoCMonWizard options;
+        StartJob(options, {1});
+        ASSERT_NE(WizardData().Operation, nullptr);
+    }
+    // The next question names the job's operation: it must not read the closed page's.
+    EXPECT_EQ(WizardData().Operation, nullptr);
+}
+
 TEST_F(ModelWizard, TheDownyMildewRunAsksForALocationUnlessTheStationHasAWholeOne)
 {
     Exec(QStringLiteral("INSERT INTO MeradoLocations (LocationID, Location, Latitude, Longitude, TimeZone) VALUES "
