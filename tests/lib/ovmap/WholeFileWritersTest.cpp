@@ -38,7 +38,8 @@ TEST_F(WholeFileWriters, EveryWriterKilledPartWayLeavesTheOldFileOrTheNew)
     TCustomMultiOutline outline;
     for (int i = 0; i < 200; ++i)
         outline.AddChild(outline.Add(0, QStringLiteral("Paddock %1").arg(i)), QStringLiteral("Crop %1").arg(i));
-    const TOwnedPalette palette(MapPalette::FileDataGetPalette(cmRed));
+    // The red ramp is shared: the writers get a copy of their own.
+    const TOwnedPalette palette(MapPalette::DuplicatePalette(MapPalette::FileDataGetPalette(cmRed)));
     const QString plain = folder + QStringLiteral("/plain.bin");
     {
         QFile in(plain);
