@@ -577,9 +577,156 @@ bool TDBDataSet::CanModifySlot(int slot, const TRow& editRow) const {
   return true;
 }
 
+TDBDataSet::TEditTarget& TDBDataSet::InsertTarget(const bool* given) {
+  if (FTargets.size() == 1) return FTargets.front();
+  TEditTarget* target = nullptr;
+  for (TEditTarget& t : FTargets)
+    for (int slot : std::as_const(t.Slots))
+      if (given[slot]) {
+        if (target && target != &t)
+          throw EDatabaseError(QStringLiteral("Cannot insert a row into more than one table (%1, %2)")
+                                   .arg(target->Table, t.Table));
+        target = &t;
+      }
+  return target ? *target : FTargets.front();
+}
+
+TDBDataSet::TEditTarget::TInsert& TDBDataSet::InsertEntry(TEditTarget& target, const bool* given,
+                                                          TEditTarget::TInsert& unkept) {
+  // The text depends only on which columns were assigned: appending many rows builds it once, and binds the
+  // values straight from the row.
+  quint64 assigned = 0;
+  for (int k = 0; k < target.Slots.size() && k < 64; ++k)
+    if (given[std::as_const(target.Slots)[k]]) assigned |= quint64(1) << k;
+  // Appending rows assigns the same columns each time: the last text found is tried first.
+  TEditTarget::TInsert* insert = &unkept;
+  if (target.Slots.size() <= 64) {
+    if (!target.LastInsert || target.LastAssigned != assigned) {
+      target.LastInsert = &target.Inserts[assigned];  // a new entry may move the others: found again
+      target.LastAssigned = assigned;
+    }
+    insert = target.LastInsert;
+  }
+  if (insert->Sql.isEmpty()) {
+    QStringList cols, marks;
+    for (int k = 0; k < target.Slots.size(); ++k) {
+      if (!given[target.Slots[k]]) continue;
+      cols << SqlName(target.Columns[k]);
+      marks << QStringLiteral("?");
+    }
+    insert->Sql = cols.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1.%2 DEFAULT VALUES").arg(SqlName(target.Schema), SqlName(target.Table))
+                      : QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                            .arg(SqlName(target.Schema), SqlName(target.Table), cols.join(QStringLiteral(", ")),
+                                 marks.join(QStringLiteral(", ")));
+  }
+  return *insert;
+}
+
+void TDBDataSet::InsertFromStore(int rec) {
+  TEngine& engine = TEngine::Instance();
+  TEngine::TWorkScope scope(FDatabase);
+  const int width = FStore.Width();
+  const TRowStore::TCells cells = FStore.Cells(rec);
+  QVarLengthArray<bool, 64> given(width);
+  for (int slot = 0; slot < width; ++slot) given[slot] = cells.Kinds[slot] != TRowStore::Null;
+  TEditTarget& target = InsertTarget(given.data());
+  TEditTarget::TInsert unkept;
+  TEditTarget::TInsert& insert = InsertEntry(target, given.data(), unkept);
+  const QList<int>& slots = target.Slots;
+  if (target.Types.size() != size_t(slots.size())) {
+    target.Types.clear();
+    for (int slot : slots) target.Types.push_back(FColumns[size_t(slot)].Type);
+    target.OtherCurrency.clear();
+    for (int c = 0; c < width; ++c)
+      if (FColumns[size_t(c)].Type == ftCurrency && !slots.contains(c)) target.OtherCurrency.push_back(c);
+  }
+  // Currency is kept as written, to four places: the values bound are written back once the row is.
+  struct TRounded {
+    int Slot;
+    double Value;
+  };
+  QVarLengthArray<TRounded, 8> rounded;
+  {
+    // As InternalPost binds a row's variants: texts encoded into one buffer and bound where they lie.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    qsizetype room = 0;
+    for (int k = 0; k < slots.size(); ++k)
+      if (cells.Kinds[slots[k]] == TRowStore::Text && target.Types[size_t(k)] != ftCurrency)
+        room += utf8.requiredSpace(FStore.TextView(rec, slots[k]).size());
+    QVarLengthArray<char, 1024> texts(room);
+    char* at = texts.data();
+    TCachedStatement st(insert.Sql, insert.Stmt, insert.Generation);
+    sqlite3_stmt* h = st.Handle();
+    struct TUnbind {
+      sqlite3_stmt* S;
+      ~TUnbind() { sqlite3_clear_bindings(S); }
+    } unbind{h};
+    int index = 0;
+    for (int k = 0; k < slots.size(); ++k) {
+      const int slot = slots[k];
+      const quint8 kind = cells.Kinds[slot];
+      if (kind == TRowStore::Null) continue;
+      const TFieldType type = target.Types[size_t(k)];
+      const TRowStore::TPayload& p = cells.Payloads[slot];
+      int rc = SQLITE_OK;
+      if (kind == TRowStore::Bool) {
+        rc = sqlite3_bind_int(h, ++index, p.I != 0 ? -1 : 0);
+      } else if (type == ftCurrency) {
+        const double v = kind == TRowStore::Double                                ? p.D
+                         : kind == TRowStore::Int32 || kind == TRowStore::Int64 ? double(p.I)
+                                                                                  : FStore.Value(rec, slot).toDouble();
+        const double r = JetFunctions::RoundHalfEven(v, 4);
+        rc = sqlite3_bind_double(h, ++index, r);
+        rounded.push_back({slot, r});
+      } else if (kind == TRowStore::Text) {
+        char* end = utf8.appendToBuffer(at, FStore.TextView(rec, slot));
+        rc = sqlite3_bind_text64(h, ++index, at, sqlite3_uint64(end - at), SQLITE_STATIC, SQLITE_UTF8);
+        at = end;
+      } else if (kind == TRowStore::Int32) {
+        rc = sqlite3_bind_int(h, ++index, int(p.I));
+      } else if (kind == TRowStore::Double) {
+        rc = sqlite3_bind_double(h, ++index, p.D);
+      } else {
+        rc = BindStored(h, ++index, FStore.Value(rec, slot), type);
+      }
+      if (rc != SQLITE_OK) engine.Fail(insert.Sql);
+    }
+    st.Step();
+  }
+  // The row is written: what the engine gave it goes into its record.
+  const qint64 rowid = sqlite3_last_insert_rowid(engine.Handle());
+  FStore.SetInt64(rec, target.RowIdSlot, rowid);
+  given[target.RowIdSlot] = true;
+  if (target.RowIdAliasSlot >= 0 && !given[target.RowIdAliasSlot]) {
+    FStore.SetInt32(rec, target.RowIdAliasSlot, int(rowid));
+    given[target.RowIdAliasSlot] = true;
+  }
+  for (const TRounded& r : rounded) FStore.SetDouble(rec, r.Slot, r.Value);
+  for (int c : target.OtherCurrency) {
+    const TRowStore::TKind kind = FStore.Kind(rec, c);
+    if (kind != TRowStore::Null && kind != TRowStore::Bool)
+      FStore.SetDouble(rec, c, JetFunctions::RoundHalfEven(FStore.Value(rec, c).toDouble(), 4));
+  }
+  bool reread = false;
+  for (int slot : slots) reread = reread || !given[slot];
+  if (!reread || target.Columns.isEmpty()) return;
+  // Counters and defaults the engine filled, read back as for a row of variants.
+  QStringList cols;
+  for (const QString& c : target.Columns) cols << SqlName(c);
+  TCachedStatement st(QStringLiteral("SELECT %1 FROM %2.%3 WHERE _rowid_ = ?")
+                          .arg(cols.join(QStringLiteral(", ")), SqlName(target.Schema), SqlName(target.Table)));
+  st.Bind(1, rowid);
+  if (st.Step())
+    for (int k = 0; k < slots.size(); ++k)
+      FStore.Set(rec, slots[k], ReadValue(st.Handle(), k, FColumns[size_t(slots[k])].Type));
+}
+
 void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
   TEngine& engine = TEngine::Instance();
   if (FTargets.empty()) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+  // A new row that holds no variants is written from its record.
+  if (!old && values.V.isEmpty() && values.Rec >= 0) return InsertFromStore(values.Rec);
   // Targets whose row must be read back: SQLite filled columns left null (counters, defaults).
   std::vector<TEditTarget*> touched;
   // Currency values an insert has already rounded as it bound them.
@@ -637,48 +784,9 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
     const QList<QVariant>& row = std::as_const(values.V);
     QVarLengthArray<bool, 64> given(row.size());
     for (qsizetype slot = 0; slot < row.size(); ++slot) given[slot] = !TRowStore::IsNullValue(row[slot]);
-    TEditTarget* target = FTargets.size() == 1 ? &FTargets.front() : nullptr;
-    if (!target) {
-      for (TEditTarget& t : FTargets)
-        for (int slot : std::as_const(t.Slots))
-          if (given[slot]) {
-            if (target && target != &t)
-              throw EDatabaseError(QStringLiteral("Cannot insert a row into more than one table (%1, %2)")
-                                       .arg(target->Table, t.Table));
-            target = &t;
-          }
-      if (!target) target = &FTargets.front();
-    }
-    // The text depends only on which columns were assigned: appending many rows builds it once, and binds the
-    // values straight from the row.
-    quint64 assigned = 0;
-    for (int k = 0; k < target->Slots.size() && k < 64; ++k)
-      if (given[std::as_const(target->Slots)[k]]) assigned |= quint64(1) << k;
-    const bool memo = target->Slots.size() <= 64;
-    // Appending rows assigns the same columns each time: the last text found is tried first.
-    TEditTarget::TInsert* insert = nullptr;
-    if (memo) {
-      if (!target->LastInsert || target->LastAssigned != assigned) {
-        target->LastInsert = &target->Inserts[assigned];  // a new entry may move the others: found again
-        target->LastAssigned = assigned;
-      }
-      insert = target->LastInsert;
-    }
+    TEditTarget* target = &InsertTarget(given.data());
     TEditTarget::TInsert unkept;
-    if (!insert) insert = &unkept;
-    if (insert->Sql.isEmpty()) {
-      QStringList cols, marks;
-      for (int k = 0; k < target->Slots.size(); ++k) {
-        if (!given[target->Slots[k]]) continue;
-        cols << SqlName(target->Columns[k]);
-        marks << QStringLiteral("?");
-      }
-      insert->Sql = cols.isEmpty()
-                        ? QStringLiteral("INSERT INTO %1.%2 DEFAULT VALUES").arg(SqlName(target->Schema), SqlName(target->Table))
-                        : QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
-                              .arg(SqlName(target->Schema), SqlName(target->Table), cols.join(QStringLiteral(", ")),
-                                   marks.join(QStringLiteral(", ")));
-    }
+    TEditTarget::TInsert* insert = &InsertEntry(*target, given.data(), unkept);
     {
       // The row's texts are encoded into one buffer of this call, which outlives the step, and bound where they
       // lie: SQLite then copies none of them (a bound copy is allocated and freed again per text and row).
