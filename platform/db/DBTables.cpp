@@ -228,6 +228,34 @@ int BindStored(sqlite3_stmt* s, int index, const QVariant& v, TFieldType type) {
   }
 }
 
+// A kept insert statement bound for one step. The row's texts are encoded into one buffer of the binder, which
+// outlives the step, and bound where they lie: SQLite then copies none of them (a bound copy is allocated and
+// freed again per text and row). The statement is unbound before the buffer goes, so that nothing keeps pointing
+// into it.
+class TRowBinder {
+ public:
+  // `chars`: the UTF-16 length of all the texts to be bound.
+  TRowBinder(const QString& sql, sqlite3_stmt*& memo, quint64& generation, qsizetype chars)
+      : FStatement(sql, memo, generation), FTexts(FUtf8.requiredSpace(chars)), FAt(FTexts.data()) {}
+  ~TRowBinder() { sqlite3_clear_bindings(FStatement.Handle()); }
+  TRowBinder(const TRowBinder&) = delete;
+  TRowBinder& operator=(const TRowBinder&) = delete;
+  sqlite3_stmt* Handle() const { return FStatement.Handle(); }
+  int BindText(int index, QStringView text) {
+    char* end = FUtf8.appendToBuffer(FAt, text);
+    const int rc = sqlite3_bind_text64(Handle(), index, FAt, sqlite3_uint64(end - FAt), SQLITE_STATIC, SQLITE_UTF8);
+    FAt = end;
+    return rc;
+  }
+  void Step() { FStatement.Step(); }
+
+ private:
+  TCachedStatement FStatement;
+  QStringEncoder FUtf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+  QVarLengthArray<char, 1024> FTexts;
+  char* FAt;
+};
+
 TRegistryStore* RegistryRoot(HKEY root) {
   try {
     return TRegistryStore::Root(root);
@@ -648,20 +676,12 @@ void TDBDataSet::InsertFromStore(int rec) {
   };
   QVarLengthArray<TRounded, 8> rounded;
   {
-    // As InternalPost binds a row's variants: texts encoded into one buffer and bound where they lie.
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    qsizetype room = 0;
+    qsizetype chars = 0;
     for (int k = 0; k < slots.size(); ++k)
       if (cells.Kinds[slots[k]] == TRowStore::Text && target.Types[size_t(k)] != ftCurrency)
-        room += utf8.requiredSpace(FStore.TextView(rec, slots[k]).size());
-    QVarLengthArray<char, 1024> texts(room);
-    char* at = texts.data();
-    TCachedStatement st(insert.Sql, insert.Stmt, insert.Generation);
-    sqlite3_stmt* h = st.Handle();
-    struct TUnbind {
-      sqlite3_stmt* S;
-      ~TUnbind() { sqlite3_clear_bindings(S); }
-    } unbind{h};
+        chars += FStore.TextView(rec, slots[k]).size();
+    TRowBinder binder(insert.Sql, insert.Stmt, insert.Generation, chars);
+    sqlite3_stmt* h = binder.Handle();
     int index = 0;
     for (int k = 0; k < slots.size(); ++k) {
       const int slot = slots[k];
@@ -680,9 +700,7 @@ void TDBDataSet::InsertFromStore(int rec) {
         rc = sqlite3_bind_double(h, ++index, r);
         rounded.push_back({slot, r});
       } else if (kind == TRowStore::Text) {
-        char* end = utf8.appendToBuffer(at, FStore.TextView(rec, slot));
-        rc = sqlite3_bind_text64(h, ++index, at, sqlite3_uint64(end - at), SQLITE_STATIC, SQLITE_UTF8);
-        at = end;
+        rc = binder.BindText(++index, FStore.TextView(rec, slot));
       } else if (kind == TRowStore::Int32) {
         rc = sqlite3_bind_int(h, ++index, int(p.I));
       } else if (kind == TRowStore::Double) {
@@ -692,7 +710,7 @@ void TDBDataSet::InsertFromStore(int rec) {
       }
       if (rc != SQLITE_OK) engine.Fail(insert.Sql);
     }
-    st.Step();
+    binder.Step();
   }
   // The row is written: what the engine gave it goes into its record.
   const qint64 rowid = sqlite3_last_insert_rowid(engine.Handle());
@@ -788,24 +806,14 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
     TEditTarget::TInsert unkept;
     TEditTarget::TInsert* insert = &InsertEntry(*target, given.data(), unkept);
     {
-      // The row's texts are encoded into one buffer of this call, which outlives the step, and bound where they
-      // lie: SQLite then copies none of them (a bound copy is allocated and freed again per text and row).
-      QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
       auto plainText = [&](int slot) {
         return given[slot] && TRowStore::Holds<QString>(row[slot]) && FColumns[size_t(slot)].Type != ftCurrency;
       };
-      qsizetype room = 0;
+      qsizetype chars = 0;
       for (int slot : std::as_const(target->Slots))
-        if (plainText(slot)) room += utf8.requiredSpace(static_cast<const QString*>(row[slot].constData())->size());
-      QVarLengthArray<char, 1024> texts(room);
-      char* at = texts.data();
-      TCachedStatement st(insert->Sql, insert->Stmt, insert->Generation);
-      sqlite3_stmt* h = st.Handle();
-      // Unbound before the buffer goes, so that nothing keeps pointing into it.
-      struct TUnbind {
-        sqlite3_stmt* S;
-        ~TUnbind() { sqlite3_clear_bindings(S); }
-      } unbind{h};
+        if (plainText(slot)) chars += static_cast<const QString*>(row[slot].constData())->size();
+      TRowBinder binder(insert->Sql, insert->Stmt, insert->Generation, chars);
+      sqlite3_stmt* h = binder.Handle();
       int index = 0;
       const QList<int>& slots = target->Slots;
       for (int k = 0; k < slots.size(); ++k) {
@@ -817,9 +825,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
         int rc = SQLITE_OK;
         // As BindStored binds them, the values fields hold told apart without calls into Qt.
         if (plainText(slot)) {
-          char* end = utf8.appendToBuffer(at, *static_cast<const QString*>(p));
-          rc = sqlite3_bind_text64(h, ++index, at, sqlite3_uint64(end - at), SQLITE_STATIC, SQLITE_UTF8);
-          at = end;
+          rc = binder.BindText(++index, *static_cast<const QString*>(p));
         } else if (TRowStore::Holds<bool>(v)) {
           rc = sqlite3_bind_int(h, ++index, *static_cast<const bool*>(p) ? -1 : 0);
         } else if (type == ftCurrency) {
@@ -837,7 +843,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
         }
         if (rc != SQLITE_OK) engine.Fail(insert->Sql);
       }
-      st.Step();
+      binder.Step();
     }
     const qint64 rowid = sqlite3_last_insert_rowid(engine.Handle());
     TRowStore::MoveInto(values.V[target->RowIdSlot], QVariant(rowid));
