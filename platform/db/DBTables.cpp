@@ -228,32 +228,48 @@ int BindStored(sqlite3_stmt* s, int index, const QVariant& v, TFieldType type) {
   }
 }
 
-// A kept insert statement bound for one step. The row's texts are encoded into one buffer of the binder, which
-// outlives the step, and bound where they lie: SQLite then copies none of them (a bound copy is allocated and
-// freed again per text and row). The statement is unbound before the buffer goes, so that nothing keeps pointing
-// into it.
+// An insert statement bound for one step. The row's texts are encoded into one buffer and bound where they lie:
+// SQLite then copies none of them (a bound copy is allocated and freed again per text and row). A kept statement
+// keeps its buffer in its entry, which lives as long as the statement is its own (every use of a kept statement
+// binds every parameter again, and one found again in the engine's cache is unbound there); a statement not kept
+// is unbound before its buffer goes. A statement run to its end is reset as it is used again (the engine resets
+// a kept statement as it hands it out), not once more as it ends.
 class TRowBinder {
  public:
-  // `chars`: the UTF-16 length of all the texts to be bound.
-  TRowBinder(const QString& sql, sqlite3_stmt*& memo, quint64& generation, qsizetype chars)
-      : FStatement(sql, memo, generation), FTexts(FUtf8.requiredSpace(chars)), FAt(FTexts.data()) {}
-  ~TRowBinder() { sqlite3_clear_bindings(FStatement.Handle()); }
+  // `chars`: the UTF-16 length of all the texts to be bound; `kept` whether the entry stays after the call.
+  TRowBinder(const QString& sql, sqlite3_stmt*& memo, quint64& generation, std::vector<char>& texts,
+             qsizetype chars, bool kept)
+      : FStmt(TEngine::Instance().Cached(sql, memo, generation)), FSql(sql), FKept(kept) {
+    const size_t room = size_t(FUtf8.requiredSpace(chars));
+    if (texts.size() < room) texts.resize(std::max(room, texts.size() * 2));
+    FAt = texts.data();
+  }
+  ~TRowBinder() {
+    if (!FKept) sqlite3_clear_bindings(FStmt);
+    if (!FStepped) sqlite3_reset(FStmt);
+  }
   TRowBinder(const TRowBinder&) = delete;
   TRowBinder& operator=(const TRowBinder&) = delete;
-  sqlite3_stmt* Handle() const { return FStatement.Handle(); }
+  sqlite3_stmt* Handle() const { return FStmt; }
   int BindText(int index, QStringView text) {
     char* end = FUtf8.appendToBuffer(FAt, text);
-    const int rc = sqlite3_bind_text64(Handle(), index, FAt, sqlite3_uint64(end - FAt), SQLITE_STATIC, SQLITE_UTF8);
+    const int rc = sqlite3_bind_text64(FStmt, index, FAt, sqlite3_uint64(end - FAt), SQLITE_STATIC, SQLITE_UTF8);
     FAt = end;
     return rc;
   }
-  void Step() { FStatement.Step(); }
+  // Raises (the statement reset) when the engine refuses the row.
+  void Step() {
+    StepStatement(FStmt, FSql);
+    FStepped = true;
+  }
 
  private:
-  TCachedStatement FStatement;
+  sqlite3_stmt* FStmt;
+  const QString& FSql;
+  bool FKept;
+  bool FStepped = false;
   QStringEncoder FUtf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
-  QVarLengthArray<char, 1024> FTexts;
-  char* FAt;
+  char* FAt = nullptr;
 };
 
 TRegistryStore* RegistryRoot(HKEY root) {
@@ -680,7 +696,7 @@ void TDBDataSet::InsertFromStore(int rec) {
     for (int k = 0; k < slots.size(); ++k)
       if (cells.Kinds[slots[k]] == TRowStore::Text && target.Types[size_t(k)] != ftCurrency)
         chars += FStore.TextView(rec, slots[k]).size();
-    TRowBinder binder(insert.Sql, insert.Stmt, insert.Generation, chars);
+    TRowBinder binder(insert.Sql, insert.Stmt, insert.Generation, insert.Texts, chars, &insert != &unkept);
     sqlite3_stmt* h = binder.Handle();
     int index = 0;
     for (int k = 0; k < slots.size(); ++k) {
@@ -812,7 +828,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
       qsizetype chars = 0;
       for (int slot : std::as_const(target->Slots))
         if (plainText(slot)) chars += static_cast<const QString*>(row[slot].constData())->size();
-      TRowBinder binder(insert->Sql, insert->Stmt, insert->Generation, chars);
+      TRowBinder binder(insert->Sql, insert->Stmt, insert->Generation, insert->Texts, chars, insert != &unkept);
       sqlite3_stmt* h = binder.Handle();
       int index = 0;
       const QList<int>& slots = target->Slots;

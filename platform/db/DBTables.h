@@ -64,6 +64,8 @@ class TDBDataSet : public TDataSet {
       QString Sql;
       struct sqlite3_stmt* Stmt = nullptr;  // its kept statement, while the engine's generation stays
       quint64 Generation = 0;
+      // The texts of the row it wrote last, bound where they lie here (every use binds every parameter again).
+      std::vector<char> Texts;
     };
     QHash<quint64, TInsert> Inserts;  // by the set of assigned columns (bit k: Slots[k])
     TInsert* LastInsert = nullptr;    // the entry the last insert used, and its set
