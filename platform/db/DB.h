@@ -619,6 +619,9 @@ class TDataSet {
   void InsertRecord(const QVariantList& values);
   virtual bool CanModify() const;
   bool IsLinkedTo(TDataSource* source) const;
+  // Whether the row being inserted keeps its values in its record of the row store, as a row read from the engine
+  // does, rather than as variants (tests and benchmarks look; see InsertsIntoStore).
+  bool InsertingIntoStore() const { return FInsertInStore; }
 
   // Searching.
   bool Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options = {});
@@ -762,6 +765,9 @@ class TDataSet {
   virtual void CheckCanModify() const;
   // Whether a column of the row being edited may change (a joined table's missing row may not).
   virtual bool CanModifySlot(int /*slot*/, const TRow& /*editRow*/) const { return true; }
+  // Whether InternalPost also writes a new row that holds no variants: its values are then those of its record in
+  // FStore (values.Rec), and what the subclass changes once the row is written it changes there.
+  virtual bool PostsFromStore() const { return false; }
   // Called when a master this dataset follows moves.
   virtual void MasterChanged() {}
   // Fills FieldDefs from the open result, or from the source's structure when closed.
@@ -844,6 +850,50 @@ class TDataSet {
   void DoScroll(int newPos, bool notify = true);
   // The coerced value is moved into the slot.
   void SetFieldValue(TField* f, QVariant&& v);
+  // A row inserted where nothing watches its fields one by one (no calculated or lookup field, no data source,
+  // a subclass that posts from the store) keeps its values in a record of the row store from the start: the
+  // typed setters write its cells, reads take them as they take a browsed row's, and the posted row keeps the
+  // record. Decided as the insert begins. Whatever could see the difference (a field with OnChange or OnValidate
+  // being set, a data source added meanwhile, a value of another kind) first gives the row its variants, and
+  // the insert goes on the general way.
+  bool InsertsIntoStore() const;
+  // Whether a field's value may be written into the inserted row's record now.
+  bool StoreTakes(const TField* f) const {
+    return FInsertInStore && FState == dsInsert && !f->FReadOnly && !f->OnValidate && !f->OnChange &&
+           FDataSources.empty() && unsigned(f->FSlot) < unsigned(FStore.Width());
+  }
+  // Gives the row being inserted into the store its variants (its record serves the next such insert).
+  void EditRowToVariants();
+  // The typed setters' values, into the record when it takes them, else through SetFieldValue.
+  void SetFieldInt(TField* f, int v) {
+    if (!StoreTakes(f)) return SetFieldValue(f, QVariant(v));
+    FStore.SetInt32(FEditRow.Rec, f->FSlot, v);
+    StoreWritten(f);
+  }
+  void SetFieldDouble(TField* f, double v) {
+    if (!StoreTakes(f)) return SetFieldValue(f, QVariant(v));
+    FStore.SetDouble(FEditRow.Rec, f->FSlot, v);
+    StoreWritten(f);
+  }
+  void SetFieldBool(TField* f, bool v) {
+    if (!StoreTakes(f)) return SetFieldValue(f, QVariant(v));
+    FStore.SetBool(FEditRow.Rec, f->FSlot, v);
+    StoreWritten(f);
+  }
+  void SetFieldText(TField* f, const QString& v) {
+    if (!StoreTakes(f)) return SetFieldValue(f, QVariant(v));
+    FStore.SetText(FEditRow.Rec, f->FSlot, v);
+    StoreWritten(f);
+  }
+  void StoreWritten(TField* f) {
+    FModified = true;
+    DataEvent(deFieldChange, f);
+  }
+  // Whether a slot of the row being edited or inserted is null, wherever its values are.
+  bool EditSlotNull(int slot) const {
+    if (FInsertInStore) return unsigned(slot) >= unsigned(FStore.Width()) || FStore.IsNull(FEditRow.Rec, slot);
+    return FEditRow.V.value(slot).isNull();
+  }
   // A field's value. Browsing rows read from the engine, the current row's cells are found once, on the first
   // read after the row changed, and each further read goes straight to them.
   QVariant FieldRaw(const TField* f) const {
@@ -951,6 +1001,8 @@ class TDataSet {
   bool FBof = true;
   TRow FEditRow;  // the row being edited or inserted
   TRowVariants FSpareValues;  // a posted row's emptied values and their holder, for the next insert
+  bool FInsertInStore = false;  // the row being inserted keeps its values in FStore's record FEditRow.Rec
+  int FSpareRec = -1;  // the last record of FStore, left by an insert into the store that was not posted
   int FInsertPos = -1;  // view position of the row being inserted
   bool FModified = false;
   int FSlotCount = 0;

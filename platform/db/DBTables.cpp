@@ -228,6 +228,50 @@ int BindStored(sqlite3_stmt* s, int index, const QVariant& v, TFieldType type) {
   }
 }
 
+// An insert statement bound for one step. The row's texts are encoded into one buffer and bound where they lie:
+// SQLite then copies none of them (a bound copy is allocated and freed again per text and row). A kept statement
+// keeps its buffer in its entry, which lives as long as the statement is its own (every use of a kept statement
+// binds every parameter again, and one found again in the engine's cache is unbound there); a statement not kept
+// is unbound before its buffer goes. A statement run to its end is reset as it is used again (the engine resets
+// a kept statement as it hands it out), not once more as it ends.
+class TRowBinder {
+ public:
+  // `chars`: the UTF-16 length of all the texts to be bound; `kept` whether the entry stays after the call.
+  TRowBinder(const QString& sql, sqlite3_stmt*& memo, quint64& generation, std::vector<char>& texts,
+             qsizetype chars, bool kept)
+      : FStmt(TEngine::Instance().Cached(sql, memo, generation)), FSql(sql), FKept(kept) {
+    const size_t room = size_t(FUtf8.requiredSpace(chars));
+    if (texts.size() < room) texts.resize(std::max(room, texts.size() * 2));
+    FAt = texts.data();
+  }
+  ~TRowBinder() {
+    if (!FKept) sqlite3_clear_bindings(FStmt);
+    if (!FStepped) sqlite3_reset(FStmt);
+  }
+  TRowBinder(const TRowBinder&) = delete;
+  TRowBinder& operator=(const TRowBinder&) = delete;
+  sqlite3_stmt* Handle() const { return FStmt; }
+  int BindText(int index, QStringView text) {
+    char* end = FUtf8.appendToBuffer(FAt, text);
+    const int rc = sqlite3_bind_text64(FStmt, index, FAt, sqlite3_uint64(end - FAt), SQLITE_STATIC, SQLITE_UTF8);
+    FAt = end;
+    return rc;
+  }
+  // Raises (the statement reset) when the engine refuses the row.
+  void Step() {
+    StepStatement(FStmt, FSql);
+    FStepped = true;
+  }
+
+ private:
+  sqlite3_stmt* FStmt;
+  const QString& FSql;
+  bool FKept;
+  bool FStepped = false;
+  QStringEncoder FUtf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+  char* FAt = nullptr;
+};
+
 TRegistryStore* RegistryRoot(HKEY root) {
   try {
     return TRegistryStore::Root(root);
@@ -577,9 +621,146 @@ bool TDBDataSet::CanModifySlot(int slot, const TRow& editRow) const {
   return true;
 }
 
+TDBDataSet::TEditTarget& TDBDataSet::InsertTarget(const bool* given) {
+  if (FTargets.size() == 1) return FTargets.front();
+  TEditTarget* target = nullptr;
+  for (TEditTarget& t : FTargets)
+    for (int slot : std::as_const(t.Slots))
+      if (given[slot]) {
+        if (target && target != &t)
+          throw EDatabaseError(QStringLiteral("Cannot insert a row into more than one table (%1, %2)")
+                                   .arg(target->Table, t.Table));
+        target = &t;
+      }
+  return target ? *target : FTargets.front();
+}
+
+TDBDataSet::TEditTarget::TInsert& TDBDataSet::InsertEntry(TEditTarget& target, const bool* given,
+                                                          TEditTarget::TInsert& unkept) {
+  // The text depends only on which columns were assigned: appending many rows builds it once, and binds the
+  // values straight from the row.
+  quint64 assigned = 0;
+  for (int k = 0; k < target.Slots.size() && k < 64; ++k)
+    if (given[std::as_const(target.Slots)[k]]) assigned |= quint64(1) << k;
+  // Appending rows assigns the same columns each time: the last text found is tried first.
+  TEditTarget::TInsert* insert = &unkept;
+  if (target.Slots.size() <= 64) {
+    if (!target.LastInsert || target.LastAssigned != assigned) {
+      target.LastInsert = &target.Inserts[assigned];  // a new entry may move the others: found again
+      target.LastAssigned = assigned;
+    }
+    insert = target.LastInsert;
+  }
+  if (insert->Sql.isEmpty()) {
+    QStringList cols, marks;
+    for (int k = 0; k < target.Slots.size(); ++k) {
+      if (!given[target.Slots[k]]) continue;
+      cols << SqlName(target.Columns[k]);
+      marks << QStringLiteral("?");
+    }
+    insert->Sql = cols.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1.%2 DEFAULT VALUES").arg(SqlName(target.Schema), SqlName(target.Table))
+                      : QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                            .arg(SqlName(target.Schema), SqlName(target.Table), cols.join(QStringLiteral(", ")),
+                                 marks.join(QStringLiteral(", ")));
+  }
+  return *insert;
+}
+
+void TDBDataSet::InsertFromStore(int rec) {
+  TEngine& engine = TEngine::Instance();
+  TEngine::TWorkScope scope(FDatabase);
+  const int width = FStore.Width();
+  const TRowStore::TCells cells = FStore.Cells(rec);
+  QVarLengthArray<bool, 64> given(width);
+  for (int slot = 0; slot < width; ++slot) given[slot] = cells.Kinds[slot] != TRowStore::Null;
+  TEditTarget& target = InsertTarget(given.data());
+  TEditTarget::TInsert unkept;
+  TEditTarget::TInsert& insert = InsertEntry(target, given.data(), unkept);
+  const QList<int>& slots = target.Slots;
+  if (target.Types.size() != size_t(slots.size())) {
+    target.Types.clear();
+    for (int slot : slots) target.Types.push_back(FColumns[size_t(slot)].Type);
+    target.OtherCurrency.clear();
+    for (int c = 0; c < width; ++c)
+      if (FColumns[size_t(c)].Type == ftCurrency && !slots.contains(c)) target.OtherCurrency.push_back(c);
+  }
+  // Currency is kept as written, to four places: the values bound are written back once the row is.
+  struct TRounded {
+    int Slot;
+    double Value;
+  };
+  QVarLengthArray<TRounded, 8> rounded;
+  {
+    qsizetype chars = 0;
+    for (int k = 0; k < slots.size(); ++k)
+      if (cells.Kinds[slots[k]] == TRowStore::Text && target.Types[size_t(k)] != ftCurrency)
+        chars += FStore.TextView(rec, slots[k]).size();
+    TRowBinder binder(insert.Sql, insert.Stmt, insert.Generation, insert.Texts, chars, &insert != &unkept);
+    sqlite3_stmt* h = binder.Handle();
+    int index = 0;
+    for (int k = 0; k < slots.size(); ++k) {
+      const int slot = slots[k];
+      const quint8 kind = cells.Kinds[slot];
+      if (kind == TRowStore::Null) continue;
+      const TFieldType type = target.Types[size_t(k)];
+      const TRowStore::TPayload& p = cells.Payloads[slot];
+      int rc = SQLITE_OK;
+      if (kind == TRowStore::Bool) {
+        rc = sqlite3_bind_int(h, ++index, p.I != 0 ? -1 : 0);
+      } else if (type == ftCurrency) {
+        const double v = kind == TRowStore::Double                                ? p.D
+                         : kind == TRowStore::Int32 || kind == TRowStore::Int64 ? double(p.I)
+                                                                                  : FStore.Value(rec, slot).toDouble();
+        const double r = JetFunctions::RoundHalfEven(v, 4);
+        rc = sqlite3_bind_double(h, ++index, r);
+        rounded.push_back({slot, r});
+      } else if (kind == TRowStore::Text) {
+        rc = binder.BindText(++index, FStore.TextView(rec, slot));
+      } else if (kind == TRowStore::Int32) {
+        rc = sqlite3_bind_int(h, ++index, int(p.I));
+      } else if (kind == TRowStore::Double) {
+        rc = sqlite3_bind_double(h, ++index, p.D);
+      } else {
+        rc = BindStored(h, ++index, FStore.Value(rec, slot), type);
+      }
+      if (rc != SQLITE_OK) engine.Fail(insert.Sql);
+    }
+    binder.Step();
+  }
+  // The row is written: what the engine gave it goes into its record.
+  const qint64 rowid = sqlite3_last_insert_rowid(engine.Handle());
+  FStore.SetInt64(rec, target.RowIdSlot, rowid);
+  given[target.RowIdSlot] = true;
+  if (target.RowIdAliasSlot >= 0 && !given[target.RowIdAliasSlot]) {
+    FStore.SetInt32(rec, target.RowIdAliasSlot, int(rowid));
+    given[target.RowIdAliasSlot] = true;
+  }
+  for (const TRounded& r : rounded) FStore.SetDouble(rec, r.Slot, r.Value);
+  for (int c : target.OtherCurrency) {
+    const TRowStore::TKind kind = FStore.Kind(rec, c);
+    if (kind != TRowStore::Null && kind != TRowStore::Bool)
+      FStore.SetDouble(rec, c, JetFunctions::RoundHalfEven(FStore.Value(rec, c).toDouble(), 4));
+  }
+  bool reread = false;
+  for (int slot : slots) reread = reread || !given[slot];
+  if (!reread || target.Columns.isEmpty()) return;
+  // Counters and defaults the engine filled, read back as for a row of variants.
+  QStringList cols;
+  for (const QString& c : target.Columns) cols << SqlName(c);
+  TCachedStatement st(QStringLiteral("SELECT %1 FROM %2.%3 WHERE _rowid_ = ?")
+                          .arg(cols.join(QStringLiteral(", ")), SqlName(target.Schema), SqlName(target.Table)));
+  st.Bind(1, rowid);
+  if (st.Step())
+    for (int k = 0; k < slots.size(); ++k)
+      FStore.Set(rec, slots[k], ReadValue(st.Handle(), k, FColumns[size_t(slots[k])].Type));
+}
+
 void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
   TEngine& engine = TEngine::Instance();
   if (FTargets.empty()) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+  // A new row that holds no variants is written from its record.
+  if (!old && values.V.isEmpty() && values.Rec >= 0) return InsertFromStore(values.Rec);
   // Targets whose row must be read back: SQLite filled columns left null (counters, defaults).
   std::vector<TEditTarget*> touched;
   // Currency values an insert has already rounded as it bound them.
@@ -637,67 +818,18 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
     const QList<QVariant>& row = std::as_const(values.V);
     QVarLengthArray<bool, 64> given(row.size());
     for (qsizetype slot = 0; slot < row.size(); ++slot) given[slot] = !TRowStore::IsNullValue(row[slot]);
-    TEditTarget* target = FTargets.size() == 1 ? &FTargets.front() : nullptr;
-    if (!target) {
-      for (TEditTarget& t : FTargets)
-        for (int slot : std::as_const(t.Slots))
-          if (given[slot]) {
-            if (target && target != &t)
-              throw EDatabaseError(QStringLiteral("Cannot insert a row into more than one table (%1, %2)")
-                                       .arg(target->Table, t.Table));
-            target = &t;
-          }
-      if (!target) target = &FTargets.front();
-    }
-    // The text depends only on which columns were assigned: appending many rows builds it once, and binds the
-    // values straight from the row.
-    quint64 assigned = 0;
-    for (int k = 0; k < target->Slots.size() && k < 64; ++k)
-      if (given[std::as_const(target->Slots)[k]]) assigned |= quint64(1) << k;
-    const bool memo = target->Slots.size() <= 64;
-    // Appending rows assigns the same columns each time: the last text found is tried first.
-    TEditTarget::TInsert* insert = nullptr;
-    if (memo) {
-      if (!target->LastInsert || target->LastAssigned != assigned) {
-        target->LastInsert = &target->Inserts[assigned];  // a new entry may move the others: found again
-        target->LastAssigned = assigned;
-      }
-      insert = target->LastInsert;
-    }
+    TEditTarget* target = &InsertTarget(given.data());
     TEditTarget::TInsert unkept;
-    if (!insert) insert = &unkept;
-    if (insert->Sql.isEmpty()) {
-      QStringList cols, marks;
-      for (int k = 0; k < target->Slots.size(); ++k) {
-        if (!given[target->Slots[k]]) continue;
-        cols << SqlName(target->Columns[k]);
-        marks << QStringLiteral("?");
-      }
-      insert->Sql = cols.isEmpty()
-                        ? QStringLiteral("INSERT INTO %1.%2 DEFAULT VALUES").arg(SqlName(target->Schema), SqlName(target->Table))
-                        : QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
-                              .arg(SqlName(target->Schema), SqlName(target->Table), cols.join(QStringLiteral(", ")),
-                                   marks.join(QStringLiteral(", ")));
-    }
+    TEditTarget::TInsert* insert = &InsertEntry(*target, given.data(), unkept);
     {
-      // The row's texts are encoded into one buffer of this call, which outlives the step, and bound where they
-      // lie: SQLite then copies none of them (a bound copy is allocated and freed again per text and row).
-      QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
       auto plainText = [&](int slot) {
         return given[slot] && TRowStore::Holds<QString>(row[slot]) && FColumns[size_t(slot)].Type != ftCurrency;
       };
-      qsizetype room = 0;
+      qsizetype chars = 0;
       for (int slot : std::as_const(target->Slots))
-        if (plainText(slot)) room += utf8.requiredSpace(static_cast<const QString*>(row[slot].constData())->size());
-      QVarLengthArray<char, 1024> texts(room);
-      char* at = texts.data();
-      TCachedStatement st(insert->Sql, insert->Stmt, insert->Generation);
-      sqlite3_stmt* h = st.Handle();
-      // Unbound before the buffer goes, so that nothing keeps pointing into it.
-      struct TUnbind {
-        sqlite3_stmt* S;
-        ~TUnbind() { sqlite3_clear_bindings(S); }
-      } unbind{h};
+        if (plainText(slot)) chars += static_cast<const QString*>(row[slot].constData())->size();
+      TRowBinder binder(insert->Sql, insert->Stmt, insert->Generation, insert->Texts, chars, insert != &unkept);
+      sqlite3_stmt* h = binder.Handle();
       int index = 0;
       const QList<int>& slots = target->Slots;
       for (int k = 0; k < slots.size(); ++k) {
@@ -709,9 +841,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
         int rc = SQLITE_OK;
         // As BindStored binds them, the values fields hold told apart without calls into Qt.
         if (plainText(slot)) {
-          char* end = utf8.appendToBuffer(at, *static_cast<const QString*>(p));
-          rc = sqlite3_bind_text64(h, ++index, at, sqlite3_uint64(end - at), SQLITE_STATIC, SQLITE_UTF8);
-          at = end;
+          rc = binder.BindText(++index, *static_cast<const QString*>(p));
         } else if (TRowStore::Holds<bool>(v)) {
           rc = sqlite3_bind_int(h, ++index, *static_cast<const bool*>(p) ? -1 : 0);
         } else if (type == ftCurrency) {
@@ -729,7 +859,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
         }
         if (rc != SQLITE_OK) engine.Fail(insert->Sql);
       }
-      st.Step();
+      binder.Step();
     }
     const qint64 rowid = sqlite3_last_insert_rowid(engine.Handle());
     TRowStore::MoveInto(values.V[target->RowIdSlot], QVariant(rowid));

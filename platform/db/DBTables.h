@@ -48,6 +48,7 @@ class TDBDataSet : public TDataSet {
   void InternalPost(TRow& values, const TRow* old) override;
   void InternalDelete(const TRow& row) override;
   bool CanModifySlot(int slot, const TRow& editRow) const override;
+  bool PostsFromStore() const override { return true; }
   void DoBeforePost() override;
   void InternalClose() override;
 
@@ -63,12 +64,25 @@ class TDBDataSet : public TDataSet {
       QString Sql;
       struct sqlite3_stmt* Stmt = nullptr;  // its kept statement, while the engine's generation stays
       quint64 Generation = 0;
+      // The texts of the row it wrote last, bound where they lie here (every use binds every parameter again).
+      std::vector<char> Texts;
     };
     QHash<quint64, TInsert> Inserts;  // by the set of assigned columns (bit k: Slots[k])
     TInsert* LastInsert = nullptr;    // the entry the last insert used, and its set
     quint64 LastAssigned = 0;
+    // Found at the first insert from the store (the columns' types are settled once the dataset is open): the
+    // types of Slots, and the currency columns of the result outside this table.
+    std::vector<TFieldType> Types;
+    std::vector<int> OtherCurrency;
   };
   std::vector<TEditTarget> FTargets;
+  // The table an insert writes, from which slots were given (raises when they lie in several), and the kept
+  // statement for that set of columns (`unkept` when none can be kept).
+  TEditTarget& InsertTarget(const bool* given);
+  TEditTarget::TInsert& InsertEntry(TEditTarget& target, const bool* given, TEditTarget::TInsert& unkept);
+  // Inserts the row whose values are the record `rec` of the store, and gives the record the row's counter,
+  // rounded currency and the defaults the engine filled.
+  void InsertFromStore(int rec);
   bool FLive = false;
   TDatabase* FDatabase = nullptr;
   // The kept statement the last read used (a query opened again and again reads the same text).

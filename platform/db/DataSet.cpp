@@ -5,6 +5,12 @@ using namespace SysUtils;
 
 namespace {
 
+// Whether the row store keeps a value as the variant holds it (a field's stored forms all are).
+bool StoreHolds(const QVariant& v) {
+  return TRowStore::IsNullValue(v) || TRowStore::HoldsPlain(v) || TRowStore::Holds<QString>(v) ||
+         TRowStore::Holds<QByteArray>(v);
+}
+
 QStringList SplitFieldNames(const QString& names) {
   QStringList out;
   for (const QString& n : names.split(';', Qt::SkipEmptyParts)) {
@@ -86,6 +92,8 @@ void TDataSet::ClearBuffers() {
   }
   FCur = -1;
   FEditRow = TRow();
+  FInsertInStore = false;
+  FSpareRec = -1;
   FModified = false;
   NewRowRound();
 }
@@ -195,6 +203,8 @@ std::unique_ptr<TField> TDataSet::MakeField(TFieldType type, const QString& name
 void TDataSet::RereadRows() {
   const std::vector<TColumnDesc> before = FColumns;
   const int slots = FSlotCount;
+  EditRowToVariants();  // a row being inserted keeps its values as the store goes
+  FSpareRec = -1;
   ForgetCursor();
   InternalClose();
   FRows.clear();
@@ -450,6 +460,14 @@ void TDataSet::SetFieldValue(TField* f, QVariant&& v) {
   if ((f->ReadOnly() || (FState == dsEdit && f->FieldKind() == fkData && !CanModifySlot(f->FSlot, FEditRow))) &&
       !FCalculating)
     throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(f->FieldName()));
+  if (FInsertInStore) {
+    if (StoreTakes(f) && StoreHolds(v)) {
+      FStore.Set(FEditRow.Rec, f->FSlot, v);
+      StoreWritten(f);
+      return;
+    }
+    EditRowToVariants();
+  }
   if (f->FSlot < 0 || f->FSlot >= FEditRow.V.size()) return;
   if (f->OnValidate) {
     const QVariant old = FEditRow.V[f->FSlot];
@@ -680,8 +698,21 @@ void TDataSet::Insert() {
   if (BeforeScroll) BeforeScroll(this);
   FEditRow = TRow();
   FEditRow.Id = NewRowId();
-  if (FSpareValues.size() == FSlotCount) FEditRow.V = std::move(FSpareValues);  // all null
-  FEditRow.V.resize(FSlotCount);
+  FInsertInStore = InsertsIntoStore();
+  if (FInsertInStore) {
+    // The record an earlier insert left serves again, its cells made null.
+    if (FSpareRec >= 0 && FSpareRec == FStore.RecordCount() - 1) {
+      const TRowStore::TOut out = FStore.Out(FSpareRec);
+      for (int c = 0; c < FStore.Width(); ++c) TRowStore::SetNull(out, c);
+      FEditRow.Rec = FSpareRec;
+    } else {
+      FEditRow.Rec = FStore.AddRecord();
+    }
+    FSpareRec = -1;
+  } else {
+    if (FSpareValues.size() == FSlotCount) FEditRow.V = std::move(FSpareValues);  // all null
+    FEditRow.V.resize(FSlotCount);
+  }
   FInsertPos = FCur < 0 ? 0 : FCur;
   FModified = false;
   SetState(dsInsert);
@@ -692,6 +723,21 @@ void TDataSet::Insert() {
   DataEvent(deDataSetChange);
   if (AfterInsert) AfterInsert(this);
   if (AfterScroll) AfterScroll(this);
+}
+
+bool TDataSet::InsertsIntoStore() const {
+  // A field's OnChange and OnValidate are asked as its value is set (see StoreTakes).
+  return !FHasCalcFields && FDataSources.empty() && !FReadInOrder && FStore.Width() > 0 &&
+         FStore.Width() == FSlotCount && PostsFromStore();
+}
+
+void TDataSet::EditRowToVariants() {
+  if (!FInsertInStore) return;
+  FInsertInStore = false;
+  const int rec = FEditRow.Rec;
+  Materialize(FEditRow);
+  FEditRow.Rec = -1;
+  FSpareRec = rec;
 }
 
 void TDataSet::Append() {
@@ -718,7 +764,7 @@ void TDataSet::Post() {
   const bool inserting = FState == dsInsert;
   RunError(OnPostError, [&] {
     for (TField* f : FFields)
-      if (f->Required() && f->FieldKind() == fkData && !f->ReadOnly() && FEditRow.V.value(f->FSlot).isNull())
+      if (f->Required() && f->FieldKind() == fkData && !f->ReadOnly() && EditSlotNull(f->FSlot))
         throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
     if (!inserting) Materialize(*CurrentRowMutable());
     InternalPost(FEditRow, inserting ? nullptr : CurrentRow());
@@ -726,13 +772,14 @@ void TDataSet::Post() {
   if (FHasCalcFields) CalculateRow(FEditRow);
   TRow posted = std::move(FEditRow);
   FEditRow = TRow();
+  FInsertInStore = false;  // a row inserted into the store keeps its record
   ForgetCursor();
   const qint64 id = posted.Id;
   bool rebuild = FFiltered;
   if (inserting) {
     // A new row of a result kept flat goes into the flat store too (appending many rows keeps no variants),
     // and its variant list serves the next insert.
-    if (!FHasCalcFields && FStore.Width() > 0 && FStore.Width() == posted.V.size()) {
+    if (posted.Rec < 0 && !FHasCalcFields && FStore.Width() > 0 && FStore.Width() == posted.V.size()) {
       const int rec = FStore.AddRecord();
       FStore.Take(rec, posted.V.Edit());
       posted.Rec = rec;
@@ -765,6 +812,8 @@ void TDataSet::Cancel() {
   if (FState != dsEdit && FState != dsInsert) return;
   if (BeforeCancel) BeforeCancel(this);
   const bool inserting = FState == dsInsert;
+  if (FInsertInStore) FSpareRec = FEditRow.Rec;
+  FInsertInStore = false;
   FEditRow = TRow();
   FModified = false;
   FState = dsBrowse;

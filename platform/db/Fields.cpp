@@ -192,8 +192,8 @@ void TField::SetAsString(const QString& v) {
   // Cut to the field's size, as TStringField::Coerce does.
   if (FDataSet && IsStock<TStringField>(*this)) {
     // A text that fits is shared as it is, without a copy for the cut.
-    if (FSize <= 0 || v.size() <= FSize) return FDataSet->SetFieldValue(this, QVariant(v));
-    return FDataSet->SetFieldValue(this, QVariant(LeftChars(v, FSize)));
+    if (FSize <= 0 || v.size() <= FSize) return FDataSet->SetFieldText(this, v);
+    return FDataSet->SetFieldText(this, LeftChars(v, FSize));
   }
   SetValue(v);
 }
@@ -207,9 +207,9 @@ int TField::AsInteger() const {
 void TField::SetAsInteger(int v) {
   if (FDataSet) {
     // Every int is in an Integer field's range (a small integer's or word's is checked by Coerce).
-    if (IsStock<TIntegerField, TAutoIncField>(*this) && FDataType != ftLargeint) return FDataSet->SetFieldValue(this, QVariant(v));
+    if (IsStock<TIntegerField, TAutoIncField>(*this) && FDataType != ftLargeint) return FDataSet->SetFieldInt(this, v);
     if (IsStock<TLargeintField>(*this)) return FDataSet->SetFieldValue(this, QVariant(qint64(v)));
-    if (IsStockFloat(*this)) return FDataSet->SetFieldValue(this, QVariant(double(v)));
+    if (IsStockFloat(*this)) return FDataSet->SetFieldDouble(this, double(v));
   }
   SetValue(v);
 }
@@ -253,7 +253,7 @@ double TField::AsFloat() const {
 
 void TField::SetAsFloat(double v) {
   if (FDataSet && (IsStockFloat(*this) || (IsStockDateTime(*this) && std::isfinite(v))))
-    return FDataSet->SetFieldValue(this, QVariant(v));
+    return FDataSet->SetFieldDouble(this, v);
   SetValue(v);
 }
 
@@ -274,7 +274,7 @@ bool TField::AsBoolean() const {
 }
 
 void TField::SetAsBoolean(bool v) {
-  if (FDataSet && IsStock<TBooleanField>(*this)) return FDataSet->SetFieldValue(this, QVariant(v));
+  if (FDataSet && IsStock<TBooleanField>(*this)) return FDataSet->SetFieldBool(this, v);
   SetValue(v);
 }
 
@@ -293,7 +293,7 @@ TDateTime TField::AsDateTime() const {
 
 void TField::SetAsDateTime(TDateTime v) {
   if (FDataSet && (IsStockFloat(*this) || (IsStockDateTime(*this) && std::isfinite(v))))
-    return FDataSet->SetFieldValue(this, QVariant(v));
+    return FDataSet->SetFieldDouble(this, v);
   SetValue(v);
 }
 

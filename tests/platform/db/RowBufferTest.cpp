@@ -10,6 +10,8 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
+#include <optional>
 
 using namespace SysUtils;
 
@@ -317,6 +319,170 @@ TEST_F(RowBufferTest, AppendedRowsReadBackAsWrittenAndStayEditable) {
   EXPECT_EQ(t->FieldByName("Name")->AsString(), "edited");
   ASSERT_TRUE(t->Locate("Count", 1234));
   EXPECT_EQ(t->FieldByName("Notes")->AsString().size(), 100000);
+}
+
+// A row appended where nothing watches its fields keeps its values in its record of the row store from Append on
+// and is written from there; where something watches (a field's event, a data source, a calculated field, one
+// set while the row is being filled) the row keeps variants and every event is raised. Either way the rows read
+// back as the file holds them: texts cut to the field's size in whole characters, currency to four places,
+// Yes/No, nulls and the counter.
+TEST_F(RowBufferTest, RowsAppendedWithOrWithoutWatchersReadBackAsTheFileHoldsThem) {
+  MakeTable("Kept", {{"ID", ftAutoInc}, {"Name", ftString, 6}, {"Cost", ftCurrency}, {"Current", ftBoolean},
+                     {"Count", ftInteger}, {"TheDate", ftDateTime}},
+            {"PrimaryKey:ID:p"});
+  struct TRowCase {
+    const char* Label;
+    std::optional<QString> Name;  // unset: left null
+    std::optional<double> Cost;
+    std::optional<bool> Current;
+    std::optional<int> Count;
+    QVariant WantName, WantCost, WantCurrent, WantCount;
+  };
+  const QString cow = QStringLiteral("🐄");
+  const std::vector<TRowCase> rows = {
+      {"quotes cut to six", QStringLiteral("O'Hara's \"farm\""), 2.34567, true, 7, QStringLiteral("O'Hara"), 2.3457, true, 7},
+      {"letters beyond Latin-1", QString(QStringLiteral("Ωμέγα") + cow + QStringLiteral("xy")), 10.12344, false, -3,
+       QString(QStringLiteral("Ωμέγα") + cow), 10.1234, false, -3},
+      {"pairs cut whole", cow.repeated(7), -0.99999, true, 0, cow.repeated(6), -1.0, true, 0},
+      {"nulls", std::nullopt, std::nullopt, std::nullopt, std::nullopt, QVariant(), QVariant(), QVariant(), QVariant()},
+      {"empty text and zeros", QString(), 0.0, false, 0, QString(), 0.0, false, 0},
+  };
+  struct TWatcher {
+    const char* Label;
+    std::function<void(TTable&, int& events)> BeforeOpen;  // what watches, set on the closed table
+    std::function<void(TTable&, int& events)> InInsert;    // or set while a row is being filled
+    bool InStore;  // whether the rows are still in the store once filled
+  };
+  TDataSource source;
+  TFuncDataLink link;
+  const std::vector<TWatcher> watchers = {
+      {"nothing", nullptr, nullptr, true},
+      {"a field's change event", [](TTable& t, int& n) {
+         t.Open();
+         t.FieldByName("TheDate")->OnChange = [&n](TField*) { ++n; };
+       }, nullptr, false},
+      {"a field's check", [](TTable& t, int& n) {
+         t.Open();
+         t.FieldByName("TheDate")->OnValidate = [&n](TField* f) { n += f->AsFloat() == 45000.5; };
+       }, nullptr, false},
+      {"a data link", [&](TTable& t, int& n) {
+         t.Open();
+         source.SetDataSet(&t);
+         link.OnRecordChanged = [&n](TField* f) { n += f != nullptr; };
+         link.SetDataSource(&source);
+       }, nullptr, false},
+      {"a calculated field", [](TTable& t, int& n) {
+         TField::Attach(std::make_unique<TIntegerField>("Twice"), &t)->SetFieldKind(fkCalculated);
+         t.OnCalcFields = [&n](TDataSet* d) {
+           ++n;
+           d->FieldByName("Twice")->SetAsInteger(d->FieldByName("Count")->AsInteger() * 2);
+         };
+         t.Open();
+       }, nullptr, false},
+      {"a change event set while filling", nullptr, [](TTable& t, int& n) {
+         t.FieldByName("TheDate")->OnChange = [&n](TField*) { ++n; };
+       }, false},
+  };
+  for (const TWatcher& w : watchers) {
+    SCOPED_TRACE(w.Label);
+    Exec("DELETE FROM Kept");
+    auto t = Table("Kept");
+    int events = 0;
+    if (w.BeforeOpen) w.BeforeOpen(*t, events);
+    if (!t->Active()) t->Open();
+    for (const TRowCase& r : rows) {
+      SCOPED_TRACE(r.Label);
+      t->Append();
+      if (r.Name) t->FieldByName("Name")->SetAsString(*r.Name);
+      if (r.Cost) t->FieldByName("Cost")->SetAsCurrency(*r.Cost);
+      if (w.InInsert) w.InInsert(*t, events);
+      if (r.Current) t->FieldByName("Current")->SetAsBoolean(*r.Current);
+      if (r.Count) t->FieldByName("Count")->SetAsInteger(*r.Count);
+      t->FieldByName("TheDate")->SetAsDateTime(45000.5);
+      EXPECT_EQ(t->InsertingIntoStore(), w.InStore);
+      // The row being filled reads back what was set, wherever it keeps it.
+      EXPECT_EQ(t->FieldByName("Name")->Value(), r.WantName);
+      EXPECT_EQ(t->FieldByName("Current")->Value(), r.WantCurrent);
+      t->Post();
+      if (w.InInsert) t->FieldByName("TheDate")->OnChange = nullptr;
+    }
+    if (w.BeforeOpen || w.InInsert) {
+      EXPECT_GT(events, 0);
+    }
+    auto file = Query("SELECT ID, Name, Cost, Current, Count, TheDate FROM Kept ORDER BY ID");
+    file->Open();
+    ASSERT_EQ(file->RecordCount(), int(rows.size()));
+    ASSERT_EQ(t->RecordCount(), int(rows.size()));
+    t->First();
+    for (const TRowCase& r : rows) {
+      SCOPED_TRACE(r.Label);
+      const QVariantList want = {file->FieldByName("ID")->Value(), r.WantName, r.WantCost, r.WantCurrent,
+                                 r.WantCount, 45000.5};
+      EXPECT_EQ(t->FieldByName("ID")->Value(), want[0]);
+      EXPECT_FALSE(want[0].isNull());
+      for (int f = 0; f < file->FieldCount(); ++f) {
+        const QVariant buffered = t->FieldByName(file->Field(f)->FieldName())->Value();
+        const QVariant stored = file->Field(f)->Value();
+        EXPECT_EQ(buffered, want[f]) << file->Field(f)->FieldName().toStdString();
+        EXPECT_EQ(stored, want[f]) << file->Field(f)->FieldName().toStdString();
+        EXPECT_EQ(buffered.typeId(), stored.typeId()) << file->Field(f)->FieldName().toStdString();
+      }
+      if (t->FindField("Twice")) {
+        EXPECT_EQ(t->FieldByName("Twice")->AsInteger(), 2 * r.Count.value_or(0));
+      }
+      t->Next();
+      file->Next();
+    }
+    EXPECT_TRUE(t->Eof());
+    link.SetDataSource(nullptr);
+    source.SetDataSet(nullptr);
+  }
+}
+
+// A post that fails leaves the row being inserted as it was, on either path, and the insert goes on; a row given
+// up leaves nothing to the next one.
+TEST_F(RowBufferTest, AFailedOrCancelledAppendLeavesTheRowAsItWas) {
+  MakeTable("Strict", {{"ID", ftAutoInc}, {"Code", ftInteger, 0, true}, {"Name", ftString, 20}},
+            {"PrimaryKey:ID:p", "ByCode:Code:u"});
+  for (const bool watched : {false, true}) {
+    SCOPED_TRACE(watched ? "watched" : "unwatched");
+    Exec("DELETE FROM Strict");
+    auto t = Table("Strict");
+    t->Open();
+    if (watched) t->FieldByName("Name")->OnChange = [](TField*) {};
+    t->AppendRecord({QVariant(), 1, QStringLiteral("first")});
+    // A required field left null is refused before the engine sees the row.
+    t->Append();
+    t->FieldByName("Name")->SetAsString(QStringLiteral("no code"));
+    EXPECT_EQ(t->InsertingIntoStore(), !watched);
+    EXPECT_THROW(t->Post(), EDatabaseError);
+    // The engine refuses a second row of code 1: the row keeps what it was given.
+    t->FieldByName("Code")->SetAsInteger(1);
+    EXPECT_THROW(t->Post(), EDBEngineError);
+    EXPECT_EQ(t->State(), dsInsert);
+    EXPECT_EQ(t->FieldByName("Name")->AsString(), QStringLiteral("no code"));
+    EXPECT_EQ(t->FieldByName("Code")->AsInteger(), 1);
+    EXPECT_TRUE(t->FieldByName("ID")->IsNull());
+    t->FieldByName("Code")->SetAsInteger(2);
+    t->Post();
+    // Given up: the next row starts empty.
+    t->Append();
+    t->FieldByName("Name")->SetAsString(QStringLiteral("given up"));
+    t->FieldByName("Code")->SetAsInteger(9);
+    t->Cancel();
+    t->Append();
+    EXPECT_TRUE(t->FieldByName("Name")->IsNull());
+    EXPECT_TRUE(t->FieldByName("Code")->IsNull());
+    t->FieldByName("Code")->SetAsInteger(3);
+    t->Post();
+    EXPECT_EQ(Column(*t, "Name"), QStringList({"first", "no code", ""}));
+    EXPECT_EQ(Column(*t, "Code"), QStringList({"1", "2", "3"}));
+    auto file = Query("SELECT Name, Code FROM Strict ORDER BY ID");
+    file->Open();
+    EXPECT_EQ(Column(*file, "Name"), QStringList({"first", "no code", ""}));
+    EXPECT_TRUE(file->Locate("Code", 3));
+    EXPECT_TRUE(file->FieldByName("Name")->IsNull());
+  }
 }
 
 // Columns without a declared type take theirs from every value read: integers beyond 32 bits make a large
