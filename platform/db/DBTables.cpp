@@ -744,16 +744,22 @@ void TDBDataSet::InsertFromStore(int rec) {
   }
   bool reread = false;
   for (int slot : slots) reread = reread || !given[slot];
-  if (!reread || target.Columns.isEmpty()) return;
+  if (!reread) return;
   // Counters and defaults the engine filled, read back as for a row of variants.
+  ReadBack(target, rowid, [&](int slot, QVariant&& v) { FStore.Set(rec, slot, v); });
+}
+
+void TDBDataSet::ReadBack(const TEditTarget& target, const QVariant& rowid,
+                          const std::function<void(int slot, QVariant&& value)>& put) const {
+  if (target.Columns.isEmpty()) return;
   QStringList cols;
   for (const QString& c : target.Columns) cols << SqlName(c);
   TCachedStatement st(QStringLiteral("SELECT %1 FROM %2.%3 WHERE _rowid_ = ?")
                           .arg(cols.join(QStringLiteral(", ")), SqlName(target.Schema), SqlName(target.Table)));
   st.Bind(1, rowid);
   if (st.Step())
-    for (int k = 0; k < slots.size(); ++k)
-      FStore.Set(rec, slots[k], ReadValue(st.Handle(), k, FColumns[size_t(slots[k])].Type));
+    for (int k = 0; k < target.Slots.size(); ++k)
+      put(target.Slots[k], ReadValue(st.Handle(), k, FColumns[size_t(target.Slots[k])].Type));
 }
 
 void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
@@ -881,17 +887,8 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
       if (!v.isNull() && v.typeId() != QMetaType::Bool) values.V[int(c)] = JetFunctions::RoundHalfEven(v.toDouble(), 4);
     }
   // Re-read what was written: counters, defaults and normalised values become visible.
-  for (TEditTarget* t : touched) {
-    if (t->Columns.isEmpty()) continue;
-    QStringList cols;
-    for (const QString& c : t->Columns) cols << SqlName(c);
-    TCachedStatement st(QStringLiteral("SELECT %1 FROM %2.%3 WHERE _rowid_ = ?")
-                            .arg(cols.join(QStringLiteral(", ")), SqlName(t->Schema), SqlName(t->Table)));
-    st.Bind(1, values.V[t->RowIdSlot]);
-    if (st.Step())
-      for (int k = 0; k < t->Slots.size(); ++k)
-        values.V[t->Slots[k]] = ReadValue(st.Handle(), k, FColumns[size_t(t->Slots[k])].Type);
-  }
+  for (TEditTarget* t : touched)
+    ReadBack(*t, values.V[t->RowIdSlot], [&](int slot, QVariant&& v) { values.V[slot] = std::move(v); });
 }
 
 void TDBDataSet::InternalDelete(const TRow& row) {

@@ -83,6 +83,10 @@ class TDBDataSet : public TDataSet {
   // Inserts the row whose values are the record `rec` of the store, and gives the record the row's counter,
   // rounded currency and the defaults the engine filled.
   void InsertFromStore(int rec);
+  // Reads a written row's columns of `target` back (counters, defaults and normalised values the engine filled),
+  // handing each slot's value to `put`.
+  void ReadBack(const TEditTarget& target, const QVariant& rowid,
+                const std::function<void(int slot, QVariant&& value)>& put) const;
   bool FLive = false;
   TDatabase* FDatabase = nullptr;
   // The kept statement the last read used (a query opened again and again reads the same text).
