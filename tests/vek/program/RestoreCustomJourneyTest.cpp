@@ -16,7 +16,16 @@ TEST(RestoreCustomJourney, OnlyTheTickedSubsetTakesTheBackupsRows)
     QTemporaryDir home;
     const QString data = home.path() + QStringLiteral("/Documents/VEK/");
     const QString main = data + QStringLiteral("VEK.mdb");
-    const QString zip = BackedUpDemonstration(home.path());
+    ASSERT_TRUE(DemonstrationAsMain(home.path()));
+    // The map objects' times fall on fractions of their second where rounding them to the second could go either
+    // way: just after the second, at the half, and within a millisecond of the next second.
+    EXPECT_EQ(Rows(data + QStringLiteral("Mapping.mdb"),
+                   QStringLiteral("UPDATE Objects SET CreateDate = (CAST(CreateDate * 86400 AS INTEGER) + (ObjectID % 8) * 2 + "
+                                  "CASE ObjectID % 8 WHEN 0 THEN 0.0001 WHEN 1 THEN 0.4995 WHEN 2 THEN 0.5 WHEN 3 THEN 0.999 "
+                                  "WHEN 4 THEN 0.9994 WHEN 5 THEN 0.99949 WHEN 6 THEN 0.9995 ELSE 0.9999 END) / 86400.0"),
+                   true),
+              QStringList());
+    const QString zip = BackedUpFromMenu(home.path());
     ASSERT_FALSE(zip.isEmpty());
     const QStringList livestock = {QStringLiteral("LS_Categories"), QStringLiteral("LS_SubCats")};
     const QStringList crops = {QStringLiteral("ChemRecs"), QStringLiteral("PdkStats"), QStringLiteral("CropNames")};

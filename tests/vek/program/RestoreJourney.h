@@ -10,8 +10,8 @@
 
 // Every table's rows, a line each prefixed by the table's name, sorted (a restore writes a table's rows again in an
 // order of its own). A backup writes a zero date as
-// an empty element, which comes back empty: a lone "0" reads as empty here. It writes times to the second: with
-// ToTheSecond, times are read so (a millisecond over the day number's rounding).
+// an empty element, which comes back empty: a lone "0" reads as empty here. It writes times to the second, the
+// day's fraction first rounded to the millisecond: with ToTheSecond, times are read so, in the same steps.
 inline QStringList AllRows(const QString &File, const QStringList &Tables, bool ToTheSecond = false)
 {
     QStringList out;
@@ -23,7 +23,9 @@ inline QStringList AllRows(const QString &File, const QStringList &Tables, bool 
                  Rows(File, QStringLiteral("SELECT name, type FROM pragma_table_info('") + table + QStringLiteral("')"))) {
                 const QString name = QLatin1Char('[') + column.section(u'|', 0, 0) + QLatin1Char(']');
                 named << (column.section(u'|', 1) == QLatin1String("DATETIME")
-                              ? QStringLiteral("CAST(") + name + QStringLiteral(" * 86400 + 0.001 AS INTEGER)")
+                              ? QStringLiteral("CAST(%1 AS INTEGER) * 86400 + CAST(ROUND((%1 - CAST(%1 AS INTEGER)) * "
+                                               "86400000) AS INTEGER) / 1000")
+                                    .arg(name)
                               : name);
             }
             columns = named.join(u',');
