@@ -867,22 +867,22 @@ class TDataSet {
   // The typed setters' values, into the record when it takes them, else through SetFieldValue.
   void SetFieldInt(TField* f, int v) {
     if (!StoreTakes(f)) return SetFieldValue(f, QVariant(v));
-    FStore.SetInt32(FEditRow.Rec, f->FSlot, v);
+    TRowStore::SetInt32(FInsertOut, f->FSlot, v);
     StoreWritten(f);
   }
   void SetFieldDouble(TField* f, double v) {
     if (!StoreTakes(f)) return SetFieldValue(f, QVariant(v));
-    FStore.SetDouble(FEditRow.Rec, f->FSlot, v);
+    TRowStore::SetDouble(FInsertOut, f->FSlot, v);
     StoreWritten(f);
   }
   void SetFieldBool(TField* f, bool v) {
     if (!StoreTakes(f)) return SetFieldValue(f, QVariant(v));
-    FStore.SetBool(FEditRow.Rec, f->FSlot, v);
+    TRowStore::SetBool(FInsertOut, f->FSlot, v);
     StoreWritten(f);
   }
   void SetFieldText(TField* f, const QString& v) {
     if (!StoreTakes(f)) return SetFieldValue(f, QVariant(v));
-    FStore.SetText(FEditRow.Rec, f->FSlot, v);
+    FStore.SetText(FInsertOut, f->FSlot, v);
     StoreWritten(f);
   }
   void StoreWritten(TField* f) {
@@ -891,7 +891,7 @@ class TDataSet {
   }
   // Whether a slot of the row being edited or inserted is null, wherever its values are.
   bool EditSlotNull(int slot) const {
-    if (FInsertInStore) return unsigned(slot) >= unsigned(FStore.Width()) || FStore.IsNull(FEditRow.Rec, slot);
+    if (FInsertInStore) return unsigned(slot) >= unsigned(FStore.Width()) || FInsertOut.Kinds[slot] == TRowStore::Null;
     return FEditRow.V.value(slot).isNull();
   }
   // A field's value. Browsing rows read from the engine, the current row's cells are found once, on the first
@@ -1002,6 +1002,8 @@ class TDataSet {
   TRow FEditRow;  // the row being edited or inserted
   TRowVariants FSpareValues;  // a posted row's emptied values and their holder, for the next insert
   bool FInsertInStore = false;  // the row being inserted keeps its values in FStore's record FEditRow.Rec
+  // While FInsertInStore, where that record's cells lie (the store does not spill: they stay where they are).
+  TRowStore::TOut FInsertOut{nullptr, nullptr};
   int FSpareRec = -1;  // the last record of FStore, left by an insert into the store that was not posted
   int FInsertPos = -1;  // view position of the row being inserted
   bool FModified = false;

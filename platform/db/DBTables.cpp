@@ -19,7 +19,13 @@
 #include <malloc.h>
 #endif
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 using namespace SysUtils;
 
@@ -237,10 +243,11 @@ int BindStored(sqlite3_stmt* s, int index, const QVariant& v, TFieldType type) {
 class TRowBinder {
  public:
   // `chars`: the UTF-16 length of all the texts to be bound; `kept` whether the entry stays after the call.
-  TRowBinder(const QString& sql, sqlite3_stmt*& memo, quint64& generation, std::vector<char>& texts,
+  TRowBinder(TEngine& engine, const QString& sql, sqlite3_stmt*& memo, quint64& generation, std::vector<char>& texts,
              qsizetype chars, bool kept)
-      : FStmt(TEngine::Instance().Cached(sql, memo, generation)), FSql(sql), FKept(kept) {
-    const size_t room = size_t(FUtf8.requiredSpace(chars));
+      : FStmt(engine.Cached(sql, memo, generation)), FSql(sql), FKept(kept) {
+    // As the encoder's requiredSpace gives it, without making one.
+    const size_t room = size_t(3 * chars + 3);
     if (texts.size() < room) texts.resize(std::max(room, texts.size() * 2));
     FAt = texts.data();
   }
@@ -252,7 +259,12 @@ class TRowBinder {
   TRowBinder& operator=(const TRowBinder&) = delete;
   sqlite3_stmt* Handle() const { return FStmt; }
   int BindText(int index, QStringView text) {
-    char* end = FUtf8.appendToBuffer(FAt, text);
+    // Most texts are ASCII, whose UTF-8 is their bytes; the others go through the encoder.
+    char* end = FAt + text.size();
+    if (!NarrowAscii(text.utf16(), text.size(), FAt)) [[unlikely]] {
+      if (!FUtf8) FUtf8.emplace(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+      end = FUtf8->appendToBuffer(FAt, text);
+    }
     const int rc = sqlite3_bind_text64(FStmt, index, FAt, sqlite3_uint64(end - FAt), SQLITE_STATIC, SQLITE_UTF8);
     FAt = end;
     return rc;
@@ -264,11 +276,36 @@ class TRowBinder {
   }
 
  private:
+  // Narrows ASCII text; false, with `out` partly written, at the first character beyond ASCII.
+  static bool NarrowAscii(const char16_t* in, qsizetype len, char* out) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(qint16(0xff80));
+    for (; i + 8 <= len; i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())) != 0xffff) return false;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(v, v));
+    }
+    if (i + 4 <= len) {
+      const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
+      if ((_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())) & 0xff) != 0xff) return false;
+      const int four = _mm_cvtsi128_si32(_mm_packus_epi16(v, v));
+      std::memcpy(out + i, &four, sizeof four);
+      i += 4;
+    }
+#endif
+    for (; i < len; ++i) {
+      if (in[i] >= 0x80) return false;
+      out[i] = char(in[i]);
+    }
+    return true;
+  }
+
   sqlite3_stmt* FStmt;
   const QString& FSql;
   bool FKept;
   bool FStepped = false;
-  QStringEncoder FUtf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+  std::optional<QStringEncoder> FUtf8;
   char* FAt = nullptr;
 };
 
@@ -635,28 +672,42 @@ TDBDataSet::TEditTarget& TDBDataSet::InsertTarget(const bool* given) {
   return target ? *target : FTargets.front();
 }
 
-TDBDataSet::TEditTarget::TInsert& TDBDataSet::InsertEntry(TEditTarget& target, const bool* given,
+quint64 TDBDataSet::AssignedSet(const TEditTarget& target, const bool* given) {
+  const int* slots = target.Slots.constData();
+  const qsizetype n = std::min(target.Slots.size(), qsizetype(64));
+  quint64 assigned = 0;
+  for (qsizetype k = 0; k < n; ++k) assigned |= quint64(given[slots[k]]) << k;
+  return assigned;
+}
+
+TDBDataSet::TEditTarget::TInsert& TDBDataSet::InsertEntry(TEditTarget& target, quint64 assigned, const bool* given,
                                                           TEditTarget::TInsert& unkept) {
   // The text depends only on which columns were assigned: appending many rows builds it once, and binds the
   // values straight from the row.
-  quint64 assigned = 0;
-  for (int k = 0; k < target.Slots.size() && k < 64; ++k)
-    if (given[std::as_const(target.Slots)[k]]) assigned |= quint64(1) << k;
   // Appending rows assigns the same columns each time: the last text found is tried first.
   TEditTarget::TInsert* insert = &unkept;
-  if (target.Slots.size() <= 64) {
-    if (!target.LastInsert || target.LastAssigned != assigned) {
+  const bool keyed = target.Slots.size() <= 64;
+  if (keyed) {
+    if (!target.LastInsert || target.LastAssigned != assigned) [[unlikely]] {
       target.LastInsert = &target.Inserts[assigned];  // a new entry may move the others: found again
       target.LastAssigned = assigned;
     }
     insert = target.LastInsert;
   }
-  if (insert->Sql.isEmpty()) {
+  if (insert->Sql.isEmpty()) [[unlikely]] {
     QStringList cols, marks;
+    insert->Bound.clear();
+    insert->ReadsBack = false;
     for (int k = 0; k < target.Slots.size(); ++k) {
-      if (!given[target.Slots[k]]) continue;
+      const int slot = target.Slots[k];
+      if (keyed ? !(assigned >> k & 1) : !given[slot]) {
+        // The rowid and the counter that is the rowid are known once the row is written.
+        if (slot != target.RowIdSlot && slot != target.RowIdAliasSlot) insert->ReadsBack = true;
+        continue;
+      }
       cols << SqlName(target.Columns[k]);
       marks << QStringLiteral("?");
+      insert->Bound.push_back({slot, FColumns[size_t(slot)].Type});
     }
     insert->Sql = cols.isEmpty()
                       ? QStringLiteral("INSERT INTO %1.%2 DEFAULT VALUES").arg(SqlName(target.Schema), SqlName(target.Table))
@@ -671,19 +722,30 @@ void TDBDataSet::InsertFromStore(int rec) {
   TEngine& engine = TEngine::Instance();
   TEngine::TWorkScope scope(FDatabase);
   const int width = FStore.Width();
-  const TRowStore::TCells cells = FStore.Cells(rec);
-  QVarLengthArray<bool, 64> given(width);
-  for (int slot = 0; slot < width; ++slot) given[slot] = cells.Kinds[slot] != TRowStore::Null;
-  TEditTarget& target = InsertTarget(given.data());
+  const TRowStore::TOut out = FStore.Out(rec);
+  const TRowStore::TCells cells{out.Kinds, out.Payloads};
+  // Which slots hold a value: as a list by slot only where the row may go to one of several tables, or the
+  // table has more columns than a set holds.
+  TEditTarget* target = &FTargets.front();
+  QVarLengthArray<bool, 64> given;
+  quint64 assigned = 0;
+  if (FTargets.size() > 1 || target->Slots.size() > 64) {
+    given.resize(width);
+    for (int slot = 0; slot < width; ++slot) given[slot] = cells.Kinds[slot] != TRowStore::Null;
+    target = &InsertTarget(given.data());
+    assigned = AssignedSet(*target, given.data());
+  } else {
+    const int* slots = target->Slots.constData();
+    for (qsizetype k = 0, n = target->Slots.size(); k < n; ++k)
+      assigned |= quint64(cells.Kinds[slots[k]] != TRowStore::Null) << k;
+  }
   TEditTarget::TInsert unkept;
-  TEditTarget::TInsert& insert = InsertEntry(target, given.data(), unkept);
-  const QList<int>& slots = target.Slots;
-  if (target.Types.size() != size_t(slots.size())) {
-    target.Types.clear();
-    for (int slot : slots) target.Types.push_back(FColumns[size_t(slot)].Type);
-    target.OtherCurrency.clear();
+  TEditTarget::TInsert& insert = InsertEntry(*target, assigned, given.data(), unkept);
+  if (!target->Settled) [[unlikely]] {
+    target->OtherCurrency.clear();
     for (int c = 0; c < width; ++c)
-      if (FColumns[size_t(c)].Type == ftCurrency && !slots.contains(c)) target.OtherCurrency.push_back(c);
+      if (FColumns[size_t(c)].Type == ftCurrency && !target->Slots.contains(c)) target->OtherCurrency.push_back(c);
+    target->Settled = true;
   }
   // Currency is kept as written, to four places: the values bound are written back once the row is.
   struct TRounded {
@@ -693,36 +755,33 @@ void TDBDataSet::InsertFromStore(int rec) {
   QVarLengthArray<TRounded, 8> rounded;
   {
     qsizetype chars = 0;
-    for (int k = 0; k < slots.size(); ++k)
-      if (cells.Kinds[slots[k]] == TRowStore::Text && target.Types[size_t(k)] != ftCurrency)
-        chars += FStore.TextView(rec, slots[k]).size();
-    TRowBinder binder(insert.Sql, insert.Stmt, insert.Generation, insert.Texts, chars, &insert != &unkept);
+    for (const TEditTarget::TInsert::TBound& b : insert.Bound)
+      if (cells.Kinds[b.Slot] == TRowStore::Text && b.Type != ftCurrency) chars += TRowStore::TextAt(cells, b.Slot).size();
+    TRowBinder binder(engine, insert.Sql, insert.Stmt, insert.Generation, insert.Texts, chars, &insert != &unkept);
     sqlite3_stmt* h = binder.Handle();
     int index = 0;
-    for (int k = 0; k < slots.size(); ++k) {
-      const int slot = slots[k];
-      const quint8 kind = cells.Kinds[slot];
-      if (kind == TRowStore::Null) continue;
-      const TFieldType type = target.Types[size_t(k)];
-      const TRowStore::TPayload& p = cells.Payloads[slot];
+    for (const TEditTarget::TInsert::TBound& b : insert.Bound) {
+      const quint8 kind = cells.Kinds[b.Slot];
+      const TRowStore::TPayload& p = cells.Payloads[b.Slot];
+      ++index;
       int rc = SQLITE_OK;
       if (kind == TRowStore::Bool) {
-        rc = sqlite3_bind_int(h, ++index, p.I != 0 ? -1 : 0);
-      } else if (type == ftCurrency) {
+        rc = sqlite3_bind_int(h, index, p.I != 0 ? -1 : 0);
+      } else if (b.Type == ftCurrency) {
         const double v = kind == TRowStore::Double                                ? p.D
                          : kind == TRowStore::Int32 || kind == TRowStore::Int64 ? double(p.I)
-                                                                                  : FStore.Value(rec, slot).toDouble();
+                                                                                  : FStore.Value(rec, b.Slot).toDouble();
         const double r = JetFunctions::RoundHalfEven(v, 4);
-        rc = sqlite3_bind_double(h, ++index, r);
-        rounded.push_back({slot, r});
+        rc = sqlite3_bind_double(h, index, r);
+        rounded.push_back({b.Slot, r});
       } else if (kind == TRowStore::Text) {
-        rc = binder.BindText(++index, FStore.TextView(rec, slot));
+        rc = binder.BindText(index, TRowStore::TextAt(cells, b.Slot));
       } else if (kind == TRowStore::Int32) {
-        rc = sqlite3_bind_int(h, ++index, int(p.I));
+        rc = sqlite3_bind_int(h, index, int(p.I));
       } else if (kind == TRowStore::Double) {
-        rc = sqlite3_bind_double(h, ++index, p.D);
+        rc = sqlite3_bind_double(h, index, p.D);
       } else {
-        rc = BindStored(h, ++index, FStore.Value(rec, slot), type);
+        rc = BindStored(h, index, FStore.Value(rec, b.Slot), b.Type);
       }
       if (rc != SQLITE_OK) engine.Fail(insert.Sql);
     }
@@ -730,23 +789,19 @@ void TDBDataSet::InsertFromStore(int rec) {
   }
   // The row is written: what the engine gave it goes into its record.
   const qint64 rowid = sqlite3_last_insert_rowid(engine.Handle());
-  FStore.SetInt64(rec, target.RowIdSlot, rowid);
-  given[target.RowIdSlot] = true;
-  if (target.RowIdAliasSlot >= 0 && !given[target.RowIdAliasSlot]) {
-    FStore.SetInt32(rec, target.RowIdAliasSlot, int(rowid));
-    given[target.RowIdAliasSlot] = true;
-  }
-  for (const TRounded& r : rounded) FStore.SetDouble(rec, r.Slot, r.Value);
-  for (int c : target.OtherCurrency) {
-    const TRowStore::TKind kind = FStore.Kind(rec, c);
+  const int alias = target->RowIdAliasSlot;
+  const bool aliasLeft = alias >= 0 && alias != target->RowIdSlot && cells.Kinds[alias] == TRowStore::Null;
+  TRowStore::SetInt64(out, target->RowIdSlot, rowid);
+  if (aliasLeft) TRowStore::SetInt32(out, alias, int(rowid));
+  for (const TRounded& r : rounded) TRowStore::SetDouble(out, r.Slot, r.Value);
+  for (int c : target->OtherCurrency) {
+    const TRowStore::TKind kind = TRowStore::TKind(cells.Kinds[c]);
     if (kind != TRowStore::Null && kind != TRowStore::Bool)
       FStore.SetDouble(rec, c, JetFunctions::RoundHalfEven(FStore.Value(rec, c).toDouble(), 4));
   }
-  bool reread = false;
-  for (int slot : slots) reread = reread || !given[slot];
-  if (!reread) return;
+  if (!insert.ReadsBack) return;
   // Counters and defaults the engine filled, read back as for a row of variants.
-  ReadBack(target, rowid, [&](int slot, QVariant&& v) { FStore.Set(rec, slot, v); });
+  ReadBack(*target, rowid, [&](int slot, QVariant&& v) { FStore.Set(rec, slot, v); });
 }
 
 void TDBDataSet::ReadBack(const TEditTarget& target, const QVariant& rowid,
@@ -826,7 +881,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
     for (qsizetype slot = 0; slot < row.size(); ++slot) given[slot] = !TRowStore::IsNullValue(row[slot]);
     TEditTarget* target = &InsertTarget(given.data());
     TEditTarget::TInsert unkept;
-    TEditTarget::TInsert* insert = &InsertEntry(*target, given.data(), unkept);
+    TEditTarget::TInsert* insert = &InsertEntry(*target, AssignedSet(*target, given.data()), given.data(), unkept);
     {
       auto plainText = [&](int slot) {
         return given[slot] && TRowStore::Holds<QString>(row[slot]) && FColumns[size_t(slot)].Type != ftCurrency;
@@ -834,7 +889,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
       qsizetype chars = 0;
       for (int slot : std::as_const(target->Slots))
         if (plainText(slot)) chars += static_cast<const QString*>(row[slot].constData())->size();
-      TRowBinder binder(insert->Sql, insert->Stmt, insert->Generation, insert->Texts, chars, insert != &unkept);
+      TRowBinder binder(engine, insert->Sql, insert->Stmt, insert->Generation, insert->Texts, chars, insert != &unkept);
       sqlite3_stmt* h = binder.Handle();
       int index = 0;
       const QList<int>& slots = target->Slots;

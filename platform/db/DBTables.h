@@ -66,20 +66,34 @@ class TDBDataSet : public TDataSet {
       quint64 Generation = 0;
       // The texts of the row it wrote last, bound where they lie here (every use binds every parameter again).
       std::vector<char> Texts;
+      // The assigned columns in the order the statement binds them, with their types (settled once the dataset
+      // is open), made with the text.
+      struct TBound {
+        int Slot;
+        TFieldType Type;
+      };
+      std::vector<TBound> Bound;
+      // Whether a column of the table is left to the engine (a default, a counter other than the rowid): the
+      // written row is then read back.
+      bool ReadsBack = false;
     };
     QHash<quint64, TInsert> Inserts;  // by the set of assigned columns (bit k: Slots[k])
     TInsert* LastInsert = nullptr;    // the entry the last insert used, and its set
     quint64 LastAssigned = 0;
     // Found at the first insert from the store (the columns' types are settled once the dataset is open): the
-    // types of Slots, and the currency columns of the result outside this table.
-    std::vector<TFieldType> Types;
+    // currency columns of the result outside this table.
+    bool Settled = false;
     std::vector<int> OtherCurrency;
   };
   std::vector<TEditTarget> FTargets;
   // The table an insert writes, from which slots were given (raises when they lie in several), and the kept
   // statement for that set of columns (`unkept` when none can be kept).
   TEditTarget& InsertTarget(const bool* given);
-  TEditTarget::TInsert& InsertEntry(TEditTarget& target, const bool* given, TEditTarget::TInsert& unkept);
+  // `assigned`: bit k for Slots[k] given (see AssignedSet); `given` by slot, needed only for a table of more than
+  // 64 columns.
+  TEditTarget::TInsert& InsertEntry(TEditTarget& target, quint64 assigned, const bool* given,
+                                    TEditTarget::TInsert& unkept);
+  static quint64 AssignedSet(const TEditTarget& target, const bool* given);
   // Inserts the row whose values are the record `rec` of the store, and gives the record the row's counter,
   // rounded currency and the defaults the engine filled.
   void InsertFromStore(int rec);

@@ -702,11 +702,12 @@ void TDataSet::Insert() {
   if (FInsertInStore) {
     // The record an earlier insert left serves again, its cells made null.
     if (FSpareRec >= 0 && FSpareRec == FStore.RecordCount() - 1) {
-      const TRowStore::TOut out = FStore.Out(FSpareRec);
-      for (int c = 0; c < FStore.Width(); ++c) TRowStore::SetNull(out, c);
+      FInsertOut = FStore.Out(FSpareRec);
+      for (int c = 0; c < FStore.Width(); ++c) TRowStore::SetNull(FInsertOut, c);
       FEditRow.Rec = FSpareRec;
     } else {
-      FEditRow.Rec = FStore.AddRecord();
+      FInsertOut = FStore.Append();
+      FEditRow.Rec = FStore.RecordCount() - 1;
     }
     FSpareRec = -1;
   } else {
@@ -727,7 +728,7 @@ void TDataSet::Insert() {
 
 bool TDataSet::InsertsIntoStore() const {
   // A field's OnChange and OnValidate are asked as its value is set (see StoreTakes).
-  return !FHasCalcFields && FDataSources.empty() && !FReadInOrder && FStore.Width() > 0 &&
+  return !FHasCalcFields && FDataSources.empty() && !FReadInOrder && !FStore.Spills() && FStore.Width() > 0 &&
          FStore.Width() == FSlotCount && PostsFromStore();
 }
 
@@ -762,13 +763,16 @@ void TDataSet::Post() {
   DataEvent(deCheckBrowseMode);
   DoBeforePost();
   const bool inserting = FState == dsInsert;
-  RunError(OnPostError, [&] {
+  auto write = [&] {
     for (TField* f : FFields)
       if (f->Required() && f->FieldKind() == fkData && !f->ReadOnly() && EditSlotNull(f->FSlot))
         throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
     if (!inserting) Materialize(*CurrentRowMutable());
     InternalPost(FEditRow, inserting ? nullptr : CurrentRow());
-  });
+  };
+  // Without a handler an error goes straight to the caller, as RunError would pass it on.
+  if (OnPostError) RunError(OnPostError, write);
+  else write();
   if (FHasCalcFields) CalculateRow(FEditRow);
   TRow posted = std::move(FEditRow);
   FEditRow = TRow();

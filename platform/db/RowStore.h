@@ -60,6 +60,8 @@ class TRowStore {
   // Frees the rows (their blocks go back to the pool).
   void Clear();
   int Width() const { return FWidth; }
+  // Whether the store may write blocks of cells to its file (a record's cells then move as it does).
+  bool Spills() const { return FSpill; }
   int RecordCount() const { return FRecords; }
   // Adds a record of Null cells; returns its number.
   int AddRecord();
@@ -122,6 +124,7 @@ class TRowStore {
   static QString String(TCells cells, int col) { return TextOf(cells.Payloads[col].P); }
   // A Text cell's characters, valid while the store holds them.
   QStringView TextView(int rec, int col) const { return TextViewOf(PayloadAt(rec, col)->P); }
+  static QStringView TextAt(TCells cells, int col) { return TextViewOf(cells.Payloads[col].P); }
 
   // The integer of an Int32, Int64 or Bool cell (Bool as 1 or 0).
   qint64 Integer(int rec, int col) const { return PayloadAt(rec, col)->I; }

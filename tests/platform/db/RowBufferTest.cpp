@@ -255,6 +255,10 @@ TEST_F(RowBufferTest, AppendedRowsReadBackAsWrittenAndStayEditable) {
   const int rows = 3000;  // more than one block of the flat store
   auto name = [](int i) { return QStringLiteral("Ωmega %1 🐄").arg(i); };
   TBookmark middle = 0;
+  // Texts beyond ASCII only after a run of plain letters: in the last few characters, in the last four, further in.
+  const QHash<int, QString> notes = {{77, QStringLiteral("Paddock number 77 by the café")},
+                                     {78, QStringLiteral("Paddock number 78 by the «c»")},
+                                     {79, QStringLiteral("Paddock number 79, then Ωmega 🐄 and the rest")}};
   Db->StartTransaction();
   for (int i = 0; i < rows; ++i) {
     t->Append();
@@ -265,6 +269,7 @@ TEST_F(RowBufferTest, AppendedRowsReadBackAsWrittenAndStayEditable) {
     t->FieldByName("Current")->SetAsBoolean(i % 2 == 0);
     t->FieldByName("TheDate")->SetAsDateTime(38051 + i);
     if (i == 1234) t->FieldByName("Notes")->SetAsString(QString(100000, QChar('x')));
+    if (notes.contains(i)) t->FieldByName("Notes")->SetAsString(notes.value(i));
     t->Post();
     if (i == 1501) middle = t->GetBookmark();
   }
@@ -319,16 +324,20 @@ TEST_F(RowBufferTest, AppendedRowsReadBackAsWrittenAndStayEditable) {
   EXPECT_EQ(t->FieldByName("Name")->AsString(), "edited");
   ASSERT_TRUE(t->Locate("Count", 1234));
   EXPECT_EQ(t->FieldByName("Notes")->AsString().size(), 100000);
+  for (auto n = notes.cbegin(); n != notes.cend(); ++n) {
+    ASSERT_TRUE(t->Locate("Count", n.key()));
+    EXPECT_EQ(t->FieldByName("Notes")->AsString(), n.value());
+  }
 }
 
 // A row appended where nothing watches its fields keeps its values in its record of the row store from Append on
 // and is written from there; where something watches (a field's event, a data source, a calculated field, one
 // set while the row is being filled) the row keeps variants and every event is raised. Either way the rows read
 // back as the file holds them: texts cut to the field's size in whole characters, currency to four places,
-// Yes/No, nulls and the counter.
+// Yes/No, nulls, the counter and a column's default.
 TEST_F(RowBufferTest, RowsAppendedWithOrWithoutWatchersReadBackAsTheFileHoldsThem) {
   MakeTable("Kept", {{"ID", ftAutoInc}, {"Name", ftString, 6}, {"Cost", ftCurrency}, {"Current", ftBoolean},
-                     {"Count", ftInteger}, {"TheDate", ftDateTime}},
+                     {"Count", ftInteger}, {"TheDate", ftDateTime}, {"Place", ftString, 10, false, "'Home'"}},
             {"PrimaryKey:ID:p"});
   struct TRowCase {
     const char* Label;
@@ -409,15 +418,16 @@ TEST_F(RowBufferTest, RowsAppendedWithOrWithoutWatchersReadBackAsTheFileHoldsThe
     if (w.BeforeOpen || w.InInsert) {
       EXPECT_GT(events, 0);
     }
-    auto file = Query("SELECT ID, Name, Cost, Current, Count, TheDate FROM Kept ORDER BY ID");
+    auto file = Query("SELECT ID, Name, Cost, Current, Count, TheDate, Place FROM Kept ORDER BY ID");
     file->Open();
     ASSERT_EQ(file->RecordCount(), int(rows.size()));
     ASSERT_EQ(t->RecordCount(), int(rows.size()));
     t->First();
     for (const TRowCase& r : rows) {
       SCOPED_TRACE(r.Label);
+      // Place is never set: the engine's default is read back.
       const QVariantList want = {file->FieldByName("ID")->Value(), r.WantName, r.WantCost, r.WantCurrent,
-                                 r.WantCount, 45000.5};
+                                 r.WantCount, 45000.5, QStringLiteral("Home")};
       EXPECT_EQ(t->FieldByName("ID")->Value(), want[0]);
       EXPECT_FALSE(want[0].isNull());
       for (int f = 0; f < file->FieldCount(); ++f) {
