@@ -926,7 +926,14 @@ class TDataSet {
   void CheckActive() const;
   void CheckCurrentRecord() const;
   int FindRow(const QList<TField*>& fields, const QVariantList& values, TLocateOptions options) const;
-  void RunError(TDataSetErrorEvent& handler, const std::function<void()>& action);
+  // Runs `action`; with a handler set, an engine error goes to it, which may retry, abort or fail. Without one the
+  // error goes straight to the caller (no retry loop, no function object made).
+  template <class F>
+  void RunError(TDataSetErrorEvent& handler, F&& action) {
+    if (!handler) return action();
+    RunErrorLoop(handler, action);
+  }
+  void RunErrorLoop(TDataSetErrorEvent& handler, const std::function<void()>& action);
   void SetRecordValues(const QVariantList& values);
   bool LookupValue(TField* f, const TRow& row, QVariant& out);
 

@@ -661,7 +661,7 @@ void TDataSet::CheckCanModify() const {
   if (!CanModify()) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
 }
 
-void TDataSet::RunError(TDataSetErrorEvent& handler, const std::function<void()>& action) {
+void TDataSet::RunErrorLoop(TDataSetErrorEvent& handler, const std::function<void()>& action) {
   for (;;) {
     try {
       action();
@@ -770,9 +770,7 @@ void TDataSet::Post() {
     if (!inserting) Materialize(*CurrentRowMutable());
     InternalPost(FEditRow, inserting ? nullptr : CurrentRow());
   };
-  // Without a handler an error goes straight to the caller, as RunError would pass it on.
-  if (OnPostError) RunError(OnPostError, write);
-  else write();
+  RunError(OnPostError, write);
   if (FHasCalcFields) CalculateRow(FEditRow);
   TRow posted = std::move(FEditRow);
   FEditRow = TRow();
