@@ -547,8 +547,9 @@ class TParams {
   TParam& operator[](int i) { return Items(i); }
   TParam& Items(int i);  // raises for an index out of range
   const TParam& Items(int i) const;
-  TParam& ParamByName(const QString& name);  // raises "Parameter 'X' not found"
-  TParam* FindParam(const QString& name);
+  // A name as written is found before one that differs only in case; a literal name makes no string.
+  TParam& ParamByName(QAnyStringView name);  // raises "Parameter 'X' not found"
+  TParam* FindParam(QAnyStringView name);
   TParam& CreateParam(TFieldType type, const QString& name, TParamType paramType = ptInput);
   void Clear() { FItems.clear(); }
   // Keeps the values of same-named parameters of another list.

@@ -1135,8 +1135,8 @@ void TQuery::SetSQL(const QString& text) { FSQL->SetText(text); SyncParams(); }
 QString TQuery::SQLText() const { return FSQL->Text(); }
 
 void TQuery::SyncParams() {
-  const QString text = FSQL->Text();
-  if (text == FParsedText && (FParams.Count() > 0 || text.isEmpty() || FParsedNone)) return;
+  const QString& text = FSQL->Text();
+  if (TColumnDesc::SameString(text, FParsedText) && (FParams.Count() > 0 || text.isEmpty() || FParsedNone)) return;
   FParsedText = text;
   // The parameters a text names, kept by text: a statement run row by row builds a query for each row.
   struct TNamed {
@@ -1161,13 +1161,13 @@ void TQuery::SyncParams() {
 }
 
 const TTranslation& TQuery::Translation() {
-  const QString text = FSQL->Text();
+  const QString& text = FSQL->Text();
   const QString& schema = OpenDatabase()->Schema();
   TEngine& engine = TEngine::Instance();
   // A query run again keeps its translation while the engine's translations stand (one that depends on the
   // moment, today's date, is made again).
-  if (!FTranslation || !FTranslation->Cacheable || FTranslatedText != text || FTranslatedSchema != schema ||
-      FTranslationGeneration != engine.TranslationGeneration()) {
+  if (!FTranslation || !FTranslation->Cacheable || !TColumnDesc::SameString(FTranslatedText, text) ||
+      !TColumnDesc::SameString(FTranslatedSchema, schema) || FTranslationGeneration != engine.TranslationGeneration()) {
     FTranslation = engine.Translate(text, schema);
     FTranslatedText = text;
     FTranslatedSchema = schema;

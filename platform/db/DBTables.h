@@ -121,7 +121,7 @@ class TQuery : public TDBDataSet {
   void SetSQL(const QString& text);
   QString SQLText() const;
   TParams& Params() { return FParams; }
-  TParam& ParamByName(const QString& name) { return FParams.ParamByName(name); }
+  TParam& ParamByName(QAnyStringView name) { return FParams.ParamByName(name); }
   int ParamCount() const { return FParams.Count(); }
   // Parameters are filled from same-named fields of this source's dataset; the query re-opens when it moves.
   TDataSource* DataSource() const { return FDataSource; }
@@ -260,7 +260,7 @@ class TStoredProc : public TDBDataSet {
   const QString& StoredProcName() const { return FStoredProcName; }
   void SetStoredProcName(const QString& v) { FStoredProcName = v; }
   TParams& Params() { return FParams; }
-  TParam& ParamByName(const QString& name) { return FParams.ParamByName(name); }
+  TParam& ParamByName(QAnyStringView name) { return FParams.ParamByName(name); }
   void ExecProc();  // raises: not available
   void Prepare();   // raises: not available
   void UnPrepare() { FPrepared = false; }

@@ -426,8 +426,9 @@ TReadStatement::~TReadStatement() {
     return;
   }
   // The engine finalized its statements as it closed.
-  if (!TEngine::Running() || &TEngine::Instance() != FEngine) return;
-  TEngine& e = TEngine::Instance();
+  const auto& running = EngineInstance();
+  if (!running || running.get() != FEngine) return;
+  TEngine& e = *running;
   if (FRead->Stmt != FStmt) {  // dropped from the cache while in use: the entry goes with it
     TEngine::Finalize(FStmt);
     const auto it = e.FReads.find(FSql);

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <type_traits>
+
 using namespace SysUtils;
 
 void TParam::SetValue(const QVariant& v) {
@@ -100,15 +102,48 @@ const TParam& TParams::Items(int i) const {
   return *FItems[size_t(i)];
 }
 
-TParam* TParams::FindParam(const QString& name) {
+namespace {
+
+// Whether a parameter's name is the one asked for: a name written in the program (ASCII, as its names are) is
+// matched letter by letter, its case folded on the second pass; any other through Qt's comparison.
+bool SameName(const QString& own, QAnyStringView name, Qt::CaseSensitivity cs) {
+  return name.visit([&](auto v) {
+    if constexpr (std::is_same_v<decltype(v), QStringView>) {
+      return own.size() == v.size() && QStringView(own).compare(v, cs) == 0;
+    } else {
+      const qsizetype n = v.size();
+      const auto* bytes = reinterpret_cast<const uchar*>(v.data());
+      const QChar* chars = own.constData();
+      bool ascii = true;
+      for (qsizetype i = 0; i < n && ascii; ++i) ascii = bytes[i] < 0x80;
+      if (!ascii) return QAnyStringView::compare(own, name, cs) == 0;
+      if (own.size() != n) return false;
+      for (qsizetype i = 0; i < n; ++i) {
+        const char16_t a = chars[i].unicode();
+        const char16_t b = bytes[i];
+        if (a == b) continue;
+        if (cs == Qt::CaseSensitive) return false;
+        if (a >= 0x80) return QAnyStringView::compare(own, name, cs) == 0;  // a letter that folds to ASCII
+        if ((a | 0x20) != (b | 0x20) || (b | 0x20) < 'a' || (b | 0x20) > 'z') return false;
+      }
+      return true;
+    }
+  });
+}
+
+}  // namespace
+
+TParam* TParams::FindParam(QAnyStringView name) {
   for (auto& p : FItems)
-    if (p->Name().compare(name, Qt::CaseInsensitive) == 0) return p.get();
+    if (SameName(p->Name(), name, Qt::CaseSensitive)) return p.get();
+  for (auto& p : FItems)
+    if (SameName(p->Name(), name, Qt::CaseInsensitive)) return p.get();
   return nullptr;
 }
 
-TParam& TParams::ParamByName(const QString& name) {
+TParam& TParams::ParamByName(QAnyStringView name) {
   if (TParam* p = FindParam(name)) return *p;
-  throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+  throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name.toString()));
 }
 
 TParam& TParams::CreateParam(TFieldType type, const QString& name, TParamType paramType) {

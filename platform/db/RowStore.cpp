@@ -98,6 +98,11 @@ TBlockPool& Pool() {
 
 }  // namespace
 
+TRowStore::~TRowStore() {
+  Clear();
+  if (FSpareText && !FSpareText->deref()) QTypedArrayData<char16_t>::deallocate(FSpareText);
+}
+
 void TRowStore::Clear() {
   // Nothing stored since the last clear: nothing to give back or forget.
   if (FRecords == 0 && FCellBlocks.empty() && FDataBlocks.empty() && FLargeData.empty() && FTextBuffers.empty() &&
@@ -109,9 +114,15 @@ void TRowStore::Clear() {
   Pool().Give(FDataBlocks);
   FLargeData.clear();
   FDataUsed = BlockSize;
-  // Strings still held elsewhere keep their buffers.
-  for (QArrayData* b : FTextBuffers)
+  // Strings still held elsewhere keep their buffers. A small first buffer no string shares stays for the next
+  // result.
+  for (QArrayData* b : FTextBuffers) {
+    if (!FSpareText && !b->isShared() && b->constAllocatedCapacity() <= 2 * FirstTextBuffer) {
+      FSpareText = b;
+      continue;
+    }
     if (!b->deref()) QTypedArrayData<char16_t>::deallocate(b);
+  }
   FTextBuffers.clear();
   FLastText.assign(FLastText.size(), nullptr);
   FTextAt = FTextEnd = nullptr;
@@ -271,6 +282,14 @@ void TRowStore::AddTextBuffer(qsizetype chars) {
   const qsizetype head = (TextHead + qsizetype(sizeof(char16_t)) - 1) / qsizetype(sizeof(char16_t));
   const qsizetype capacity = std::max(FNextTextBuffer, head + chars + 1);
   FNextTextBuffer = std::min(FNextTextBuffer * 2, LargestTextBuffer);
+  if (FSpareText && FSpareText->constAllocatedCapacity() >= capacity) {
+    QArrayData* spare = std::exchange(FSpareText, nullptr);
+    char16_t* data = QTypedArrayData<char16_t>::dataStart(spare, alignof(QTypedArrayData<char16_t>::AlignmentDummy));
+    FTextBuffers.push_back(spare);
+    FTextAt = reinterpret_cast<char*>(data);
+    FTextEnd = reinterpret_cast<char*>(data + spare->constAllocatedCapacity());
+    return;
+  }
   auto [buffer, data] = QTypedArrayData<char16_t>::allocate(capacity);
   if (!buffer) throw std::bad_alloc();
   FTextBuffers.push_back(buffer);

@@ -42,7 +42,7 @@ class TRowStore {
   static constexpr qsizetype BlockSize = 256 * 1024;
 
   TRowStore() = default;
-  ~TRowStore() { Clear(); }
+  ~TRowStore();
   TRowStore(const TRowStore&) = delete;
   TRowStore& operator=(const TRowStore&) = delete;
 
@@ -350,6 +350,9 @@ class TRowStore {
   std::vector<std::unique_ptr<char[]>> FLargeData;  // values longer than a block
   qsizetype FDataUsed = BlockSize;  // bytes used of the last data block
   std::vector<QArrayData*> FTextBuffers;  // each holds one count for the store
+  // The first text buffer of the last result, when no string still shares it: a result read again and again (a
+  // lookup opened and closed) writes its texts into it instead of allocating one each time.
+  QArrayData* FSpareText = nullptr;
   std::vector<const char*> FLastText;  // per column, the place of the last ASCII text read into it
   char* FTextAt = nullptr;   // free room of the last text buffer
   char* FTextEnd = nullptr;

@@ -450,7 +450,7 @@ void TStringList::CustomSort(const TStringListSortCompare &compare)
 
 // ---------------------------------------------------------------------------------------------------------
 
-QString TStringList::Text() const
+const QString &TStringList::Text() const
 {
     if (m_textKnown)
         return m_text;
@@ -461,7 +461,7 @@ QString TStringList::Text() const
     }
     m_text = text;
     m_textKnown = true;
-    return text;
+    return m_text;
 }
 
 void TStringList::SetText(const QString &text)

@@ -114,8 +114,8 @@ public:
     int CompareStrings(const QString &a, const QString &b) const;
 
     // ---- Text forms
-    // Every line followed by CR LF.
-    QString Text() const;
+    // Every line followed by CR LF (kept until the list changes).
+    const QString &Text() const;
     // Splits at CR LF, LF or CR; a final line break adds no empty line.
     void SetText(const QString &text);
     // Delimiter ',', QuoteChar '"', not strict: items with blanks, quotes or commas are quoted.

@@ -698,6 +698,46 @@ TEST_F(DataSetTest, ExecSqlReportsRowsAffectedAndBindsParameters)
     EXPECT_THROW(q->ParamByName("Nope").Clear(), EDatabaseError);
 }
 
+
+// A name is found as written before one that differs only in case, whatever form the caller gives it in.
+TEST(ParamsTest, ANameIsFoundAsWrittenFirstThenWithoutCase)
+{
+    TParams params;
+    params.CreateParam(ftInteger, "id");
+    params.CreateParam(ftInteger, "ID");
+    params.CreateParam(ftString, QString::fromUtf8("Größe"));
+    params.CreateParam(ftString, "Paddock_2");
+    const struct {
+        QAnyStringView Asked;
+        int Found;  // -1: none
+    } cases[] = {
+        {"ID", 1},
+        {"id", 0},
+        {u"ID", 1},
+        {QLatin1StringView("Id"), 0},
+        {"paddock_2", 3},
+        {"PADDOCK_2", 3},
+        {"Paddock_", -1},
+        {"Paddock_22", -1},
+        {"Paddock\x7f" "2", -1},  // DEL differs from '_' only by the bit that tells a letter's case
+        {"Größe", 2},
+        {u"GRÖSSE", -1},
+        {u"gröSSe", -1},
+        {"GRÖßE", 2},
+        {QString::fromUtf8("größe"), 2},
+        {"", -1},
+    };
+    for (const auto& c : cases) {
+        TParam* p = params.FindParam(c.Asked);
+        const QString asked = c.Asked.toString();
+        if (c.Found < 0) {
+            EXPECT_EQ(p, nullptr) << asked.toStdString();
+            EXPECT_THROW(params.ParamByName(c.Asked), EDatabaseError) << asked.toStdString();
+        } else {
+            EXPECT_EQ(p, &params[c.Found]) << asked.toStdString();
+        }
+    }
+}
 TEST_F(DataSetTest, FieldValuesThatDoNotFitRaise)
 {
     MakeTable(

@@ -244,6 +244,20 @@ TEST(RowStoreTest, TextsReadBackOutliveTheStoreAndChangeAlone) {
   last.prepend(QStringLiteral("only ")).append(QStringLiteral(" text"));
   EXPECT_EQ(last, QStringLiteral("only one text"));
   EXPECT_EQ(last.utf16()[last.size()], 0);
+  // A store cleared and filled again (a lookup opened and closed) writes into its first buffer again only while
+  // no string read from it is still held: the text held after the second round stays as it was read.
+  TRowStore again;
+  QString held;
+  for (int round = 0; round < 3; ++round) {
+    again.Reset(1);
+    again.AddRecord();
+    const QByteArray text = "round " + QByteArray::number(round);
+    again.SetUtf8(0, 0, text.constData(), text.size());
+    EXPECT_EQ(again.Value(0, 0).toString(), QString::fromLatin1(text));
+    if (round == 1) held = again.Value(0, 0).toString();
+  }
+  again.Clear();
+  EXPECT_EQ(held, QStringLiteral("round 1"));
 }
 
 TEST_F(RowBufferTest, AppendedRowsReadBackAsWrittenAndStayEditable) {
