@@ -580,7 +580,7 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
   }
   // A result large enough to spill its cells has read, and often sorted, many pages that it will not read again:
   // the engine gives back those it keeps (the result is done with them) before the rows' entries take their room.
-  if (FStore.SpilledBlocks() > 0) sqlite3_db_release_memory(sqlite3_db_handle(s));
+  if (FStore.Spills() && FStore.SpilledBlocks() > 0) sqlite3_db_release_memory(sqlite3_db_handle(s));
   // The rows' entries are made once the count is known: one allocation instead of a growing list.
   const int records = FStore.RecordCount();
   FRows.reserve(FRows.size() + records);
