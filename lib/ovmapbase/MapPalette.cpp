@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace MapPalette {
 
@@ -53,11 +55,12 @@ constexpr TColor Rgb(int R, int G, int B)
 }
 
 // Built on first use, never freed: images and drawings ask for these all the time.
+// The lasting blocks some colour modes give: the two ramps and the spread buffer.
+PLogPalette SharedBlocks[3] = {};
+
 PLogPalette SharedRamp(TPaletteType Type)
 {
-    static PLogPalette cacheA = nullptr;
-    static PLogPalette cacheB = nullptr;
-    PLogPalette &cache = Type == ptBlueGreenYellowRed ? cacheA : cacheB;
+    PLogPalette &cache = SharedBlocks[Type == ptBlueGreenYellowRed ? 0 : 1];
     if (!cache) {
         cache = NewPalette();
         FetchPalette(cache, Type);
@@ -67,7 +70,7 @@ PLogPalette SharedRamp(TPaletteType Type)
 
 PLogPalette SpreadBuffer(TColor From, TColor To)
 {
-    static PLogPalette buffer = nullptr;
+    PLogPalette &buffer = SharedBlocks[2];
     if (!buffer)
         buffer = NewPalette();
     Spread(buffer, 0, Entries - 1, From, To);
@@ -86,7 +89,9 @@ PLogPalette NewPalette()
 
 void DisposePalette(PLogPalette &Palette)
 {
-    delete Palette;
+    // A shared block stays: its other holders, and every later call for its modes, still read it.
+    if (std::find(std::begin(SharedBlocks), std::end(SharedBlocks), Palette) == std::end(SharedBlocks))
+        delete Palette;
     Palette = nullptr;
 }
 

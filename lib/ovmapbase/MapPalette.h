@@ -64,10 +64,11 @@ inline constexpr TBuiltInPalette BuiltInPalettes[] = {{-5, btPurpleThruRed, "Bla
 
 // A new block of 256 black entries.
 PLogPalette NewPalette();
+// Frees a palette the caller owns; a shared block (see FileDataGetPalette) is left as it is.
 void DisposePalette(PLogPalette &Palette);
 // Raises "Unknown palette" for a value outside TPaletteType.
 void FetchPalette(PLogPalette Palette, TPaletteType PaletteType);
-// cmAuto to cmBlueGreenRed: shared (not to be disposed); cmCustom and cmMulticolor: a new block, the caller's.
+// cmAuto to cmBlueGreenRed: shared (disposing one leaves it); cmCustom and cmMulticolor: a new block, the caller's.
 // Raises "Unknown ColorMode" for a value outside TColorMode.
 PLogPalette FileDataGetPalette(TColorMode ColorMode);
 // A new palette: a built-in for -2 to -6, else the MapPalettes row, or red-yellow-green-blue without a row.

@@ -137,6 +137,16 @@ TEST(MapPalette, ColourModesShareTheirBlocksAndMakeNewOnesForCustomAndMulticolou
     const int r = Random::Random(255);
     EXPECT_EQ(multi1.P->palPalEntry[1].peRed, quint8(255 * r));
 
+    // A shared block disposed of (as by a holder that took it for its own) stays: the next block made is
+    // another, and the modes still give their ramps.
+    for (const TColorMode mode : {cmRed, cmAuto}) {
+        { Owned wrongly(FileDataGetPalette(mode)); }
+        Owned fresh(NewPalette());
+        EXPECT_NE(fresh.P, FileDataGetPalette(mode)) << mode;
+    }
+    EXPECT_EQ(At(FileDataGetPalette(cmAuto), 0), (Rgb3{0, 0, 255}));
+    EXPECT_EQ(At(FileDataGetPalette(cmRed), 255), (Rgb3{255, 0, 0}));
+
     try {
         FileDataGetPalette(TColorMode(11));
         ADD_FAILURE() << "no exception";
