@@ -137,44 +137,24 @@ void TDataSet::BindFields() {
   } else {
     // The last opening's fields, in their order, serve the same columns again when nothing was set on them: what
     // differs between openings (slot, origin, the column's flags) is set on them as on a new one.
-    const auto serves = [](const TDefaultField& k, const TColumnDesc& c) {
-      return k.Type == c.Type && k.Size == c.Size && k.Field->FSize == k.Field->FMadeSize &&
-             TColumnDesc::SameString(k.Field->FFieldName, c.Name) && k.Field->AsMade();
-    };
-    // The same columns as the last opening (a lookup opened again): its whole list serves as it stands.
-    size_t visible = 0;
-    bool same = true;
-    for (const TColumnDesc& c : FColumns) {
-      if (c.Hidden) continue;
-      same = same && visible < FKeptFields.size() && serves(FKeptFields[visible], c);
-      ++visible;
-    }
-    if (same && visible == FKeptFields.size()) {
-      FDefaultFields.swap(FKeptFields);
-    } else {
-      FDefaultFields.reserve(visible);
-      size_t kept = 0;
-      for (const TColumnDesc& c : FColumns) {
-        if (c.Hidden) continue;
-        TDefaultField d;
-        if (kept < FKeptFields.size()) {
-          TDefaultField& k = FKeptFields[kept++];
-          if (serves(k, c)) d = std::move(k);
-        }
-        if (!d.Field) {
-          d = {MakeField(c.Type, c.Name, c.Size), c.Type, c.Size, false, false};
-          d.ReadOnly = d.Field->ReadOnly();
-          d.Required = d.Field->Required();
-          d.Field->FMadeSize = d.Field->FSize;
-        }
-        FDefaultFields.push_back(std::move(d));
-      }
-    }
-    size_t next = 0;
+    size_t kept = 0;
+    FDefaultFields.reserve(FColumns.size());
     for (size_t i = 0; i < FColumns.size(); ++i) {
       const TColumnDesc& c = FColumns[i];
       if (c.Hidden) continue;
-      const TDefaultField& d = FDefaultFields[next++];
+      TDefaultField d;
+      if (kept < FKeptFields.size()) {
+        TDefaultField& k = FKeptFields[kept++];
+        if (k.Type == c.Type && k.Size == c.Size && k.Field->FSize == k.Field->FMadeSize &&
+            TColumnDesc::SameString(k.Field->FFieldName, c.Name) && k.Field->AsMade())
+          d = std::move(k);
+      }
+      if (!d.Field) {
+        d = {MakeField(c.Type, c.Name, c.Size), c.Type, c.Size, false, false};
+        d.ReadOnly = d.Field->ReadOnly();
+        d.Required = d.Field->Required();
+        d.Field->FMadeSize = d.Field->FSize;
+      }
       TField* f = d.Field.get();
       f->FDataSet = this;
       f->FSlot = int(i);
@@ -182,6 +162,7 @@ void TDataSet::BindFields() {
       if (!TColumnDesc::SameString(f->FOrigin, c.Origin)) f->SetOrigin(c.Origin);
       f->SetReadOnly(d.ReadOnly || c.ReadOnly);
       f->SetRequired(d.Required || c.Required);
+      FDefaultFields.push_back(std::move(d));
     }
   }
   FKeptFields.clear();
@@ -782,14 +763,13 @@ void TDataSet::Post() {
   DataEvent(deCheckBrowseMode);
   DoBeforePost();
   const bool inserting = FState == dsInsert;
-  auto write = [&] {
+  RunError(OnPostError, [&] {
     for (TField* f : FFields)
       if (f->Required() && f->FieldKind() == fkData && !f->ReadOnly() && EditSlotNull(f->FSlot))
         throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
     if (!inserting) Materialize(*CurrentRowMutable());
     InternalPost(FEditRow, inserting ? nullptr : CurrentRow());
-  };
-  RunError(OnPostError, write);
+  });
   if (FHasCalcFields) CalculateRow(FEditRow);
   TRow posted = std::move(FEditRow);
   FEditRow = TRow();
